@@ -1,0 +1,205 @@
+#include "boardlibrary.h"
+
+#include "text/fields.h"
+#include "text/linefile.h"
+
+namespace {
+
+// Parses the library file strictly by position, line by line.
+class LibraryParser
+{
+public:
+    LibraryParser(const QStringList &lines, const QString &fileName)
+        : m_source(lines, fileName) {}
+
+    bool parse(QVector<Board> *boards);
+    QString error() const { return m_source.error(); }
+
+private:
+    bool parseBoard(Board *board);
+    bool parseCountPair(int index, const QString &what, int *count, int *extra);
+    bool parseConnector(Connector *connector);
+    bool parsePinEntry(int lineIndex, QString *rest, Pin *pin);
+    bool parseLabelEntry(int lineIndex, bool isPaint, QString *rest, Pin *pin);
+
+    LineSource m_source;
+    int m_index = 0;
+};
+
+bool LibraryParser::parse(QVector<Board> *boards)
+{
+    int boardCount = 0;
+    if (!m_source.number(0, QStringLiteral("число плат"), &boardCount))
+        return false;
+    if (boardCount < 0)
+        return m_source.fail(0, QStringLiteral("число плат не может быть отрицательным"));
+    m_index = 1;
+    boards->resize(boardCount);
+    for (Board &board : *boards) {
+        if (!parseBoard(&board))
+            return false;
+    }
+    return true;
+}
+
+bool LibraryParser::parseBoard(Board *board)
+{
+    const int start = m_index;
+    int connectorCount = 0;
+    if (!m_source.line(start, QStringLiteral("имя платы"), &board->name)
+        || !parseCountPair(start + 1, QStringLiteral("входов"), &board->inputCount, &board->inputExtra)
+        || !parseCountPair(start + 2, QStringLiteral("выходов"), &board->outputCount, &board->outputExtra)
+        || !m_source.number(start + 3, QStringLiteral("число разъёмов платы ") + board->name, &connectorCount))
+        return false;
+    if (connectorCount < 0 || connectorCount > Board::kMaxConnectors)
+        return m_source.fail(start + 3, QStringLiteral("плата %1: число разъёмов %2, допустимо от 0 до %3")
+                                                .arg(board->name).arg(connectorCount).arg(Board::kMaxConnectors));
+    m_index = start + 4;
+    board->connectors.resize(connectorCount);
+    for (Connector &connector : board->connectors) {
+        if (!parseConnector(&connector))
+            return false;
+    }
+    return true;
+}
+
+bool LibraryParser::parseCountPair(int index, const QString &what, int *count, int *extra)
+{
+    QString text, head, tail;
+    if (!m_source.line(index, QStringLiteral("строка числа ") + what, &text))
+        return false;
+    if (!Fields::splitAt(text, QLatin1Char(';'), &head, &tail))
+        return m_source.fail(index, QStringLiteral("ожидалось \"число;число\" (%1), а стоит \"%2\"").arg(what, text));
+    return m_source.fieldNumber(index, head, QStringLiteral("число ") + what, count)
+            && m_source.fieldNumber(index, tail, QStringLiteral("второе число ") + what, extra);
+}
+
+bool LibraryParser::parseConnector(Connector *connector)
+{
+    const int headerIndex = m_index;
+    QString header, direction, pinLine, countText;
+    if (!m_source.line(headerIndex, QStringLiteral("заголовок разъёма"), &header))
+        return false;
+    if (!Fields::splitAt(header, QLatin1Char(' '), &countText, &connector->name))
+        return m_source.fail(headerIndex, QStringLiteral("ожидалось \"число_контактов имя_разъёма\", а стоит \"%1\"").arg(header));
+    int pinCount = 0;
+    if (!m_source.fieldNumber(headerIndex, countText, QStringLiteral("число контактов"), &pinCount))
+        return false;
+    if (pinCount < 0 || pinCount > Connector::kMaxPins)
+        return m_source.fail(headerIndex, QStringLiteral("разъём %1: число контактов %2, допустимо от 0 до %3")
+                                                  .arg(connector->name).arg(pinCount).arg(Connector::kMaxPins));
+
+    if (!m_source.line(headerIndex + 1, QStringLiteral("направление разъёма"), &direction)
+        || !m_source.line(headerIndex + 2, QStringLiteral("строка кодов контактов"), &pinLine))
+        return false;
+
+    QString word, rest;
+    const bool hasLabelLine = Fields::splitAt(direction, QLatin1Char(' '), &word, &rest);
+    connector->isInput = (hasLabelLine ? word : direction) == QLatin1String("input");
+    connector->isPaint = hasLabelLine && rest == QLatin1String("Paint");
+    QString labelLine;
+    if (hasLabelLine && !m_source.line(headerIndex + 3, QStringLiteral("строка меток контактов"), &labelLine))
+        return false;
+
+    connector->pins.resize(pinCount);
+    for (int l = 0; l < pinCount; ++l) {
+        Pin &pin = connector->pins[l];
+        pin.pinLabel = QString::number(l + 1);
+        if (!parsePinEntry(headerIndex + 2, &pinLine, &pin))
+            return false;
+        if (hasLabelLine && !parseLabelEntry(headerIndex + 3, connector->isPaint, &labelLine, &pin))
+            return false;
+    }
+    m_index = headerIndex + (hasLabelLine ? 4 : 3);
+    return true;
+}
+
+bool LibraryParser::parsePinEntry(int lineIndex, QString *rest, Pin *pin)
+{
+    QString codeText, afterCode, bitText, remaining;
+    if (!Fields::splitAt(*rest, QLatin1Char('~'), &codeText, &afterCode))
+        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"код~бит;\", но нет \"~\" в \"%1\"").arg(*rest));
+    if (!Fields::splitAt(afterCode, QLatin1Char(';'), &bitText, &remaining))
+        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"код~бит;\", но нет \";\" в \"%1\"").arg(*rest));
+    int code = 0;
+    if (!m_source.fieldNumber(lineIndex, codeText, QStringLiteral("код контакта"), &code))
+        return false;
+    if (code <= Pin::kMaxNormalByte) {
+        pin->byteNo = code;
+        if (!m_source.fieldNumber(lineIndex, bitText, QStringLiteral("номер бита"), &pin->bitNo))
+            return false;
+    } else if (const FixedPinCode *fixed = fixedPinForCode(code)) {
+        pin->signal = QString::fromUtf8(fixed->label);
+        pin->byteNo = fixed->byteNo;
+        pin->bitNo = Pin::kInfoOnlyByte;
+    }
+    // Unknown codes above 500 keep the pin's initial values: an
+    // information-only pin, which never becomes a bit.
+    *rest = remaining;
+    return true;
+}
+
+bool LibraryParser::parseLabelEntry(int lineIndex, bool isPaint, QString *rest, Pin *pin)
+{
+    if (!isPaint) {
+        QString remaining;
+        if (!Fields::splitAt(*rest, QLatin1Char('@'), &pin->pinLabel, &remaining))
+            return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка@\", но нет \"@\" в \"%1\"").arg(*rest));
+        *rest = remaining;
+        return true;
+    }
+    QString label, afterLabel, shapeText, afterShape, numberText, remaining;
+    if (!Fields::splitAt(*rest, QLatin1Char('~'), &label, &afterLabel)
+        || !Fields::splitAt(afterLabel, QLatin1Char('~'), &shapeText, &afterShape))
+        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка~фигура~номер;\", но не хватает \"~\" в \"%1\"").arg(*rest));
+    if (!Fields::splitAt(afterShape, QLatin1Char(';'), &numberText, &remaining))
+        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка~фигура~номер;\", но нет \";\" в \"%1\"").arg(*rest));
+    pin->pinLabel = label;
+    if (!m_source.fieldNumber(lineIndex, shapeText, QStringLiteral("фигура"), &pin->drawShape)
+        || !m_source.fieldNumber(lineIndex, numberText, QStringLiteral("номер на схеме"), &pin->drawNumber))
+        return false;
+    *rest = remaining;
+    return true;
+}
+
+} // namespace
+
+bool BoardLibrary::load(const QString &path, BoardLibrary *library, QString *error)
+{
+    QStringList lines;
+    if (!LineFile::readLines(path, &lines, error))
+        return false;
+    return parse(lines, path, library, error);
+}
+
+bool BoardLibrary::parse(const QStringList &lines, const QString &fileName,
+                         BoardLibrary *library, QString *error)
+{
+    LibraryParser parser(lines, fileName);
+    QVector<Board> boards;
+    if (!parser.parse(&boards)) {
+        *error = parser.error();
+        return false;
+    }
+    library->m_boards = std::move(boards);
+    library->m_fileName = fileName;
+    return true;
+}
+
+const Board *BoardLibrary::FindBoard(const QString &name) const
+{
+    for (const Board &board : m_boards) {
+        if (board.name == name)
+            return &board;
+    }
+    return nullptr;
+}
+
+QStringList BoardLibrary::boardNames() const
+{
+    QStringList names;
+    names.reserve(m_boards.size());
+    for (const Board &board : m_boards)
+        names.append(board.name);
+    return names;
+}

@@ -1,0 +1,97 @@
+#include "connectortablemodel.h"
+
+#include "doc/signaltable.h"
+#include "text/linefile.h"
+
+ConnectorTableModel::ConnectorTableModel(SignalTable *table, int connectorIndex, QObject *parent)
+    : QAbstractTableModel(parent), m_table(table), m_connector(connectorIndex)
+{
+    connect(table, &SignalTable::pinChanged, this, &ConnectorTableModel::onPinChanged);
+}
+
+int ConnectorTableModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || m_connector >= m_table->connectorCount())
+        return 0;
+    return m_table->connector(m_connector).pinCount();
+}
+
+int ConnectorTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ConnectorTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    const Pin &pin = m_table->pin(m_connector, index.row());
+    switch (index.column()) {
+    case LabelColumn:
+        return pin.pinLabel;
+    case SignalColumn:
+        return pin.signal;
+    case AuxTextColumn:
+        return pin.auxText;
+    }
+    return QVariant();
+}
+
+bool ConnectorTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const QString text = value.toString();
+    if (!cellTextProblem(text).isEmpty())
+        return false;
+    const Pin &pin = m_table->pin(m_connector, index.row());
+    const QString &old = index.column() == SignalColumn ? pin.signal : pin.auxText;
+    if (old == text)
+        return true;
+    if (index.column() == SignalColumn)
+        m_table->setSignal(m_connector, index.row(), text);
+    else
+        m_table->setAuxText(m_connector, index.row(), text);
+    m_table->setModified(true);
+    return true;
+}
+
+Qt::ItemFlags ConnectorTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled;
+    const bool fixed = isFixedRow(index.row());
+    if (index.column() == AuxTextColumn || (index.column() == SignalColumn && !fixed))
+        result |= Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    else if (index.column() == SignalColumn)
+        result |= Qt::ItemIsSelectable; // a fixed label can be copied, never edited
+    return result;
+}
+
+bool ConnectorTableModel::isFixedRow(int row) const
+{
+    return m_table->pin(m_connector, row).isFixed();
+}
+
+QString ConnectorTableModel::cellTextProblem(const QString &text)
+{
+    if (text.contains(QLatin1Char('@')))
+        return QStringLiteral("Символ \"@\" разделяет поля файла сигналов и не может стоять в сигнале или тексте.");
+    QByteArray bytes;
+    QString problem;
+    if (!LineFile::encode(text, &bytes, &problem))
+        return QStringLiteral("Текст не может быть сохранён: %1.").arg(problem);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return QStringLiteral("Перевод строки не может стоять в сигнале или тексте.");
+    }
+    return QString();
+}
+
+void ConnectorTableModel::onPinChanged(int connector, int row)
+{
+    if (connector != m_connector)
+        return;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}

@@ -1,0 +1,148 @@
+#include "signaltable.h"
+
+SignalTable::SignalTable(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void SignalTable::BuildFromBoard(const Board *board)
+{
+    setModified(true);
+    // Documents follow a board type by name: the library may have been
+    // reloaded since, and a rebuild would throw away the texts.
+    if (!board || (m_hasBoard && board->name == m_boardName))
+        return;
+    m_hasBoard = true;
+    m_boardName = board->name;
+    m_inputCount = board->inputCount;
+    m_outputCount = board->outputCount;
+    m_inputExtra = board->inputExtra;
+    m_outputExtra = board->outputExtra;
+    m_connectors = board->connectors;
+    for (Connector &connector : m_connectors) {
+        for (Pin &pin : connector.pins) {
+            pin.auxText.clear();
+            pin.comment.clear();
+            if (!connector.isPaint) {
+                pin.drawShape = 0;
+                pin.drawNumber = 0;
+            }
+        }
+    }
+    emit structureChanged();
+}
+
+void SignalTable::SetBaseAddress(int value)
+{
+    setModified(true);
+    if (value == m_baseAddress)
+        return;
+    m_baseAddress = value;
+    emit baseAddressChanged(value);
+}
+
+BoardSnapshot SignalTable::TakeSnapshot() const
+{
+    BoardSnapshot snapshot;
+    snapshot.connectorCount = m_connectors.size();
+    snapshot.inputCount = m_inputCount;
+    snapshot.outputCount = m_outputCount;
+    snapshot.boardName = m_boardName;
+    snapshot.baseAddress = m_baseAddress;
+    snapshot.totalPins = TotalPinRows();
+    snapshot.connectors = m_connectors;
+    // Bit numbers and comments belong to the driver table, not to the
+    // wiring document.
+    for (Connector &connector : snapshot.connectors) {
+        for (Pin &pin : connector.pins) {
+            pin.comment.clear();
+            pin.byteNo = 0;
+            pin.bitNo = 0;
+        }
+    }
+    return snapshot;
+}
+
+int SignalTable::TotalPinRows() const
+{
+    int total = 0;
+    for (const Connector &connector : m_connectors)
+        total += connector.pinCount();
+    return total;
+}
+
+void SignalTable::setSignal(int connector, int row, const QString &text)
+{
+    Pin &pin = m_connectors[connector].pins[row];
+    if (pin.signal == text)
+        return;
+    pin.signal = text;
+    emit pinChanged(connector, row);
+}
+
+void SignalTable::setAuxText(int connector, int row, const QString &text)
+{
+    Pin &pin = m_connectors[connector].pins[row];
+    if (pin.auxText == text)
+        return;
+    pin.auxText = text;
+    emit pinChanged(connector, row);
+}
+
+void SignalTable::setComment(int connector, int row, const QString &text)
+{
+    Pin &pin = m_connectors[connector].pins[row];
+    if (pin.comment == text)
+        return;
+    pin.comment = text;
+    emit pinChanged(connector, row);
+}
+
+void SignalTable::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+void SignalTable::setLocation(int code, const QString &name)
+{
+    m_locationCode = code;
+    m_locationName = name;
+}
+
+void SignalTable::adoptContent(const SignalTable &other)
+{
+    m_hasBoard = other.m_hasBoard;
+    m_boardName = other.m_boardName;
+    m_fileName = other.m_fileName;
+    m_inputCount = other.m_inputCount;
+    m_outputCount = other.m_outputCount;
+    m_inputExtra = other.m_inputExtra;
+    m_outputExtra = other.m_outputExtra;
+    const bool addressChanged = m_baseAddress != other.m_baseAddress;
+    m_baseAddress = other.m_baseAddress;
+    m_connectors = other.m_connectors;
+    setModified(other.m_modified);
+    if (addressChanged)
+        emit baseAddressChanged(m_baseAddress);
+    emit structureChanged();
+}
+
+void SignalTable::setHeader(const QString &boardName, int inputCount, int inputExtra,
+                            int outputCount, int outputExtra, int baseAddress)
+{
+    m_hasBoard = true;
+    m_boardName = boardName;
+    m_inputCount = inputCount;
+    m_inputExtra = inputExtra;
+    m_outputCount = outputCount;
+    m_outputExtra = outputExtra;
+    m_baseAddress = baseAddress;
+}
+
+void SignalTable::setConnectors(QVector<Connector> connectors)
+{
+    m_connectors = std::move(connectors);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "board/board.h"
+#include "doc/boardsnapshot.h"
+
+#include <QObject>
+
+// The data of one signal table document: one board of one machine, with a
+// signal, an auxiliary text and a comment for every pin of every connector.
+// The pin texts held here are the live texts: the window edits them through
+// ConnectorTableModel, and the exports read them from here.
+class SignalTable : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SignalTable(QObject *parent = nullptr);
+
+    // Copies the structure of a board type. Always marks the table modified;
+    // a table that already follows a board of that name keeps its texts.
+    // nullptr changes nothing else.
+    void BuildFromBoard(const Board *board);
+
+    // Marks the table modified and stores the address.
+    void SetBaseAddress(int value);
+
+    BoardSnapshot TakeSnapshot() const;
+    int TotalPinRows() const;
+
+    bool hasBoard() const { return m_hasBoard; }
+    QString boardName() const { return m_boardName; }
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    int baseAddress() const { return m_baseAddress; }
+    int inputCount() const { return m_inputCount; }
+    int outputCount() const { return m_outputCount; }
+    int inputExtra() const { return m_inputExtra; }
+    int outputExtra() const { return m_outputExtra; }
+    int connectorCount() const { return m_connectors.size(); }
+
+    const QVector<Connector> &connectors() const { return m_connectors; }
+    const Connector &connector(int index) const { return m_connectors.at(index); }
+    const Pin &pin(int connector, int row) const { return m_connectors.at(connector).pins.at(row); }
+
+    // Pin text edits. Every change of the texts goes through these, so that
+    // they can be observed (and undone) in one place.
+    void setSignal(int connector, int row, const QString &text);
+    void setAuxText(int connector, int row, const QString &text);
+    void setComment(int connector, int row, const QString &text);
+
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified);
+
+    // Where the board sits, set by the project before an export.
+    QString locationName() const { return m_locationName; }
+    int locationCode() const { return m_locationCode; }
+    int canNumber() const { return m_canNumber; }
+    void setLocation(int code, const QString &name);
+    void setCanNumber(int number) { m_canNumber = number; }
+    QString machineName() const { return m_machineName; }
+    void setMachineName(const QString &name) { m_machineName = name; }
+
+    // Replaces the whole content with that of a table read from a file,
+    // keeping this object's identity (used after a successful read).
+    void adoptContent(const SignalTable &other);
+
+    // Raw setters used by the file reader.
+    void setHeader(const QString &boardName, int inputCount, int inputExtra,
+                   int outputCount, int outputExtra, int baseAddress);
+    void setConnectors(QVector<Connector> connectors);
+
+signals:
+    void structureChanged();
+    void pinChanged(int connector, int row);
+    void baseAddressChanged(int value);
+    void modifiedChanged(bool modified);
+
+private:
+    bool m_hasBoard = false;
+    QString m_boardName;
+    QString m_fileName;
+    bool m_modified = false;
+    int m_inputCount = 0;
+    int m_outputCount = 0;
+    int m_inputExtra = 0;
+    int m_outputExtra = 0;
+    int m_baseAddress = 0;
+    QString m_locationName;
+    int m_locationCode = 1;
+    int m_canNumber = 0;
+    QString m_machineName;
+    QVector<Connector> m_connectors;
+};

@@ -1,0 +1,172 @@
+#include "signaltablefile.h"
+
+#include "board/board.h"
+#include "doc/signaltable.h"
+#include "text/fields.h"
+#include "text/linefile.h"
+
+namespace SignalTableFile {
+
+namespace {
+
+const QChar kAt = QLatin1Char('@');
+
+QString directionText(const Connector &connector)
+{
+    QString text = connector.isInput ? QStringLiteral("input") : QStringLiteral("output");
+    if (connector.isPaint)
+        text += QStringLiteral(" Paint");
+    return text;
+}
+
+void readDirection(const QString &line, Connector *connector)
+{
+    QString word, rest;
+    if (Fields::splitAt(line, QLatin1Char(' '), &word, &rest)) {
+        connector->isInput = word == QLatin1String("input");
+        connector->isPaint = rest == QLatin1String("Paint");
+    } else {
+        connector->isInput = line == QLatin1String("input");
+        connector->isPaint = false;
+    }
+}
+
+void readPinLine(const QString &line, const Pin &boardPin, bool isPaint, Pin *pin)
+{
+    pin->byteNo = boardPin.byteNo;
+    pin->bitNo = boardPin.bitNo;
+    pin->pinLabel = boardPin.pinLabel;
+    if (isPaint) {
+        pin->drawShape = boardPin.drawShape;
+        pin->drawNumber = boardPin.drawNumber;
+    }
+    const int at = line.indexOf(kAt);
+    if (boardPin.isFixed())
+        pin->signal = boardPin.signal;
+    else
+        pin->signal = at < 0 ? QString() : line.left(at);
+    const QString rest = at < 0 ? line : line.mid(at + 1);
+    Fields::splitAt(rest, kAt, &pin->auxText, &pin->comment);
+}
+
+bool readConnectors(LineSource &source, const Board &board, int connectorCount,
+                    QVector<Connector> *connectors)
+{
+    int cursor = 5;
+    connectors->resize(connectorCount);
+    for (int i = 0; i < connectorCount; ++i) {
+        Connector &connector = (*connectors)[i];
+        const Connector &boardConnector = board.connectors.at(i);
+        QString header, countText, direction;
+        if (!source.line(cursor, QStringLiteral("заголовок разъёма %1").arg(i + 1), &header))
+            return false;
+        if (!Fields::splitAt(header, QLatin1Char(' '), &countText, &connector.name))
+            return source.fail(cursor, QStringLiteral("ожидалось \"число_контактов имя_разъёма\", а стоит \"%1\"").arg(header));
+        int pinCount = 0;
+        if (!source.fieldNumber(cursor, countText, QStringLiteral("число контактов"), &pinCount))
+            return false;
+        if (pinCount < 0 || pinCount > boardConnector.pinCount())
+            return source.fail(cursor, QStringLiteral("разъём %1: %2 контактов, а у платы %3 их %4")
+                                               .arg(connector.name).arg(pinCount)
+                                               .arg(board.name).arg(boardConnector.pinCount()));
+        if (!source.line(cursor + 1, QStringLiteral("направление разъёма"), &direction))
+            return false;
+        readDirection(direction, &connector);
+        connector.pins.resize(pinCount);
+        for (int j = 0; j < pinCount; ++j) {
+            QString line;
+            if (!source.line(cursor + 2 + j, QStringLiteral("строка контакта %1 разъёма %2").arg(j + 1).arg(connector.name), &line))
+                return false;
+            readPinLine(line, boardConnector.pins.at(j), connector.isPaint, &connector.pins[j]);
+        }
+        cursor += pinCount + 2;
+    }
+    return true;
+}
+
+} // namespace
+
+ReadStatus read(const QString &path, const BoardResolver &resolveBoard,
+                SignalTable *table, QString *message)
+{
+    QStringList lines;
+    if (!LineFile::readLines(path, &lines, message))
+        return ReadStatus::Failed;
+    LineSource source(lines, path);
+    QString boardName;
+    if (!source.line(0, QStringLiteral("имя платы"), &boardName)) {
+        *message = source.error();
+        return ReadStatus::Failed;
+    }
+    const Board *board = resolveBoard(boardName);
+    if (!board) {
+        *message = QStringLiteral("Не найдена плата с именем ") + boardName;
+        return ReadStatus::BoardNotFound;
+    }
+
+    int connectorCount = 0, inputCount = 0, outputCount = 0, outputExtra = 0, baseAddress = 0;
+    QString line3, line4, head, tail;
+    const bool headerOk = source.number(1, QStringLiteral("число разъёмов"), &connectorCount)
+            && source.line(2, QStringLiteral("число входов"), &line3)
+            && (Fields::splitAt(line3, QLatin1Char(';'), &head, &tail)
+                || source.fail(2, QStringLiteral("ожидалось \"число;число\", а стоит \"%1\"").arg(line3)))
+            && source.fieldNumber(2, head, QStringLiteral("число входов"), &inputCount)
+            && source.line(3, QStringLiteral("число выходов"), &line4)
+            && (Fields::splitAt(line4, QLatin1Char(';'), &head, &tail)
+                || source.fail(3, QStringLiteral("ожидалось \"число;число\", а стоит \"%1\"").arg(line4)))
+            && source.fieldNumber(3, head, QStringLiteral("число выходов"), &outputCount)
+            && source.fieldNumber(3, tail, QStringLiteral("второе число выходов"), &outputExtra)
+            && source.number(4, QStringLiteral("базовый адрес"), &baseAddress)
+            && ((connectorCount >= 0 && connectorCount <= board->connectorCount())
+                || source.fail(1, QStringLiteral("%1 разъёмов, а у платы %2 их %3")
+                                          .arg(connectorCount).arg(board->name).arg(board->connectorCount())));
+    QVector<Connector> connectors;
+    if (!headerOk || !readConnectors(source, *board, connectorCount, &connectors)) {
+        *message = source.error();
+        return ReadStatus::Failed;
+    }
+
+    // The number after ";" on line 3 is not used: the board type's own
+    // value is kept.
+    table->setHeader(boardName, inputCount, board->inputExtra, outputCount, outputExtra, baseAddress);
+    table->setConnectors(std::move(connectors));
+    table->setFileName(path);
+    table->setModified(false);
+    emit table->structureChanged();
+    emit table->baseAddressChanged(baseAddress);
+    return ReadStatus::Ok;
+}
+
+QStringList compose(const SignalTable &table)
+{
+    QStringList lines;
+    lines.reserve(5 + table.TotalPinRows() + 2 * table.connectorCount());
+    lines << table.boardName()
+          << QString::number(table.connectorCount())
+          << QStringLiteral("%1;%2").arg(table.inputCount()).arg(table.inputExtra())
+          << QStringLiteral("%1;%2").arg(table.outputCount()).arg(table.outputExtra())
+          << QString::number(table.baseAddress());
+    for (const Connector &connector : table.connectors()) {
+        lines << QStringLiteral("%1 %2").arg(connector.pinCount()).arg(connector.name)
+              << directionText(connector);
+        for (const Pin &pin : connector.pins) {
+            if (pin.isFixed())
+                lines << pin.signal;
+            else
+                lines << pin.signal + kAt + pin.auxText + kAt + pin.comment;
+        }
+    }
+    return lines;
+}
+
+bool write(const QString &path, SignalTable *table, QString *error)
+{
+    const QString target = path.isEmpty() ? table->fileName() : path;
+    if (!LineFile::writeLines(target, compose(*table), error))
+        return false;
+    table->setFileName(target);
+    table->setModified(false);
+    return true;
+}
+
+} // namespace SignalTableFile

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct Board;
+class SignalTable;
+
+// The signal table file (.st): the texts of one board's pins, in code page
+// 1251 with CR LF line ends. The structure of the table (pin codes, labels,
+// sketch codes) always comes from the board type named on its first line.
+namespace SignalTableFile {
+
+// Finds a board type by name; nullptr when there is none. The window's
+// resolver may ask the user when the name is empty.
+using BoardResolver = std::function<const Board *(const QString &name)>;
+
+enum class ReadStatus {
+    Ok,
+    BoardNotFound, // *message is "Не найдена плата с именем " + name
+    Failed,        // *message is "FILE:LINE: what was expected"
+};
+
+// Reads a file into *table. Only a complete read changes the table; then its
+// file name is the path and it is not modified.
+ReadStatus read(const QString &path, const BoardResolver &resolveBoard,
+                SignalTable *table, QString *message);
+
+// The lines of the file for the table as it is now.
+QStringList compose(const SignalTable &table);
+
+// Writes the table to path, or to its own file name when path is empty.
+// The write is atomic; on success the table takes path as its file name and
+// is no longer modified. On failure nothing changes and *error names the file.
+bool write(const QString &path, SignalTable *table, QString *error);
+
+} // namespace SignalTableFile

@@ -1,0 +1,118 @@
+#include "appsettings.h"
+
+#include "text/linefile.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const char kScrambleKey[] = "Ej5kQ";
+const int kScrambleKeyLength = 5;
+
+const QString kGroup = QStringLiteral("TMainForm");
+const QString kFormVersion = QStringLiteral("FormVersion");
+const QString kPlata = QStringLiteral("PlataFileName");
+const QString kPultTokar = QStringLiteral("PultTokarFileName");
+const QString kPultBosh = QStringLiteral("PultBoshFileName");
+const QString kSys = QStringLiteral("SysFileName");
+
+QStringList readList(QSettings &store, const QString &group, int capacity)
+{
+    QStringList items;
+    store.beginGroup(group);
+    for (int i = 0; i < capacity; ++i) {
+        const QString key = QStringLiteral("Item_%1").arg(i);
+        if (!store.contains(key))
+            break;
+        items.append(store.value(key).toString());
+    }
+    store.endGroup();
+    return items;
+}
+
+void writeList(QSettings &store, const QString &group, const QStringList &items)
+{
+    store.remove(group);
+    store.beginGroup(group);
+    for (int i = 0; i < items.size(); ++i)
+        store.setValue(QStringLiteral("Item_%1").arg(i), items.at(i));
+    store.endGroup();
+}
+
+} // namespace
+
+void AppSettings::load(QSettings &store)
+{
+    if (store.value(kGroup + QLatin1Char('/') + kFormVersion, 0).toInt() < 1)
+        return;
+    store.beginGroup(kGroup);
+    plataFileName = unscramble(store.value(kPlata).toString());
+    pultTokarFileName = store.value(kPultTokar).toString();
+    pultBoshFileName = store.value(kPultBosh).toString();
+    sysFileName = store.value(kSys, QStringLiteral("0")).toString();
+    store.endGroup();
+    recentDocuments.setItems(readList(store, kGroup + QStringLiteral(".MRU"), kRecentDocuments));
+    recentProjects.setItems(readList(store, kGroup + QStringLiteral(".MRUprj"), kRecentProjects));
+}
+
+void AppSettings::save(QSettings &store) const
+{
+    store.beginGroup(kGroup);
+    store.setValue(kFormVersion, 1);
+    store.setValue(kPlata, scramble(plataFileName));
+    store.setValue(kPultTokar, pultTokarFileName);
+    store.setValue(kPultBosh, pultBoshFileName);
+    store.setValue(kSys, sysFileName);
+    store.endGroup();
+    writeList(store, kGroup + QStringLiteral(".MRU"), recentDocuments.items());
+    writeList(store, kGroup + QStringLiteral(".MRUprj"), recentProjects.items());
+}
+
+bool AppSettings::loadPlainFile(const QString &path, AppSettings *settings, QString *error)
+{
+    if (!QFileInfo::exists(path)) {
+        *error = QStringLiteral("%1: файл настроек не найден").arg(path);
+        return false;
+    }
+    QSettings store(path, QSettings::IniFormat);
+    if (store.status() != QSettings::NoError) {
+        *error = QStringLiteral("%1: файл настроек не читается").arg(path);
+        return false;
+    }
+    store.beginGroup(kGroup);
+    settings->plataFileName = store.value(kPlata).toString();
+    settings->pultTokarFileName = store.value(kPultTokar).toString();
+    settings->pultBoshFileName = store.value(kPultBosh).toString();
+    settings->sysFileName = store.value(kSys, QStringLiteral("0")).toString();
+    store.endGroup();
+    return true;
+}
+
+QString AppSettings::scramble(const QString &text)
+{
+    QByteArray bytes;
+    if (!LineFile::encode(text, &bytes))
+        bytes = text.toUtf8(); // cannot happen for paths typed in the dialog; never lose the value
+    QString hex;
+    hex.reserve(bytes.size() * 2);
+    for (int i = 0; i < bytes.size(); ++i) {
+        const uchar value = uchar(bytes.at(i)) ^ uchar(kScrambleKey[i % kScrambleKeyLength]);
+        hex += QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0'));
+    }
+    return hex;
+}
+
+QString AppSettings::unscramble(const QString &hex)
+{
+    QByteArray bytes;
+    bytes.reserve(hex.size() / 2);
+    for (int i = 0; i + 1 < hex.size(); i += 2) {
+        bool ok = false;
+        const uint value = hex.mid(i, 2).toUInt(&ok, 16);
+        if (!ok)
+            return QString();
+        bytes.append(char(value ^ uchar(kScrambleKey[(i / 2) % kScrambleKeyLength])));
+    }
+    return LineFile::decode(bytes);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "settings/recentlist.h"
+
+#include <QString>
+
+class QSettings;
+
+// The four file paths of the application and its two recent lists, held in
+// memory while the program runs and kept in the per-user store under the
+// main window's group "TMainForm".
+class AppSettings
+{
+public:
+    static constexpr int kRecentDocuments = 7;
+    static constexpr int kRecentProjects = 10;
+
+    QString plataFileName;      // board library (.pl)
+    QString pultTokarFileName;  // panel file for every panel kind but Bosch
+    QString pultBoshFileName;   // panel file for the Bosch panel
+    QString sysFileName = QStringLiteral("0"); // system signals file
+    RecentList recentDocuments{kRecentDocuments};
+    RecentList recentProjects{kRecentProjects};
+
+    // Reads the main window's group. Nothing is read (the defaults stay)
+    // unless the stored "FormVersion" is at least 1, as on a first start.
+    void load(QSettings &store);
+    // Writes the main window's group, "FormVersion" included.
+    void save(QSettings &store) const;
+
+    // The batch tool's settings file: the same group and value names, with
+    // "PlataFileName" in clear. Returns false with *error naming the file.
+    static bool loadPlainFile(const QString &path, AppSettings *settings, QString *error);
+
+    // "PlataFileName" is kept scrambled in the per-user store: each code page
+    // 1251 byte is xor-ed with a five-character key and written as two
+    // lower-case hexadecimal digits.
+    static QString scramble(const QString &text);
+    static QString unscramble(const QString &hex);
+};

@@ -1,0 +1,53 @@
+#include "fields.h"
+
+namespace Fields {
+
+bool toInt(const QString &text, int *value)
+{
+    bool ok = false;
+    const int parsed = text.trimmed().toInt(&ok, 10);
+    if (ok)
+        *value = parsed;
+    return ok;
+}
+
+bool splitAt(const QString &text, QChar sep, QString *head, QString *tail)
+{
+    const int at = text.indexOf(sep);
+    if (at < 0)
+        return false;
+    *head = text.left(at);
+    *tail = text.mid(at + 1);
+    return true;
+}
+
+} // namespace Fields
+
+bool LineSource::line(int index, const QString &expected, QString *text)
+{
+    if (!has(index))
+        return fail(index, QStringLiteral("файл кончился, ожидалось: %1").arg(expected));
+    *text = m_lines.at(index);
+    return true;
+}
+
+bool LineSource::number(int index, const QString &expected, int *value)
+{
+    QString text;
+    if (!line(index, expected, &text))
+        return false;
+    return fieldNumber(index, text, expected, value);
+}
+
+bool LineSource::fieldNumber(int index, const QString &field, const QString &expected, int *value)
+{
+    if (Fields::toInt(field, value))
+        return true;
+    return fail(index, QStringLiteral("ожидалось число (%1), а стоит \"%2\"").arg(expected, field));
+}
+
+bool LineSource::fail(int index, const QString &message)
+{
+    m_error = QStringLiteral("%1:%2: %3").arg(m_fileName).arg(index + 1).arg(message);
+    return false;
+}

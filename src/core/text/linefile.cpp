@@ -1,0 +1,119 @@
+#include "linefile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace LineFile {
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    const int size = text.size();
+    int start = 0;
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    QStringDecoder decoder("windows-1251");
+    return decoder.decode(bytes);
+}
+
+static QString describeChar(const QString &text, int index)
+{
+    const char32_t code = text.at(index).isHighSurrogate() && index + 1 < text.size()
+            ? QChar::surrogateToUcs4(text.at(index), text.at(index + 1))
+            : text.at(index).unicode();
+    const QString shown = text.mid(index, QChar::requiresSurrogates(code) ? 2 : 1);
+    return QStringLiteral("\"%1\" (U+%2)").arg(shown).arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+bool encode(const QString &text, QByteArray *bytes, QString *problem)
+{
+    // The codec substitutes characters it cannot map instead of reporting
+    // them, so a round trip tells whether the text fits the code page.
+    QStringEncoder encoder("windows-1251");
+    const QByteArray encoded = encoder.encode(text);
+    const QString back = decode(encoded);
+    if (back == text) {
+        *bytes = encoded;
+        return true;
+    }
+    int i = 0;
+    while (i < text.size() && i < back.size() && text.at(i) == back.at(i))
+        ++i;
+    if (problem)
+        *problem = QStringLiteral("символ %1 в позиции %2 не представим в кодировке Windows-1251")
+                           .arg(describeChar(text, i))
+                           .arg(i + 1);
+    return false;
+}
+
+bool readLines(const QString &path, QStringList *lines, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: не удаётся открыть файл: %2").arg(path, file.errorString());
+        return false;
+    }
+    *lines = splitLines(decode(file.readAll()));
+    return true;
+}
+
+bool encodeLines(const QStringList &lines, QByteArray *bytes, QString *error)
+{
+    QByteArray out;
+    out.reserve(lines.size() * 24);
+    for (int i = 0; i < lines.size(); ++i) {
+        QByteArray encoded;
+        QString problem;
+        if (!encode(lines.at(i), &encoded, &problem)) {
+            *error = QStringLiteral("строка %1: %2").arg(i + 1).arg(problem);
+            return false;
+        }
+        out += encoded;
+        out += "\r\n";
+    }
+    *bytes = out;
+    return true;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool writeLines(const QString &path, const QStringList &lines, QString *error)
+{
+    QByteArray bytes;
+    QString problem;
+    if (!encodeLines(lines, &bytes, &problem)) {
+        *error = QStringLiteral("%1: %2").arg(path, problem);
+        return false;
+    }
+    return writeBytes(path, bytes, error);
+}
+
+} // namespace LineFile

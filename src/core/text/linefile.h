@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Line-oriented text files in the Windows Cyrillic code page 1251, the
+// encoding of every file the controller tools exchange. Inside the program
+// all text is QString; the conversion happens only here.
+namespace LineFile {
+
+// Splits bytes into lines: CR, LF and CR LF each end a line. A final line
+// without terminator counts; a terminator at the very end adds no empty line.
+QStringList splitLines(const QString &text);
+
+// Decodes code page 1251 bytes.
+QString decode(const QByteArray &bytes);
+
+// Encodes to code page 1251. Returns false when a character has no place in
+// the code page and describes it in *problem (the character and its offset).
+bool encode(const QString &text, QByteArray *bytes, QString *problem = nullptr);
+
+// Reads a whole file as lines. On failure returns false and sets *error to a
+// message that names the file.
+bool readLines(const QString &path, QStringList *lines, QString *error);
+
+// Joins lines, each followed by CR LF, and encodes them. On a character that
+// code page 1251 cannot hold, returns false with *error naming the character
+// and its line (1-based).
+bool encodeLines(const QStringList &lines, QByteArray *bytes, QString *error);
+
+// Writes bytes atomically: either the whole new content replaces the file or
+// the file on disk stays as it was.
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error);
+
+// encodeLines + writeBytes; error messages name the file.
+bool writeLines(const QString &path, const QStringList &lines, QString *error);
+
+} // namespace LineFile

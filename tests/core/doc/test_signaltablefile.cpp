@@ -1,0 +1,193 @@
+#include "board/boardlibrary.h"
+#include "doc/signaltable.h"
+#include "doc/signaltablefile.h"
+#include "../testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+// PL1: X1 input (bit, bit, +24V, information pin), X2 output (bit, Общ. станка, bit).
+BoardLibrary pl1Library()
+{
+    BoardLibrary library;
+    QString error;
+    BoardLibrary::parse({ "1", "PL1", "16;0", "8;2", "2",
+                          "4 X1", "input", "0~0;0~1;556~0;558~0;",
+                          "3 X2", "output", "0~0;555~0;0~1;" },
+                        "pl1.pl", &library, &error);
+    return library;
+}
+
+const QStringList kWorkedFile = {
+    "PL1", "2", "16;0", "8;2", "768",
+    "4 X1", "input", QStringLiteral("KN1@A1@кнопка"), "KN2@@", "+24V", "*@@",
+    "3 X2", "output", "LAMP1@H1@", QStringLiteral("Общ. станка"), "@@",
+};
+
+class SignalTableFileTest : public testing::Test
+{
+protected:
+    SignalTableFile::BoardResolver resolver()
+    {
+        return [this](const QString &name) { return m_library.FindBoard(name); };
+    }
+
+    SignalTableFile::ReadStatus read(const QString &path, SignalTable *table, QString *message)
+    {
+        return SignalTableFile::read(path, resolver(), table, message);
+    }
+
+    BoardLibrary m_library = pl1Library();
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(SignalTableFileTest, WritesTheWorkedExampleByteForByte)
+{
+    SignalTable table;
+    table.BuildFromBoard(m_library.FindBoard("PL1"));
+    table.SetBaseAddress(0x300);
+    table.setSignal(0, 0, "KN1");
+    table.setAuxText(0, 0, "A1");
+    table.setComment(0, 0, QStringLiteral("кнопка"));
+    table.setSignal(0, 1, "KN2");
+    table.setSignal(1, 0, "LAMP1");
+    table.setAuxText(1, 0, "H1");
+    EXPECT_TRUE(table.isModified());
+
+    const QString path = m_dir.filePath("pl1.st");
+    QString error;
+    ASSERT_TRUE(SignalTableFile::write(path, &table, &error)) << error.toStdString();
+    QByteArray expected;
+    LineFile::encodeLines(kWorkedFile, &expected, &error);
+    EXPECT_EQ(TestFiles::readBytes(path), expected);
+    EXPECT_EQ(table.fileName(), path);
+    EXPECT_FALSE(table.isModified());
+}
+
+TEST_F(SignalTableFileTest, ReadsTheWorkedExampleBack)
+{
+    const QString path = m_dir.filePath("pl1.st");
+    QStringList lines = kWorkedFile;
+    lines[9] = "something else"; // fixed pins take their labels from the board
+    lines[2] = "16;77";          // the number after ";" on line 3 is not used
+    TestFiles::writeLines(path, lines);
+    SignalTable table;
+    QString message;
+    ASSERT_EQ(read(path, &table, &message), SignalTableFile::ReadStatus::Ok) << message.toStdString();
+    EXPECT_EQ(table.boardName(), "PL1");
+    EXPECT_EQ(table.baseAddress(), 768);
+    EXPECT_EQ(table.inputExtra(), 0);
+    EXPECT_EQ(table.outputExtra(), 2);
+    EXPECT_EQ(table.pin(0, 0).signal, "KN1");
+    EXPECT_EQ(table.pin(0, 0).auxText, "A1");
+    EXPECT_EQ(table.pin(0, 0).comment, QStringLiteral("кнопка"));
+    EXPECT_EQ(table.pin(0, 2).signal, "+24V");
+    EXPECT_EQ(table.pin(0, 3).signal, "*");
+    EXPECT_EQ(table.pin(1, 1).signal, QStringLiteral("Общ. станка"));
+    EXPECT_EQ(table.pin(1, 1).byteNo, -1);
+    EXPECT_TRUE(table.pin(1, 2).signal.isEmpty());
+    EXPECT_EQ(table.fileName(), path);
+    EXPECT_FALSE(table.isModified());
+
+    // Written again, the file is the worked example.
+    QString error;
+    ASSERT_TRUE(SignalTableFile::write(QString(), &table, &error));
+    QByteArray expected;
+    LineFile::encodeLines(kWorkedFile, &expected, &error);
+    EXPECT_EQ(TestFiles::readBytes(path), expected);
+}
+
+TEST_F(SignalTableFileTest, PinLineFields)
+{
+    const QString path = m_dir.filePath("f.st");
+    QStringList lines = kWorkedFile;
+    lines[7] = "S@A@comment @ with @";
+    lines[8] = "no separators";
+    lines[10] = "S@only aux";
+    TestFiles::writeLines(path, lines);
+    SignalTable table;
+    QString message;
+    ASSERT_EQ(read(path, &table, &message), SignalTableFile::ReadStatus::Ok);
+    EXPECT_EQ(table.pin(0, 0).comment, "comment @ with @");
+    EXPECT_EQ(table.pin(0, 1).signal, "");
+    EXPECT_EQ(table.pin(0, 1).auxText, "");
+    EXPECT_EQ(table.pin(0, 3).signal, "S");
+    EXPECT_EQ(table.pin(0, 3).auxText, "");
+    EXPECT_EQ(table.pin(0, 3).comment, "");
+}
+
+TEST_F(SignalTableFileTest, UnknownBoardAndBadLinesLeaveTheTableAlone)
+{
+    const QString path = m_dir.filePath("bad.st");
+    SignalTable table;
+    QString message;
+    QStringList lines = kWorkedFile;
+    lines[0] = "PL9";
+    TestFiles::writeLines(path, lines);
+    EXPECT_EQ(read(path, &table, &message), SignalTableFile::ReadStatus::BoardNotFound);
+    EXPECT_EQ(message, QStringLiteral("Не найдена плата с именем PL9"));
+
+    const struct { int line; QString text; } cases[] = {
+        { 2, "16" },      // no ";"
+        { 4, "x300" },    // not a number
+        { 5, "5 X1" },    // more pins than the board has
+        { 1, "3" },       // more connectors than the board has
+    };
+    for (const auto &c : cases) {
+        lines = kWorkedFile;
+        lines[c.line] = c.text;
+        TestFiles::writeLines(path, lines);
+        EXPECT_EQ(read(path, &table, &message), SignalTableFile::ReadStatus::Failed) << c.text.toStdString();
+        EXPECT_TRUE(message.startsWith(path + QStringLiteral(":%1:").arg(c.line + 1))) << message.toStdString();
+    }
+    TestFiles::writeLines(path, kWorkedFile.mid(0, 12));
+    EXPECT_EQ(read(path, &table, &message), SignalTableFile::ReadStatus::Failed);
+    EXPECT_TRUE(message.startsWith(path + ":13:")) << message.toStdString();
+    EXPECT_FALSE(table.hasBoard());
+    EXPECT_TRUE(table.fileName().isEmpty());
+}
+
+TEST_F(SignalTableFileTest, FailedWriteKeepsNameAndModifiedMark)
+{
+    SignalTable table;
+    table.BuildFromBoard(m_library.FindBoard("PL1"));
+    QString error;
+    EXPECT_FALSE(SignalTableFile::write(m_dir.filePath("missing/dir/x.st"), &table, &error));
+    EXPECT_TRUE(table.isModified());
+    EXPECT_TRUE(table.fileName().isEmpty());
+    EXPECT_TRUE(error.contains("missing/dir/x.st"));
+}
+
+TEST_F(SignalTableFileTest, BuildingTwiceFromTheSameBoardKeepsTheTexts)
+{
+    SignalTable table;
+    table.BuildFromBoard(m_library.FindBoard("PL1"));
+    table.setSignal(0, 0, "KN1");
+    table.setModified(false);
+    BoardLibrary reloaded = pl1Library(); // a reloaded library: same name, other object
+    table.BuildFromBoard(reloaded.FindBoard("PL1"));
+    EXPECT_TRUE(table.isModified());
+    EXPECT_EQ(table.pin(0, 0).signal, "KN1");
+    EXPECT_EQ(table.TotalPinRows(), 7);
+    const BoardSnapshot snapshot = table.TakeSnapshot();
+    EXPECT_EQ(snapshot.totalPins, 7);
+    EXPECT_EQ(snapshot.connectors[0].pins[0].signal, "KN1");
+}
+
+TEST_F(SignalTableFileTest, ThreeBlankLabelIsWrittenAsThreeBlanks)
+{
+    BoardLibrary library;
+    QString error;
+    ASSERT_TRUE(BoardLibrary::parse({ "1", "B", "0;0", "0;0", "1", "2 X 1", "output Paint",
+                                      "561~0;0~0;", "K1~1~0;K2~3~7;" }, "b.pl", &library, &error));
+    SignalTable table;
+    table.BuildFromBoard(library.FindBoard("B"));
+    const QStringList lines = SignalTableFile::compose(table);
+    EXPECT_EQ(lines.mid(5), (QStringList{ "2 X 1", "output Paint", "   ", "@@" }));
+    EXPECT_EQ(table.pin(0, 1).drawNumber, 7);
+}

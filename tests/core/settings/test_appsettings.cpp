@@ -1,0 +1,70 @@
+#include "settings/appsettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+TEST(AppSettings, FirstStartKeepsTheDefaults)
+{
+    QTemporaryDir dir;
+    QSettings store(dir.filePath("s.ini"), QSettings::IniFormat);
+    AppSettings settings;
+    settings.load(store);
+    EXPECT_EQ(settings.plataFileName, "");
+    EXPECT_EQ(settings.pultTokarFileName, "");
+    EXPECT_EQ(settings.pultBoshFileName, "");
+    EXPECT_EQ(settings.sysFileName, "0");
+}
+
+TEST(AppSettings, SurviveASaveAndLoadWithTheLibraryPathScrambled)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.ini");
+    {
+        QSettings store(path, QSettings::IniFormat);
+        AppSettings settings;
+        settings.plataFileName = QStringLiteral("D:\\платы\\boards.pl");
+        settings.pultBoshFileName = "bosch.txt";
+        settings.pultTokarFileName = "lathe.txt";
+        settings.sysFileName = "sys.txt";
+        for (int i = 0; i < 9; ++i)
+            settings.recentDocuments.add(QStringLiteral("doc%1.st").arg(i));
+        settings.recentProjects.add("a.prk");
+        settings.save(store);
+    }
+    QSettings store(path, QSettings::IniFormat);
+    EXPECT_EQ(store.value("TMainForm/FormVersion").toInt(), 1);
+    const QString stored = store.value("TMainForm/PlataFileName").toString();
+    EXPECT_FALSE(stored.contains("boards"));
+    EXPECT_EQ(stored, stored.toLower());
+    EXPECT_EQ(store.value("TMainForm.MRU/Item_0").toString(), "doc8.st");
+    AppSettings loaded;
+    loaded.load(store);
+    EXPECT_EQ(loaded.plataFileName, QStringLiteral("D:\\платы\\boards.pl"));
+    EXPECT_EQ(loaded.pultBoshFileName, "bosch.txt");
+    EXPECT_EQ(loaded.pultTokarFileName, "lathe.txt");
+    EXPECT_EQ(loaded.sysFileName, "sys.txt");
+    EXPECT_EQ(loaded.recentDocuments.items().size(), 7);
+    EXPECT_EQ(loaded.recentDocuments.items().first(), "doc8.st");
+    EXPECT_EQ(loaded.recentProjects.items(), QStringList{ "a.prk" });
+}
+
+TEST(AppSettings, ScrambleIsTwoLowerCaseHexDigitsPerCharacter)
+{
+    const QString scrambled = AppSettings::scramble(QStringLiteral("ab"));
+    EXPECT_EQ(scrambled.size(), 4);
+    EXPECT_EQ(AppSettings::unscramble(scrambled), "ab");
+}
+
+TEST(RecentList, MovesRepeatsToTheTopAndDropsTheOldest)
+{
+    RecentList list(3);
+    list.add("a");
+    list.add("b");
+    list.add("c");
+    list.add("a");
+    EXPECT_EQ(list.items(), (QStringList{ "a", "c", "b" }));
+    list.add("d");
+    EXPECT_EQ(list.items(), (QStringList{ "d", "a", "c" }));
+}
