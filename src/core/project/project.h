@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+
+class UserPrompt;
+
+// One board row of the project's rack or CAN grid.
+struct BoardRow
+{
+    QString boardName; // a board type of the library (exact, case-sensitive)
+    QString fileName;  // the board's signal table file; may be empty
+    QString address;   // hexadecimal text as typed, for example "300"; may be empty
+
+    bool operator==(const BoardRow &other) const
+    {
+        return boardName == other.boardName && fileName == other.fileName && address == other.address;
+    }
+};
+
+// One group of feedback sensors: kind 1 "оптика", 2 "ВТМ", 3 "сельсин",
+// 0 none; count 0 means the group is not used.
+struct SensorGroup
+{
+    int kind = 0;
+    int count = 0;
+
+    bool operator==(const SensorGroup &other) const { return kind == other.kind && count == other.count; }
+};
+
+using SensorGroups = std::array<SensorGroup, 3>;
+
+// The machine project: the boards of one machine's controller in the rack
+// and on the CAN bus, the machine name, the kind of project, the operator
+// panel kind and the feedback sensor groups. It also carries the board
+// iterator that the exports walk.
+class Project : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Kind { NoKind = 0, RackOnly = 1, CanOnly = 2, RackAndCan = 3 };
+    enum Location { RackLocation = 1, CanLocation = 7 };
+    enum Grid { RackGrid = 0, CanGrid = 1 };
+
+    explicit Project(QObject *parent = nullptr);
+
+    // Switches the kind; the same kind changes nothing at all.
+    void SetProjectKind(int kind);
+    // Starts an empty project (both grids one empty row, "NONAMEPRJ.prk").
+    void NewProject(int kind, const SensorGroups &sensors, int pultKind);
+
+    int projectKind() const { return m_projectKind; }
+    // Whether the CAN grid belongs to the project (kind 3 only).
+    bool hasCanGrid() const { return m_projectKind == RackAndCan; }
+
+    QString projectFile() const { return m_projectFile; }
+    void setProjectFile(const QString &file);
+    QString machineName() const { return m_machineName; }
+    void setMachineName(const QString &name) { m_machineName = name; }
+    int pultKind() const { return m_pultKind; }
+    void setPultKind(int kind) { m_pultKind = kind; }
+    const SensorGroups &sensors() const { return m_sensors; }
+    void setSensors(const SensorGroups &sensors) { m_sensors = sensors; }
+
+    // The board rows of a grid; a grid always has at least one row.
+    const QVector<BoardRow> &rows(Grid grid) const { return m_rows[grid]; }
+    void setRows(Grid grid, const QVector<BoardRow> &rows);
+    void setRow(Grid grid, int index, const BoardRow &row);
+
+    // The board iterator: with restart it collects the file names of the rack
+    // rows, then (kind 3) the CAN rows, and returns the first; without restart
+    // the next one; empty text at the end. A row without a file name stops the
+    // restart with "Нет имени файла для платы " + board name, shown through
+    // prompt (may be nullptr), and returns empty text.
+    QString NextBoardFile(bool restart, UserPrompt *prompt);
+    // Location of the board the iterator returned last: 1 "STOJK" or 7 "CAN".
+    int locationCode() const { return m_locationCode; }
+    QString locationName() const { return m_locationName; }
+
+    // Gives the first row (rack grid first, CAN grid only for kind 3) whose
+    // board name and file name equal the given ones the new file name.
+    void RelinkBoardFile(const QString &boardName, const QString &oldFile, const QString &newFile);
+
+    // "file=board" for every row with a file name: the documents that
+    // saving the project saves first.
+    QStringList documentKeys() const;
+
+    // Reads a hexadecimal address typed in a grid (upper-case digits).
+    // Shows "неправильный формат адреса" through prompt (may be nullptr) and
+    // returns -1 for anything else or for an address too large for a driver
+    // entry.
+    static int ParseHexAddress(const QString &text, UserPrompt *prompt);
+
+    // Replaces everything that a project file holds (used after a complete
+    // read); the panel kind and the iterator's location stay.
+    void adoptFileContent(const Project &other);
+
+signals:
+    void kindChanged(int kind);
+    void rowsChanged(Project::Grid grid);
+    void projectReplaced();
+
+private:
+    int m_projectKind = NoKind;
+    QString m_projectFile;
+    QString m_machineName;
+    int m_boardIndex = 0;
+    QStringList m_boardFiles;
+    int m_rackFileCount = 0;
+    int m_locationCode = RackLocation;
+    QString m_locationName;
+    int m_pultKind = 0;
+    SensorGroups m_sensors{};
+    std::array<QVector<BoardRow>, 2> m_rows;
+};

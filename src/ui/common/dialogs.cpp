@@ -1,0 +1,85 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+class RealDialogs : public Dialogs
+{
+public:
+    QMessageBox::StandardButton ask(QWidget *parent, const QString &text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::Icon icon) override
+    {
+        QMessageBox box(icon, QStringLiteral("Сигналы ЭЖ"), text, buttons, parent);
+        return QMessageBox::StandardButton(box.exec());
+    }
+
+    void inform(QWidget *parent, const QString &text, QMessageBox::Icon icon) override
+    {
+        QMessageBox box(icon, QStringLiteral("Сигналы ЭЖ"), text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+
+    QString getSaveFileName(QWidget *parent, const QString &title, const QString &directory,
+                            const QString &filter, const QString &defaultSuffix) override
+    {
+        return runFileDialog(parent, title, directory, filter, defaultSuffix, QFileDialog::AcceptSave);
+    }
+
+    QString getOpenFileName(QWidget *parent, const QString &title, const QString &directory,
+                            const QString &filter, const QString &defaultSuffix) override
+    {
+        return runFileDialog(parent, title, directory, filter, defaultSuffix, QFileDialog::AcceptOpen);
+    }
+
+private:
+    static QString runFileDialog(QWidget *parent, const QString &title, const QString &directory,
+                                 const QString &filter, const QString &defaultSuffix,
+                                 QFileDialog::AcceptMode mode)
+    {
+        QFileDialog dialog(parent, title, QFileInfo::exists(directory) ? directory : QString(), filter);
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        QString suffix = defaultSuffix;
+        suffix.remove(QLatin1Char('*'));
+        if (suffix.startsWith(QLatin1Char('.')))
+            suffix.remove(0, 1);
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().first();
+    }
+};
+
+RealDialogs g_realDialogs;
+Dialogs *g_dialogs = &g_realDialogs;
+
+} // namespace
+
+Dialogs &Dialogs::instance()
+{
+    return *g_dialogs;
+}
+
+void Dialogs::install(Dialogs *dialogs)
+{
+    g_dialogs = dialogs ? dialogs : &g_realDialogs;
+}
+
+bool Dialogs::askYesNo(QWidget *parent, const QString &text)
+{
+    return instance().ask(parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+            == QMessageBox::Yes;
+}
+
+void Dialogs::message(QWidget *parent, const QString &text)
+{
+    instance().inform(parent, text, QMessageBox::Information);
+}
+
+void Dialogs::error(QWidget *parent, const QString &text)
+{
+    instance().inform(parent, text, QMessageBox::Critical);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// Every message box and file dialog of the window layer goes through this
+// interface, so that tests can answer them from a script.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A modal question; returns the button chosen (Cancel or No when the
+    // box was closed otherwise).
+    virtual QMessageBox::StandardButton ask(QWidget *parent, const QString &text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::Icon icon) = 0;
+    // A modal message with an OK button.
+    virtual void inform(QWidget *parent, const QString &text, QMessageBox::Icon icon) = 0;
+    // File dialogs; an empty result means cancelled. filter uses Qt's
+    // "Name (*.ext);;Other (*)" form.
+    virtual QString getSaveFileName(QWidget *parent, const QString &title, const QString &directory,
+                                    const QString &filter, const QString &defaultSuffix) = 0;
+    virtual QString getOpenFileName(QWidget *parent, const QString &title, const QString &directory,
+                                    const QString &filter, const QString &defaultSuffix) = 0;
+
+    // The dialogs in use: real ones unless a test installed its own.
+    static Dialogs &instance();
+    // Installs replacement dialogs (not owned); nullptr restores the real ones.
+    static void install(Dialogs *dialogs);
+
+    // Shorthands over instance().
+    static bool askYesNo(QWidget *parent, const QString &text);
+    static void message(QWidget *parent, const QString &text);
+    static void error(QWidget *parent, const QString &text);
+};

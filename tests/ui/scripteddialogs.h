@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/dialogs.h"
+
+#include <QQueue>
+#include <QStringList>
+
+// Answers the window's dialogs from a script and records what was asked.
+// Install it in a test's init() and remove it in cleanup().
+class ScriptedDialogs : public Dialogs
+{
+public:
+    QQueue<QMessageBox::StandardButton> answers; // for ask(); No when empty
+    QQueue<QString> fileNames;                   // for the file dialogs; "" (cancel) when empty
+    QStringList questions;                       // every ask() text, in order
+    QStringList messages;                        // every inform() text, in order
+    QStringList fileDialogTitles;
+
+    ScriptedDialogs() { Dialogs::install(this); }
+    ~ScriptedDialogs() override { Dialogs::install(nullptr); }
+
+    QMessageBox::StandardButton ask(QWidget *, const QString &text, QMessageBox::StandardButtons,
+                                    QMessageBox::Icon) override
+    {
+        questions << text;
+        return answers.isEmpty() ? QMessageBox::No : answers.dequeue();
+    }
+    void inform(QWidget *, const QString &text, QMessageBox::Icon) override { messages << text; }
+    QString getSaveFileName(QWidget *, const QString &title, const QString &, const QString &,
+                            const QString &) override
+    {
+        fileDialogTitles << title;
+        return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+    }
+    QString getOpenFileName(QWidget *, const QString &title, const QString &, const QString &,
+                            const QString &) override
+    {
+        fileDialogTitles << title;
+        return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+    }
+};
