@@ -3,6 +3,8 @@
 #include "board/boardlibrary.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
+#include "project/project.h"
+#include "project/projectfile.h"
 
 #include <QFileInfo>
 
@@ -44,6 +46,31 @@ QString checkSignalTable(const QString &path, const AppSettings &settings, bool 
             .arg(path, table.boardName()).arg(table.connectorCount()).arg(table.TotalPinRows());
 }
 
+int usedRows(const QVector<BoardRow> &rows)
+{
+    int count = 0;
+    for (const BoardRow &row : rows)
+        count += row == BoardRow() ? 0 : 1;
+    return count;
+}
+
+QString checkProject(const QString &path, bool *ok)
+{
+    Project project;
+    QString error;
+    *ok = ProjectFile::read(path, &project, &error) == ProjectFile::ReadStatus::Ok;
+    if (!*ok)
+        return error;
+    // A project of kind 2 keeps its CAN boards in the first grid.
+    const int first = usedRows(project.rows(Project::RackGrid));
+    const int rack = project.projectKind() == Project::CanOnly ? 0 : first;
+    const int can = project.projectKind() == Project::CanOnly ? first
+            : project.hasCanGrid()                           ? usedRows(project.rows(Project::CanGrid))
+                                                              : 0;
+    return QStringLiteral("%1: project kind %2, %3 rack boards, %4 CAN boards")
+            .arg(path).arg(project.projectKind()).arg(rack).arg(can);
+}
+
 } // namespace
 
 int runCheck(CliContext &context, const QStringList &files)
@@ -57,6 +84,8 @@ int runCheck(CliContext &context, const QStringList &files)
             line = checkLibrary(path, &ok);
         else if (suffix == QLatin1String("st"))
             line = checkSignalTable(path, context.settings, &ok);
+        else if (suffix == QLatin1String("prk"))
+            line = checkProject(path, &ok);
         else
             line = QStringLiteral("%1: неизвестный тип файла (ожидались .pl, .st или .prk)").arg(path);
         (ok ? context.out : context.err) << line << Qt::endl;

@@ -46,6 +46,12 @@ public:
     enum Location { RackLocation = 1, CanLocation = 7 };
     enum Grid { RackGrid = 0, CanGrid = 1 };
 
+    // The largest base address a driver entry can carry: the driver and bit
+    // table stores it as a signed 32-bit decimal.
+    static constexpr int kMaxAddress = 0x7FFFFFFF;
+    static constexpr const char *kNoNameFile = "NONAMEPRJ.prk";
+
+    // projectKind 0, projectFile "NONAMEPRJ.prk", one empty row per grid.
     explicit Project(QObject *parent = nullptr);
 
     // Switches the kind; the same kind changes nothing at all.
@@ -68,14 +74,20 @@ public:
 
     // The board rows of a grid; a grid always has at least one row.
     const QVector<BoardRow> &rows(Grid grid) const { return m_rows[grid]; }
+    // Replaces a grid's rows (an empty list becomes one empty row) and
+    // emits rowsChanged.
     void setRows(Grid grid, const QVector<BoardRow> &rows);
+    // Replaces one existing row and emits rowChanged; an index outside the
+    // grid changes nothing.
     void setRow(Grid grid, int index, const BoardRow &row);
 
     // The board iterator: with restart it collects the file names of the rack
     // rows, then (kind 3) the CAN rows, and returns the first; without restart
     // the next one; empty text at the end. A row without a file name stops the
     // restart with "Нет имени файла для платы " + board name, shown through
-    // prompt (may be nullptr), and returns empty text.
+    // prompt (may be nullptr), and returns empty text. The list is built
+    // only by a restart; for kind 3 each entry is placed in the rack or on
+    // the CAN bus by the grid it was collected from.
     QString NextBoardFile(bool restart, UserPrompt *prompt);
     // Location of the board the iterator returned last: 1 "STOJK" or 7 "CAN".
     int locationCode() const { return m_locationCode; }
@@ -89,19 +101,27 @@ public:
     // saving the project saves first.
     QStringList documentKeys() const;
 
-    // Reads a hexadecimal address typed in a grid (upper-case digits).
-    // Shows "неправильный формат адреса" through prompt (may be nullptr) and
-    // returns -1 for anything else or for an address too large for a driver
-    // entry.
+    // Reads a hexadecimal address typed in a grid: digits 0-9 and A-F
+    // (upper case only), any number of them; empty text is 0. Shows
+    // "неправильный формат адреса" through prompt (may be nullptr) and
+    // returns -1 for any other character or for a value above kMaxAddress.
     static int ParseHexAddress(const QString &text, UserPrompt *prompt);
 
     // Replaces everything that a project file holds (used after a complete
-    // read); the panel kind and the iterator's location stay.
+    // read): machine name, kind (through SetProjectKind), the rack rows, the
+    // CAN rows only when other's kind is above 2 (a file of kind 1 or 2 has
+    // none, so the CAN grid keeps its rows), the sensors and the project
+    // file. The panel kind stays; the iterator's location changes only as
+    // SetProjectKind changes it.
     void adoptFileContent(const Project &other);
 
 signals:
     void kindChanged(int kind);
+    // The rows of a grid were replaced as a whole (new project, load, setRows).
     void rowsChanged(Project::Grid grid);
+    // One row changed in place (setRow, RelinkBoardFile).
+    void rowChanged(Project::Grid grid, int index);
+    void projectFileChanged(const QString &file);
     void projectReplaced();
 
 private:

@@ -1,0 +1,195 @@
+#include "project.h"
+
+#include "common/userprompt.h"
+
+namespace {
+
+const QVector<BoardRow> kEmptyGrid{ BoardRow() };
+
+// The hexadecimal value of an address digit, or -1.
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+Project::Project(QObject *parent)
+    : QObject(parent),
+      m_projectFile(QString::fromLatin1(kNoNameFile)),
+      m_rows{ kEmptyGrid, kEmptyGrid }
+{
+}
+
+void Project::SetProjectKind(int kind)
+{
+    if (kind == m_projectKind)
+        return;
+    m_projectKind = kind;
+    if (kind == RackOnly) {
+        m_locationCode = RackLocation;
+        m_locationName = QStringLiteral("STOJK");
+    } else if (kind == CanOnly) {
+        m_locationCode = CanLocation;
+        m_locationName = QStringLiteral("CAN");
+    }
+    emit kindChanged(kind);
+}
+
+void Project::NewProject(int kind, const SensorGroups &sensors, int pultKind)
+{
+    m_rows[RackGrid] = kEmptyGrid;
+    m_rows[CanGrid] = kEmptyGrid;
+    m_projectFile = QString::fromLatin1(kNoNameFile);
+    m_machineName.clear();
+    SetProjectKind(kind);
+    m_sensors = sensors;
+    m_boardFiles.clear();
+    m_rackFileCount = 0;
+    m_pultKind = pultKind;
+    emit rowsChanged(RackGrid);
+    emit rowsChanged(CanGrid);
+    emit projectFileChanged(m_projectFile);
+    emit projectReplaced();
+}
+
+void Project::setProjectFile(const QString &file)
+{
+    if (file == m_projectFile)
+        return;
+    m_projectFile = file;
+    emit projectFileChanged(file);
+}
+
+void Project::setRows(Grid grid, const QVector<BoardRow> &rows)
+{
+    m_rows[grid] = rows.isEmpty() ? kEmptyGrid : rows;
+    emit rowsChanged(grid);
+}
+
+void Project::setRow(Grid grid, int index, const BoardRow &row)
+{
+    if (index < 0 || index >= m_rows[grid].size())
+        return;
+    m_rows[grid][index] = row;
+    emit rowChanged(grid, index);
+}
+
+QString Project::NextBoardFile(bool restart, UserPrompt *prompt)
+{
+    if (restart) {
+        m_boardFiles.clear();
+        m_boardIndex = 0;
+        m_rackFileCount = 0;
+        for (int g = RackGrid; g <= CanGrid; ++g) {
+            if (g == CanGrid && !hasCanGrid())
+                break;
+            for (const BoardRow &row : m_rows[g]) {
+                if (row.fileName.isEmpty()) {
+                    if (prompt)
+                        prompt->showMessage(QStringLiteral("Нет имени файла для платы ") + row.boardName);
+                    return QString();
+                }
+                m_boardFiles.append(row.fileName);
+                if (g == RackGrid)
+                    ++m_rackFileCount;
+            }
+        }
+    }
+    if (m_boardIndex >= m_boardFiles.size())
+        return QString();
+    // Only a project with both grids decides the location per board; kinds
+    // 1 and 2 fixed it when the kind was set.
+    if (m_projectKind == RackAndCan) {
+        const bool inRack = m_boardIndex < m_rackFileCount;
+        m_locationCode = inRack ? RackLocation : CanLocation;
+        m_locationName = inRack ? QStringLiteral("STOJK") : QStringLiteral("CAN");
+    }
+    return m_boardFiles.at(m_boardIndex++);
+}
+
+void Project::RelinkBoardFile(const QString &boardName, const QString &oldFile, const QString &newFile)
+{
+    for (int g = RackGrid; g <= CanGrid; ++g) {
+        if (g == CanGrid && !hasCanGrid())
+            return;
+        const QVector<BoardRow> &rows = m_rows[g];
+        for (int r = 0; r < rows.size(); ++r) {
+            if (rows[r].boardName == boardName && rows[r].fileName == oldFile) {
+                BoardRow row = rows[r];
+                row.fileName = newFile;
+                setRow(Grid(g), r, row);
+                return;
+            }
+        }
+    }
+}
+
+QStringList Project::documentKeys() const
+{
+    QStringList keys;
+    for (int g = RackGrid; g <= CanGrid; ++g) {
+        if (g == CanGrid && !hasCanGrid())
+            break;
+        for (const BoardRow &row : m_rows[g]) {
+            if (!row.fileName.isEmpty())
+                keys.append(row.fileName + QLatin1Char('=') + row.boardName);
+        }
+    }
+    return keys;
+}
+
+int Project::ParseHexAddress(const QString &text, UserPrompt *prompt)
+{
+    qint64 value = 0;
+    for (const QChar c : text) {
+        const int digit = hexDigit(c);
+        value = value * 16 + digit;
+        if (digit < 0 || value > kMaxAddress) {
+            if (prompt)
+                prompt->showMessage(QStringLiteral("неправильный формат адреса"));
+            return -1;
+        }
+    }
+    return int(value);
+}
+
+void Project::adoptFileContent(const Project &other)
+{
+    m_machineName = other.m_machineName;
+    SetProjectKind(other.m_projectKind);
+    // The file holds CAN rows for every kind above 2, as its reader does.
+    const bool withCan = other.m_projectKind > CanOnly;
+    m_rows[RackGrid] = other.m_rows[RackGrid];
+    if (withCan)
+        m_rows[CanGrid] = other.m_rows[CanGrid];
+    m_sensors = other.m_sensors;
+
+    // Loading lists the named files as it reads the rows; only a restart of
+    // the iterator rebuilds the list for an export.
+    m_boardFiles.clear();
+    m_rackFileCount = 0;
+    for (int g = RackGrid; g <= CanGrid; ++g) {
+        if (g == CanGrid && !withCan)
+            break;
+        for (const BoardRow &row : m_rows[g]) {
+            if (row.fileName.isEmpty())
+                continue;
+            m_boardFiles.append(row.fileName);
+            if (g == RackGrid)
+                ++m_rackFileCount;
+        }
+    }
+
+    m_projectFile = other.m_projectFile;
+    emit rowsChanged(RackGrid);
+    if (withCan)
+        emit rowsChanged(CanGrid);
+    emit projectFileChanged(m_projectFile);
+    emit projectReplaced();
+}

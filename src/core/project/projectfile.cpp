@@ -1,0 +1,196 @@
+#include "projectfile.h"
+
+#include "project.h"
+#include "text/fields.h"
+#include "text/linefile.h"
+
+#include <QFileInfo>
+
+namespace ProjectFile {
+
+namespace {
+
+const QChar kFieldSep = QLatin1Char('?');
+const QChar kSensorSep = QLatin1Char(';');
+
+QString gridTitle(Project::Grid grid)
+{
+    return grid == Project::RackGrid ? QStringLiteral("первой таблицы плат")
+                                     : QStringLiteral("второй таблицы плат (CAN)");
+}
+
+// "board?file?address", each field cut at the first "?" from the left; a
+// line without "?" is all address, a line with one "?" has no file name.
+BoardRow splitRow(const QString &line)
+{
+    BoardRow row;
+    const int first = line.indexOf(kFieldSep);
+    row.boardName = line.left(qMax(first, 0));
+    const QString rest = line.mid(first + 1);
+    const int second = rest.indexOf(kFieldSep);
+    row.fileName = rest.left(qMax(second, 0));
+    row.address = rest.mid(second + 1);
+    return row;
+}
+
+// Reads the row count at countLine and the rows after it; *next is the
+// index of the line after the grid.
+bool readGrid(LineSource &source, int countLine, Project::Grid grid, Project *project, int *next)
+{
+    const QString title = gridTitle(grid);
+    int count = 0;
+    if (!source.number(countLine, QStringLiteral("число строк ") + title, &count))
+        return false;
+    if (count < 2)
+        return source.fail(countLine, QStringLiteral("число строк %1 должно быть не меньше 2, а стоит %2")
+                                              .arg(title).arg(count));
+    QVector<BoardRow> rows;
+    for (int r = 1; r < count; ++r) {
+        QString line;
+        if (!source.line(countLine + r, QStringLiteral("строка %1 из %2 %3").arg(r).arg(count - 1).arg(title), &line))
+            return false;
+        rows.append(splitRow(line));
+    }
+    project->setRows(grid, rows);
+    *next = countLine + count;
+    return true;
+}
+
+// Six numbers, each ended by ";"; where no ";" is left the value is 0.
+bool readSensors(LineSource &source, int index, SensorGroups *sensors)
+{
+    QString rest;
+    source.line(index, QString(), &rest);
+    int values[6] = {};
+    for (int k = 0; k < 6; ++k) {
+        const int at = rest.indexOf(kSensorSep);
+        if (at < 0)
+            break;
+        const QString what = QStringLiteral("%1 группы датчиков %2")
+                                     .arg(k % 2 == 0 ? QStringLiteral("вид") : QStringLiteral("количество"))
+                                     .arg(k / 2 + 1);
+        if (!source.fieldNumber(index, rest.left(at), what, &values[k]))
+            return false;
+        rest = rest.mid(at + 1);
+    }
+    for (int g = 0; g < 3; ++g)
+        (*sensors)[g] = SensorGroup{ values[2 * g], values[2 * g + 1] };
+    return true;
+}
+
+void appendRows(const QVector<BoardRow> &rows, QStringList *lines)
+{
+    lines->append(QString::number(rows.size() + 1));
+    for (const BoardRow &row : rows)
+        lines->append(row.boardName + kFieldSep + row.fileName + kFieldSep + row.address);
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+// The first cell that the file cannot hold, as a message naming its row.
+QString rowsProblem(const QVector<BoardRow> &rows, Project::Grid grid)
+{
+    for (int r = 0; r < rows.size(); ++r) {
+        const QString cells[3] = { rows[r].boardName, rows[r].fileName, rows[r].address };
+        for (int c = 0; c < 3; ++c) {
+            const QString problem = cellTextProblem(c, cells[c]);
+            if (!problem.isEmpty())
+                return QStringLiteral("строка %1 %2: %3").arg(r + 1).arg(gridTitle(grid), problem);
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+bool parse(const QStringList &lines, const QString &fileName, Project *project, QString *error)
+{
+    LineSource source(lines, fileName);
+    QString machineName;
+    int kind = 0;
+    int next = 0;
+    const bool ok = source.line(0, QStringLiteral("название станка"), &machineName)
+            && source.number(1, QStringLiteral("тип проекта"), &kind)
+            && readGrid(source, 2, Project::RackGrid, project, &next)
+            && (kind <= Project::CanOnly || readGrid(source, next, Project::CanGrid, project, &next));
+    SensorGroups sensors{};
+    if (!ok || (source.has(next) && !readSensors(source, next, &sensors))) {
+        *error = source.error();
+        return false;
+    }
+    project->setMachineName(machineName);
+    project->SetProjectKind(kind);
+    if (source.has(next))
+        project->setSensors(sensors);
+    return true;
+}
+
+ReadStatus read(const QString &path, Project *project, QString *message)
+{
+    if (!QFileInfo::exists(path)) {
+        *message = QStringLiteral("%1: файл не найден").arg(path);
+        return ReadStatus::Missing;
+    }
+    QStringList lines;
+    if (!LineFile::readLines(path, &lines, message))
+        return ReadStatus::Failed;
+    Project loaded;
+    loaded.setSensors(project->sensors());
+    if (!parse(lines, path, &loaded, message))
+        return ReadStatus::Failed;
+    loaded.setProjectFile(path);
+    project->adoptFileContent(loaded);
+    return ReadStatus::Ok;
+}
+
+QStringList compose(const Project &project, const QString &machineName)
+{
+    QStringList lines;
+    lines.append(machineName);
+    lines.append(QString::number(project.projectKind()));
+    appendRows(project.rows(Project::RackGrid), &lines);
+    if (project.projectKind() > Project::CanOnly)
+        appendRows(project.rows(Project::CanGrid), &lines);
+    QString sensorLine;
+    for (const SensorGroup &group : project.sensors())
+        sensorLine += QStringLiteral("%1;%2;").arg(group.kind).arg(group.count);
+    lines.append(sensorLine);
+    return lines;
+}
+
+bool write(const QString &path, Project *project, const QString &machineName, QString *error)
+{
+    const QString target = path.isEmpty() ? project->projectFile() : path;
+    QString problem = hasLineBreak(machineName)
+            ? QStringLiteral("перевод строки в названии станка")
+            : rowsProblem(project->rows(Project::RackGrid), Project::RackGrid);
+    if (problem.isEmpty() && project->projectKind() > Project::CanOnly)
+        problem = rowsProblem(project->rows(Project::CanGrid), Project::CanGrid);
+    if (!problem.isEmpty()) {
+        *error = QStringLiteral("%1: %2").arg(target, problem);
+        return false;
+    }
+    if (!LineFile::writeLines(target, compose(*project, machineName), error))
+        return false;
+    project->setProjectFile(target);
+    return true;
+}
+
+QString cellTextProblem(int column, const QString &text)
+{
+    if (column < 2 && text.contains(kFieldSep))
+        return QStringLiteral("символ \"?\" разделяет поля файла проекта и не может стоять в %1")
+                .arg(column == 0 ? QStringLiteral("имени платы") : QStringLiteral("имени файла"));
+    if (hasLineBreak(text))
+        return QStringLiteral("перевод строки не может стоять в строке платы");
+    QByteArray bytes;
+    QString problem;
+    if (!LineFile::encode(text, &bytes, &problem))
+        return problem;
+    return QString();
+}
+
+} // namespace ProjectFile

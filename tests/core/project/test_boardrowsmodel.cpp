@@ -1,0 +1,125 @@
+#include "project/boardrowsmodel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+BoardRow row(const char *board, const char *file, const char *address = "")
+{
+    return BoardRow{ QString::fromUtf8(board), QString::fromUtf8(file), QString::fromUtf8(address) };
+}
+
+class BoardRowsModelTest : public testing::Test
+{
+protected:
+    BoardRowsModelTest() { m_project.NewProject(Project::RackAndCan, {}, 0); }
+
+    const QVector<BoardRow> &rack() const { return m_project.rows(Project::RackGrid); }
+
+    Project m_project;
+    BoardRowsModel m_model{ &m_project, Project::RackGrid };
+};
+
+} // namespace
+
+TEST_F(BoardRowsModelTest, ShowsTheGridWithItsHeaders)
+{
+    m_project.setRows(Project::RackGrid, { row("DI-32", "a.st", "300"), row("DO-16", "", "") });
+    ASSERT_EQ(m_model.rowCount(), 2);
+    ASSERT_EQ(m_model.columnCount(), 3);
+    EXPECT_EQ(m_model.data(m_model.index(0, 0)).toString(), "DI-32");
+    EXPECT_EQ(m_model.data(m_model.index(0, 1)).toString(), "a.st");
+    EXPECT_EQ(m_model.data(m_model.index(0, 2)).toString(), "300");
+    EXPECT_EQ(m_model.headerData(0, Qt::Horizontal).toString(), "Имя платы");
+    EXPECT_EQ(m_model.headerData(1, Qt::Horizontal).toString(), "Имя файла");
+    EXPECT_EQ(m_model.headerData(2, Qt::Horizontal).toString(), "Адрес");
+    EXPECT_TRUE(m_model.flags(m_model.index(1, 2)) & Qt::ItemIsEditable);
+}
+
+TEST_F(BoardRowsModelTest, DropFillsAFreshGridThenAppends)
+{
+    EXPECT_EQ(m_model.DropBoard("DI-32"), 0);
+    EXPECT_EQ(rack(), QVector<BoardRow>{ row("DI-32", "") });
+    int inserted = 0;
+    QObject::connect(&m_model, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    EXPECT_EQ(m_model.DropBoard("DO-16"), 1);
+    EXPECT_EQ(rack(), QVector<BoardRow>({ row("DI-32", ""), row("DO-16", "") }));
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(m_model.rowCount(), 2);
+}
+
+TEST_F(BoardRowsModelTest, DropOnAClearedFirstRowOverwritesTheLastRow)
+{
+    m_project.setRows(Project::RackGrid, { row("", "a.st", "300"), row("DO-16", "b.st", "310") });
+    EXPECT_EQ(m_model.DropBoard("AXIS-4"), 1);
+    EXPECT_EQ(rack(), QVector<BoardRow>({ row("", "a.st", "300"), row("AXIS-4", "", "310") }));
+}
+
+TEST_F(BoardRowsModelTest, DeleteMovesTheRowsBelowUp)
+{
+    m_project.setRows(Project::RackGrid, { row("A", "a.st", "1"), row("B", "b.st", "2"), row("C", "c.st", "3") });
+    int removed = 0;
+    QObject::connect(&m_model, &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
+    EXPECT_TRUE(m_model.DeleteGridRow(1));
+    EXPECT_EQ(rack(), QVector<BoardRow>({ row("A", "a.st", "1"), row("C", "c.st", "3") }));
+    EXPECT_TRUE(m_model.DeleteGridRow(1));
+    EXPECT_EQ(rack(), QVector<BoardRow>{ row("A", "a.st", "1") });
+    EXPECT_EQ(removed, 2);
+    // The only row is emptied and stays.
+    EXPECT_TRUE(m_model.DeleteGridRow(0));
+    EXPECT_EQ(rack(), QVector<BoardRow>{ BoardRow() });
+    EXPECT_EQ(m_model.rowCount(), 1);
+    EXPECT_FALSE(m_model.DeleteGridRow(1));
+    EXPECT_FALSE(m_model.DeleteGridRow(-1));
+}
+
+TEST_F(BoardRowsModelTest, EditsGoToTheProjectAndUnstorableTextIsRefused)
+{
+    m_project.setRows(Project::RackGrid, { row("DI-32", "a.st", "300") });
+    EXPECT_TRUE(m_model.setData(m_model.index(0, 2), "310"));
+    EXPECT_TRUE(m_model.setFileName(0, "D:\\prj\\di32.st"));
+    EXPECT_EQ(rack(), QVector<BoardRow>{ row("DI-32", "D:\\prj\\di32.st", "310") });
+
+    EXPECT_FALSE(m_model.setData(m_model.index(0, 0), "DI?32"));
+    EXPECT_FALSE(m_model.setData(m_model.index(0, 1), "a?.st"));
+    EXPECT_FALSE(m_model.setData(m_model.index(0, 2), "3\n10"));
+    EXPECT_FALSE(m_model.setData(m_model.index(0, 0), QStringLiteral("DI✓")));
+    EXPECT_TRUE(m_model.setData(m_model.index(0, 2), "3?0")); // the address is the last field
+    EXPECT_EQ(rack(), QVector<BoardRow>{ row("DI-32", "D:\\prj\\di32.st", "3?0") });
+}
+
+TEST_F(BoardRowsModelTest, FollowsChangesMadeBehindIt)
+{
+    int resets = 0, changed = 0;
+    QObject::connect(&m_model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&m_model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    m_project.setRows(Project::RackGrid, { row("DI-32", "a.st"), row("DO-16", "b.st") });
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(m_model.rowCount(), 2);
+    m_project.RelinkBoardFile("DO-16", "b.st", "c.st");
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(m_model.data(m_model.index(1, 1)).toString(), "c.st");
+    // The other grid's changes are not ours.
+    m_project.setRows(Project::CanGrid, { row("AXIS-4", "x.st") });
+    EXPECT_EQ(resets, 1);
+}
+
+TEST(StFileNameTest, ReplacesTheExtensionOfTheChosenFile)
+{
+    const struct {
+        const char *chosen, *stored;
+    } cases[] = {
+        { "D:\\x\\board.txt", "D:\\x\\board.st" },
+        { "D:\\x\\board.st", "D:\\x\\board.st" },
+        { "D:\\x\\board", "D:\\x\\board.st" },
+        { "board", "board.st" },
+        { "board.v2.txt", "board.v2.st" },
+        { "D:\\x.y\\board", "D:\\x.y\\board.st" }, // a dot in a folder name is no extension
+        { "/home/u/prj.old/board", "/home/u/prj.old/board.st" },
+        { "/home/u/board.txt", "/home/u/board.st" },
+        { "D:\\x\\.hidden", "D:\\x\\.hidden.st" },
+        { "", "" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BoardRowsModel::StFileName(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.stored)) << c.chosen;
+}
