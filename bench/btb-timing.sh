@@ -1,0 +1,44 @@
+#!/bin/sh
+# Times `ezh-signals-cli export-btb` on a generated project against the
+# floor of reading the same inputs and writing a file of the same size, and
+# `ezh-signals-cli check` on a generated board library. Figures are CPU time
+# (user + system) and wall time from GNU time, best of RUNS runs, and the
+# peak resident memory of the export.
+#
+#   bench/btb-timing.sh BUILD_DIR [BOARDS] [RUNS]
+set -eu
+build=${1:?usage: btb-timing.sh BUILD_DIR [BOARDS] [RUNS]}
+boards=${2:-200}
+runs=${3:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$build/ezh-generate" project "$work/project" --boards "$boards" --connectors 8 --pins 40 >/dev/null
+"$build/ezh-generate" library "$work/library.pl" --boards 1000 --connectors 8 --pins 40 >/dev/null
+settings="$work/project/settings.ini"
+prk="$work/project/project.prk"
+
+best() { # label command...: prints the best CPU and wall time of $runs runs
+    label=$1; shift
+    bestcpu=; bestwall=; peak=
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        /usr/bin/time -f '%U %S %e %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+            cat "$work/stderr" >&2; exit 1; }
+        read -r user sys wall mem <"$work/time"
+        cpu=$(echo "$user + $sys" | bc)
+        if [ -z "$bestcpu" ] || [ "$(echo "$cpu < $bestcpu" | bc)" = 1 ]; then bestcpu=$cpu; fi
+        if [ -z "$bestwall" ] || [ "$(echo "$wall < $bestwall" | bc)" = 1 ]; then bestwall=$wall; fi
+        if [ -z "$peak" ] || [ "$mem" -gt "$peak" ]; then peak=$mem; fi
+        i=$((i + 1))
+    done
+    printf '%-34s cpu %6.2f s  wall %6.2f s  peak %6d KB\n' "$label" "$bestcpu" "$bestwall" "$peak"
+}
+
+rm -f "$work/out.btb"
+best "export-btb (new file)" sh -c "rm -f '$work/out.btb'; exec '$build/ezh-signals-cli' --settings '$settings' export-btb '$prk' '$work/out.btb'"
+best "export-btb (over its own output)" "$build/ezh-signals-cli" --settings "$settings" export-btb "$prk" "$work/out.btb"
+best "export-btb --add (answers no)" sh -c "cp '$work/out.btb' '$work/add.btb'; exec '$build/ezh-signals-cli' --settings '$settings' export-btb '$prk' '$work/add.btb' --add"
+size=$(wc -c <"$work/out.btb")
+best "baseline: read inputs, write $size B" "$build/ezh-read-baseline" "$settings" "$prk" "$work/base.btb" "$size"
+best "check of a 1000-board library" "$build/ezh-signals-cli" check "$work/library.pl"

@@ -1,0 +1,58 @@
+// The floor under `ezh-signals-cli export-btb`: read the project, its board
+// library and every signal table of the project the way the export does,
+// then write a file of a given size atomically. Nothing is exported.
+//
+//   ezh-read-baseline SETTINGS.ini PROJECT.prk OUT SIZE
+
+#include "board/boardlibrary.h"
+#include "doc/signaltable.h"
+#include "doc/signaltablefile.h"
+#include "project/project.h"
+#include "project/projectfile.h"
+#include "settings/appsettings.h"
+#include "text/linefile.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 5) {
+        err << "usage: ezh-read-baseline SETTINGS.ini PROJECT.prk OUT SIZE" << Qt::endl;
+        return 2;
+    }
+    AppSettings settings;
+    BoardLibrary library;
+    Project project;
+    QString error;
+    if (!AppSettings::loadPlainFile(args.at(1), &settings, &error)
+            || !BoardLibrary::load(settings.plataFileName, &library, &error)
+            || ProjectFile::read(args.at(2), &project, &error) != ProjectFile::ReadStatus::Ok) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    int tables = 0;
+    for (int grid = Project::RackGrid; grid <= Project::CanGrid; ++grid) {
+        for (const BoardRow &row : project.rows(Project::Grid(grid))) {
+            SignalTable table;
+            const auto status = SignalTableFile::read(
+                    row.fileName, [&library](const QString &name) { return library.FindBoard(name); },
+                    &table, &error);
+            tables += status == SignalTableFile::ReadStatus::Ok ? 1 : 0;
+        }
+    }
+    QByteArray bytes(args.at(4).toInt(), 'x');
+    for (int i = 40; i < bytes.size(); i += 42) {
+        bytes[i] = '\r';
+        bytes[i + 1 < bytes.size() ? i + 1 : i] = '\n';
+    }
+    if (!LineFile::writeBytes(args.at(3), bytes, &error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    err << tables << " signal tables read, " << bytes.size() << " bytes written" << Qt::endl;
+    return 0;
+}

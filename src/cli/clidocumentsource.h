@@ -1,0 +1,41 @@
+#pragma once
+
+#include "board/boardlibrary.h"
+#include "common/documentsource.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class SignalTable;
+class UserPrompt;
+
+// The batch tool's documents: each signal table file is read once, with the
+// board library of the settings, and kept by its exact name, so that two
+// project rows naming one file give the same document, as open windows do.
+// The library is loaded when the first file is read. Read errors are
+// reported through prompt ("FILE:LINE: message").
+class CliDocumentSource : public DocumentSource
+{
+public:
+    CliDocumentSource(const QString &libraryPath, UserPrompt &prompt);
+    ~CliDocumentSource() override;
+
+    // The document of fileName, read now when the file exists and its name
+    // contains ".st"; nullptr when it does not (with a note on the skipped
+    // board) or when it cannot be read (see lastReadFailed).
+    SignalTable *DocumentForFile(const QString &fileName) override;
+    bool lastReadFailed() const override { return m_failed; }
+
+private:
+    const BoardLibrary *library();
+    SignalTable *read(const QString &fileName);
+
+    QString m_libraryPath;
+    UserPrompt &m_prompt;
+    BoardLibrary m_library;
+    bool m_libraryLoaded = false;
+    std::map<QString, std::unique_ptr<SignalTable>> m_documents;
+    bool m_failed = false;
+};

@@ -1,0 +1,98 @@
+#include "clicontext.h"
+#include "clidocumentsource.h"
+#include "cliprompt.h"
+
+#include "btb/btbexportcommand.h"
+#include "project/project.h"
+#include "project/projectfile.h"
+
+namespace {
+
+const char kExportBtbUsage[] =
+    "usage: ezh-signals-cli export-btb PROJECT.prk OUT.btb [--add] [--panel-kind N] [--on-existing yes|no]";
+
+struct ExportBtbOptions
+{
+    QString projectFile;
+    QString outputFile;
+    bool add = false;
+    int panelKind = 0;
+    bool onExisting = false;
+};
+
+// Options may stand anywhere after the command; exactly two paths remain.
+bool parseOptions(QStringList args, ExportBtbOptions *options, QString *problem)
+{
+    QStringList paths;
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        if (arg == QLatin1String("--add")) {
+            options->add = true;
+        } else if (arg == QLatin1String("--panel-kind")) {
+            bool ok = false;
+            options->panelKind = args.isEmpty() ? -1 : args.takeFirst().toInt(&ok);
+            if (!ok || options->panelKind < 0 || options->panelKind > 4) {
+                *problem = QStringLiteral("--panel-kind wants a number from 0 to 4");
+                return false;
+            }
+        } else if (arg == QLatin1String("--on-existing")) {
+            const QString answer = args.isEmpty() ? QString() : args.takeFirst();
+            if (answer != QLatin1String("yes") && answer != QLatin1String("no")) {
+                *problem = QStringLiteral("--on-existing wants yes or no");
+                return false;
+            }
+            options->onExisting = answer == QLatin1String("yes");
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            *problem = QStringLiteral("unknown option: ") + arg;
+            return false;
+        } else {
+            paths.append(arg);
+        }
+    }
+    if (paths.size() != 2) {
+        *problem = QStringLiteral("a project file and an output file are needed");
+        return false;
+    }
+    options->projectFile = paths.at(0);
+    options->outputFile = paths.at(1);
+    return true;
+}
+
+bool readProject(CliContext &context, const QString &path, Project *project)
+{
+    QString message;
+    switch (ProjectFile::read(path, project, &message)) {
+    case ProjectFile::ReadStatus::Ok:
+        return true;
+    case ProjectFile::ReadStatus::Missing:
+        context.err << path << ": файл проекта не найден" << Qt::endl;
+        return false;
+    case ProjectFile::ReadStatus::Failed:
+        context.err << message << Qt::endl;
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+int runExportBtb(CliContext &context, const QStringList &args)
+{
+    ExportBtbOptions options;
+    QString problem;
+    if (!parseOptions(args, &options, &problem)) {
+        context.err << "export-btb: " << problem << Qt::endl << kExportBtbUsage << Qt::endl;
+        return ExitUsage;
+    }
+    Project project;
+    if (!readProject(context, options.projectFile, &project))
+        return ExitFileError;
+    project.setPultKind(options.panelKind);
+
+    CliPrompt prompt(context.err, options.onExisting);
+    CliDocumentSource documents(context.settings.plataFileName, prompt);
+    BtbExportCommand command(project, documents, prompt, context.settings);
+    if (!command.start(options.add ? BtbExportCommand::Add : BtbExportCommand::Save))
+        return ExitFileError;
+    return command.run(options.outputFile) ? ExitDone : ExitFileError;
+}

@@ -1,0 +1,168 @@
+#include "exportboard.h"
+
+#include "btb/btbsections.h"
+#include "btb/inifile.h"
+#include "common/userprompt.h"
+#include "doc/signaltable.h"
+
+#include <QStringBuilder>
+#include <QVector>
+
+namespace BtbNames {
+
+QString bitName(const QString &signal)
+{
+    int begin = 0;
+    int end = signal.size();
+    while (begin < end && signal.at(begin).unicode() <= ' ')
+        ++begin;
+    while (end > begin && signal.at(end - 1).unicode() <= ' ')
+        --end;
+    QString name = signal.mid(begin, end - begin);
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return name;
+}
+
+bool isSafeBitName(const QString &name)
+{
+    for (const QChar c : name) {
+        switch (c.unicode()) {
+        case '=': case '[': case ']': case ';': case '\r': case '\n':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+QString shown(const QString &name)
+{
+    QString text = name;
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text;
+}
+
+} // namespace BtbNames
+
+namespace {
+
+struct Driver
+{
+    QString name;
+    int bitCount = 0;
+};
+
+struct PendingBit
+{
+    QString name;
+    QString value;
+};
+
+QString boardLabel(const SignalTable &document)
+{
+    if (document.fileName().isEmpty())
+        return document.boardName();
+    return QStringLiteral("%1 (%2)").arg(document.fileName(), document.boardName());
+}
+
+QString pinLabel(const Pin &pin, int row)
+{
+    return pin.pinLabel.isEmpty() ? QString::number(row + 1) : pin.pinLabel;
+}
+
+void writeDrivers(const SignalTable &document, const QString &typeName, IniFile &ini,
+                  Driver (&drivers)[2], QStringList *unwritable)
+{
+    const int address = document.canNumber() != 0 ? document.canNumber() : document.baseAddress();
+    for (int j = 0; j < 2; ++j) {
+        if (drivers[j].bitCount <= 0)
+            continue;
+        drivers[j].name = ini.firstFreeKey(BtbSection::drivers(), drivers[j].name, true);
+        const QString value = QStringLiteral("%1,%2,%3,%4,0")
+                .arg(typeName).arg(j).arg(address).arg(drivers[j].bitCount);
+        if (!ini.setValue(BtbSection::drivers(), drivers[j].name, value))
+            unwritable->append(QStringLiteral("%1: драйвер \"%2\"")
+                                       .arg(boardLabel(document), BtbNames::shown(drivers[j].name)));
+    }
+}
+
+// One entry per normal pin, named or not, in connector and pin order. The
+// list is sized by the pins themselves: a board's connectors may carry more
+// bits than its input and output counts announce.
+QVector<PendingBit> collectBits(const SignalTable &document, const Driver (&drivers)[2],
+                                QStringList *unwritable)
+{
+    QVector<PendingBit> bits;
+    bits.reserve(document.TotalPinRows());
+    for (const Connector &connector : document.connectors()) {
+        const QString &driver = drivers[connector.isInput ? 0 : 1].name;
+        for (int row = 0; row < connector.pinCount(); ++row) {
+            const Pin &pin = connector.pins.at(row);
+            if (!pin.carriesBit())
+                continue;
+            PendingBit bit;
+            bit.name = BtbNames::bitName(pin.signal);
+            bit.value = driver % QLatin1Char(',') % QString::number(pin.bitNumber())
+                    % QLatin1Char(',') % pin.comment;
+            if (!bit.name.isEmpty() && !BtbNames::isSafeBitName(bit.name)) {
+                unwritable->append(QStringLiteral("%1, разъём %2, контакт %3: \"%4\"")
+                                           .arg(boardLabel(document), connector.name,
+                                                pinLabel(pin, row), BtbNames::shown(bit.name)));
+                bit.name.clear();
+            }
+            bits.append(bit);
+        }
+    }
+    return bits;
+}
+
+void writeBits(const QVector<PendingBit> &bits, IniFile &ini, UserPrompt &prompt)
+{
+    const QString section = BtbSection::bits();
+    for (const PendingBit &bit : bits) {
+        if (bit.name.isEmpty())
+            continue;
+        QString name = bit.name;
+        if (ini.hasKey(section, name)) {
+            const QString alternative = ini.firstFreeKey(section, name, false);
+            const QString question = QStringLiteral("Выход \"%1\" существует! Изменить параметры?").arg(name);
+            if (!prompt.askYesNo(question))
+                name = alternative;
+        }
+        ini.setValue(section, name, bit.value);
+    }
+}
+
+} // namespace
+
+void ExportBoardToBtb(const SignalTable &document, bool eraseFirst, IniFile &ini,
+                      UserPrompt &prompt, QStringList *unwritable)
+{
+    const int canNumber = document.canNumber();
+    const QString typeName = document.locationName()
+            + (canNumber != 0 ? QString::number(canNumber) : QString());
+    Driver drivers[2];
+    drivers[0] = {QStringLiteral("In_") + document.boardName(), document.inputCount()};
+    drivers[1] = {QStringLiteral("Out_") + document.boardName(), document.outputCount()};
+
+    const QString tavrimore = BtbSection::tavrimore();
+    ini.setValue(tavrimore, QStringLiteral("Ident"), QStringLiteral("Таблица драйверов и битов"));
+    ini.setValue(tavrimore, QStringLiteral("Version"), QStringLiteral("4"));
+    ini.setValue(tavrimore, QStringLiteral("Read Driver Type"), QStringLiteral("1"));
+
+    if (eraseFirst)
+        ini.eraseSection(BtbSection::typeDriver());
+    ini.setValue(BtbSection::typeDriver(), typeName,
+                 QStringLiteral("%1,0").arg(document.locationCode()));
+
+    if (eraseFirst)
+        ini.eraseSection(BtbSection::drivers());
+    writeDrivers(document, typeName, ini, drivers, unwritable);
+
+    const QVector<PendingBit> bits = collectBits(document, drivers, unwritable);
+    if (eraseFirst)
+        ini.eraseSection(BtbSection::bits());
+    writeBits(bits, ini, prompt);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class IniFile;
+class SignalTable;
+class UserPrompt;
+
+// Writes the entries of one board into the driver and bit table held in ini:
+// the identification in "Tavrimore", the board's driver type, its input and
+// output drivers (with the first free name In_X, In_X_1, ..., no question
+// asked) and one "Bits" entry per normal pin with a name. A signal that
+// exists already is confirmed through prompt: Yes overwrites it, No adds it
+// under the first free name NAME_k. With eraseFirst the sections "Type
+// driver", "Drivers" and "Bits" are emptied first.
+//
+// The document's locationName, locationCode and canNumber must be set.
+// Signal names that the controller would misread (see isSafeBitName) are not
+// written; each is appended to *unwritable as "board, connector, pin: name"
+// for the caller to report.
+void ExportBoardToBtb(const SignalTable &document, bool eraseFirst, IniFile &ini,
+                      UserPrompt &prompt, QStringList *unwritable);
+
+namespace BtbNames {
+
+// The key of a signal: blanks and control characters removed at both ends,
+// every inner blank replaced by "_".
+QString bitName(const QString &signal);
+
+// A key the controller reads back as the same signal: no "=", "[", "]",
+// ";" or line break anywhere in it.
+bool isSafeBitName(const QString &name);
+
+// A name for messages, its line breaks made visible.
+QString shown(const QString &name);
+
+} // namespace BtbNames

@@ -1,0 +1,103 @@
+#include "systemdrivers.h"
+
+#include "btb/btbsections.h"
+#include "btb/exportboard.h"
+#include "btb/inifile.h"
+#include "common/userprompt.h"
+#include "settings/appsettings.h"
+#include "text/linefile.h"
+
+#include <QHash>
+
+namespace {
+
+const int kBoschPanel = 2;
+
+struct FixedEntry
+{
+    QString section;
+    const char *key;
+    const char *value;
+    const char *question; // UTF-8
+};
+
+QList<FixedEntry> fixedEntries()
+{
+    const QString type = BtbSection::typeDriver();
+    const QString drivers = BtbSection::drivers();
+    return {
+        {type, "SYS", "0,1", "Тип драйвера SYS существует! Изменить параметры?"},
+        {drivers, "SYS_in", "SYS,0,0,256,0", "Драйвер SYS_in существует! Изменить параметры?"},
+        {drivers, "SYS_out", "SYS,1,0,592,0", "Драйвер SYS_out существует! Изменить параметры?"},
+        {type, "RS_PULT", "4,0", "Тип драйвера RS_PULT существует! Изменить параметры?"},
+        {drivers, "PULT_in", "RS_PULT,0,4,320,4", "Драйвер PULT_in существует! Изменить параметры?"},
+        {drivers, "PULT_out", "RS_PULT,1,5,64,5", "Драйвер PULT_out существует! Изменить параметры?"},
+    };
+}
+
+void writeFixedEntries(IniFile &ini, UserPrompt &prompt)
+{
+    for (const FixedEntry &entry : fixedEntries()) {
+        const QString key = QString::fromLatin1(entry.key);
+        if (ini.hasKey(entry.section, key) && !prompt.askYesNo(QString::fromUtf8(entry.question)))
+            continue;
+        ini.setValue(entry.section, key, QString::fromLatin1(entry.value));
+    }
+}
+
+bool readSignalFile(const QString &path, const char *setting, QStringList *lines, QString *error)
+{
+    if (path.isEmpty()) {
+        *error = QStringLiteral("Не задан файл сигналов (настройка \"%1\")").arg(QLatin1String(setting));
+        return false;
+    }
+    return LineFile::readLines(path, lines, error);
+}
+
+bool writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, const char *setting,
+                     QStringList *unwritable, QString *error)
+{
+    QStringList lines;
+    if (!readSignalFile(path, setting, &lines, error))
+        return false;
+    const QString section = BtbSection::bits();
+    QHash<QString, QString> firstValues;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue; // no entry at all, blank lines included
+        const QString name = line.left(equals);
+        if (IniFile::fold(name).isEmpty())
+            continue;
+        if (!BtbNames::isSafeBitName(name)) {
+            unwritable->append(QStringLiteral("%1:%2: \"%3\"").arg(path).arg(i + 1).arg(name));
+            continue;
+        }
+        const QString folded = IniFile::fold(name);
+        auto first = firstValues.find(folded);
+        if (first == firstValues.end())
+            first = firstValues.insert(folded, line.mid(equals + 1));
+        if (ini.hasKey(section, name)
+                && !prompt.askYesNo(QStringLiteral("Выход ") + name + QStringLiteral(" существует! Изменить параметры?")))
+            continue;
+        ini.setValue(section, name, first.value());
+    }
+    return true;
+}
+
+} // namespace
+
+QString panelFileFor(int pultKind, const AppSettings &settings)
+{
+    return pultKind == kBoschPanel ? settings.pultBoshFileName : settings.pultTokarFileName;
+}
+
+bool WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const AppSettings &settings,
+                        int pultKind, QStringList *unwritable, QString *error)
+{
+    writeFixedEntries(ini, prompt);
+    const char *panelSetting = pultKind == kBoschPanel ? "PultBoshFileName" : "PultTokarFileName";
+    return writeSignalFile(ini, prompt, panelFileFor(pultKind, settings), panelSetting, unwritable, error)
+            && writeSignalFile(ini, prompt, settings.sysFileName, "SysFileName", unwritable, error);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "board/boardlibrary.h"
+#include "doc/signaltable.h"
+#include "../testfiles.h"
+
+#include <QString>
+
+#include <memory>
+#include <ostream>
+
+// Readable strings in the failure messages of GoogleTest.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// The fixtures of the driver and bit table tests live in tests/data/btb.
+namespace BtbTestData {
+
+inline QString path(const char *name)
+{
+    return TestFiles::dataPath("btb/") + QString::fromUtf8(name);
+}
+
+inline const BoardLibrary &library()
+{
+    static const BoardLibrary loaded = [] {
+        BoardLibrary result;
+        QString error;
+        BoardLibrary::load(path("boards.pl"), &result, &error);
+        return result;
+    }();
+    return loaded;
+}
+
+// A document of a board of boards.pl at a base address, with the
+// signals (and comments) of its first pins.
+inline std::unique_ptr<SignalTable> document(const char *board, int baseAddress,
+                                             const QStringList &signalTexts = {},
+                                             const QStringList &comments = {})
+{
+    auto table = std::make_unique<SignalTable>();
+    table->BuildFromBoard(library().FindBoard(QString::fromLatin1(board)));
+    table->SetBaseAddress(baseAddress);
+    table->setLocation(1, QStringLiteral("STOJK"));
+    for (int row = 0; row < signalTexts.size(); ++row)
+        table->setSignal(0, row, signalTexts.at(row));
+    for (int row = 0; row < comments.size(); ++row)
+        table->setComment(0, row, comments.at(row));
+    return table;
+}
+
+inline QByteArray cp1251Lines(const QStringList &lines)
+{
+    QByteArray bytes;
+    LineFile::encodeLines(lines, &bytes, nullptr);
+    return bytes;
+}
+
+} // namespace BtbTestData

@@ -1,0 +1,345 @@
+#include "btb/btbexportcommand.h"
+#include "btb/inifile.h"
+#include "btbtestdata.h"
+#include "common/documentsource.h"
+#include "project/project.h"
+#include "scriptedprompt.h"
+#include "settings/appsettings.h"
+
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using BtbTestData::cp1251Lines;
+using BtbTestData::document;
+
+namespace {
+
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The documents of the walk, by file name; a file can be made unreadable.
+class FakeDocuments : public DocumentSource
+{
+public:
+    SignalTable *add(const QString &file, std::unique_ptr<SignalTable> table)
+    {
+        table->setFileName(file);
+        SignalTable *raw = table.get();
+        m_tables[file] = std::move(table);
+        return raw;
+    }
+    void makeUnreadable(const QString &file) { m_unreadable.insert(file); }
+
+    SignalTable *DocumentForFile(const QString &fileName) override
+    {
+        requested.append(fileName);
+        m_failed = m_unreadable.contains(fileName);
+        const auto it = m_tables.find(fileName);
+        return m_failed || it == m_tables.end() ? nullptr : it->second.get();
+    }
+    bool lastReadFailed() const override { return m_failed; }
+
+    QStringList requested;
+
+private:
+    std::map<QString, std::unique_ptr<SignalTable>> m_tables;
+    QSet<QString> m_unreadable;
+    bool m_failed = false;
+};
+
+const QStringList kTokarPanel = {"Start=PULT_in,3,button", "", "no equals sign", "A=x", "A=y"};
+const QStringList kBoschPanel = {"Bosch=PULT_in,1,"};
+const QStringList kSystem = {u("Emergency=SYS_in,0,стоп")};
+
+class BtbCommand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_settings.pultTokarFileName = m_dir.filePath("tokar.txt");
+        m_settings.pultBoshFileName = m_dir.filePath("bosch.txt");
+        m_settings.sysFileName = m_dir.filePath("sys.txt");
+        TestFiles::writeLines(m_settings.pultTokarFileName, kTokarPanel);
+        TestFiles::writeLines(m_settings.pultBoshFileName, kBoschPanel);
+        TestFiles::writeLines(m_settings.sysFileName, kSystem);
+        m_btb = m_dir.filePath("machine.btb");
+    }
+
+    void useProject(int kind, const QVector<BoardRow> &rack, const QVector<BoardRow> &can = {},
+                    int pultKind = 1)
+    {
+        m_project.NewProject(kind, SensorGroups{}, pultKind);
+        m_project.setRows(Project::RackGrid, rack);
+        m_project.setRows(Project::CanGrid, can);
+    }
+
+    bool run(BtbExportCommand::Mode mode)
+    {
+        BtbExportCommand command(m_project, m_documents, m_prompt, m_settings);
+        return command.start(mode) && command.run(m_btb);
+    }
+
+    IniFile table() const
+    {
+        IniFile ini;
+        QString error;
+        EXPECT_TRUE(ini.load(m_btb, &error));
+        return ini;
+    }
+
+    QTemporaryDir m_dir;
+    AppSettings m_settings;
+    QString m_btb;
+    Project m_project;
+    FakeDocuments m_documents;
+    ScriptedPrompt m_prompt;
+};
+
+QStringList fixedQuestions()
+{
+    return {u("Тип драйвера SYS существует! Изменить параметры?"),
+            u("Драйвер SYS_in существует! Изменить параметры?"),
+            u("Драйвер SYS_out существует! Изменить параметры?"),
+            u("Тип драйвера RS_PULT существует! Изменить параметры?"),
+            u("Драйвер PULT_in существует! Изменить параметры?"),
+            u("Драйвер PULT_out существует! Изменить параметры?")};
+}
+
+QString signalQuestion(const char *name)
+{
+    return u("Выход ") + QString::fromLatin1(name) + u(" существует! Изменить параметры?");
+}
+
+} // namespace
+
+TEST_F(BtbCommand, AProjectWithoutFileNamesEndsWithTheMessageOfEachCommand)
+{
+    const struct {
+        BtbExportCommand::Mode mode;
+        const char *message;
+    } cases[] = {
+        {BtbExportCommand::Save, "Для экспорта неоходимы имена файлов для всех плат в проекте!"},
+        {BtbExportCommand::Add, "Для экспорта необходимы имена файлов для всех плат в проекте!"},
+    };
+    for (const auto &c : cases) {
+        m_prompt.messages.clear();
+        useProject(Project::RackOnly, {{"DI16", "", "300"}});
+        EXPECT_FALSE(run(c.mode));
+        EXPECT_EQ(m_prompt.messages, QStringList({u("Нет имени файла для платы DI16"), u(c.message)}));
+    }
+    EXPECT_FALSE(QFile::exists(m_btb));
+    EXPECT_TRUE(m_documents.requested.isEmpty());
+}
+
+// The board sections are emptied before the first board; "Tavrimore" keeps
+// its other keys, and every other section keeps its bytes, line ends and
+// odd lines included.
+TEST_F(BtbCommand, SaveReplacesTheBoardSectionsAndLeavesEverythingElseByteForByte)
+{
+    const QByteArray untouched = TestFiles::cp1251(u("[Оси]\nX = 1 ; ось\nстрока без знака\x98\n\n"));
+    QFile file(m_btb);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(cp1251Lines({u("; таблица станка"), "[Tavrimore]", u("Ident=Таблица драйверов и битов"),
+                            "Version=3", u("Author=Иванов"), "[Type driver]", "OLD=7,0",
+                            "[Drivers]", "In_OLD=OLD,0,1,16,0"}));
+    file.write(untouched);
+    file.write(cp1251Lines({"[Bits]", "Stale=In_OLD,0,", "[bits]", "Stale2=In_OLD,1,"}));
+    file.close();
+
+    useProject(Project::RackOnly, {{"DI16", "/prj/di16.st", "300"}});
+    m_documents.add("/prj/di16.st", document("DI16", 768, {" X ref", "Door"}, {"switch"}));
+    ASSERT_TRUE(run(BtbExportCommand::Save));
+
+    const QByteArray expected =
+            cp1251Lines({u("; таблица станка"), "[Tavrimore]", u("Ident=Таблица драйверов и битов"),
+                         "Version=4", u("Author=Иванов"), "Read Driver Type=1"})
+            + untouched
+            + cp1251Lines({"[Type driver]", "STOJK=1,0", "SYS=0,1", "RS_PULT=4,0",
+                           "[Drivers]", "In_DI16=STOJK,0,768,16,0", "SYS_in=SYS,0,0,256,0",
+                           "SYS_out=SYS,1,0,592,0", "PULT_in=RS_PULT,0,4,320,4", "PULT_out=RS_PULT,1,5,64,5",
+                           "[Bits]", "X_ref=In_DI16,0,switch", "Door=In_DI16,10,",
+                           "Start=PULT_in,3,button", "A=x", u("Emergency=SYS_in,0,стоп")});
+    EXPECT_EQ(TestFiles::readBytes(m_btb), expected);
+    // Only the panel file's second line named A asks.
+    EXPECT_EQ(m_prompt.questions, QStringList{signalQuestion("A")});
+    EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.messages.join('\n').toStdString();
+}
+
+TEST_F(BtbCommand, CanNumbersCountOnlyExportedCanBoardsAndAMissingFirstBoardErasesNothing)
+{
+    TestFiles::writeLines(m_btb, {"[Bits]", "Stale=In_OLD,0,"});
+    useProject(Project::RackAndCan, {{"DI16", "missing.st", "300"}, {"DO8", "do8.st", "320"}},
+               {{"CAN-IO", "gone.st", ""}, {"CAN-IO", "c1.st", ""}, {"CAN-IO", "c2.st", "10"}});
+    SignalTable *rack = m_documents.add("do8.st", document("DO8", 0x320, {"Lamp"}));
+    SignalTable *can1 = m_documents.add("c1.st", document("CAN-IO", 0, {"In1"}));
+    SignalTable *can2 = m_documents.add("c2.st", document("CAN-IO", 0x10, {"In2"}));
+    ASSERT_TRUE(run(BtbExportCommand::Save));
+
+    EXPECT_EQ(m_documents.requested, QStringList({"missing.st", "do8.st", "gone.st", "c1.st", "c2.st"}));
+    EXPECT_EQ(rack->canNumber(), 0);
+    EXPECT_EQ(rack->locationName(), "STOJK");
+    EXPECT_EQ(can1->canNumber(), 1);
+    EXPECT_EQ(can2->canNumber(), 2);
+    EXPECT_EQ(can2->locationCode(), 7);
+    const IniFile ini = table();
+    EXPECT_EQ(ini.value("Bits", "Stale"), "In_OLD,0,");
+    EXPECT_EQ(ini.keys("Type driver"), QStringList({"STOJK", "CAN1", "CAN2", "SYS", "RS_PULT"}));
+    EXPECT_EQ(ini.value("Type driver", "CAN2"), "7,0");
+    EXPECT_EQ(ini.value("Drivers", "Out_DO8"), "STOJK,1,800,8,0");
+    EXPECT_EQ(ini.value("Drivers", "In_CAN-IO"), "CAN1,0,1,8,0");
+    EXPECT_EQ(ini.value("Drivers", "Out_CAN-IO"), "CAN1,1,1,8,0");
+    EXPECT_EQ(ini.value("Drivers", "In_CAN-IO_1"), "CAN2,0,2,8,0");
+    EXPECT_EQ(ini.value("Bits", "In2"), "In_CAN-IO_1,0,");
+}
+
+TEST_F(BtbCommand, TwoRowsWithTheSameFileExportThatDocumentTwice)
+{
+    useProject(Project::RackOnly, {{"DI16", "di16.st", "300"}, {"DI16", "di16.st", "300"}});
+    m_documents.add("di16.st", document("DI16", 768, {"A"}));
+    ASSERT_TRUE(run(BtbExportCommand::Save));
+    const IniFile ini = table();
+    EXPECT_EQ(ini.keys("Drivers").mid(0, 2), QStringList({"In_DI16", "In_DI16_1"}));
+    EXPECT_EQ(ini.value("Bits", "A_1"), "In_DI16_1,0,");
+    EXPECT_EQ(m_prompt.questions.first(), u("Выход \"A\" существует! Изменить параметры?"));
+}
+
+// The second run asks about both board signals, the six fixed entries and
+// every panel and system signal; the answer decides every one of them.
+TEST_F(BtbCommand, AddingTwiceAsksAboutEverythingAndFollowsTheAnswers)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        QFile::remove(m_btb);
+        useProject(Project::RackOnly, {{"DI16", "di16.st", "300"}});
+        m_documents.add("di16.st", document("DI16", 768, {"X ref", "Door"}, {"switch"}));
+        ASSERT_TRUE(run(BtbExportCommand::Add));
+        IniFile changed = table();
+        changed.setValue("Type driver", "SYS", "9,9");
+        changed.setValue("Bits", "Start", "old");
+        QString error;
+        ASSERT_TRUE(changed.save(m_btb, &error));
+
+        m_prompt = ScriptedPrompt(yes);
+        ASSERT_TRUE(run(BtbExportCommand::Add));
+        EXPECT_EQ(m_prompt.questions,
+                  QStringList({u("Выход \"X_ref\" существует! Изменить параметры?"),
+                               u("Выход \"Door\" существует! Изменить параметры?")})
+                          + fixedQuestions()
+                          + QStringList({signalQuestion("Start"), signalQuestion("A"), signalQuestion("A"),
+                                         signalQuestion("Emergency")}));
+        const IniFile ini = table();
+        EXPECT_EQ(ini.value("Drivers", "In_DI16_1"), "STOJK,0,768,16,0");
+        EXPECT_EQ(ini.value("Type driver", "SYS"), yes ? "0,1" : "9,9");
+        EXPECT_EQ(ini.value("Bits", "Start"), yes ? "PULT_in,3,button" : "old");
+        EXPECT_EQ(ini.value("Bits", "X_ref"), yes ? "In_DI16_1,0,switch" : "In_DI16,0,switch");
+        EXPECT_EQ(ini.hasKey("Bits", "X_ref_1"), !yes);
+        EXPECT_EQ(ini.value("Bits", "Door_1"), yes ? "" : "In_DI16_1,10,");
+    }
+}
+
+TEST_F(BtbCommand, ThePanelFileFollowsThePanelKind)
+{
+    for (const int pultKind : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(pultKind);
+        QFile::remove(m_btb);
+        useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}}, {}, pultKind);
+        m_documents.add("do8.st", document("DO8", 0));
+        ASSERT_TRUE(run(BtbExportCommand::Save));
+        const IniFile ini = table();
+        EXPECT_EQ(ini.hasKey("Bits", "Bosch"), pultKind == 2);
+        EXPECT_EQ(ini.hasKey("Bits", "Start"), pultKind != 2);
+        EXPECT_TRUE(ini.hasKey("Bits", "Emergency"));
+    }
+}
+
+// An unreadable panel file ends the command after the fixed entries, an
+// unreadable system signals file after the panel bits; what was produced
+// is written all the same and the failure is reported with the file name.
+TEST_F(BtbCommand, AnUnreadableSignalFileIsReportedAndWhatCameBeforeIsWritten)
+{
+    const struct {
+        bool panelMissing;
+        bool panelBitsExpected;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto &c : cases) {
+        QFile::remove(m_btb);
+        m_prompt = ScriptedPrompt();
+        const QString missing = m_dir.filePath("nowhere.txt");
+        AppSettings saved = m_settings;
+        (c.panelMissing ? m_settings.pultTokarFileName : m_settings.sysFileName) = missing;
+        useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}});
+        m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+        EXPECT_FALSE(run(BtbExportCommand::Save));
+        m_settings = saved;
+
+        ASSERT_EQ(m_prompt.messages.size(), 1);
+        EXPECT_TRUE(m_prompt.messages.first().startsWith(missing)) << m_prompt.messages.first().toStdString();
+        const IniFile ini = table();
+        EXPECT_EQ(ini.value("Bits", "Lamp"), "Out_DO8,0,");
+        EXPECT_EQ(ini.value("Drivers", "PULT_out"), "RS_PULT,1,5,64,5");
+        EXPECT_EQ(ini.hasKey("Bits", "Start"), c.panelBitsExpected);
+        EXPECT_FALSE(ini.hasKey("Bits", "Emergency"));
+    }
+
+    // The system signals file's default "0" and an empty setting are
+    // reported the same way.
+    m_settings.sysFileName = "0";
+    m_settings.pultTokarFileName.clear();
+    m_prompt = ScriptedPrompt();
+    EXPECT_FALSE(run(BtbExportCommand::Save));
+    ASSERT_EQ(m_prompt.messages.size(), 1);
+    EXPECT_TRUE(m_prompt.messages.first().contains("PultTokarFileName"));
+}
+
+// One message lists every name that was not written: board signals with
+// board, connector and pin, signal file lines with file and line.
+TEST_F(BtbCommand, NamesTheControllerWouldMisreadAreListedInOneMessage)
+{
+    TestFiles::writeLines(m_settings.pultTokarFileName, {"[P]=PULT_in,1,", "=empty name", "Ok=PULT_in,2,"});
+    TestFiles::writeLines(m_settings.sysFileName, {"x;y=SYS_in,1,"});
+    useProject(Project::RackOnly, {{"DI16", "di16.st", "0"}});
+    m_documents.add("di16.st", document("DI16", 0, {"A=1", "Fine"}));
+    ASSERT_TRUE(run(BtbExportCommand::Save));
+
+    ASSERT_EQ(m_prompt.messages.size(), 1);
+    const QStringList lines = m_prompt.messages.first().split('\n');
+    EXPECT_TRUE(lines.first().contains(m_btb));
+    EXPECT_EQ(lines.mid(1), QStringList({u("di16.st (DI16), разъём X1, контакт 1: \"A=1\""),
+                                         m_settings.pultTokarFileName + ":1: \"[P]\"",
+                                         m_settings.sysFileName + ":1: \"x;y\""}));
+    const IniFile ini = table();
+    EXPECT_EQ(ini.keys("Bits"), QStringList({"Fine", "Ok"}));
+}
+
+TEST_F(BtbCommand, AnUnreadableDocumentStopsTheCommandBeforeAnythingIsWritten)
+{
+    TestFiles::writeLines(m_btb, {"[Bits]", "Keep=1"});
+    const QByteArray before = TestFiles::readBytes(m_btb);
+    useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}, {"DI16", "bad.st", "0"}});
+    m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+    m_documents.makeUnreadable("bad.st");
+    EXPECT_FALSE(run(BtbExportCommand::Save));
+    EXPECT_EQ(TestFiles::readBytes(m_btb), before);
+}
+
+TEST_F(BtbCommand, ATableThatCannotBeWrittenIsReportedWithItsName)
+{
+    m_btb = m_dir.filePath("no-such-folder/machine.btb");
+    useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}});
+    m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+    EXPECT_FALSE(run(BtbExportCommand::Save));
+    ASSERT_EQ(m_prompt.messages.size(), 1);
+    EXPECT_TRUE(m_prompt.messages.first().startsWith(m_btb)) << m_prompt.messages.first().toStdString();
+
+    m_btb = m_dir.path(); // a folder cannot be read as a table
+    m_prompt = ScriptedPrompt();
+    EXPECT_FALSE(run(BtbExportCommand::Save));
+    ASSERT_EQ(m_prompt.messages.size(), 1);
+    EXPECT_TRUE(m_prompt.messages.first().startsWith(m_btb));
+}
