@@ -1,0 +1,172 @@
+#include "docxpackage.h"
+
+#include "docxbodywriter.h"
+#include "docxdocument.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <QDateTime>
+#include <QSaveFile>
+
+#include <zlib.h>
+
+namespace {
+
+const char kContentTypes[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/word/document.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+    "<Override PartName=\"/word/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+    "<Override PartName=\"/word/settings.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
+    "</Types>";
+
+const char kPackageRels[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"word/document.xml\"/>"
+    "</Relationships>";
+
+const char kDocumentRels[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/>"
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
+    "Target=\"settings.xml\"/>"
+    "</Relationships>";
+
+// Without a default font readers fall back to their own; the whole text of
+// the wiring document is Times New Roman 12 pt with no paragraph spacing.
+const char kStyles[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:docDefaults>"
+    "<w:rPrDefault><w:rPr>"
+    "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:eastAsia=\"Times New Roman\" "
+    "w:cs=\"Times New Roman\"/>"
+    "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>"
+    "<w:lang w:val=\"ru-RU\" w:eastAsia=\"ru-RU\" w:bidi=\"ar-SA\"/>"
+    "</w:rPr></w:rPrDefault>"
+    "<w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr></w:pPrDefault>"
+    "</w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:qFormat/></w:style>"
+    "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"DefaultParagraphFont\">"
+    "<w:name w:val=\"Default Paragraph Font\"/><w:uiPriority w:val=\"1\"/><w:semiHidden/></w:style>"
+    "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"TableNormal\">"
+    "<w:name w:val=\"Normal Table\"/><w:uiPriority w:val=\"99\"/><w:semiHidden/><w:tblPr>"
+    "<w:tblInd w:w=\"0\" w:type=\"dxa\"/>"
+    "<w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"108\" w:type=\"dxa\"/>"
+    "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar>"
+    "</w:tblPr></w:style>"
+    "</w:styles>";
+
+// Compatibility mode 15 keeps tables where they are placed instead of
+// shifting them left by the cell margin.
+const char kSettings[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:defaultTabStop w:val=\"708\"/>"
+    "<w:characterSpacingControl w:val=\"doNotCompress\"/>"
+    "<w:compat><w:compatSetting w:name=\"compatibilityMode\" "
+    "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/></w:compat>"
+    "</w:settings>";
+
+class EntryWriter
+{
+public:
+    explicit EntryWriter(QuaZip *zip) : m_zip(zip) {}
+
+    bool open(const char *name)
+    {
+        QuaZipNewInfo info(QString::fromLatin1(name));
+        info.dateTime = m_time;
+        m_file = std::make_unique<QuaZipFile>(m_zip);
+        // The fastest level: the document part of a large project is tens of
+        // megabytes of repetitive XML, which even this level shrinks well.
+        return m_file->open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_BEST_SPEED);
+    }
+
+    bool close()
+    {
+        m_file->close();
+        return m_file->getZipError() == ZIP_OK;
+    }
+
+    bool writeBytes(const char *name, const char *bytes)
+    {
+        if (!open(name))
+            return false;
+        const qint64 size = qstrlen(bytes);
+        const bool written = m_file->write(bytes, size) == size;
+        return close() && written;
+    }
+
+    QuaZipFile *file() { return m_file.get(); }
+
+private:
+    QuaZip *m_zip;
+    std::unique_ptr<QuaZipFile> m_file;
+    QDateTime m_time = QDateTime::currentDateTime();
+};
+
+bool writeParts(const DocxDocument &document, QuaZip *zip)
+{
+    EntryWriter entry(zip);
+    if (!entry.writeBytes("[Content_Types].xml", kContentTypes) || !entry.writeBytes("_rels/.rels", kPackageRels))
+        return false;
+    if (!entry.open("word/document.xml"))
+        return false;
+    DocxBodyWriter body;
+    const bool written = body.write(document, entry.file());
+    if (!entry.close() || !written)
+        return false;
+    return entry.writeBytes("word/_rels/document.xml.rels", kDocumentRels)
+            && entry.writeBytes("word/styles.xml", kStyles)
+            && entry.writeBytes("word/settings.xml", kSettings);
+}
+
+} // namespace
+
+namespace DocxPackage {
+
+bool write(const DocxDocument &document, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
+        return false;
+    }
+    QuaZip zip(&file);
+    // The save file must not be closed by the zip: only commit() may end it.
+    zip.setAutoClose(false);
+    // Sizes go into the local headers, the most widely readable form.
+    zip.setDataDescriptorWritingEnabled(false);
+    bool written = zip.open(QuaZip::mdCreate) && writeParts(document, &zip);
+    zip.close();
+    written = written && zip.getZipError() == ZIP_OK;
+    if (!written) {
+        file.cancelWriting();
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                     : QStringLiteral("ошибка упаковки");
+        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, reason);
+        return false;
+    }
+    if (!file.commit()) {
+        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace DocxPackage

@@ -1,0 +1,73 @@
+#include "wordexport.h"
+
+#include "word/connectortables.h"
+#include "word/docxdocument.h"
+#include "word/exportsteps.h"
+#include "word/sensortables.h"
+#include "word/sensortemplates.h"
+
+namespace WordExport {
+
+namespace {
+
+Result failed(const QString &error)
+{
+    Result result;
+    result.status = Result::Status::Failed;
+    result.error = error;
+    return result;
+}
+
+Result cancelled()
+{
+    Result result;
+    result.status = Result::Status::Cancelled;
+    return result;
+}
+
+} // namespace
+
+Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps)
+{
+    if (!steps->step())
+        return cancelled();
+    DocxDocument document;
+    ConnectorTables boards(&document, job.machineName);
+    for (;;) {
+        BoardSnapshot snapshot;
+        QString error;
+        const NextBoard next = nextBoard(&snapshot, &error);
+        if (next == NextBoard::Failed)
+            return failed(error);
+        if (next == NextBoard::End)
+            break;
+        if (!boards.writeBoard(snapshot, steps))
+            return cancelled();
+    }
+    Result result;
+    SensorTables sensors(&document);
+    if (!sensors.write(job.sensors, steps, &result.problems) || !steps->step())
+        return cancelled();
+    QString error;
+    if (!document.save(job.targetPath, &error))
+        return failed(error);
+    steps->step();
+    result.status = Result::Status::Saved;
+    return result;
+}
+
+int stepCount(const QVector<BoardSize> &boards, const SensorGroups &sensors)
+{
+    int count = 3;
+    for (const BoardSize &board : boards)
+        count += board.connectors + board.pinRows;
+    for (const SensorGroup &group : sensors) {
+        if (group.count <= 0)
+            continue;
+        SensorTemplate unused;
+        count += 1 + (SensorTemplates::find(group.kind, &unused) ? group.count : 0);
+    }
+    return count;
+}
+
+} // namespace WordExport

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "word/wordexport.h"
+
+#include <QString>
+
+class DocumentSource;
+class ExportSteps;
+class Project;
+class UserPrompt;
+
+// The command "Экспортировать в WORD" over a project: the checks and the
+// board walk around WordExport::run(). The window splits it so that the
+// long part runs in a worker thread:
+//
+//   WordExportCommand command(project, documents, prompt);
+//   if (command.start()) {                  // main thread
+//       bar->setMaximum(command.stepCount());
+//       const QString file = ...the save dialog...;
+//       // worker thread; its snapshot callback calls takeNextSnapshot()
+//       // on the main thread and waits for it:
+//       WordExport::run(command.job(file), callback, &steps);
+//   }
+//
+// The batch tool and the tests call run(), which does the same on the
+// calling thread.
+class WordExportCommand
+{
+public:
+    // All references must outlive the command.
+    WordExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt);
+
+    // Restarts the project's board walk and opens the document of every
+    // board. Returns false when there is nothing to export: a board row
+    // without file name (after the walk's message and then "Для экспорта
+    // неоходимы имена файлов для всех плат в проекте!") or a board whose
+    // document cannot be had (the document source has said why, if at all).
+    bool start();
+
+    // The steps the run will make after start(): the progress maximum.
+    int stepCount() const { return m_stepCount; }
+
+    // What the run needs from the project, taken by value.
+    WordExport::Job job(const QString &targetPath) const;
+
+    // Main thread: the snapshot of the next board of the walk (the first one
+    // on the first call). A board whose document has gone since start()
+    // fails the run with a message naming its file, rather than ending the
+    // document early as if it were complete.
+    WordExport::NextBoard takeNextSnapshot(BoardSnapshot *snapshot, QString *error);
+
+    // The whole export on the calling thread, after start().
+    WordExport::Result run(const QString &targetPath, ExportSteps *steps);
+
+private:
+    Project &m_project;
+    DocumentSource &m_documents;
+    UserPrompt &m_prompt;
+    QString m_firstFile;
+    bool m_firstTaken = false;
+    int m_stepCount = 0;
+};
