@@ -1,7 +1,76 @@
+#include "main/mainform.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Without a display Qt aborts with a message about plugins; say plainly
+// what is missing instead.
+bool haveDisplay(int argc, char *argv[])
+{
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0)
+            return true;
+    }
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char *value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return true;
+#endif
+}
+
+bool onlyAsksForUsage(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char *option : {"-h", "--help", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // Usage and version need no screen.
+    if (!haveDisplay(argc, argv) && onlyAsksForUsage(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!haveDisplay(argc, argv)) {
+        std::fputs("ezh-signals: no display found (neither DISPLAY nor WAYLAND_DISPLAY nor "
+                   "QT_QPA_PLATFORM is set).\nStart it from a desktop session, or under "
+                   "xvfb-run for a virtual screen.\n", stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("ezh-signals"));
+    QApplication::setApplicationName(QStringLiteral("ezh-signals"));
+    QApplication::setApplicationVersion(QStringLiteral(EZH_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Сигналы ЭЖ: signal tables of the ЭЖ controller"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Use this INI file instead of the per-user settings."),
+                                      QStringLiteral("FILE"));
+    parser.addOption(settings);
+    parser.process(app);
+
+    MainForm window(parser.value(settings));
+    window.show();
+    return app.exec();
 }

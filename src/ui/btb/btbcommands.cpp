@@ -1,0 +1,22 @@
+#include "btbcommands.h"
+
+#include "common/windowprompt.h"
+#include "main/mainform.h"
+#include "main/windowdocumentsource.h"
+
+namespace BtbCommands {
+
+void run(MainForm *form, Project *project, BtbExportCommand::Mode mode)
+{
+    WindowPrompt prompt(form);
+    WindowDocumentSource documents(form);
+    BtbExportCommand command(*project, documents, prompt, form->settings());
+    if (!command.start(mode))
+        return;
+    const QString fileName = form->askBtbFileName();
+    if (fileName.isEmpty())
+        return;
+    command.run(fileName);
+}
+
+} // namespace BtbCommands

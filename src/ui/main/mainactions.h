@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+
+class ImageList;
+class QAction;
+
+// ActionList1: every command of the main window with its caption, hint,
+// shortcut and image. Each menu item and toolbar button is bound to one of
+// these; MainForm connects them to its handlers and keeps them enabled.
+class MainActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    MainActions(const ImageList &images, QObject *parent);
+
+    // Splits a hint into its short part (pop-up) and long part (status bar)
+    // at the first "|"; a hint without "|" serves as both.
+    static void applyHint(QAction *action, const QString &hint);
+
+    QAction *FileNew1;
+    QAction *FileOpen1;
+    QAction *FileClose1;
+    QAction *FileSave1;
+    QAction *FileSaveAs1;
+    QAction *EditCut1;
+    QAction *EditCopy1;
+    QAction *EditPaste1;
+    QAction *CopyAction;
+    QAction *CutAction;
+    QAction *PasteAction;
+    QAction *WindowCascade1;
+    QAction *WindowTileHorizontal1;
+    QAction *WindowTileVertical1;
+    QAction *WindowMinimizeAll1;
+    QAction *WindowArrangeAll1;
+    QAction *ChangeModeAction;
+    QAction *AddPlatAction;
+    QAction *PrintAction;
+    QAction *PreviewItem;
+    QAction *FileSaveBTBAction;
+    QAction *FileAddBTBAction;
+    QAction *NewPlataAction;
+    QAction *OpenPlataAction;
+    QAction *SavePrjAction;
+    QAction *SaveAsPrjAction;
+    QAction *ClosePrjAction;
+    QAction *ActionExportToWord;
+    QAction *FileExitItem;
+    QAction *HelpAbout1;
+
+    // The first item of the "Редактор" menu is the table cut a second
+    // time; Qt shows an action only once per menu, so this twin stands in
+    // for it, shows the same shortcut text and triggers CutAction.
+    QAction *CutActionTwin;
+
+private:
+    QAction *make(const char *name, const QString &caption, const QString &hint, int image);
+
+    const ImageList &m_images;
+};

@@ -1,0 +1,135 @@
+#include "projtypedialog.h"
+
+#include "common/dialogs.h"
+#include "project/projectkindicons.h"
+#include "text/fields.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ProjTypeDialog::ProjTypeDialog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("ProjType"));
+    setWindowTitle(QStringLiteral("Выберите тип проекта"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(makeKindButton(1, QStringLiteral("Стойка")));
+    buttons->addWidget(makeKindButton(2, QStringLiteral("CAN")));
+    buttons->addWidget(makeKindButton(3, QStringLiteral("Стойка и CAN")));
+    buttons->addStretch();
+
+    m_cbPult = new QComboBox;
+    m_cbPult->setObjectName(QStringLiteral("cbPult"));
+    m_cbPult->addItems({ QStringLiteral("Токарный"), QStringLiteral("Бош"), QStringLiteral("ГФ"),
+                         QStringLiteral("Книжка") });
+    m_cbPult->setCurrentIndex(-1);
+
+    m_cb = new QComboBox;
+    m_cb->setObjectName(QStringLiteral("cb"));
+    m_cb->addItems({ QStringLiteral("оптика"), QStringLiteral("ВТМ"), QStringLiteral("сельсин") });
+    m_cb->setCurrentIndex(-1);
+    m_cb->installEventFilter(this);
+    connect(m_cb, &QComboBox::currentIndexChanged, this, &ProjTypeDialog::cbChange);
+
+    m_sg = new QTableWidget(3, 2);
+    m_sg->setObjectName(QStringLiteral("sg"));
+    m_sg->setHorizontalHeaderLabels({ QStringLiteral("Датчики обратной связи"), QStringLiteral("количество") });
+    m_sg->verticalHeader()->hide();
+    m_sg->horizontalHeader()->setStretchLastSection(true);
+    m_sg->setColumnWidth(0, 150);
+    for (int row = 0; row < 3; ++row) {
+        m_sg->setItem(row, 0, new QTableWidgetItem);
+        m_sg->setItem(row, 1, new QTableWidgetItem);
+    }
+    m_sg->setMinimumHeight(m_sg->horizontalHeader()->height() + 3 * m_sg->verticalHeader()->defaultSectionSize() + 6);
+
+    auto *form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("Пульт")), 0, 0);
+    form->addWidget(m_cbPult, 0, 1);
+    form->addWidget(m_cb, 1, 0, 1, 2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addLayout(form);
+    layout->addWidget(m_sg);
+    setMinimumSize(270, 100);
+    resize(300, 300);
+}
+
+QToolButton *ProjTypeDialog::makeKindButton(int kind, const QString &toolTip)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("SpeedButton%1").arg(kind));
+    button->setIcon(ProjectKindIcons::icon(kind));
+    button->setIconSize(QSize(44, 44));
+    button->setFixedSize(54, 54);
+    button->setToolTip(toolTip);
+    button->setAutoRaise(false);
+    connect(button, &QToolButton::clicked, this, [this, kind] { chooseKind(kind); });
+    m_kindButtons[kind - 1] = button;
+    return button;
+}
+
+QToolButton *ProjTypeDialog::kindButton(int kind) const
+{
+    return m_kindButtons[kind - 1];
+}
+
+int ProjTypeDialog::pultKind() const
+{
+    return m_cbPult->currentIndex() + 1;
+}
+
+void ProjTypeDialog::cbChange()
+{
+    const int row = m_sg->currentRow();
+    if (row < 0)
+        return;
+    m_sg->item(row, 0)->setText(m_cb->currentText());
+    m_sensors[row].kind = m_cb->currentIndex() + 1;
+}
+
+void ProjTypeDialog::cbDblClick()
+{
+    const int next = (m_cb->currentIndex() + 1) % m_cb->count();
+    const QSignalBlocker blocker(m_cb);
+    m_cb->setCurrentIndex(next);
+    cbChange();
+}
+
+void ProjTypeDialog::chooseKind(int kind)
+{
+    if (m_cbPult->currentIndex() < 0) {
+        Dialogs::message(this, QStringLiteral("Выберите пульт"));
+        return;
+    }
+    for (int row = 0; row < 3; ++row) {
+        const QString text = m_sg->item(row, 1)->text();
+        int count = 0;
+        if (!text.trimmed().isEmpty() && !Fields::toInt(text, &count)) {
+            Dialogs::error(this, QStringLiteral("\"%1\" — не целое число (количество датчиков, строка %2)")
+                                         .arg(text).arg(row + 1));
+            return;
+        }
+        m_sensors[row].count = count;
+    }
+    m_projectKind = kind;
+    accept();
+}
+
+bool ProjTypeDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cb && event->type() == QEvent::MouseButtonDblClick) {
+        cbDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "project/project.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QTableWidget;
+class QToolButton;
+
+// "Выберите тип проекта": the operator panel, up to three groups of
+// feedback sensors and, by one of three picture buttons, the project kind.
+// Created once and reused, so a second new project starts from the previous
+// choices.
+class ProjTypeDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ProjTypeDialog(QWidget *parent = nullptr);
+
+    int projectKind() const { return m_projectKind; }
+    const SensorGroups &sensors() const { return m_sensors; }
+    // Panel kind 1 "Токарный", 2 "Бош", 3 "ГФ", 4 "Книжка"; 0 when none is chosen.
+    int pultKind() const;
+
+    QComboBox *panelBox() const { return m_cbPult; }
+    QComboBox *sensorKindBox() const { return m_cb; }
+    QTableWidget *sensorGrid() const { return m_sg; }
+    QToolButton *kindButton(int kind) const;
+
+    void cbChange();
+    void cbDblClick();
+    void chooseKind(int kind);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QToolButton *makeKindButton(int kind, const QString &toolTip);
+
+    QToolButton *m_kindButtons[3] = {};
+    QComboBox *m_cbPult;
+    QComboBox *m_cb;
+    QTableWidget *m_sg;
+    int m_projectKind = 0;
+    SensorGroups m_sensors{};
+};

@@ -1,0 +1,108 @@
+#include "aboutbox.h"
+
+#include "main/windowplacement.h"
+#include "settings/appsettings.h"
+#include "settings/filenameedit.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kGroup = QStringLiteral("TAboutBox");
+const QString kBoardFilter = QStringLiteral("Файлы плат (*.pl);;Все файлы (*.*)");
+const QString kPanelFilter = QStringLiteral("Файлы пульта (*.txt);;Все файлы (*.*)");
+// All four fields complete a name typed without extension with ".pl".
+const QString kDefaultExtension = QStringLiteral(".pl");
+
+} // namespace
+
+AboutBox::AboutBox(AppSettings *settings, QSettings *placementStore, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_settings(settings),
+      m_placementStore(placementStore)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("Настройки"));
+    auto *layout = new QVBoxLayout(this);
+    m_fields[0] = addField("RxLabel1", QStringLiteral("Имя файла плат"), "FEdit1", kBoardFilter);
+    m_fields[1] = addField("RxLabel2", QStringLiteral("Имя файла пульта БОШ"), "FEdit2", kPanelFilter);
+    m_fields[2] = addField("RxLabel3", QStringLiteral("Имя файла пульта токар"), "FEdit3", kPanelFilter);
+    m_fields[3] = addField("RxLabel4", QStringLiteral("Имя файла системных сигналов"), "FEdit4", kPanelFilter);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    for (FileNameEdit *field : m_fields)
+        field->setMinimumWidth(225);
+    resize(QSize(288, 218).expandedTo(sizeHint()));
+
+    connect(ok, &QPushButton::clicked, this, &AboutBox::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+FileNameEdit *AboutBox::addField(const char *labelName, const QString &label, const char *editName,
+                                 const QString &filter)
+{
+    auto *caption = new QLabel(label, this);
+    caption->setObjectName(QString::fromLatin1(labelName));
+    auto *field = new FileNameEdit(label, filter, kDefaultExtension, this);
+    field->setObjectName(QString::fromLatin1(editName));
+    caption->setBuddy(field);
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    layout->addWidget(caption);
+    layout->addWidget(field);
+    return field;
+}
+
+void AboutBox::FormShow()
+{
+    m_fields[0]->setFileName(m_settings->plataFileName);
+    m_fields[1]->setFileName(m_settings->pultBoshFileName);
+    m_fields[2]->setFileName(m_settings->pultTokarFileName);
+    m_fields[3]->setFileName(m_settings->sysFileName);
+}
+
+void AboutBox::BitBtn1Click()
+{
+    m_settings->plataFileName = m_fields[0]->fileName();
+    m_settings->pultBoshFileName = m_fields[1]->fileName();
+    m_settings->pultTokarFileName = m_fields[2]->fileName();
+    m_settings->sysFileName = m_fields[3]->fileName();
+    accept();
+}
+
+void AboutBox::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        const bool restored = m_placementStore && WindowPlacement::restore(*m_placementStore, kGroup, this, 0);
+        if (!restored && QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void AboutBox::hideEvent(QHideEvent *event)
+{
+    if (m_placementStore)
+        WindowPlacement::save(*m_placementStore, kGroup, this, 0);
+    QDialog::hideEvent(event);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+class AppSettings;
+class FileNameEdit;
+class QSettings;
+
+// The settings dialog "Настройки": the four file names of the application.
+// The fields show the stored values every time the dialog opens, so edits
+// that were cancelled are gone; OK stores all four (the caller then reloads
+// the board library).
+class AboutBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // placementStore keeps the dialog's placement (group "TAboutBox"); it
+    // may be nullptr.
+    AboutBox(AppSettings *settings, QSettings *placementStore, QWidget *parent = nullptr);
+
+    FileNameEdit *FEdit1() const { return m_fields[0]; }
+    FileNameEdit *FEdit2() const { return m_fields[1]; }
+    FileNameEdit *FEdit3() const { return m_fields[2]; }
+    FileNameEdit *FEdit4() const { return m_fields[3]; }
+
+    // FormShow: fills the fields from the stored values.
+    void FormShow();
+    // BitBtn1Click: stores the fields and closes with OK.
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    FileNameEdit *addField(const char *labelName, const QString &label, const char *editName,
+                           const QString &filter);
+
+    AppSettings *m_settings;
+    QSettings *m_placementStore;
+    FileNameEdit *m_fields[4] = {};
+    bool m_placed = false;
+};

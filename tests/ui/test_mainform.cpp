@@ -1,0 +1,799 @@
+#include "board/boardlibrary.h"
+#include "board/getplatadialog.h"
+#include "doc/mdichild.h"
+#include "doc/signaltable.h"
+#include "main/mainactions.h"
+#include "main/mainform.h"
+#include "main/progresscyl.h"
+#include "main/recentmenu.h"
+#include "project/getaddrdialog.h"
+#include "scripteddialogs.h"
+#include "settings/aboutbox.h"
+#include "settings/filenameedit.h"
+#include "text/linefile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QStringList kLibrary = {
+    QStringLiteral("2"),
+    QStringLiteral("DI8"), QStringLiteral("8;0"), QStringLiteral("0;0"), QStringLiteral("1"),
+    QStringLiteral("3 X1"), QStringLiteral("input"), QStringLiteral("0~0;0~1;555~0;"),
+    QStringLiteral("DO8"), QStringLiteral("0;0"), QStringLiteral("8;0"), QStringLiteral("1"),
+    QStringLiteral("2 XS1"), QStringLiteral("output"), QStringLiteral("0~0;556~0;"),
+};
+
+// A document of board DI8.
+const QStringList kDocument = {
+    QStringLiteral("DI8"), QStringLiteral("1"), QStringLiteral("8;0"), QStringLiteral("0;0"),
+    QStringLiteral("768"), QStringLiteral("3 X1"), QStringLiteral("input"),
+    QStringLiteral("KN1@A1@кнопка"), QStringLiteral("KN2@@"), QStringLiteral("Общ. станка"),
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QStringList titles(const QList<QAction *> &actions)
+{
+    QStringList result;
+    for (const QAction *action : actions) {
+        if (!action->isSeparator())
+            result << action->text();
+    }
+    return result;
+}
+
+QMenu *menuNamed(QMainWindow &window, const QString &title)
+{
+    for (QAction *action : window.menuBar()->actions()) {
+        if (action->text() == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void captionMenusAndToolbars();
+    void actionTexts_data();
+    void actionTexts();
+    void copyCutPasteKeysEachReachOneAction();
+    void tableKeysWinOverTheCellEditor();
+    void enablingFollowsActiveWindowAndExport();
+
+    void newDocumentAsksNameAddressAndBoard();
+    void newDocumentNamesFollowOpenWindowCount();
+    void newDocumentWithoutLibraryHasNoBoard();
+    void newDocumentSavedUnderChosenName();
+    void pickerRefusesUnknownNames();
+
+    void openReadsExistingDocuments();
+    void openReportsUnknownBoardAndClosesWindow();
+    void openKeepsUnreadableDocumentWithoutPages();
+    void unnamedFileIsNotRead();
+    void documentForFileFindsOpenOrOpens();
+    void saveOfUnnamedAsksAndFailedWriteKeepsModified();
+    void closeCancelledKeepsDocument();
+    void modeSwitchesAllDocumentsAndNewOnesFollow();
+
+    void recentDocumentRules();
+    void recentEntryOfMissingFileOpensEmptyWindow();
+    void recentProjectsCapacityAndChoice();
+
+    void malformedLibraryKeepsPrevious();
+    void settingsDialogShowsStoredValuesAndReloads();
+    void settingsSurviveRestart();
+
+    void closeRefusedWhileExportRuns();
+
+    void progressTexts_data();
+    void progressTexts();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void writeLines(const QString &file, const QStringList &lines);
+    std::unique_ptr<MainForm> makeWindow(bool withLibrary = true);
+    // Answers the window's own modal dialogs: the address dialog with
+    // m_address, the picker by choosing item m_pickIndex (or cancelling
+    // when it is -1), the settings dialog with m_aboutAnswer.
+    void answerModals(MainForm &window);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    int m_address = 0;
+    int m_pickIndex = 0;
+    int m_pickerShown = 0;
+    QList<int> m_pickerIndexOnShow;
+    std::function<int(AboutBox *)> m_aboutAnswer;
+};
+
+void TestMainForm::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestMainForm::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    writeLines(path(QStringLiteral("boards.pl")), kLibrary);
+    m_address = 0;
+    m_pickIndex = 0;
+    m_pickerShown = 0;
+    m_pickerIndexOnShow.clear();
+    m_aboutAnswer = [](AboutBox *box) { box->reject(); return int(QDialog::Rejected); };
+}
+
+void TestMainForm::cleanup()
+{
+    m_dialogs.reset();
+    settle();
+    m_dir.reset();
+}
+
+void TestMainForm::writeLines(const QString &file, const QStringList &lines)
+{
+    QString error;
+    QVERIFY2(LineFile::writeLines(file, lines, &error), qPrintable(error));
+}
+
+std::unique_ptr<MainForm> TestMainForm::makeWindow(bool withLibrary)
+{
+    auto window = std::make_unique<MainForm>(path(QStringLiteral("settings.ini")));
+    if (withLibrary)
+        window->settings().plataFileName = path(QStringLiteral("boards.pl"));
+    answerModals(*window);
+    window->show();
+    return window;
+}
+
+void TestMainForm::answerModals(MainForm &window)
+{
+    window.setModalRunner([this](QDialog *dialog) {
+        if (auto *address = qobject_cast<fmGetAddr *>(dialog)) {
+            address->setValue(m_address);
+            return int(QDialog::Accepted);
+        }
+        if (auto *picker = qobject_cast<fmGetPlata *>(dialog)) {
+            picker->show();
+            ++m_pickerShown;
+            m_pickerIndexOnShow << picker->cbName()->currentIndex();
+            if (m_pickIndex < 0) {
+                picker->reject();
+                return int(QDialog::Rejected);
+            }
+            picker->cbName()->setCurrentIndex(m_pickIndex);
+            picker->okButton()->click();
+            return picker->result();
+        }
+        if (auto *about = qobject_cast<AboutBox *>(dialog)) {
+            about->show();
+            return m_aboutAnswer(about);
+        }
+        return int(QDialog::Rejected);
+    });
+}
+
+void TestMainForm::captionMenusAndToolbars()
+{
+    auto window = makeWindow();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Сигналы ЭЖ"));
+    QCOMPARE(titles(window->menuBar()->actions()),
+             QStringList({"Проект", "Файл", "Редактор", "Окно", "Настройки"}));
+    QVERIFY(!window->menuBar()->actions().last()->menu());
+
+    QCOMPARE(titles(menuNamed(*window, "Проект")->actions()),
+             QStringList({"Новый проект", "Открыть проект", "Открыть старый", "Сохранить проект",
+                          "Сохранить проект как...", "Закрыть проект", "Cохранить в формате ЭЖ",
+                          "Добавить в .btb"}));
+    QCOMPARE(titles(menuNamed(*window, "Файл")->actions()),
+             QStringList({"Новый", "Открыть", "Открыть последний", "Закрыть", "Сохранить",
+                          "Сохранить как...", "Печать", "Предв. просмотр", "Экспортировать в WORD",
+                          "Выход"}));
+    QCOMPARE(titles(menuNamed(*window, "Редактор")->actions()),
+             QStringList({"Вырезать таблицу\t" + window->actions().CutAction->shortcut().toString(QKeySequence::NativeText),
+                          "Копировать", "Вставить", "Копировать таблицу", "Вырезать таблицу",
+                          "Вставить таблицу"}));
+    QCOMPARE(titles(menuNamed(*window, "Окно")->actions()),
+             QStringList({"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All", "&Arrange All"}));
+    QVERIFY(!window->actions().PrintAction->isVisible());
+    QVERIFY(!window->actions().ClosePrjAction->isVisible());
+
+    auto *boards = window->findChild<QToolBar *>(QStringLiteral("Toolbar971"));
+    QVERIFY(boards);
+    QCOMPARE(boards->windowTitle(), QStringLiteral("Панель плат"));
+    QCOMPARE(window->textBuffer()->width(), 145);
+    QCOMPARE(window->textBuffer()->toolTip(), QStringLiteral("Текстовый буфер обмена"));
+    QCOMPARE(window->textBuffer()->statusTip(), QStringLiteral("Выберите текст для вставки из буфера"));
+    QVERIFY(window->findChild<QToolBar *>(QStringLiteral("Toolbar972"))->actions().size() > 6);
+    QCOMPARE(window->btShowHide()->statusTip(), QStringLiteral("показать окно проекта"));
+    QCOMPARE(window->progressBar()->maximum(), 1000);
+}
+
+void TestMainForm::actionTexts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("statusTip");
+    QTest::addColumn<QString>("keys");
+
+    QTest::newRow("new") << "FileNew1" << "Новый" << "New" << "Create a new file" << "Ctrl+N";
+    QTest::newRow("open") << "FileOpen1" << "Открыть" << "Open" << "Open a file" << "Ctrl+O";
+    QTest::newRow("save") << "FileSave1" << "Сохранить" << "Save" << "Save current file" << "Ctrl+S";
+    QTest::newRow("close") << "FileClose1" << "Закрыть" << "Close" << "Close current file" << "";
+    QTest::newRow("copy table") << "CopyAction" << "Копировать таблицу" << "Копировать часть таблицы"
+                                << "Копировать часть таблицы" << "Ctrl+C";
+    QTest::newRow("mode") << "ChangeModeAction" << "Редактир (F4)" << "Режим редактирования - копирования (F4)\n"
+                          << "Режим редактирования - копирования (F4)" << "F4";
+    QTest::newRow("btb, Latin C") << "FileSaveBTBAction" << "Cохранить в формате ЭЖ"
+                                  << "Сохранить сигналы в файл ЭЖ" << "Сохранить сигналы в файл ЭЖ" << "";
+    QTest::newRow("add board") << "AddPlatAction" << "AddPlatAction" << "Изменить список входных и выходных плат"
+                               << "Изменить список входных и выходных плат" << "";
+}
+
+void TestMainForm::actionTexts()
+{
+    QFETCH(QString, name);
+    auto window = makeWindow();
+    auto *action = window->findChild<QAction *>(name);
+    QVERIFY(action);
+    QTEST(action->text(), "caption");
+    QTEST(action->toolTip(), "toolTip");
+    QTEST(action->statusTip(), "statusTip");
+    QTEST(action->shortcut().toString(), "keys");
+}
+
+void TestMainForm::copyCutPasteKeysEachReachOneAction()
+{
+    auto window = makeWindow();
+    window->FileNew1Execute(); // a child window enables the table commands
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // Away from the document's text boxes, which take these keys themselves.
+    window->mdiArea()->setFocus();
+    const MainActions &a = window->actions();
+    const struct { QKeySequence key; QAction *one; QAction *other; } cases[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_C), a.CopyAction, a.EditCopy1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), a.EditCopy1, a.CopyAction},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), a.EditCut1, a.CutAction},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), a.CutAction, a.EditCut1},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), a.EditPaste1, a.PasteAction},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), a.PasteAction, a.EditPaste1},
+    };
+    for (const auto &c : cases) {
+        QSignalSpy one(c.one, &QAction::triggered);
+        QSignalSpy other(c.other, &QAction::triggered);
+        QTest::keySequence(window.get(), c.key);
+        QCOMPARE(one.count() + other.count(), 1);
+        QCOMPARE(one.count(), 1);
+    }
+}
+
+void TestMainForm::tableKeysWinOverTheCellEditor()
+{
+    const QString file = path(QStringLiteral("di8.st"));
+    writeLines(file, kDocument);
+    auto window = makeWindow();
+    MDIChild *document = window->OpenDocument(file);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTableView *grid = document->grid(0);
+    QVERIFY(grid);
+    grid->setFocus();
+    grid->edit(grid->model()->index(0, 1));
+    QLineEdit *editor = document->inPlaceEditor();
+    QVERIFY(editor);
+    editor->setFocus();
+
+    QSignalSpy copy(window->actions().CopyAction, &QAction::triggered);
+    QSignalSpy paste(window->actions().EditPaste1, &QAction::triggered);
+    QTest::keySequence(editor, QKeySequence(Qt::CTRL | Qt::Key_C));
+    QTest::keySequence(editor, QKeySequence(Qt::CTRL | Qt::Key_V));
+    QCOMPARE(copy.count(), 1);
+    QCOMPARE(paste.count(), 1);
+
+    // Other text boxes keep their own copy and paste.
+    window->textBuffer()->setFocus();
+    QTest::keySequence(window->textBuffer(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QCOMPARE(copy.count(), 1);
+}
+
+void TestMainForm::enablingFollowsActiveWindowAndExport()
+{
+    auto window = makeWindow();
+    const MainActions &a = window->actions();
+    QVERIFY(!a.FileSave1->isEnabled());
+    QVERIFY(!a.CopyAction->isEnabled());
+    QVERIFY(!a.ChangeModeAction->isEnabled());
+    QVERIFY(a.SavePrjAction->isEnabled());
+
+    window->FileNew1Execute();
+    QVERIFY(a.FileSave1->isEnabled());
+    QVERIFY(a.FileClose1->isEnabled());
+    QVERIFY(a.CopyAction->isEnabled());
+    QVERIFY(a.ChangeModeAction->isEnabled());
+
+    m_dialogs->answers.enqueue(QMessageBox::No);
+    window->mdiArea()->closeAllSubWindows();
+    settle();
+    QVERIFY(!a.FileSave1->isEnabled());
+    QVERIFY(!a.PasteAction->isEnabled());
+
+    QVERIFY(a.ActionExportToWord->isEnabled());
+    window->setExportIdle(false);
+    QVERIFY(!a.ActionExportToWord->isEnabled());
+    window->setExportIdle(true);
+    QVERIFY(a.ActionExportToWord->isEnabled());
+}
+
+void TestMainForm::newDocumentAsksNameAddressAndBoard()
+{
+    auto window = makeWindow();
+    m_address = 0x300;
+    m_pickIndex = 1;
+    window->FileNew1Execute();
+
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Сохранение файла сигналов"}));
+    QCOMPARE(window->documents().size(), 1);
+    MDIChild *document = window->documents().first();
+    QCOMPARE(document->windowTitle(), QStringLiteral("NONAME1.st"));
+    QCOMPARE(m_pickerShown, 1);
+    QCOMPARE(window->boardPicker()->cbName()->count(), 2);
+    QCOMPARE(document->boardName(), QStringLiteral("DO8"));
+    QCOMPARE(document->document()->baseAddress(), 0x300);
+    QVERIFY(document->document()->isModified());
+
+    // The picker preselects the first board again, whatever was chosen before.
+    window->FileNew1Execute();
+    QCOMPARE(m_pickerIndexOnShow, QList<int>({0, 0}));
+
+    // Cancelling the picker leaves a document without a board.
+    m_pickIndex = -1;
+    window->FileNew1Execute();
+    QVERIFY(!window->documents().last()->document()->hasBoard());
+}
+
+void TestMainForm::newDocumentNamesFollowOpenWindowCount()
+{
+    auto window = makeWindow();
+    for (int i = 0; i < 3; ++i)
+        window->FileNew1Execute();
+    QStringList names;
+    for (MDIChild *document : window->documents())
+        names << document->windowTitle();
+    QCOMPARE(names, QStringList({"NONAME1.st", "NONAME2.st", "NONAME3.st"}));
+
+    // With one of three closed the count is two again, so a name repeats.
+    m_dialogs->answers.enqueue(QMessageBox::No);
+    window->subWindowOf(window->documents().first())->close();
+    settle();
+    QCOMPARE(window->documents().size(), 2);
+    window->FileNew1Execute();
+    QCOMPARE(window->documents().last()->windowTitle(), QStringLiteral("NONAME3.st"));
+}
+
+void TestMainForm::newDocumentWithoutLibraryHasNoBoard()
+{
+    auto window = makeWindow(false);
+    window->FileNew1Execute();
+    QCOMPARE(m_pickerShown, 0);
+    QVERIFY(!window->boardLibrary());
+    QVERIFY(!window->documents().first()->document()->hasBoard());
+
+    // A library of no boards is loaded all the same and offers nothing to pick.
+    writeLines(path(QStringLiteral("empty.pl")), {QStringLiteral("0")});
+    window->settings().plataFileName = path(QStringLiteral("empty.pl"));
+    window->FileNew1Execute();
+    QVERIFY(window->boardLibrary());
+    QCOMPARE(window->boardLibrary()->boardCount(), 0);
+    QCOMPARE(m_pickerShown, 0);
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestMainForm::newDocumentSavedUnderChosenName()
+{
+    auto window = makeWindow();
+    const QString file = path(QStringLiteral("new.st"));
+    m_dialogs->fileNames.enqueue(file);
+    window->FileNew1Execute();
+    MDIChild *document = window->documents().first();
+    QCOMPARE(document->windowTitle(), file);
+    QCOMPARE(document->fileName(), file);
+    QVERIFY(QFileInfo::exists(file));
+    // Address and board came after the write: the document is left modified.
+    QVERIFY(document->document()->isModified());
+}
+
+void TestMainForm::pickerRefusesUnknownNames()
+{
+    fmGetPlata picker;
+    picker.setBoardNames({"DI8", "DO8"});
+    picker.show();
+    QCOMPARE(picker.cbName()->currentIndex(), 0);
+    QVERIFY(picker.okButton()->isEnabled());
+    picker.cbName()->setEditText(QStringLiteral("di8"));
+    QVERIFY(!picker.okButton()->isEnabled());
+    picker.okButton()->click();
+    QVERIFY(picker.isVisible());
+    picker.cbName()->setEditText(QStringLiteral("DO8"));
+    QVERIFY(picker.okButton()->isEnabled());
+    picker.okButton()->click();
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+    QCOMPARE(picker.chosenName(), QStringLiteral("DO8"));
+}
+
+void TestMainForm::openReadsExistingDocuments()
+{
+    const QString file = path(QStringLiteral("di8.st"));
+    writeLines(file, kDocument);
+    auto window = makeWindow();
+    QVERIFY(!window->boardLibrary());
+    m_dialogs->fileNames.enqueue(file);
+    window->FileOpen1Execute();
+
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Открыть"}));
+    QVERIFY(window->boardLibrary()); // loaded on first need
+    QCOMPARE(window->documents().size(), 1);
+    MDIChild *document = window->documents().first();
+    QCOMPARE(document->windowTitle(), file);
+    QCOMPARE(document->document()->pin(0, 0).signal, QStringLiteral("KN1"));
+    QCOMPARE(document->document()->baseAddress(), 768);
+    QVERIFY(!document->document()->isModified());
+    QCOMPARE(window->settings().recentDocuments.items(), QStringList({file}));
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestMainForm::openReportsUnknownBoardAndClosesWindow()
+{
+    const QString file = path(QStringLiteral("other.st"));
+    QStringList lines = kDocument;
+    lines[0] = QStringLiteral("AI4");
+    writeLines(file, lines);
+    auto window = makeWindow();
+    QCOMPARE(window->OpenDocument(file), nullptr);
+    settle();
+    QCOMPARE(m_dialogs->messages, QStringList({"Не найдена плата с именем AI4"}));
+    QVERIFY(window->documents().isEmpty());
+}
+
+void TestMainForm::openKeepsUnreadableDocumentWithoutPages()
+{
+    const QString file = path(QStringLiteral("broken.st"));
+    QStringList lines = kDocument;
+    lines[4] = QStringLiteral("3OO"); // base address with letters O
+    writeLines(file, lines);
+    auto window = makeWindow();
+    MDIChild *document = window->OpenDocument(file);
+    QVERIFY(document);
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY2(m_dialogs->messages.first().startsWith(file + QStringLiteral(":5:")),
+             qPrintable(m_dialogs->messages.first()));
+    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(document->windowTitle(), file);
+    QCOMPARE(document->document()->connectorCount(), 0);
+}
+
+void TestMainForm::unnamedFileIsNotRead()
+{
+    writeLines(path(QStringLiteral("NONAME1.st")), kDocument);
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+    auto window = makeWindow();
+    MDIChild *document = window->OpenDocument(QStringLiteral("NONAME1.st"));
+    QDir::setCurrent(saved);
+    QVERIFY(document);
+    QVERIFY(!document->document()->hasBoard());
+    QVERIFY(window->settings().recentDocuments.isEmpty());
+}
+
+void TestMainForm::documentForFileFindsOpenOrOpens()
+{
+    const QString file = path(QStringLiteral("di8.st"));
+    writeLines(file, kDocument);
+    writeLines(path(QStringLiteral("di8.txt")), kDocument);
+    auto window = makeWindow();
+    MDIChild *first = window->DocumentForFile(file);
+    QVERIFY(first);
+    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(window->DocumentForFile(file), first);
+    QCOMPARE(window->documents().size(), 1);
+    // Exact names only, and only files that exist and are named ".st".
+    QCOMPARE(window->DocumentForFile(path(QStringLiteral("DI8.st"))), nullptr);
+    QCOMPARE(window->DocumentForFile(path(QStringLiteral("di8.txt"))), nullptr);
+    QCOMPARE(window->documents().size(), 1);
+}
+
+void TestMainForm::saveOfUnnamedAsksAndFailedWriteKeepsModified()
+{
+    auto window = makeWindow();
+    window->FileNew1Execute();
+    MDIChild *document = window->documents().first();
+    const QString unwritable = path(QStringLiteral("no-such-folder/x.st"));
+    m_dialogs->fileNames.enqueue(unwritable);
+    window->FileSave1Execute();
+    QCOMPARE(m_dialogs->fileDialogTitles.size(), 2);
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY(m_dialogs->messages.first().contains(unwritable));
+    QVERIFY(document->document()->isModified());
+    QCOMPARE(document->windowTitle(), QStringLiteral("NONAME1.st"));
+
+    const QString file = path(QStringLiteral("saved.st"));
+    m_dialogs->fileNames.enqueue(file);
+    window->FileSave1Execute();
+    QVERIFY(!document->document()->isModified());
+    QCOMPARE(document->windowTitle(), file);
+    // Named now: the next save writes without asking.
+    document->document()->SetBaseAddress(5);
+    window->FileSave1Execute();
+    QCOMPARE(m_dialogs->fileDialogTitles.size(), 3);
+    QVERIFY(!document->document()->isModified());
+}
+
+void TestMainForm::closeCancelledKeepsDocument()
+{
+    auto window = makeWindow();
+    window->FileNew1Execute();
+    window->FileClose1Execute(); // the save dialog is cancelled
+    settle();
+    QCOMPARE(window->documents().size(), 1);
+    QVERIFY(window->documents().first()->document()->isModified());
+
+    m_dialogs->fileNames.enqueue(path(QStringLiteral("closed.st")));
+    window->FileClose1Execute();
+    settle();
+    QVERIFY(window->documents().isEmpty());
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("closed.st"))));
+    QVERIFY(m_dialogs->questions.isEmpty());
+}
+
+void TestMainForm::modeSwitchesAllDocumentsAndNewOnesFollow()
+{
+    auto window = makeWindow();
+    for (int i = 0; i < 3; ++i)
+        window->FileNew1Execute();
+    window->actions().ChangeModeAction->trigger();
+    for (MDIChild *document : window->documents())
+        QVERIFY(document->selectMode());
+    QCOMPARE(window->modeImage(), 27);
+
+    window->FileNew1Execute();
+    QVERIFY(window->documents().last()->selectMode());
+
+    window->ChangeModeActionExecute();
+    QCOMPARE(window->modeImage(), 26);
+    for (MDIChild *document : window->documents())
+        QVERIFY(!document->selectMode());
+}
+
+void TestMainForm::recentDocumentRules()
+{
+    auto window = makeWindow();
+    QVERIFY(!window->recentDocumentsMenu()->menuAction()->isEnabled());
+    for (int i = 1; i <= 9; ++i)
+        window->addRecentDocument(QStringLiteral("/d/%1.st").arg(i));
+    window->addRecentDocument(QStringLiteral("/d/5.st"));
+    const QStringList expected = {"/d/5.st", "/d/9.st", "/d/8.st", "/d/7.st", "/d/6.st", "/d/4.st", "/d/3.st"};
+    QCOMPARE(window->settings().recentDocuments.items(), expected);
+    QCOMPARE(titles(window->recentDocumentsMenu()->actions()), expected);
+    QVERIFY(window->recentDocumentsMenu()->menuAction()->isEnabled());
+}
+
+void TestMainForm::recentEntryOfMissingFileOpensEmptyWindow()
+{
+    const QString missing = path(QStringLiteral("gone.st"));
+    auto window = makeWindow();
+    window->addRecentDocument(missing);
+    window->addRecentDocument(QStringLiteral("/d/other.st"));
+    const QStringList before = window->settings().recentDocuments.items();
+    window->recentDocumentsMenu()->actions().at(1)->trigger();
+    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(window->documents().first()->windowTitle(), missing);
+    QVERIFY(!window->documents().first()->document()->hasBoard());
+    QCOMPARE(window->settings().recentDocuments.items(), before);
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestMainForm::recentProjectsCapacityAndChoice()
+{
+    auto window = makeWindow();
+    QVERIFY(!window->recentProjectsMenu()->menuAction()->isEnabled());
+    for (int i = 1; i <= 12; ++i)
+        window->addRecentProject(QStringLiteral("/p/%1.prk").arg(i));
+    QCOMPARE(window->settings().recentProjects.items().size(), 10);
+    QCOMPARE(window->settings().recentProjects.items().first(), QStringLiteral("/p/12.prk"));
+    QSignalSpy chosen(window.get(), &MainForm::recentProjectChosen);
+    window->recentProjectsMenu()->actions().at(2)->trigger();
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.first().first().toString(), QStringLiteral("/p/10.prk"));
+    QCOMPARE(window->settings().recentProjects.items().first(), QStringLiteral("/p/12.prk"));
+}
+
+void TestMainForm::malformedLibraryKeepsPrevious()
+{
+    auto window = makeWindow();
+    QSignalSpy changed(window.get(), &MainForm::boardLibraryChanged);
+    QVERIFY(window->LoadBoardLibrary());
+    QCOMPARE(changed.count(), 1);
+
+    QStringList broken = kLibrary;
+    broken[9] = QStringLiteral("0;x");
+    writeLines(path(QStringLiteral("boards.pl")), broken);
+    m_aboutAnswer = [](AboutBox *box) { box->BitBtn1Click(); return box->result(); };
+    window->HelpAbout1Execute();
+
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    const QString prefix = path(QStringLiteral("boards.pl")) + QStringLiteral(":10:");
+    QVERIFY2(m_dialogs->messages.first().startsWith(prefix), qPrintable(m_dialogs->messages.first()));
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(window->boardLibrary());
+    QCOMPARE(window->boardLibrary()->boardNames(), QStringList({"DI8", "DO8"}));
+    QCOMPARE(window->boardPicker()->cbName()->count(), 2);
+
+    // A library name that names no file: silently nothing, the old one stays.
+    window->settings().plataFileName = path(QStringLiteral("missing.pl"));
+    QVERIFY(!window->LoadBoardLibrary());
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(window->boardLibrary()->boardCount(), 2);
+}
+
+void TestMainForm::settingsDialogShowsStoredValuesAndReloads()
+{
+    auto window = makeWindow(false);
+    QStringList shown;
+    m_aboutAnswer = [&shown](AboutBox *box) {
+        shown = QStringList({box->FEdit1()->fileName(), box->FEdit2()->fileName(), box->FEdit3()->fileName(),
+                             box->FEdit4()->fileName()});
+        box->FEdit1()->setFileName(QStringLiteral("edited.pl"));
+        box->reject();
+        return box->result();
+    };
+    window->HelpAbout1Execute();
+    QCOMPARE(shown, QStringList({"", "", "", "0"}));
+
+    // Cancelled edits are not shown again.
+    window->HelpAbout1Execute();
+    QCOMPARE(shown.first(), QString());
+    QVERIFY(window->settings().plataFileName.isEmpty());
+
+    // OK stores all four and reloads the library, also when unchanged.
+    const QString library = path(QStringLiteral("boards.pl"));
+    m_aboutAnswer = [library](AboutBox *box) {
+        box->FEdit1()->setFileName(library);
+        box->FEdit2()->setFileName(QStringLiteral("bosh.txt"));
+        box->FEdit3()->setFileName(QStringLiteral("tokar.txt"));
+        box->FEdit4()->setFileName(QStringLiteral("sys.txt"));
+        box->BitBtn1Click();
+        return box->result();
+    };
+    QSignalSpy changed(window.get(), &MainForm::boardLibraryChanged);
+    window->HelpAbout1Execute();
+    window->HelpAbout1Execute();
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(window->settings().plataFileName, library);
+    QCOMPARE(window->settings().pultBoshFileName, QStringLiteral("bosh.txt"));
+    QCOMPARE(window->settings().pultTokarFileName, QStringLiteral("tokar.txt"));
+    QCOMPARE(window->settings().sysFileName, QStringLiteral("sys.txt"));
+}
+
+void TestMainForm::settingsSurviveRestart()
+{
+    const QString ini = path(QStringLiteral("settings.ini"));
+    const QString library = path(QStringLiteral("boards.pl"));
+    {
+        auto window = makeWindow();
+        window->settings().pultBoshFileName = QStringLiteral("C:\\пульты\\бош.txt");
+        window->settings().sysFileName = QStringLiteral("sys.txt");
+        window->addRecentDocument(QStringLiteral("/d/a.st"));
+        window->addRecentDocument(QStringLiteral("/d/b.st"));
+        window->addRecentProject(QStringLiteral("/p/m.prk"));
+        window->setGeometry(40, 50, 700, 500);
+        QVERIFY(window->close());
+    }
+    {
+        QSettings raw(ini, QSettings::IniFormat);
+        raw.beginGroup(QStringLiteral("TMainForm"));
+        QCOMPARE(raw.value(QStringLiteral("FormVersion")).toInt(), 1);
+        QVERIFY(!raw.value(QStringLiteral("PlataFileName")).toString().contains(QStringLiteral("boards")));
+        QCOMPARE(raw.value(QStringLiteral("NormPos")).toString(), QStringLiteral("40,50,740,550"));
+        QCOMPARE(raw.value(QStringLiteral("ShowCmd")).toInt(), 1);
+        raw.endGroup();
+        QCOMPARE(raw.value(QStringLiteral("TMainForm.MRU/Item_0")).toString(), QStringLiteral("/d/b.st"));
+    }
+    auto window = std::make_unique<MainForm>(ini);
+    QCOMPARE(window->settings().plataFileName, library);
+    QCOMPARE(window->settings().pultBoshFileName, QStringLiteral("C:\\пульты\\бош.txt"));
+    QCOMPARE(window->settings().pultTokarFileName, QString());
+    QCOMPARE(window->settings().sysFileName, QStringLiteral("sys.txt"));
+    QCOMPARE(window->settings().recentDocuments.items(), QStringList({"/d/b.st", "/d/a.st"}));
+    QCOMPARE(window->settings().recentProjects.items(), QStringList({"/p/m.prk"}));
+    QCOMPARE(titles(window->recentDocumentsMenu()->actions()), QStringList({"/d/b.st", "/d/a.st"}));
+    QCOMPARE(window->geometry(), QRect(40, 50, 700, 500));
+}
+
+void TestMainForm::closeRefusedWhileExportRuns()
+{
+    auto window = makeWindow();
+    window->FileNew1Execute();
+    window->setExportIdle(false);
+    m_dialogs->answers.enqueue(QMessageBox::No);
+    QVERIFY(!window->close());
+    QCOMPARE(m_dialogs->questions, QStringList({" Сохранить?"}));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->documents().size(), 1);
+
+    // Cancel at a document's question keeps the window open too.
+    window->setExportIdle(true);
+    m_dialogs->answers.enqueue(QMessageBox::Cancel);
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+
+    m_dialogs->answers.enqueue(QMessageBox::No);
+    QVERIFY(window->close());
+}
+
+void TestMainForm::progressTexts_data()
+{
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("finalPosition");
+
+    QTest::newRow("start") << 1000 << 0 << 0 << "0%" << 0;
+    QTest::newRow("half") << 1000 << 499 << 1 << "50%" << 500;
+    QTest::newRow("steps stop at the maximum") << 10 << 9 << 5 << "OK" << 10;
+    QTest::newRow("beyond the maximum") << 20 << 25 << 0 << "OK" << 20;
+    QTest::newRow("large maximum") << 2000000000 << 1000000000 << 0 << "50%" << 1000000000;
+}
+
+void TestMainForm::progressTexts()
+{
+    QFETCH(int, maximum);
+    QFETCH(int, position);
+    QFETCH(int, steps);
+    ProgressCyl bar;
+    bar.setMaximum(maximum);
+    bar.setPosition(position);
+    for (int i = 0; i < steps; ++i)
+        bar.step();
+    QTEST(bar.text(), "text");
+    QTEST(bar.position(), "finalPosition");
+    bar.fill();
+    QCOMPARE(bar.text(), QStringLiteral("OK"));
+}
+
+QTEST_MAIN(TestMainForm)
+#include "test_mainform.moc"
