@@ -19,8 +19,8 @@ private:
     bool parseBoard(Board *board);
     bool parseCountPair(int index, const QString &what, int *count, int *extra);
     bool parseConnector(Connector *connector);
-    bool parsePinEntry(int lineIndex, QString *rest, Pin *pin);
-    bool parseLabelEntry(int lineIndex, bool isPaint, QString *rest, Pin *pin);
+    bool parsePinEntry(int lineIndex, FieldCursor &entries, Pin *pin);
+    bool parseLabelEntry(int lineIndex, bool isPaint, FieldCursor &entries, Pin *pin);
 
     LineSource m_source;
     int m_index = 0;
@@ -102,64 +102,63 @@ bool LibraryParser::parseConnector(Connector *connector)
         return false;
 
     connector->pins.resize(pinCount);
+    FieldCursor pinEntries(pinLine);
+    FieldCursor labelEntries(labelLine);
     for (int l = 0; l < pinCount; ++l) {
         Pin &pin = connector->pins[l];
         pin.pinLabel = QString::number(l + 1);
-        if (!parsePinEntry(headerIndex + 2, &pinLine, &pin))
+        if (!parsePinEntry(headerIndex + 2, pinEntries, &pin))
             return false;
-        if (hasLabelLine && !parseLabelEntry(headerIndex + 3, connector->isPaint, &labelLine, &pin))
+        if (hasLabelLine && !parseLabelEntry(headerIndex + 3, connector->isPaint, labelEntries, &pin))
             return false;
     }
     m_index = headerIndex + (hasLabelLine ? 4 : 3);
     return true;
 }
 
-bool LibraryParser::parsePinEntry(int lineIndex, QString *rest, Pin *pin)
+bool LibraryParser::parsePinEntry(int lineIndex, FieldCursor &entries, Pin *pin)
 {
-    QString codeText, afterCode, bitText, remaining;
-    if (!Fields::splitAt(*rest, QLatin1Char('~'), &codeText, &afterCode))
-        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"код~бит;\", но нет \"~\" в \"%1\"").arg(*rest));
-    if (!Fields::splitAt(afterCode, QLatin1Char(';'), &bitText, &remaining))
-        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"код~бит;\", но нет \";\" в \"%1\"").arg(*rest));
+    const QStringView rest = entries.rest();
+    QStringView codeText, bitText;
+    if (!entries.take(QLatin1Char('~'), &codeText))
+        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"код~бит;\", но нет \"~\" в \"%1\"").arg(rest));
+    if (!entries.take(QLatin1Char(';'), &bitText))
+        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"код~бит;\", но нет \";\" в \"%1\"").arg(rest));
     int code = 0;
     if (!m_source.fieldNumber(lineIndex, codeText, QStringLiteral("код контакта"), &code))
         return false;
     if (code <= Pin::kMaxNormalByte) {
         pin->byteNo = code;
-        if (!m_source.fieldNumber(lineIndex, bitText, QStringLiteral("номер бита"), &pin->bitNo))
-            return false;
-    } else if (const FixedPinCode *fixed = fixedPinForCode(code)) {
+        return m_source.fieldNumber(lineIndex, bitText, QStringLiteral("номер бита"), &pin->bitNo);
+    }
+    if (const FixedPinCode *fixed = fixedPinForCode(code)) {
         pin->signal = QString::fromUtf8(fixed->label);
         pin->byteNo = fixed->byteNo;
         pin->bitNo = Pin::kInfoOnlyByte;
     }
     // Unknown codes above 500 keep the pin's initial values: an
     // information-only pin, which never becomes a bit.
-    *rest = remaining;
     return true;
 }
 
-bool LibraryParser::parseLabelEntry(int lineIndex, bool isPaint, QString *rest, Pin *pin)
+bool LibraryParser::parseLabelEntry(int lineIndex, bool isPaint, FieldCursor &entries, Pin *pin)
 {
+    const QStringView rest = entries.rest();
+    QStringView label;
     if (!isPaint) {
-        QString remaining;
-        if (!Fields::splitAt(*rest, QLatin1Char('@'), &pin->pinLabel, &remaining))
-            return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка@\", но нет \"@\" в \"%1\"").arg(*rest));
-        *rest = remaining;
+        if (!entries.take(QLatin1Char('@'), &label))
+            return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка@\", но нет \"@\" в \"%1\"").arg(rest));
+        pin->pinLabel = label.toString();
         return true;
     }
-    QString label, afterLabel, shapeText, afterShape, numberText, remaining;
-    if (!Fields::splitAt(*rest, QLatin1Char('~'), &label, &afterLabel)
-        || !Fields::splitAt(afterLabel, QLatin1Char('~'), &shapeText, &afterShape))
-        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка~фигура~номер;\", но не хватает \"~\" в \"%1\"").arg(*rest));
-    if (!Fields::splitAt(afterShape, QLatin1Char(';'), &numberText, &remaining))
-        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка~фигура~номер;\", но нет \";\" в \"%1\"").arg(*rest));
-    pin->pinLabel = label;
-    if (!m_source.fieldNumber(lineIndex, shapeText, QStringLiteral("фигура"), &pin->drawShape)
-        || !m_source.fieldNumber(lineIndex, numberText, QStringLiteral("номер на схеме"), &pin->drawNumber))
-        return false;
-    *rest = remaining;
-    return true;
+    QStringView shapeText, numberText;
+    if (!entries.take(QLatin1Char('~'), &label) || !entries.take(QLatin1Char('~'), &shapeText))
+        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка~фигура~номер;\", но не хватает \"~\" в \"%1\"").arg(rest));
+    if (!entries.take(QLatin1Char(';'), &numberText))
+        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка~фигура~номер;\", но нет \";\" в \"%1\"").arg(rest));
+    pin->pinLabel = label.toString();
+    return m_source.fieldNumber(lineIndex, shapeText, QStringLiteral("фигура"), &pin->drawShape)
+            && m_source.fieldNumber(lineIndex, numberText, QStringLiteral("номер на схеме"), &pin->drawNumber);
 }
 
 } // namespace

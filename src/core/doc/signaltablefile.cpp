@@ -73,12 +73,12 @@ bool readConnectors(LineSource &source, const Board &board, int connectorCount,
             return false;
         readDirection(direction, &connector);
         connector.pins.resize(pinCount);
-        for (int j = 0; j < pinCount; ++j) {
-            QString line;
-            if (!source.line(cursor + 2 + j, QStringLiteral("строка контакта %1 разъёма %2").arg(j + 1).arg(connector.name), &line))
-                return false;
-            readPinLine(line, boardConnector.pins.at(j), connector.isPaint, &connector.pins[j]);
+        if (!source.has(cursor + 1 + pinCount)) {
+            QString missing;
+            return source.line(source.size(), QStringLiteral("строка контакта разъёма %1").arg(connector.name), &missing);
         }
+        for (int j = 0; j < pinCount; ++j)
+            readPinLine(source.at(cursor + 2 + j), boardConnector.pins.at(j), connector.isPaint, &connector.pins[j]);
         cursor += pinCount + 2;
     }
     return true;

@@ -2,7 +2,7 @@
 
 namespace Fields {
 
-bool toInt(const QString &text, int *value)
+bool toInt(QStringView text, int *value)
 {
     bool ok = false;
     const int parsed = text.trimmed().toInt(&ok, 10);
@@ -39,11 +39,11 @@ bool LineSource::number(int index, const QString &expected, int *value)
     return fieldNumber(index, text, expected, value);
 }
 
-bool LineSource::fieldNumber(int index, const QString &field, const QString &expected, int *value)
+bool LineSource::fieldNumber(int index, QStringView field, const QString &expected, int *value)
 {
     if (Fields::toInt(field, value))
         return true;
-    return fail(index, QStringLiteral("ожидалось число (%1), а стоит \"%2\"").arg(expected, field));
+    return fail(index, QStringLiteral("ожидалось число (%1), а стоит \"%2\"").arg(expected, field.toString()));
 }
 
 bool LineSource::fail(int index, const QString &message)
