@@ -1,0 +1,332 @@
+#include "projectcontroller.h"
+
+#include "board/boardlibrary.h"
+#include "common/dialogs.h"
+#include "doc/mdichild.h"
+#include "doc/signaltable.h"
+#include "main/imagelist.h"
+#include "main/mainform.h"
+#include "main/windowplacement.h"
+#include "project/project.h"
+#include "project/projectfile.h"
+#include "project/projectwindow.h"
+#include "project/projtypedialog.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QToolButton>
+
+namespace {
+
+const QString kUnnamed = QStringLiteral("NONAME");
+const QString kProjectGroup = QStringLiteral("TProject");
+const QString kProjTypeGroup = QStringLiteral("TProjType");
+const QString kFileNameKeys[2] = { QStringLiteral("fne1_FileName"), QStringLiteral("fne2_FileName") };
+constexpr int kFormVersion = 0;
+
+const QString kBoardMismatch =
+        QStringLiteral(" Имя платы в проекте не соответствует имени платы, \n\r сохраненной в файл!");
+const QString kSaveUnderOtherName = QStringLiteral("Файл существует. Сохранить под другим именем?");
+
+} // namespace
+
+ProjectController::ProjectController(MainForm *mainForm, QSettings *store)
+    : QObject(mainForm),
+      m_mainForm(mainForm),
+      m_store(store),
+      m_project(new Project(this)),
+      m_window(new ProjectWindow(m_project, mainForm)),
+      m_projType(new ProjTypeDialog(mainForm)),
+      m_showHidePrjAction(new QAction(QStringLiteral("ShowHidePrjAction"), this)),
+      m_images(std::make_unique<ImageList>(mainForm->style()))
+{
+    m_window->hide();
+    m_showHidePrjAction->setObjectName(QStringLiteral("ShowHidePrjAction"));
+    connect(m_showHidePrjAction, &QAction::triggered, this, &ProjectController::ShowHidePrjActionExecute);
+    connect(m_window, &ProjectWindow::visibilityChanged, this, [this](bool visible) {
+        // ShowHidePrjActionUpdate.
+        m_showHidePrjAction->setEnabled(!visible);
+        if (!visible)
+            saveSettings();
+    });
+    connect(m_window, &ProjectWindow::boardOpenRequested, this,
+            [this](const QString &boardName, int address, const QString &fileName) {
+                ShowHidePrjActionExecute();
+                OpenBoardFromProject(boardName, address, fileName);
+            });
+    connect(m_window, &ProjectWindow::lastFileNameChanged, this, &ProjectController::saveSettings);
+    connect(mainForm, &MainForm::boardLibraryChanged, this, &ProjectController::fillBoardList);
+    fillBoardList();
+    restoreSettings();
+}
+
+ProjectController::~ProjectController()
+{
+    // The window and the dialog belong to the main window's widget tree, but
+    // they live and die with the project; the store may be gone by now.
+    disconnect(m_window, nullptr, this, nullptr);
+    delete m_window;
+    delete m_projType;
+}
+
+void ProjectController::restoreSettings()
+{
+    if (!m_store)
+        return;
+    m_placed = WindowPlacement::restore(*m_store, kProjectGroup, m_window, kFormVersion);
+    WindowPlacement::restore(*m_store, kProjTypeGroup, m_projType, kFormVersion);
+    m_store->beginGroup(kProjectGroup);
+    for (const Project::Grid grid : { Project::RackGrid, Project::CanGrid })
+        m_window->setLastFileName(grid, m_store->value(kFileNameKeys[grid]).toString());
+    m_store->endGroup();
+}
+
+void ProjectController::saveSettings()
+{
+    if (!m_store)
+        return;
+    // A window that was never placed has no placement worth keeping.
+    if (m_placed)
+        WindowPlacement::save(*m_store, kProjectGroup, m_window, kFormVersion);
+    m_store->beginGroup(kProjectGroup);
+    m_store->setValue(QStringLiteral("FormVersion"), kFormVersion);
+    for (const Project::Grid grid : { Project::RackGrid, Project::CanGrid })
+        m_store->setValue(kFileNameKeys[grid], m_window->lastFileName(grid));
+    m_store->endGroup();
+}
+
+void ProjectController::ensureBoardLibrary()
+{
+    if (!m_mainForm->boardLibrary())
+        m_mainForm->LoadBoardLibrary();
+}
+
+void ProjectController::fillBoardList()
+{
+    const BoardLibrary *library = m_mainForm->boardLibrary();
+    m_window->setBoardNames(library ? library->boardNames() : QStringList());
+}
+
+void ProjectController::showProjectWindow()
+{
+    if (!m_placed) {
+        // First showing of a run without a stored placement: over the
+        // document area, near its top-left corner.
+        const QMdiArea *area = m_mainForm->mdiArea();
+        m_window->move(area->mapToGlobal(QPoint(24, 24)));
+        m_placed = true;
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+bool ProjectController::askNewProject()
+{
+    const int result = m_mainForm->runModal(m_projType);
+    if (m_store)
+        WindowPlacement::save(*m_store, kProjTypeGroup, m_projType, kFormVersion);
+    // Only a chosen project kind replaces the project: a dialog closed
+    // otherwise must not throw away the rows of the current one.
+    if (result != QDialog::Accepted || m_projType->projectKind() == Project::NoKind)
+        return false;
+    m_project->NewProject(m_projType->projectKind(), m_projType->sensors(), m_projType->pultKind());
+    m_window->Edit1()->clear();
+    m_projectStarted = true;
+    return true;
+}
+
+void ProjectController::NewPlataActionExecute()
+{
+    ensureBoardLibrary();
+    askNewProject();
+    showProjectWindow();
+}
+
+void ProjectController::OpenPlataActionExecute()
+{
+    ensureBoardLibrary();
+    const QString fileName = m_mainForm->askOpenProjectFileName();
+    if (fileName.isEmpty())
+        return;
+    m_mainForm->addRecentProject(fileName);
+    LoadProject(fileName);
+    showProjectWindow();
+}
+
+void ProjectController::MRUprjClick(const QString &fileName)
+{
+    ensureBoardLibrary();
+    LoadProject(fileName);
+    showProjectWindow();
+}
+
+void ProjectController::SavePrjActionExecute()
+{
+    const bool saved = m_project->projectFile().contains(kUnnamed)
+            ? saveAfterDialog(m_mainForm->askSaveProjectFileName())
+            : SaveProject(QString());
+    if (saved)
+        m_mainForm->addRecentProject(m_project->projectFile());
+}
+
+void ProjectController::SaveAsPrjActionExecute()
+{
+    if (saveAfterDialog(m_mainForm->askSaveProjectFileName()))
+        m_mainForm->addRecentProject(m_project->projectFile());
+}
+
+bool ProjectController::saveAfterDialog(const QString &fileName)
+{
+    return !fileName.isEmpty() && SaveProject(fileName);
+}
+
+void ProjectController::btShowHideClick()
+{
+    ensureBoardLibrary();
+    // The first press of a run starts a project; later ones only show it.
+    if (!m_projectStarted)
+        askNewProject();
+    showProjectWindow();
+}
+
+void ProjectController::ShowHidePrjActionExecute()
+{
+    m_showHideImage = m_showHideImage == 30 ? 31 : 30;
+    m_mainForm->btShowHide()->setIcon(m_images->icon(m_showHideImage));
+}
+
+bool ProjectController::LoadProject(const QString &fileName)
+{
+    QString message;
+    switch (ProjectFile::read(fileName, m_project, &message)) {
+    case ProjectFile::ReadStatus::Missing:
+        return false;
+    case ProjectFile::ReadStatus::Failed:
+        Dialogs::error(m_mainForm, message);
+        return false;
+    case ProjectFile::ReadStatus::Ok:
+        break;
+    }
+    m_window->setWindowTitle(fileName);
+    m_window->Edit1()->setText(m_project->machineName());
+    m_projectStarted = true;
+    return true;
+}
+
+bool ProjectController::SaveProject(const QString &fileName)
+{
+    const QStringList keys = m_project->documentKeys();
+    if (!keys.isEmpty() && !SaveProjectDocuments(keys))
+        return false;
+    const QString target = fileName.isEmpty() ? m_project->projectFile() : fileName;
+    QString error;
+    if (!ProjectFile::write(target, m_project, m_window->Edit1()->text(), &error)) {
+        Dialogs::error(m_mainForm, error);
+        return false;
+    }
+    m_window->setWindowTitle(target);
+    return true;
+}
+
+bool ProjectController::SaveProjectDocuments(const QStringList &keys)
+{
+    const QList<MDIChild *> documents = m_mainForm->documents();
+    for (auto it = documents.crbegin(); it != documents.crend(); ++it) {
+        MDIChild *document = *it;
+        const QString own = document->fileName();
+        if (!keys.contains(own + QLatin1Char('=') + document->boardName(), Qt::CaseInsensitive))
+            continue;
+        if (!own.isEmpty() && !own.contains(kUnnamed)) {
+            if (!m_mainForm->WriteDocument(document, QString()))
+                return false;
+            continue;
+        }
+        const QString chosen = m_mainForm->askSignalFileName();
+        if (!chosen.isEmpty() && !m_mainForm->WriteDocument(document, chosen))
+            return false;
+        m_project->RelinkBoardFile(document->boardName(), own, document->fileName());
+    }
+    return true;
+}
+
+QString ProjectController::unnamedDocumentName() const
+{
+    return kUnnamed + QString::number(m_mainForm->documents().size() + 1) + QStringLiteral(".st");
+}
+
+void ProjectController::closeDocument(MDIChild *document)
+{
+    if (QMdiSubWindow *window = m_mainForm->subWindowOf(document))
+        window->close();
+}
+
+void ProjectController::OpenBoardFromProject(const QString &boardName, int address, const QString &fileName)
+{
+    if (address <= 0)
+        address = m_mainForm->AskBaseAddress();
+
+    MDIChild *document = nullptr;
+    if (fileName.isEmpty()) {
+        // A: a new, empty document; the row stays without a file.
+        document = m_mainForm->OpenDocument(unnamedDocumentName());
+        if (!document)
+            return;
+    } else if (!QFileInfo::exists(fileName) || !fileName.contains(QLatin1String(".st"))) {
+        // B: the document is built and written under the row's name at once.
+        if (QFileInfo::exists(fileName)) {
+            // Only a name without ".st" gets here (on Windows also "X.ST"):
+            // writing the new table would destroy whatever the file holds.
+            Dialogs::error(m_mainForm, QStringLiteral("%1: файл уже существует, а в имени нет \".st\"; "
+                                                      "таблица сигналов не записана поверх него")
+                                               .arg(fileName));
+            return;
+        }
+        document = m_mainForm->OpenDocument(unnamedDocumentName());
+        if (!document)
+            return;
+        SignalTable *table = document->document();
+        table->SetBaseAddress(address);
+        table->setMachineName(m_project->machineName());
+        table->BuildFromBoard(m_mainForm->FindBoard(boardName));
+        if (!m_mainForm->WriteDocument(document, fileName))
+            return;
+        m_project->RelinkBoardFile(boardName, fileName, document->fileName());
+        table->setLocation(m_project->locationCode(), table->locationName());
+        return;
+    } else {
+        // C: an existing signal table file.
+        document = m_mainForm->OpenDocument(fileName);
+        if (!document)
+            return; // its board type is not in the library; the message was shown
+        if (document->fileName() != fileName) {
+            // The file could not be read; its error was shown.
+            closeDocument(document);
+            return;
+        }
+        // Checked before the address is applied, so that the document closes
+        // unchanged instead of asking to save a file that is not this row's.
+        if (document->boardName() != boardName) {
+            Dialogs::message(m_mainForm, kBoardMismatch);
+            closeDocument(document);
+            return;
+        }
+        document->document()->SetBaseAddress(address);
+        if (Dialogs::askYesNo(m_mainForm, kSaveUnderOtherName)) {
+            const QString chosen = m_mainForm->askSignalFileName();
+            if (!chosen.isEmpty() && !m_mainForm->WriteDocument(document, chosen))
+                return;
+        }
+    }
+
+    SignalTable *table = document->document();
+    table->setLocation(m_project->locationCode(), m_project->locationName());
+    table->setMachineName(m_project->machineName());
+    table->SetBaseAddress(address);
+    table->BuildFromBoard(m_mainForm->FindBoard(boardName));
+    m_project->RelinkBoardFile(boardName, fileName, document->fileName());
+}

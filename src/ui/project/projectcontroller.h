@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class ImageList;
+class MainForm;
+class MDIChild;
+class Project;
+class ProjectWindow;
+class ProjTypeDialog;
+class QAction;
+class QSettings;
+
+// The machine project of the main window: it owns the project, the project
+// window and the project type dialog, carries out the main window's project
+// commands (new, open, recent, save, save as, show) and opens the boards of
+// the project as documents of the main window.
+class ProjectController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The project type dialog runs through the main window's modal runner.
+    // store: the settings store, which keeps the project window's placement
+    // and last browsed file names (group "TProject") and the project type
+    // dialog's placement ("TProjType"); it must outlive the controller's use
+    // of it, which ends with saveSettings().
+    ProjectController(MainForm *mainForm, QSettings *store);
+    ~ProjectController() override;
+
+    Project *project() const { return m_project; }
+    ProjectWindow *window() const { return m_window; }
+    ProjTypeDialog *projTypeDialog() const { return m_projType; }
+    // Swaps btShowHide's picture; enabled exactly while the window is hidden.
+    QAction *showHidePrjAction() const { return m_showHidePrjAction; }
+    // 30 or 31: the picture btShowHide shows.
+    int showHideImage() const { return m_showHideImage; }
+
+    // Reads a project file. A missing file changes nothing and says nothing;
+    // a malformed one is reported (file, line, value) and the project that
+    // was there stays. Returns true when the project was replaced.
+    bool LoadProject(const QString &fileName);
+    // Saves the project's open documents, then writes the project file with
+    // the machine name as typed; an empty name means the project's own file.
+    // Returns false when a document or the file could not be written (the
+    // error was shown) or a document's save was refused.
+    bool SaveProject(const QString &fileName);
+    // Writes every open document whose "file=board" key is among keys (any
+    // letter case), the last opened first; an unnamed one is named in the
+    // save dialog and its row relinked. Stops at the first failed write.
+    bool SaveProjectDocuments(const QStringList &keys);
+    // Opens, or creates, the document of a board row and links the row to
+    // the file the document lives in.
+    void OpenBoardFromProject(const QString &boardName, int address, const QString &fileName);
+
+    // Shows the project window (brought to the front when it is up already).
+    void showProjectWindow();
+    // Writes the window placements and the last browsed names to the store.
+    void saveSettings();
+
+public slots:
+    // The main window's project commands.
+    void NewPlataActionExecute();
+    void OpenPlataActionExecute();
+    void MRUprjClick(const QString &fileName);
+    void SavePrjActionExecute();
+    void SaveAsPrjActionExecute();
+    void btShowHideClick();
+    void ShowHidePrjActionExecute();
+
+private:
+    void restoreSettings();
+    void ensureBoardLibrary();
+    void fillBoardList();
+    // Shows the project type dialog; a new project only when a kind was
+    // chosen. Returns whether one was started.
+    bool askNewProject();
+    bool saveAfterDialog(const QString &fileName);
+    QString unnamedDocumentName() const;
+    void closeDocument(MDIChild *document);
+
+    MainForm *m_mainForm;
+    QSettings *m_store;
+    Project *m_project;
+    ProjectWindow *m_window;
+    ProjTypeDialog *m_projType;
+    QAction *m_showHidePrjAction;
+    std::unique_ptr<ImageList> m_images;
+    int m_showHideImage = 30;
+    bool m_projectStarted = false;
+    bool m_placed = false;
+};

@@ -1,0 +1,410 @@
+#include "projectwindow.h"
+
+#include "common/dialogs.h"
+#include "common/windowprompt.h"
+#include "project/boardfileedit.h"
+#include "project/boardrowsmodel.h"
+#include "project/projectfile.h"
+
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kBrowseTitle = QStringLiteral("Имя файла платы");
+// "Файлы плат(*.*)|*.st|Все файлы (*.*)|*.*" in Qt's form: the descriptions
+// as they were, each followed by its pattern.
+const QString kBrowseFilter = QStringLiteral("Файлы плат(*.*) (*.st);;Все файлы (*.*) (*.*)");
+const QString kGridHint = QStringLiteral("Ctrl+Del  -  удалить строку(плату)");
+
+// The window was designed for a font whose line is 13 pixels high; every
+// designed size grows with the font actually used.
+constexpr double kDesignLineHeight = 13.0;
+constexpr int kColumnWidths[3] = { 64, 160, 64 };
+constexpr int kBoardListWidth = 137;
+constexpr int kEditWidth = 337;
+constexpr int kVisibleRows = 4;
+
+} // namespace
+
+ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
+    : QWidget(parent, Qt::Tool), m_project(project)
+{
+    setObjectName(QStringLiteral("Project"));
+    setWindowTitle(QStringLiteral("Проект"));
+
+    m_Label2 = new QLabel(QStringLiteral("Название станка"), this);
+    m_Label2->setObjectName(QStringLiteral("Label2"));
+    m_Edit1 = new QLineEdit(this);
+    m_Edit1->setObjectName(QStringLiteral("Edit1"));
+    m_Label2->setBuddy(m_Edit1);
+
+    m_grids[Project::RackGrid] = makeGrid(Project::RackGrid, QStringLiteral("sg1"));
+    m_Label1 = new QLabel(QStringLiteral("CAN"), this);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_grids[Project::CanGrid] = makeGrid(Project::CanGrid, QStringLiteral("sg2"));
+
+    m_lbPL = new QListWidget(this);
+    m_lbPL->setObjectName(QStringLiteral("lbPL"));
+    m_lbPL->setDragEnabled(true);
+    m_lbPL->setDragDropMode(QAbstractItemView::DragOnly);
+    // A move would take the board type out of the list.
+    m_lbPL->setDefaultDropAction(Qt::CopyAction);
+
+    for (const Project::Grid grid : { Project::RackGrid, Project::CanGrid }) {
+        auto *edit = new BoardFileEdit(this);
+        edit->setObjectName(grid == Project::RackGrid ? QStringLiteral("fne1") : QStringLiteral("fne2"));
+        edit->hide();
+        connect(edit, &BoardFileEdit::browseRequested, this, [this, grid] { browse(grid); });
+        connect(edit, &BoardFileEdit::exited, edit, &QWidget::hide); // fne1Exit
+        m_fne[grid] = edit;
+    }
+
+    auto *machine = new QHBoxLayout;
+    machine->addWidget(m_Label2);
+    machine->addWidget(m_Edit1, 1);
+
+    auto *grids = new QVBoxLayout;
+    grids->addWidget(sg1());
+    grids->addWidget(m_Label1);
+    grids->addWidget(sg2());
+    grids->addStretch(1);
+
+    auto *boards = new QHBoxLayout;
+    boards->addLayout(grids);
+    boards->addWidget(m_lbPL, 0, Qt::AlignTop);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(machine);
+    layout->addLayout(boards);
+    // The window sizes itself to its contents.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    applyMetrics();
+
+    connect(project, &Project::kindChanged, this, &ProjectWindow::showKind);
+    connect(project, &Project::projectFileChanged, this, &QWidget::setWindowTitle);
+    connect(project, &Project::projectReplaced, this,
+            [this] { m_Edit1->setText(m_project->machineName()); });
+    showKind(project->projectKind());
+}
+
+QTableView *ProjectWindow::makeGrid(Project::Grid grid, const QString &name)
+{
+    auto *view = new QTableView(this);
+    view->setObjectName(name);
+    m_models[grid] = new BoardRowsModel(m_project, grid, this);
+    view->setModel(m_models[grid]);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // A long path shows its end: the file name tells the boards apart.
+    view->setTextElideMode(Qt::ElideLeft);
+    view->setWordWrap(false);
+    // A double-click opens a board or the file-name editor; cells are
+    // typed into directly.
+    view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    view->setToolTip(kGridHint);
+    view->setStatusTip(kGridHint);
+    view->setAcceptDrops(true);
+    view->viewport()->setAcceptDrops(true);
+    view->setDropIndicatorShown(false);
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    connect(view, &QAbstractItemView::doubleClicked, this, [this, grid] { gridDblClick(grid); });
+    return view;
+}
+
+void ProjectWindow::applyMetrics()
+{
+    const QFontMetrics metrics(font());
+    const double scale = qMax(1.0, metrics.height() / kDesignLineHeight);
+    const int rowHeight = metrics.height() + 8;
+    for (QTableView *view : m_grids) {
+        QHeaderView *header = view->horizontalHeader();
+        view->verticalHeader()->setDefaultSectionSize(rowHeight);
+        const int margin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+        int columns = 0;
+        for (int column = 0; column < 3; ++column) {
+            const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+            const int width = qMax(int(kColumnWidths[column] * scale),
+                                   header->fontMetrics().horizontalAdvance(title) + margin);
+            view->setColumnWidth(column, width);
+            columns += width;
+        }
+        const int frame = 2 * view->frameWidth();
+        // Room for the vertical scroll bar, which appears with the fifth row,
+        // so that it never hides part of a column.
+        const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        view->setFixedSize(columns + frame + scrollBar,
+                           header->sizeHint().height() + kVisibleRows * rowHeight + frame);
+    }
+    m_Edit1->setMinimumWidth(int(kEditWidth * scale) - m_Label2->sizeHint().width());
+    m_lbPL->setFixedWidth(int(kBoardListWidth * scale));
+    // The list stays as high as both grids, so the window keeps its size
+    // whichever grids the project kind shows.
+    m_lbPL->setFixedHeight(2 * sg1()->height() + m_Label1->sizeHint().height() + 2 * 6);
+}
+
+void ProjectWindow::setBoardNames(const QStringList &names)
+{
+    m_lbPL->clear();
+    m_lbPL->addItems(names);
+}
+
+void ProjectWindow::setLastFileName(Project::Grid grid, const QString &fileName)
+{
+    m_lastFileNames[grid] = fileName;
+}
+
+void ProjectWindow::showKind(int kind)
+{
+    const bool withCan = kind == Project::RackAndCan;
+    m_Label1->setVisible(withCan);
+    sg2()->setVisible(withCan);
+    if (!withCan)
+        fne2()->hide();
+}
+
+bool ProjectWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        // Coming back from our own dialog is no new activation: what was
+        // typed meanwhile stays.
+        if (m_backFromOwnDialog)
+            m_backFromOwnDialog = false;
+        else
+            FormActivate();
+        break;
+    case QEvent::WindowDeactivate:
+        FormDeactivate();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void ProjectWindow::FormActivate()
+{
+    // The grid headers come from the models and cannot be edited, so they
+    // need no rewriting here.
+    if (m_lbPL->count() > 0)
+        m_lbPL->setCurrentRow(0);
+    m_Edit1->setText(m_project->machineName());
+}
+
+void ProjectWindow::FormDeactivate()
+{
+    if (m_ownDialogs > 0 || opened(QApplication::activeWindow())) {
+        m_backFromOwnDialog = true;
+        return;
+    }
+    hide();
+}
+
+bool ProjectWindow::opened(const QWidget *window) const
+{
+    for (const QWidget *w = window; w; w = w->parentWidget()) {
+        if (w == this)
+            return window != this;
+    }
+    return false;
+}
+
+void ProjectWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    emit visibilityChanged(true);
+}
+
+void ProjectWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_backFromOwnDialog = false;
+    // An editor left open belongs to a double-click that is over now.
+    for (BoardFileEdit *edit : m_fne)
+        edit->hide();
+    emit visibilityChanged(false);
+}
+
+int ProjectWindow::gridIndexOf(const QObject *object) const
+{
+    for (int g = 0; g < 2; ++g) {
+        if (object == m_grids[g] || object == m_grids[g]->viewport())
+            return g;
+    }
+    return -1;
+}
+
+bool ProjectWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const int g = gridIndexOf(watched);
+    if (g < 0)
+        return QWidget::eventFilter(watched, event);
+    QTableView *view = m_grids[g];
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (sg1DragOver(drag->source())) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (sg1DragDrop(view, drop->source())) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+        } else {
+            drop->ignore();
+        }
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == view && !key->isAutoRepeat() && key->key() == Qt::Key_Delete
+            && key->modifiers().testFlag(Qt::ControlModifier)) {
+            sg1KeyUp(view);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ProjectWindow::sg1DragOver(QObject *source) const
+{
+    return source && source == m_lbPL;
+}
+
+bool ProjectWindow::sg1DragDrop(QTableView *grid, QObject *source)
+{
+    const int g = gridIndexOf(grid);
+    const QListWidgetItem *item = m_lbPL->currentItem();
+    if (g < 0 || !sg1DragOver(source) || !item)
+        return false;
+    m_models[g]->DropBoard(item->text());
+    return true;
+}
+
+void ProjectWindow::sg1KeyUp(QTableView *grid)
+{
+    const int g = gridIndexOf(grid);
+    const QModelIndex current = grid->currentIndex();
+    if (g < 0 || !current.isValid())
+        return;
+    m_models[g]->DeleteGridRow(current.row());
+}
+
+void ProjectWindow::sg1DblClick()
+{
+    gridDblClick(Project::RackGrid);
+}
+
+void ProjectWindow::sg2DblClick()
+{
+    gridDblClick(Project::CanGrid);
+}
+
+void ProjectWindow::gridDblClick(Project::Grid grid)
+{
+    const QModelIndex current = m_grids[grid]->currentIndex();
+    if (!current.isValid())
+        return;
+    const BoardRow row = m_project->rows(grid).at(current.row());
+    switch (current.column()) {
+    case BoardRowsModel::BoardNameColumn: {
+        int address = 0;
+        if (!row.address.isEmpty()) {
+            const OwnDialog own(this);
+            WindowPrompt prompt(this);
+            address = Project::ParseHexAddress(row.address.toUpper(), &prompt);
+        }
+        m_project->setMachineName(m_Edit1->text());
+        emit boardOpenRequested(row.boardName, address, row.fileName);
+        break;
+    }
+    case BoardRowsModel::FileNameColumn:
+        showFileEdit(grid);
+        break;
+    default:
+        // The address is typed into the cell.
+        break;
+    }
+}
+
+void ProjectWindow::showFileEdit(Project::Grid grid)
+{
+    BoardFileEdit *edit = m_fne[grid];
+    const QTableView *view = m_grids[grid];
+    edit->setFileName(QString());
+    edit->setGeometry(view->x(), view->y(), view->width(), edit->sizeHint().height());
+    edit->show();
+    edit->raise();
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+void ProjectWindow::browse(Project::Grid grid)
+{
+    QString chosen;
+    {
+        const OwnDialog own(this);
+        chosen = Dialogs::instance().getOpenFileName(this, kBrowseTitle, m_lastFileNames[grid], kBrowseFilter,
+                                                     QString());
+    }
+    afterDialog(grid, chosen);
+}
+
+void ProjectWindow::fne1AfterDialog(const QString &name)
+{
+    afterDialog(Project::RackGrid, name);
+}
+
+void ProjectWindow::fne2AfterDialog(const QString &name)
+{
+    afterDialog(Project::CanGrid, name);
+}
+
+void ProjectWindow::afterDialog(Project::Grid grid, const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    const QString fileName = BoardRowsModel::StFileName(name);
+    QTableView *view = m_grids[grid];
+    const int row = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
+    if (!m_models[grid]->setFileName(row, fileName)) {
+        const OwnDialog own(this);
+        Dialogs::error(this, QStringLiteral("%1: %2")
+                                     .arg(fileName, ProjectFile::cellTextProblem(BoardRowsModel::FileNameColumn,
+                                                                                 fileName)));
+        return;
+    }
+    m_fne[grid]->setFileName(fileName);
+    m_lastFileNames[grid] = fileName;
+    emit lastFileNameChanged(grid, fileName);
+    m_fne[grid]->hide();
+    view->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,476 @@
+#include "board/getplatadialog.h"
+#include "doc/connectortablemodel.h"
+#include "doc/mdichild.h"
+#include "doc/signaltable.h"
+#include "main/mainform.h"
+#include "project/boardfileedit.h"
+#include "project/boardrowsmodel.h"
+#include "project/getaddrdialog.h"
+#include "project/project.h"
+#include "project/projectcontroller.h"
+#include "project/projectwindow.h"
+#include "project/projtypedialog.h"
+#include "scripteddialogs.h"
+#include "text/linefile.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList kLibrary = {
+    "2",
+    "DI8", "8;0", "0;0", "1",
+    "3 X1", "input", "0~0;0~1;555~0;",
+    "DO8", "0;0", "8;0", "1",
+    "2 XS1", "output", "0~0;556~0;",
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QStringList rowTexts(const Project &project, Project::Grid grid)
+{
+    QStringList texts;
+    for (const BoardRow &row : project.rows(grid))
+        texts << row.boardName + QLatin1Char('?') + row.fileName + QLatin1Char('?') + row.address;
+    return texts;
+}
+
+} // namespace
+
+class TestProjectWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void newProjectShowsGridsOfItsKind();
+    void dropFillsFirstRowThenAppends();
+    void ctrlDelOnOnlyRowEmptiesIt();
+    void browsedNameGetsStExtension();
+    void rowWithoutFileCreatesAndWritesDocument();
+    void existingFileOfOtherBoardIsClosed();
+    void existingFileSavedUnderOtherNameRelinksRow();
+    void unusableRowFileIsLeftAlone();
+    void malformedProjectKeepsPrevious();
+    void saveWritesDocumentsThenProjectAndReloads();
+    void windowHidesWhenMainWindowTakesActivation();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void writeLines(const QString &file, const QStringList &lines);
+    // A main window with the library configured and a project of the kind.
+    void start(int kind);
+    void doubleClick(QTableView *grid, int row, int column);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<MainForm> m_main;
+    ProjectController *m_controller = nullptr;
+    ProjectWindow *m_window = nullptr;
+    Project *m_project = nullptr;
+    int m_kindToChoose = 1;
+    int m_address = 0;
+    int m_addressAsked = 0;
+};
+
+void TestProjectWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestProjectWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    writeLines(path("boards.pl"), kLibrary);
+    m_kindToChoose = 1;
+    m_address = 0;
+    m_addressAsked = 0;
+}
+
+void TestProjectWindow::cleanup()
+{
+    m_main.reset();
+    m_controller = nullptr;
+    m_window = nullptr;
+    m_project = nullptr;
+    settle();
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+void TestProjectWindow::writeLines(const QString &file, const QStringList &lines)
+{
+    QString error;
+    QVERIFY2(LineFile::writeLines(file, lines, &error), qPrintable(error));
+}
+
+void TestProjectWindow::start(int kind)
+{
+    m_main = std::make_unique<MainForm>(path("settings.ini"));
+    m_main->settings().plataFileName = path("boards.pl");
+    m_main->setModalRunner([this](QDialog *dialog) {
+        if (auto *address = qobject_cast<fmGetAddr *>(dialog)) {
+            ++m_addressAsked;
+            address->setValue(m_address);
+            return int(QDialog::Accepted);
+        }
+        if (auto *type = qobject_cast<ProjTypeDialog *>(dialog)) {
+            if (m_kindToChoose == 0) {
+                type->reject();
+                return int(QDialog::Rejected);
+            }
+            type->panelBox()->setCurrentIndex(0);
+            type->chooseKind(m_kindToChoose);
+            return type->result();
+        }
+        return int(QDialog::Rejected);
+    });
+    m_controller = m_main->projectController();
+    m_window = m_controller->window();
+    m_project = m_controller->project();
+    m_main->show();
+    m_kindToChoose = kind;
+    m_controller->NewPlataActionExecute();
+    QCOMPARE(m_project->projectKind(), kind);
+}
+
+void TestProjectWindow::doubleClick(QTableView *grid, int row, int column)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->setCurrentIndex(index);
+    const QPoint centre = grid->visualRect(index).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void TestProjectWindow::newProjectShowsGridsOfItsKind()
+{
+    start(3);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("NONAMEPRJ.prk"));
+    QVERIFY(m_window->sg2()->isVisible());
+    QVERIFY(m_window->Label1()->isVisible());
+    QCOMPARE(m_window->Label1()->text(), QStringLiteral("CAN"));
+    QCOMPARE(m_window->lbPL()->count(), 2);
+    QCOMPARE(m_window->lbPL()->item(1)->text(), QStringLiteral("DO8"));
+    QCOMPARE(m_window->sg1()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Имя файла"));
+    QCOMPARE(m_window->sg1()->toolTip(), QStringLiteral("Ctrl+Del  -  удалить строку(плату)"));
+    // The file column is the widest, and no column is cut by the grid's edge.
+    QVERIFY(m_window->sg1()->columnWidth(1) > m_window->sg1()->columnWidth(0));
+    QVERIFY(m_window->sg1()->horizontalHeader()->length() <= m_window->sg1()->viewport()->width());
+    QVERIFY(!m_controller->showHidePrjAction()->isEnabled());
+
+    m_kindToChoose = 1;
+    m_controller->NewPlataActionExecute();
+    QVERIFY(!m_window->sg2()->isVisible());
+    QVERIFY(!m_window->Label1()->isVisible());
+
+    // A dialog closed without a project kind leaves the project alone.
+    m_project->setRows(Project::RackGrid, { { "DI8", "", "" } });
+    m_kindToChoose = 0;
+    m_controller->NewPlataActionExecute();
+    QCOMPARE(m_project->projectKind(), 1);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8??"}));
+}
+
+void TestProjectWindow::dropFillsFirstRowThenAppends()
+{
+    start(1);
+    QListWidget *list = m_window->lbPL();
+    list->setCurrentRow(0);
+    QVERIFY(m_window->sg1DragDrop(m_window->sg1(), list));
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8??"}));
+    list->setCurrentRow(1);
+    QVERIFY(m_window->sg1DragDrop(m_window->sg1(), list));
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8??", "DO8??"}));
+    QCOMPARE(m_window->sg1()->model()->rowCount(), 2);
+
+    // Only the board list may be dragged from.
+    QVERIFY(!m_window->sg1DragOver(m_window->Edit1()));
+    QVERIFY(!m_window->sg1DragDrop(m_window->sg1(), m_window->Edit1()));
+    QCOMPARE(m_project->rows(Project::RackGrid).size(), 2);
+}
+
+void TestProjectWindow::ctrlDelOnOnlyRowEmptiesIt()
+{
+    start(1);
+    m_project->setRows(Project::RackGrid, { { "DI8", path("a.st"), "300" } });
+    QTableView *grid = m_window->sg1();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(m_project->rows(Project::RackGrid).first().boardName, QStringLiteral("DI8"));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"??"}));
+    QCOMPARE(grid->model()->rowCount(), 1);
+}
+
+void TestProjectWindow::browsedNameGetsStExtension()
+{
+    start(3);
+    m_window->setLastFileName(Project::CanGrid, "D:\\old\\last.st");
+    m_project->setRows(Project::CanGrid, { { "DI8", "", "" }, { "DO8", "", "" } });
+    doubleClick(m_window->sg2(), 1, 1);
+    BoardFileEdit *editor = m_window->fne2();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->fileName(), QString());
+    QCOMPARE(editor->pos(), m_window->sg2()->pos());
+
+    m_dialogs->fileNames << "D:\\x\\board.txt";
+    editor->browseButton()->click();
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Имя файла платы"}));
+    QCOMPARE(m_project->rows(Project::CanGrid).at(1).fileName, QStringLiteral("D:\\x\\board.st"));
+    QCOMPARE(m_project->rows(Project::CanGrid).at(0).fileName, QString());
+    QCOMPARE(m_window->lastFileName(Project::CanGrid), QStringLiteral("D:\\x\\board.st"));
+    QVERIFY(!editor->isVisible());
+
+    // A cancelled dialog changes nothing.
+    doubleClick(m_window->sg2(), 0, 1);
+    editor->browseButton()->click();
+    QCOMPARE(m_project->rows(Project::CanGrid).at(0).fileName, QString());
+
+    // The settings keep the last browsed names for the next run.
+    QVERIFY(m_main->saveSettings());
+    m_main.reset();
+    MainForm next(path("settings.ini"));
+    QCOMPARE(next.projectController()->window()->lastFileName(Project::CanGrid),
+             QStringLiteral("D:\\x\\board.st"));
+    QCOMPARE(next.projectController()->window()->lastFileName(Project::RackGrid), QString());
+}
+
+void TestProjectWindow::rowWithoutFileCreatesAndWritesDocument()
+{
+    start(3);
+    const QString file = path("new.st");
+    m_project->setRows(Project::CanGrid, { { "DO8", file, "31a" } });
+    m_window->Edit1()->setText("Станок 5");
+    doubleClick(m_window->sg2(), 0, 0);
+
+    QCOMPARE(m_addressAsked, 0); // lower-case hexadecimal is read as upper case
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(m_main->documents().size(), 1);
+    MDIChild *document = m_main->documents().first();
+    QCOMPARE(document->fileName(), file);
+    QCOMPARE(document->boardName(), QStringLiteral("DO8"));
+    QCOMPARE(document->document()->baseAddress(), 0x31A);
+    QCOMPARE(document->document()->machineName(), QStringLiteral("Станок 5"));
+    QCOMPARE(document->document()->isModified(), false);
+    QCOMPARE(m_project->machineName(), QStringLiteral("Станок 5"));
+    QCOMPARE(m_project->rows(Project::CanGrid).first().fileName, file);
+    QCOMPARE(m_controller->showHideImage(), 31);
+
+    QStringList lines;
+    QString error;
+    QVERIFY2(LineFile::readLines(file, &lines, &error), qPrintable(error));
+    QCOMPARE(lines.mid(0, 5), QStringList({"DO8", "1", "0;0", "8;0", QString::number(0x31A)}));
+
+    // An address the grid cannot read is asked for.
+    m_project->setRows(Project::CanGrid, { { "DI8", path("second.st"), "З00" } });
+    m_address = 0x200;
+    m_window->show();
+    doubleClick(m_window->sg2(), 0, 0);
+    QCOMPARE(m_dialogs->messages, QStringList({"неправильный формат адреса"}));
+    QCOMPARE(m_addressAsked, 1);
+    QCOMPARE(m_main->documents().last()->document()->baseAddress(), 0x200);
+    QCOMPARE(m_controller->showHideImage(), 30);
+}
+
+void TestProjectWindow::existingFileOfOtherBoardIsClosed()
+{
+    start(1);
+    const QString file = path("di.st");
+    writeLines(file, { "DI8", "1", "8;0", "0;0", "768", "3 X1", "input", "KN1@@", "KN2@@", "Общ. станка" });
+    const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    m_project->setRows(Project::RackGrid, { { "DO8", file, "300" } });
+    m_controller->OpenBoardFromProject("DO8", 0x300, file);
+    settle();
+
+    QCOMPARE(m_dialogs->messages,
+             QStringList({" Имя платы в проекте не соответствует имени платы, \n\r сохраненной в файл!"}));
+    QVERIFY(m_dialogs->questions.isEmpty()); // closed unchanged, without " Сохранить?"
+    QVERIFY(m_main->documents().isEmpty());
+    QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, file);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+void TestProjectWindow::existingFileSavedUnderOtherNameRelinksRow()
+{
+    start(1);
+    const QString file = path("di.st");
+    const QString copy = path("di-copy.st");
+    writeLines(file, { "DI8", "1", "8;0", "0;0", "768", "3 X1", "input", "KN1@@", "KN2@@", "Общ. станка" });
+    m_project->setRows(Project::RackGrid, { { "DI8", file, "310" } });
+    m_dialogs->answers << QMessageBox::Yes;
+    m_dialogs->fileNames << copy;
+    m_controller->OpenBoardFromProject("DI8", 0x310, file);
+
+    QCOMPARE(m_dialogs->questions, QStringList({"Файл существует. Сохранить под другим именем?"}));
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Сохранение файла сигналов"}));
+    QCOMPARE(m_main->documents().size(), 1);
+    QCOMPARE(m_main->documents().first()->fileName(), copy);
+    QCOMPARE(m_main->documents().first()->document()->baseAddress(), 0x310);
+    QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, copy);
+    QVERIFY(QFileInfo::exists(copy));
+}
+
+void TestProjectWindow::unusableRowFileIsLeftAlone()
+{
+    start(1);
+    const QString file = path("notes.txt");
+    writeLines(file, { "не таблица" });
+    m_project->setRows(Project::RackGrid, { { "DI8", file, "300" } });
+    m_controller->OpenBoardFromProject("DI8", 0x300, file);
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY(m_dialogs->messages.first().startsWith(file + ": "));
+    QVERIFY(m_main->documents().isEmpty());
+    QStringList lines;
+    QString error;
+    QVERIFY(LineFile::readLines(file, &lines, &error));
+    QCOMPARE(lines, QStringList({"не таблица"}));
+
+    // A new file that cannot be written keeps the row's name.
+    const QString unwritable = path("no/such/folder/di.st");
+    m_project->setRows(Project::RackGrid, { { "DI8", unwritable, "300" } });
+    m_controller->OpenBoardFromProject("DI8", 0x300, unwritable);
+    QCOMPARE(m_dialogs->messages.size(), 2);
+    QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, unwritable);
+}
+
+void TestProjectWindow::malformedProjectKeepsPrevious()
+{
+    start(3);
+    const QString good = path("good.prk");
+    writeLines(good, { "Станок 1", "3", "2", "DI8?" + path("di.st") + "?300", "2", "DO8?" + path("do.st") + "?",
+                       "1;2;0;0;0;0;" });
+    QVERIFY(m_controller->LoadProject(good));
+    QCOMPARE(m_window->windowTitle(), good);
+    QCOMPARE(m_window->Edit1()->text(), QStringLiteral("Станок 1"));
+
+    const QString bad = path("bad.prk");
+    writeLines(bad, { "Другой", "1", "x2", "DO8??" });
+    QVERIFY(!m_controller->LoadProject(bad));
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY2(m_dialogs->messages.first().startsWith(bad + ":3:"), qPrintable(m_dialogs->messages.first()));
+    QCOMPARE(m_project->projectFile(), good);
+    QCOMPARE(m_project->machineName(), QStringLiteral("Станок 1"));
+    QCOMPARE(m_project->projectKind(), 3);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8?" + path("di.st") + "?300"}));
+    QCOMPARE(m_window->windowTitle(), good);
+    QVERIFY(m_window->sg2()->isVisible());
+
+    // A file that is not there changes nothing and says nothing.
+    QVERIFY(!m_controller->LoadProject(path("missing.prk")));
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_project->projectFile(), good);
+}
+
+void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
+{
+    start(1);
+    const QString board = path("di.st");
+    m_project->setRows(Project::RackGrid, { { "DI8", board, "300" } });
+    m_controller->OpenBoardFromProject("DI8", 0x300, board);
+    MDIChild *document = m_main->documents().first();
+    ConnectorTableModel *page = document->pageModel(0);
+    QVERIFY(page->setData(page->index(0, 1), "KN_PUSK"));
+    QVERIFY(document->document()->isModified());
+
+    m_window->Edit1()->setText("Станок 7");
+    const QString project = path("stanok.prk");
+    m_dialogs->fileNames << project;
+    m_controller->SavePrjActionExecute();
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Сохранить проект"}));
+    QVERIFY(!document->document()->isModified());
+    QCOMPARE(m_project->projectFile(), project);
+    QCOMPARE(m_main->settings().recentProjects.items().value(0), project);
+
+    // Saved once, the project is saved again without a dialog.
+    m_controller->SavePrjActionExecute();
+    QCOMPARE(m_dialogs->fileDialogTitles.size(), 1);
+
+    QStringList lines;
+    QString error;
+    QVERIFY2(LineFile::readLines(project, &lines, &error), qPrintable(error));
+    QCOMPARE(lines, QStringList({"Станок 7", "1", "2", "DI8?" + board + "?300", "0;0;0;0;0;0;"}));
+    QVERIFY2(LineFile::readLines(board, &lines, &error), qPrintable(error));
+    QCOMPARE(lines.value(7), QStringLiteral("KN_PUSK@@"));
+
+    // A cancelled save dialog writes nothing and lists nothing.
+    m_kindToChoose = 1;
+    m_controller->NewPlataActionExecute();
+    m_controller->SavePrjActionExecute();
+    QCOMPARE(m_main->settings().recentProjects.items(), QStringList({project}));
+
+    m_controller->MRUprjClick(project);
+    QCOMPARE(m_project->projectFile(), project);
+    QCOMPARE(m_window->Edit1()->text(), QStringLiteral("Станок 7"));
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8?" + board + "?300"}));
+}
+
+void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
+{
+    // A tool window counts as active with its parent, so wait for the
+    // application's own idea of the active window.
+    const auto becomesActive = [](QWidget *window) {
+        window->activateWindow();
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    };
+    start(1);
+    QVERIFY(becomesActive(m_main.get()));
+    QTRY_VERIFY(!m_window->isVisible());
+    m_controller->showProjectWindow();
+    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window; }))
+        QSKIP("the platform does not activate tool windows");
+    m_project->setMachineName("Станок 2");
+    m_window->Edit1()->setText("не сохранено");
+    QVERIFY(!m_controller->showHidePrjAction()->isEnabled());
+
+    // A dialog of its own keeps it up, and coming back keeps what was typed.
+    {
+        QDialog own(m_window);
+        own.show();
+        QVERIFY(becomesActive(&own));
+        QVERIFY(m_window->isVisible());
+    }
+    QVERIFY(becomesActive(m_window));
+    QCOMPARE(m_window->Edit1()->text(), QStringLiteral("не сохранено"));
+
+    QVERIFY(becomesActive(m_main.get()));
+    QTRY_VERIFY(!m_window->isVisible());
+    QVERIFY(m_controller->showHidePrjAction()->isEnabled());
+
+    // Shown again, it shows the committed machine name.
+    m_controller->btShowHideClick();
+    QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window; }));
+    QCOMPARE(m_window->Edit1()->text(), QStringLiteral("Станок 2"));
+    QCOMPARE(m_window->lbPL()->currentRow(), 0);
+    QCOMPARE(m_project->projectKind(), 1); // the first press of the run found a project already
+}
+
+QTEST_MAIN(TestProjectWindow)
+#include "test_projectwindow.moc"
