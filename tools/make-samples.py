@@ -152,36 +152,6 @@ def signal_file(entries):
     return ["%s=%s,%d,%s" % entry for entry in entries]
 
 
-def di32_table():
-    names = ["KV_X_PLUS", "KV_X_MINUS", "KV_Z_PLUS", "KV_Z_MINUS", "REF_X", "REF_Z", "DAVL_MASLA",
-             "DAVL_VOZD", "ZAZHIM_PATR", "RAZZHIM_PATR", "ZASCH_OGR", "DVER_ZAKR", "REVOLV_FIX",
-             "REVOLV_POZ1", "REVOLV_POZ2", "REVOLV_POZ3"]
-    comments = {"DAVL_MASLA": "реле давления смазки", "DVER_ZAKR": "дверь ограждения закрыта"}
-    lines = ["DI32", "2", "32;0", "0;0", "768"]
-    for c, fixed_tail in ((0, 1), (1, 2)):
-        lines += ["20 X%d" % (c + 1), "input"]
-        for i in range(16):
-            name = names[i] if c == 0 else ("RESERV_%d" % (16 + i) if i >= 4 else "SQ%d" % (i + 1))
-            aux = "SQ%d" % (c * 16 + i + 1) if c == 0 else ""
-            lines.append("%s@%s@%s" % (name, aux, comments.get(name, "")))
-        lines += ["Общ. станка", "+24V", "-------", "*@@"]
-    return lines
-
-
-def do16r_table():
-    names = ["KM_SHP_VPERED", "KM_SHP_NAZAD", "KM_OHLAZHD", "KM_SMAZKA", "YV_ZAZHIM", "YV_RAZZHIM",
-             "KM_TRANSP", "HL_AVAR", "", "", "", "", "", "", "", ""]
-    lines = ["DO16R", "2", "0;0", "16;1", "784", "26 XT1", "output Paint"]
-    bit = 0
-    for g in range(8):
-        for _ in range(2):
-            lines.append("%s@K%d@" % (names[bit], bit + 1) if names[bit] else "@@")
-            bit += 1
-        lines.append("~110V Р%d@@" % (g + 1) if g < 4 else "*@@")
-    lines += ["Ключ", "~110V", "4 XT2", "output", "~110V", "~110V", "Общ. станка", "-------"]
-    return lines
-
-
 def write(name, lines):
     data = "".join(line + "\r\n" for line in lines).encode("cp1251")
     with open(os.path.join(SAMPLES, name), "wb") as f:
@@ -194,8 +164,6 @@ def main():
     write("pult_tokar.txt", signal_file(PULT_TOKAR))
     write("pult_bosh.txt", signal_file(PULT_BOSH))
     write("sys.txt", signal_file(SYS))
-    write("stanok1_di32.st", di32_table())
-    write("stanok1_do16r.st", do16r_table())
 
 
 if __name__ == "__main__":

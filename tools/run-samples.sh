@@ -16,8 +16,10 @@ settings="$build/samples.ini"
     --plata "$root/samples/boards.pl" \
     --pult-bosh "$root/samples/pult_bosh.txt" \
     --pult-tokar "$root/samples/pult_tokar.txt" \
-    --sys "$root/samples/sys.txt"
+    --sys "$root/samples/sys.txt" \
+    --recent-project "samples/project/stanok1.prk"
 
 echo "Settings: $settings"
-echo "Sample signal tables: $root/samples/*.st (Файл > Открыть)"
+echo "Sample project: samples/project/stanok1.prk (Проект > Открыть проект)"
+cd "$root"
 exec "$build/ezh-signals" --settings "$settings" "$@"

@@ -23,7 +23,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption bosh(QStringLiteral("pult-bosh"), QStringLiteral("Bosch panel file"), QStringLiteral("PATH"));
     const QCommandLineOption tokar(QStringLiteral("pult-tokar"), QStringLiteral("lathe panel file"), QStringLiteral("PATH"));
     const QCommandLineOption sys(QStringLiteral("sys"), QStringLiteral("system signals file"), QStringLiteral("PATH"));
-    parser.addOptions({plata, bosh, tokar, sys});
+    const QCommandLineOption recentProject(QStringLiteral("recent-project"),
+                                           QStringLiteral("a project to list under \"Открыть старый\""),
+                                           QStringLiteral("PATH"));
+    parser.addOptions({plata, bosh, tokar, sys, recentProject});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         std::fputs("ezh-write-settings: give exactly one INI file\n", stderr);
@@ -41,6 +44,8 @@ int main(int argc, char *argv[])
         settings.pultTokarFileName = parser.value(tokar);
     if (parser.isSet(sys))
         settings.sysFileName = parser.value(sys);
+    if (parser.isSet(recentProject))
+        settings.recentProjects.add(parser.value(recentProject));
     settings.save(*store);
     store->sync();
     if (store->status() != QSettings::NoError) {

@@ -41,7 +41,9 @@ private:
     {
         QFileDialog dialog(parent, title, QFileInfo::exists(directory) ? directory : QString(), filter);
         dialog.setAcceptMode(mode);
-        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        // Open dialogs take typed names of files that do not exist yet too:
+        // a board's signal table file is often named before it is written.
+        dialog.setFileMode(QFileDialog::AnyFile);
         QString suffix = defaultSuffix;
         suffix.remove(QLatin1Char('*'));
         if (suffix.startsWith(QLatin1Char('.')))

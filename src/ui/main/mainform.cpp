@@ -2,6 +2,7 @@
 
 #include "board/boardlibrary.h"
 #include "board/getplatadialog.h"
+#include "btb/btbcommands.h"
 #include "common/dialogs.h"
 #include "doc/mdichild.h"
 #include "main/imagelist.h"
@@ -13,6 +14,7 @@
 #include "project/projectcontroller.h"
 #include "settings/aboutbox.h"
 #include "settings/settingsstore.h"
+#include "word/wordexportcontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,6 +65,7 @@ MainForm::MainForm(const QString &settingsFile, QWidget *parent)
     m_aboutBox = new AboutBox(&m_settings, m_store.get(), this);
     m_fmGetPlata = new fmGetPlata(this);
     m_projectController = new ProjectController(this, m_store.get());
+    m_wordExport = new WordExportController(this, m_projectController->project(), this);
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainForm::updateActions);
     updateActions();
@@ -432,9 +435,20 @@ void MainForm::CopyActionExecute() {}
 void MainForm::CutActionExecute() {}
 void MainForm::PasteActionExecute() {}
 void MainForm::PrintActionExecute() {}
-void MainForm::FileSaveBTBActionExecute() {}
-void MainForm::FileAddBTBActionExecute() {}
-void MainForm::ActionExportToWordExecute() {}
+void MainForm::FileSaveBTBActionExecute()
+{
+    BtbCommands::run(this, m_projectController->project(), BtbExportCommand::Save);
+}
+
+void MainForm::FileAddBTBActionExecute()
+{
+    BtbCommands::run(this, m_projectController->project(), BtbExportCommand::Add);
+}
+
+void MainForm::ActionExportToWordExecute()
+{
+    m_wordExport->ActionExportToWordExecute();
+}
 
 // The project commands are carried out by the project's controller.
 void MainForm::NewPlataActionExecute()

@@ -16,6 +16,7 @@ class MainActions;
 class MDIChild;
 class ProgressCyl;
 class ProjectController;
+class WordExportController;
 class RecentMenu;
 class QComboBox;
 class QDialog;
@@ -123,6 +124,7 @@ public:
 
     // The machine project with its window and commands.
     ProjectController *projectController() const { return m_projectController; }
+    WordExportController *wordExport() const { return m_wordExport; }
 
 signals:
     void boardLibraryChanged();
@@ -194,6 +196,7 @@ private:
     AboutBox *m_aboutBox = nullptr;
     fmGetPlata *m_fmGetPlata = nullptr;
     ProjectController *m_projectController = nullptr;
+    WordExportController *m_wordExport = nullptr;
     ModalRunner m_modalRunner;
     bool m_exportIdle = true;
     int m_modeImage = 26;
