@@ -1,0 +1,89 @@
+#include "celldelegate.h"
+
+#include "doc/connectortablemodel.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// The in-place editor: remembers its cell and the text the cell had when
+// editing began, and passes every acceptable change on to the cell.
+class CellEditor : public QLineEdit
+{
+public:
+    CellEditor(const QModelIndex &index, QWidget *parent)
+        : QLineEdit(parent), m_cell(index), m_original(index.data(Qt::EditRole).toString())
+    {
+        setFrame(false);
+        connect(this, &QLineEdit::textChanged, this, &CellEditor::passOn);
+    }
+
+    // The text the cell returns to: the one it had when editing began or
+    // at the last commit.
+    QString original() const { return m_original; }
+    void setOriginal(const QString &text) { m_original = text; }
+
+    void restoreOriginal()
+    {
+        if (m_cell.isValid())
+            const_cast<QAbstractItemModel *>(m_cell.model())->setData(m_cell, m_original, Qt::EditRole);
+    }
+
+private:
+    void passOn(const QString &text)
+    {
+        if (m_cell.isValid() && ConnectorTableModel::cellTextProblem(text).isEmpty()
+            && text != m_cell.data(Qt::EditRole).toString())
+            const_cast<QAbstractItemModel *>(m_cell.model())->setData(m_cell, text, Qt::EditRole);
+    }
+
+    QPersistentModelIndex m_cell;
+    QString m_original;
+};
+
+} // namespace
+
+QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                    const QModelIndex &index) const
+{
+    return new CellEditor(index, parent);
+}
+
+void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *lineEdit = qobject_cast<QLineEdit *>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    // Keep the caret where it is when the cell only echoes what was typed.
+    if (lineEdit && lineEdit->text() != text)
+        lineEdit->setText(text);
+}
+
+void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                const QModelIndex &index) const
+{
+    auto *cellEditor = dynamic_cast<CellEditor *>(editor);
+    if (!cellEditor) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    const QString text = cellEditor->text();
+    const QString problem = ConnectorTableModel::cellTextProblem(text);
+    if (problem.isEmpty()) {
+        model->setData(index, text, Qt::EditRole);
+        cellEditor->setOriginal(text);
+        return;
+    }
+    cellEditor->restoreOriginal();
+    if (m_onRefused)
+        m_onRefused(index, text, problem);
+}
+
+bool CellDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (auto *cellEditor = dynamic_cast<CellEditor *>(object))
+            cellEditor->restoreOriginal();
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+// Edits signal and auxiliary texts in place with a frameless line edit.
+// What is typed reaches the cell at once, as in a spreadsheet, so that a save
+// or an export started while the editor is open sees it. A text that the
+// signal table file cannot hold never reaches the cell; when the edit is
+// committed with such a text, the cell gets back the text it had before the
+// edit and the refusal handler is told why. Escape also restores that text.
+class CellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using RefusalHandler = std::function<void(const QModelIndex &index, const QString &text,
+                                              const QString &problem)>;
+
+    explicit CellDelegate(QObject *parent = nullptr) : QStyledItemDelegate(parent) {}
+
+    void setRefusalHandler(RefusalHandler handler) { m_onRefused = std::move(handler); }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    RefusalHandler m_onRefused;
+};

@@ -1,0 +1,135 @@
+#include "doc/signaltable.h"
+#include "doc/signaltablefile.h"
+#include "board/boardlibrary.h"
+#include "main/mainform.h"
+#include "main/mainactions.h"
+#include "main/progresscyl.h"
+#include "project/projectcontroller.h"
+#include "scripteddialogs.h"
+#include "settings/appsettings.h"
+#include "text/linefile.h"
+#include "word/wordexportcontroller.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The two exports as the window runs them: over a project loaded in the
+// project window, with the documents of its boards opened as windows.
+class TestExports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void wordExportRunsInTheBackgroundAndReturnsToIdle();
+    void wordExportCancelledInTheSaveDialogWritesNothing();
+    void btbExportWritesTheProjectsBoards();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void writeLines(const QString &name, const QStringList &lines);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<MainForm> m_form;
+};
+
+void TestExports::writeLines(const QString &name, const QStringList &lines)
+{
+    QString error;
+    QVERIFY2(LineFile::writeLines(path(name), lines, &error), qPrintable(error));
+}
+
+void TestExports::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    const QStringList library = { "1", "DI8", "8;0", "0;0", "1", "3 X1", "input", "0~0;0~1;555~0;" };
+    writeLines("lib.pl", library);
+    writeLines("pult.txt", { "Start=PULT_in,3,кнопка" });
+    writeLines("sys.txt", { "Ready=SYS_out,1," });
+
+    BoardLibrary boards;
+    QString error;
+    QVERIFY(BoardLibrary::parse(library, "lib.pl", &boards, &error));
+    SignalTable table;
+    table.BuildFromBoard(boards.FindBoard("DI8"));
+    table.SetBaseAddress(0x300);
+    table.setSignal(0, 0, "X ref");
+    table.setComment(0, 0, "switch");
+    table.setSignal(0, 1, "Door");
+    QVERIFY(SignalTableFile::write(path("b1.st"), &table, &error));
+    writeLines("m.prk", { QStringLiteral("Станок"), "1", "2", "DI8?" + path("b1.st") + "?300",
+                          "1;2;0;0;0;0;" });
+
+    {
+        QSettings store(path("settings.ini"), QSettings::IniFormat);
+        AppSettings settings;
+        settings.plataFileName = path("lib.pl");
+        settings.pultTokarFileName = path("pult.txt");
+        settings.pultBoshFileName = path("pult.txt");
+        settings.sysFileName = path("sys.txt");
+        settings.save(store);
+    }
+    m_form = std::make_unique<MainForm>(path("settings.ini"));
+    QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
+}
+
+void TestExports::cleanup()
+{
+    m_form.reset();
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+void TestExports::wordExportRunsInTheBackgroundAndReturnsToIdle()
+{
+    m_dialogs->fileNames << path("out.docx");
+    QSignalSpy finished(m_form->wordExport(), &WordExportController::finished);
+    m_form->ActionExportToWordExecute();
+    QVERIFY(!m_form->exportIdle());
+    QVERIFY(!m_form->actions().ActionExportToWord->isEnabled());
+    QVERIFY(finished.wait(20000));
+    QVERIFY(m_form->exportIdle());
+    QVERIFY(m_form->actions().ActionExportToWord->isEnabled());
+    QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
+    QVERIFY(QFile::exists(path("out.docx")));
+    QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Куда сохранить документ Word?"));
+    QVERIFY(m_dialogs->messages.isEmpty());
+    // The board's document was opened as a window for the export.
+    QCOMPARE(m_form->documents().size(), 1);
+}
+
+void TestExports::wordExportCancelledInTheSaveDialogWritesNothing()
+{
+    m_form->ActionExportToWordExecute();
+    QVERIFY(m_form->exportIdle());
+    QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
+    QVERIFY(!QFile::exists(path("out.docx")));
+}
+
+void TestExports::btbExportWritesTheProjectsBoards()
+{
+    m_dialogs->fileNames << path("out.btb");
+    m_form->FileSaveBTBActionExecute();
+    QStringList lines;
+    QString error;
+    QVERIFY(LineFile::readLines(path("out.btb"), &lines, &error));
+    QVERIFY2(lines.contains("In_DI8=STOJK,0,768,8,0"), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("X_ref=In_DI8,0,switch"));
+    QVERIFY(lines.contains("Door=In_DI8,1,"));
+    QVERIFY(lines.contains(QStringLiteral("Start=PULT_in,3,кнопка")));
+    QVERIFY(lines.contains("Ready=SYS_out,1,"));
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+QTEST_MAIN(TestExports)
+#include "test_exports.moc"
