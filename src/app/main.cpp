@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +62,13 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("ezh-signals"));
     QApplication::setApplicationName(QStringLiteral("ezh-signals"));
     QApplication::setApplicationVersion(QStringLiteral(EZH_VERSION));
+
+    // Qt's own dialogs (file dialogs, message box buttons) speak Russian like
+    // the rest of the program.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Сигналы ЭЖ: signal tables of the ЭЖ controller"));
