@@ -1,4 +1,8 @@
 #include "clicontext.h"
+#include "clidocumentsource.h"
+#include "cliprompt.h"
+
+#include "check/projectcheck.h"
 
 #include "board/boardlibrary.h"
 #include "doc/signaltable.h"
@@ -54,13 +58,8 @@ int usedRows(const QVector<BoardRow> &rows)
     return count;
 }
 
-QString checkProject(const QString &path, bool *ok)
+QString projectSummary(const Project &project, const QString &path)
 {
-    Project project;
-    QString error;
-    *ok = ProjectFile::read(path, &project, &error) == ProjectFile::ReadStatus::Ok;
-    if (!*ok)
-        return error;
     // A project of kind 2 keeps its CAN boards in the first grid.
     const int first = usedRows(project.rows(Project::RackGrid));
     const int rack = project.projectKind() == Project::CanOnly ? 0 : first;
@@ -71,6 +70,37 @@ QString checkProject(const QString &path, bool *ok)
             .arg(path).arg(project.projectKind()).arg(rack).arg(can);
 }
 
+// The summary line, then one line per problem of the project check over the
+// project's documents, read with the board library of the settings.
+bool checkProject(CliContext &context, const QString &path)
+{
+    Project project;
+    QString error;
+    if (ProjectFile::read(path, &project, &error) != ProjectFile::ReadStatus::Ok) {
+        context.err << error << Qt::endl;
+        return false;
+    }
+    context.out << projectSummary(project, path) << Qt::endl;
+
+    // Without the library no board type and no document can be checked; a
+    // check that skipped them would pass a project it has not looked at.
+    BoardLibrary library;
+    if (context.settings.plataFileName.isEmpty())
+        error = QStringLiteral("не задан файл библиотеки плат (настройка \"PlataFileName\")");
+    else if (!BoardLibrary::load(context.settings.plataFileName, &library, &error))
+        error = QStringLiteral("библиотека плат не загружена: ") + error;
+    if (!error.isEmpty()) {
+        context.err << path << ": " << error << Qt::endl;
+        return false;
+    }
+    CliPrompt prompt(context.err, false);
+    CliDocumentSource documents(context.settings.plataFileName, prompt);
+    const ProjectProblems problems = CheckProject(project, documents, library);
+    for (const ProjectProblem &problem : problems)
+        context.out << path << ": " << problem.message << Qt::endl;
+    return problems.isEmpty();
+}
+
 } // namespace
 
 int runCheck(CliContext &context, const QStringList &files)
@@ -78,14 +108,16 @@ int runCheck(CliContext &context, const QStringList &files)
     bool allOk = true;
     for (const QString &path : files) {
         const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("prk")) {
+            allOk = checkProject(context, path) && allOk;
+            continue;
+        }
         bool ok = false;
         QString line;
         if (suffix == QLatin1String("pl"))
             line = checkLibrary(path, &ok);
         else if (suffix == QLatin1String("st"))
             line = checkSignalTable(path, context.settings, &ok);
-        else if (suffix == QLatin1String("prk"))
-            line = checkProject(path, &ok);
         else
             line = QStringLiteral("%1: неизвестный тип файла (ожидались .pl, .st или .prk)").arg(path);
         (ok ? context.out : context.err) << line << Qt::endl;

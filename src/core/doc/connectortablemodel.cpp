@@ -44,16 +44,56 @@ bool ConnectorTableModel::setData(const QModelIndex &index, const QVariant &valu
     const QString text = value.toString();
     if (!cellTextProblem(text).isEmpty())
         return false;
-    const Pin &pin = m_table->pin(m_connector, index.row());
-    const QString &old = index.column() == SignalColumn ? pin.signal : pin.auxText;
-    if (old == text)
-        return true;
-    if (index.column() == SignalColumn)
-        m_table->setSignal(m_connector, index.row(), text);
-    else
-        m_table->setAuxText(m_connector, index.row(), text);
-    m_table->setModified(true);
+    if (storeText(index.row(), index.column(), text))
+        m_table->setModified(true);
     return true;
+}
+
+bool ConnectorTableModel::storeText(int row, int column, const QString &text)
+{
+    const Pin &pin = m_table->pin(m_connector, row);
+    const QString &old = column == SignalColumn ? pin.signal : pin.auxText;
+    if (old == text)
+        return false;
+    if (column == SignalColumn)
+        m_table->setSignal(m_connector, row, text);
+    else
+        m_table->setAuxText(m_connector, row, text);
+    return true;
+}
+
+TextBlock ConnectorTableModel::readBlock(int row, int column, int rows, int columns) const
+{
+    TextBlock block(rows, columns);
+    for (int r = 0; r < block.rowCount(); ++r) {
+        for (int c = 0; c < block.columnCount(); ++c)
+            block.setText(r, c, data(index(row + r, column + c)).toString());
+    }
+    return block;
+}
+
+QVector<ConnectorTableModel::RefusedCell> ConnectorTableModel::writeBlock(int row, int column,
+                                                                          const TextBlock &block)
+{
+    QVector<RefusedCell> refused;
+    bool changed = false;
+    const int lastRow = qMin(row + block.rowCount(), rowCount());
+    const int lastColumn = qMin(column + block.columnCount(), int(ColumnCount));
+    for (int r = qMax(row, 0); r < lastRow; ++r) {
+        if (isFixedRow(r))
+            continue;
+        for (int c = qMax(column, int(SignalColumn)); c < lastColumn; ++c) {
+            const QString text = block.text(r - row, c - column);
+            const QString problem = cellTextProblem(text);
+            if (!problem.isEmpty())
+                refused.append({ r, c, text, problem });
+            else if (storeText(r, c, text))
+                changed = true;
+        }
+    }
+    if (changed)
+        m_table->setModified(true);
+    return refused;
 }
 
 Qt::ItemFlags ConnectorTableModel::flags(const QModelIndex &index) const

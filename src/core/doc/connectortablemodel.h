@@ -1,6 +1,9 @@
 #pragma once
 
+#include "doc/textblock.h"
+
 #include <QAbstractTableModel>
+#include <QVector>
 
 class SignalTable;
 
@@ -31,7 +34,30 @@ public:
     // the file holds code page 1251 only.
     static QString cellTextProblem(const QString &text);
 
+    // The texts of rows x columns cells starting at (row, column); cells
+    // outside the page give empty texts.
+    TextBlock readBlock(int row, int column, int rows, int columns) const;
+
+    // A cell of a block write that kept its text, and why.
+    struct RefusedCell
+    {
+        int row;
+        int column;
+        QString text;
+        QString problem;
+    };
+    // Writes a whole block with its top-left cell at (row, column): the one
+    // entry point for block writes, so that a block can be undone as one
+    // step. Rows of fixed pins are skipped whole. Cells that fall outside
+    // the signal and auxiliary text columns or below the last row are
+    // dropped. A text that cellTextProblem refuses is not written; such cells
+    // are returned, in row order. Marks the table modified when a text
+    // changed.
+    QVector<RefusedCell> writeBlock(int row, int column, const TextBlock &block);
+
 private:
+    // Stores a text that passed cellTextProblem; true when it changed.
+    bool storeText(int row, int column, const QString &text);
     void onPinChanged(int connector, int row);
 
     SignalTable *m_table;

@@ -1,9 +1,9 @@
 #include "linefile.h"
 
+#include "cp1251.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace LineFile {
 
@@ -28,8 +28,7 @@ QStringList splitLines(const QString &text)
 
 QString decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder("windows-1251");
-    return decoder.decode(bytes);
+    return Cp1251::decode(bytes);
 }
 
 static QString describeChar(const QString &text, int index)
@@ -41,25 +40,24 @@ static QString describeChar(const QString &text, int index)
     return QStringLiteral("\"%1\" (U+%2)").arg(shown).arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
 }
 
+static QString unmappable(const QString &text, int index)
+{
+    return QStringLiteral("символ %1 в позиции %2 не представим в кодировке Windows-1251")
+            .arg(describeChar(text, index))
+            .arg(index + 1);
+}
+
 bool encode(const QString &text, QByteArray *bytes, QString *problem)
 {
-    // The codec substitutes characters it cannot map instead of reporting
-    // them, so a round trip tells whether the text fits the code page.
-    QStringEncoder encoder("windows-1251");
-    const QByteArray encoded = encoder.encode(text);
-    const QString back = decode(encoded);
-    if (back == text) {
-        *bytes = encoded;
-        return true;
+    QByteArray encoded;
+    const int bad = Cp1251::appendEncoded(text, &encoded);
+    if (bad >= 0) {
+        if (problem)
+            *problem = unmappable(text, bad);
+        return false;
     }
-    int i = 0;
-    while (i < text.size() && i < back.size() && text.at(i) == back.at(i))
-        ++i;
-    if (problem)
-        *problem = QStringLiteral("символ %1 в позиции %2 не представим в кодировке Windows-1251")
-                           .arg(describeChar(text, i))
-                           .arg(i + 1);
-    return false;
+    *bytes = encoded;
+    return true;
 }
 
 bool readLines(const QString &path, QStringList *lines, QString *error)
@@ -75,16 +73,17 @@ bool readLines(const QString &path, QStringList *lines, QString *error)
 
 bool encodeLines(const QStringList &lines, QByteArray *bytes, QString *error)
 {
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
     QByteArray out;
-    out.reserve(lines.size() * 24);
+    out.reserve(size);
     for (int i = 0; i < lines.size(); ++i) {
-        QByteArray encoded;
-        QString problem;
-        if (!encode(lines.at(i), &encoded, &problem)) {
-            *error = QStringLiteral("строка %1: %2").arg(i + 1).arg(problem);
+        const int bad = Cp1251::appendEncoded(lines.at(i), &out);
+        if (bad >= 0) {
+            *error = QStringLiteral("строка %1: %2").arg(i + 1).arg(unmappable(lines.at(i), bad));
             return false;
         }
-        out += encoded;
         out += "\r\n";
     }
     *bytes = out;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "check/projectproblem.h"
+
+class BoardLibrary;
+class DocumentSource;
+class Project;
+
+// The project check: everything in a project that would make its driver and
+// bit table or its wiring documentation wrong, found before an export runs.
+//
+// The rows are walked as the exports walk them: the rack grid top to bottom,
+// then, for a project of kind 3, the CAN grid. Unlike the exports' board
+// iterator, a row without a file is reported and the walk goes on. A project
+// of kind 2 keeps its CAN boards in the first grid.
+//
+// Per row, in this order:
+//   NoFile             the row has no file name;
+//   BoardNotInLibrary  its board type is not in the library (exact name);
+//   FileNotOpened      documents.DocumentForFile gave no document;
+//   FileUnreadable     ... because the file could not be read (the source
+//                      has reported why);
+//   BoardNameMismatch  the document is of another board type than the row;
+//   SameFileTwice      an earlier row gave the same document; its pins and
+//                      address are not checked again.
+// Per bit pin (byteNo 0..500) of the row's document, in connector and pin
+// order, with the name formed as the driver and bit table forms its keys
+// (BtbNames::bitName: trimmed, blanks to "_"):
+//   EmptySignal        the name is empty, so the bit gets no entry;
+//   UnwritableSignal   the export refuses the name (BtbNames::isSafeBitName);
+//   DuplicateSignal    an earlier bit pin of the project has the same name,
+//                      compared as the table compares keys (IniFile::fold,
+//                      letter case ignored): the export would ask to
+//                      overwrite it or add it renamed.
+// After the walk, for every pair of rack boards:
+//   AddressOverlap     their address ranges overlap. A rack board occupies
+//                      the bytes [base, base + highest byteNo of its bit pins
+//                      + 1), where base is the document's base address (the
+//                      one the export writes); a board without bit pins
+//                      occupies nothing. CAN boards are addressed by their
+//                      running CAN number and are not compared.
+//
+// Every DocumentForFile call goes through documents, so the window opens the
+// documents it does not have open yet, as the exports do. Documents are only
+// read, never changed. Returns the problems in the order found; an empty
+// list means the project is fit for export.
+ProjectProblems CheckProject(const Project &project, DocumentSource &documents,
+                             const BoardLibrary &library);

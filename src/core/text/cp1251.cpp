@@ -1,0 +1,68 @@
+#include "cp1251.h"
+
+#include <QStringDecoder>
+
+#include <array>
+#include <vector>
+
+namespace Cp1251 {
+
+namespace {
+
+constexpr quint16 kNoByte = 0xFFFF;
+
+struct Tables
+{
+    std::array<char16_t, 256> toUnicode{};
+    std::vector<quint16> fromUnicode = std::vector<quint16>(0x10000, kNoByte);
+
+    Tables()
+    {
+        QStringDecoder decoder("windows-1251");
+        for (int byte = 0; byte < 256; ++byte) {
+            const QString decoded = decoder.decode(QByteArray(1, char(byte)));
+            const char16_t unicode = decoded.size() == 1 ? decoded.at(0).unicode() : 0xFFFD;
+            toUnicode[byte] = unicode;
+            if (unicode != 0xFFFD)
+                fromUnicode[unicode] = quint16(byte);
+        }
+    }
+};
+
+const Tables &tables()
+{
+    static const Tables instance;
+    return instance;
+}
+
+} // namespace
+
+QString decode(const QByteArray &bytes)
+{
+    const Tables &t = tables();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(t.toUnicode[uchar(byte)]);
+    return text;
+}
+
+int appendEncoded(QStringView text, QByteArray *out)
+{
+    const Tables &t = tables();
+    const int start = out->size();
+    out->resize(start + text.size());
+    char *bytes = out->data() + start;
+    for (int i = 0; i < text.size(); ++i) {
+        const char16_t unicode = text.at(i).unicode();
+        const quint16 byte = unicode < 0x80 ? unicode : t.fromUnicode[unicode];
+        if (byte == kNoByte) {
+            out->resize(start + i);
+            return i;
+        }
+        bytes[i] = char(byte);
+    }
+    return -1;
+}
+
+} // namespace Cp1251

@@ -1,0 +1,180 @@
+#include "board/boardlibrary.h"
+#include "check/projectcheck.h"
+#include "common/documentsource.h"
+#include "doc/signaltable.h"
+#include "doc/signaltablefile.h"
+#include "project/project.h"
+#include "project/projectfile.h"
+#include "../testfiles.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+QString checkData(const QString &name)
+{
+    return TestFiles::dataPath("check/") + name;
+}
+
+// The fixture project's documents, read as the batch tool reads them: once
+// per exact name, from the fixture folder, with its board library.
+class FixtureDocuments : public DocumentSource
+{
+public:
+    explicit FixtureDocuments(const BoardLibrary &library) : m_library(library) {}
+
+    SignalTable *DocumentForFile(const QString &fileName) override
+    {
+        m_failed = false;
+        const auto cached = m_tables.find(fileName);
+        if (cached != m_tables.end())
+            return cached->second.get();
+        const QString path = checkData(fileName);
+        if (!fileName.contains(QLatin1String(".st")) || !QFileInfo::exists(path))
+            return nullptr;
+        auto table = std::make_unique<SignalTable>();
+        QString message;
+        const auto status = SignalTableFile::read(
+                path, [this](const QString &name) { return m_library.FindBoard(name); }, table.get(), &message);
+        m_failed = status != SignalTableFile::ReadStatus::Ok;
+        if (m_failed)
+            return nullptr;
+        return (m_tables[fileName] = std::move(table)).get();
+    }
+    bool lastReadFailed() const override { return m_failed; }
+
+private:
+    const BoardLibrary &m_library;
+    std::map<QString, std::unique_ptr<SignalTable>> m_tables;
+    bool m_failed = false;
+};
+
+class ProjectCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(BoardLibrary::load(checkData("boards.pl"), &m_library, &error)) << error.toStdString();
+    }
+
+    ProjectProblems check(const char *projectFile)
+    {
+        Project project;
+        QString error;
+        EXPECT_EQ(ProjectFile::read(checkData(QString::fromUtf8(projectFile)), &project, &error),
+                  ProjectFile::ReadStatus::Ok)
+                << error.toStdString();
+        FixtureDocuments documents(m_library);
+        return CheckProject(project, documents, m_library);
+    }
+
+    BoardLibrary m_library;
+};
+
+// "grid row connector pin", each -1 where it does not apply.
+QString where(const ProblemPlace &place)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(place.grid).arg(place.row).arg(place.connector).arg(place.pin);
+}
+
+struct ExpectedProblem
+{
+    ProjectProblem::Kind kind;
+    const char *place;
+    const char *otherPlace;
+};
+
+// faulty.prk holds one of each problem: rack rows 0..5, CAN rows 0..1.
+const ExpectedProblem kFaulty[] = {
+    {ProjectProblem::EmptySignal, "0 0 0 2", "0 -1 -1 -1"},       // di16_a.st, a signal of blanks only
+    {ProjectProblem::UnwritableSignal, "0 0 0 3", "0 -1 -1 -1"},  // "A=B"
+    {ProjectProblem::DuplicateSignal, "0 1 0 0", "0 0 0 0"},      // "x_REF" after "X ref"
+    {ProjectProblem::NoFile, "0 2 -1 -1", "0 -1 -1 -1"},
+    {ProjectProblem::BoardNotInLibrary, "0 3 -1 -1", "0 -1 -1 -1"},
+    {ProjectProblem::FileNotOpened, "0 3 -1 -1", "0 -1 -1 -1"},   // missing.st
+    {ProjectProblem::BoardNameMismatch, "0 4 -1 -1", "0 -1 -1 -1"}, // a DI16 file on a DO8 row
+    {ProjectProblem::SameFileTwice, "0 5 -1 -1", "0 0 -1 -1"},
+    {ProjectProblem::FileUnreadable, "1 1 -1 -1", "0 -1 -1 -1"},  // bad.st
+    {ProjectProblem::AddressOverlap, "0 1 -1 -1", "0 0 -1 -1"},   // DO8 at 301 inside DI16's 300..301
+};
+
+TEST_F(ProjectCheckTest, FindsEveryKindOfProblemAtItsPlace)
+{
+    const ProjectProblems problems = check("faulty.prk");
+    ASSERT_EQ(problems.size(), int(std::size(kFaulty)));
+    for (int i = 0; i < problems.size(); ++i) {
+        SCOPED_TRACE(problems.at(i).message.toStdString());
+        EXPECT_EQ(problems.at(i).kind, kFaulty[i].kind);
+        EXPECT_EQ(where(problems.at(i).place), QString::fromUtf8(kFaulty[i].place));
+        EXPECT_EQ(where(problems.at(i).otherPlace), QString::fromUtf8(kFaulty[i].otherPlace));
+    }
+}
+
+TEST_F(ProjectCheckTest, PinProblemsNameBoardConnectorAndPin)
+{
+    const ProjectProblems problems = check("faulty.prk");
+    ASSERT_GE(problems.size(), 3);
+    const ProblemPlace &duplicate = problems.at(2).place;
+    EXPECT_EQ(duplicate.fileName, "do8.st");
+    EXPECT_EQ(duplicate.boardName, "DO8");
+    EXPECT_EQ(duplicate.connectorName, "XS1");
+    EXPECT_EQ(duplicate.pinLabel, "1");
+    // Both places of a duplicate are in the message, with both spellings.
+    EXPECT_EQ(problems.at(2).message,
+              QString::fromUtf8("плата DO8 (do8.st), разъём XS1, контакт 1: сигнал \"x_REF\" уже есть как "
+                                "\"X_ref\": плата DI16 (di16_a.st), разъём X1, контакт 1"));
+    EXPECT_EQ(problems.at(0).message, QString::fromUtf8("плата DI16 (di16_a.st), разъём X1, контакт 3: нет сигнала"));
+}
+
+TEST_F(ProjectCheckTest, RowProblemsNameTheRow)
+{
+    const ProjectProblems problems = check("faulty.prk");
+    ASSERT_EQ(problems.size(), int(std::size(kFaulty)));
+    EXPECT_EQ(problems.at(3).message, QString::fromUtf8("стойка, строка 3: нет имени файла для платы DI16"));
+    EXPECT_EQ(problems.at(8).message, QString::fromUtf8("CAN, строка 2: файл bad.st не прочитан"));
+    EXPECT_EQ(problems.at(9).message,
+              QString::fromUtf8("плата DO8 (do8.st), адреса 301..301: пересекаются с платой DI16 (di16_a.st), "
+                                "адреса 300..301"));
+}
+
+// clean.prk: adjacent rack ranges (300..301, 302..302), a CAN board at a rack
+// address, an information pin named like a bit pin. canonly.prk: two CAN
+// boards at the same base address, in the first grid of a kind 2 project.
+class CleanProjectTest : public ProjectCheckTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(CleanProjectTest, HasNoProblems)
+{
+    const ProjectProblems problems = check(GetParam());
+    for (const ProjectProblem &problem : problems)
+        ADD_FAILURE() << problem.message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, CleanProjectTest, ::testing::Values("clean.prk", "canonly.prk"));
+
+TEST_F(ProjectCheckTest, NewProjectHasOneProblemPerEmptyRow)
+{
+    Project project;
+    project.NewProject(Project::RackAndCan, SensorGroups{}, 0);
+    FixtureDocuments documents(m_library);
+    const ProjectProblems problems = CheckProject(project, documents, m_library);
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems.at(0).kind, ProjectProblem::NoFile);
+    EXPECT_EQ(where(problems.at(0).place), "0 0 -1 -1");
+    EXPECT_EQ(problems.at(1).kind, ProjectProblem::NoFile);
+    EXPECT_EQ(where(problems.at(1).place), "1 0 -1 -1");
+}
+
+} // namespace
