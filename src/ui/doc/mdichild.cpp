@@ -5,6 +5,7 @@
 #include "doc/connectortablemodel.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
+#include "doc/textblock.h"
 #include "hexspinbox.h"
 #include "pagebox.h"
 #include "pagegrid.h"
@@ -316,6 +317,86 @@ QLineEdit *MDIChild::inPlaceEditor() const
 {
     const PageGrid *grid = pageGrid(PageOfGrid());
     return grid ? grid->inPlaceEditor() : nullptr;
+}
+
+QString MDIChild::CopyText(bool cut)
+{
+    QLineEdit *editor = inPlaceEditor();
+    if (!editor || !editor->hasSelectedText())
+        return QString();
+    const QString text = editor->selectedText();
+    if (cut)
+        editor->del();
+    return text;
+}
+
+void MDIChild::PasteText(const QString &text)
+{
+    QLineEdit *editor = inPlaceEditor();
+    PageGrid *grid = pageGrid(PageOfGrid());
+    if (!editor && grid && !m_selectMode) {
+        const QModelIndex current = grid->currentIndex();
+        if (current.isValid() && (current.flags() & Qt::ItemIsEditable)) {
+            grid->edit(current);
+            editor = grid->inPlaceEditor();
+        }
+    }
+    if (editor)
+        editor->insert(text);
+}
+
+QRect MDIChild::blockTarget(int *page) const
+{
+    PageGrid *grid = focusedGrid();
+    *page = PageOfGrid(grid);
+    if (!grid || *page < 0)
+        return QRect();
+    QRect cells = grid->selectionRect();
+    // The pin label column is never part of a block.
+    if (!cells.isNull() && cells.left() < ConnectorTableModel::SignalColumn)
+        cells.setLeft(ConnectorTableModel::SignalColumn);
+    return cells;
+}
+
+bool MDIChild::CopyBlock(TextBlock &buffer, bool cut)
+{
+    int page = -1;
+    const QRect cells = blockTarget(&page);
+    if (!cells.isValid())
+        return false;
+    ConnectorTableModel *model = pageModel(page);
+    buffer = model->readBlock(cells.top(), cells.left(), cells.height(), cells.width());
+    // Emptying is a block write of empty texts, which passes the rows of
+    // fixed pins by.
+    if (cut)
+        model->writeBlock(cells.top(), cells.left(), TextBlock(cells.height(), cells.width()));
+    return true;
+}
+
+bool MDIChild::PasteBlock(const TextBlock &buffer)
+{
+    int page = -1;
+    const QRect cells = blockTarget(&page);
+    if (cells.isNull())
+        return false;
+    m_document->setModified(true);
+    const QVector<ConnectorTableModel::RefusedCell> refused =
+            pageModel(page)->writeBlock(cells.top(), cells.left(), buffer);
+    if (refused.isEmpty())
+        return true;
+    const Connector &connector = m_document->connector(page);
+    QStringList lines;
+    lines << QStringLiteral("Разъём %1: не всё вставлено, в этих ячейках оставлен прежний текст:")
+                     .arg(connector.name);
+    for (const ConnectorTableModel::RefusedCell &cell : refused) {
+        lines << QStringLiteral("контакт %1, %2: \"%3\" - %4")
+                         .arg(connector.pins.at(cell.row).pinLabel,
+                              cell.column == ConnectorTableModel::SignalColumn ? QStringLiteral("сигнал")
+                                                                               : QStringLiteral("текст"),
+                              cell.text, cell.problem);
+    }
+    Dialogs::error(this, lines.join(QLatin1Char('\n')));
+    return true;
 }
 
 void MDIChild::pcChange()

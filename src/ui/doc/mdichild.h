@@ -17,6 +17,7 @@ class QTabWidget;
 class QTableView;
 class QToolBar;
 class SignalTable;
+class TextBlock;
 
 // The window of one signal table document: a toolbar with the board name
 // and the base address, and one page per connector (at most eight) with the
@@ -66,6 +67,28 @@ public:
     // editor of the active page's grid while one is open, else nullptr.
     PageGrid *focusedGrid() const;
     QLineEdit *inPlaceEditor() const;
+
+    // Table copy in edit mode, on the in-place editor of the active page.
+    // CopyText: the editor's selected text, empty without an editor or a
+    // selection; with cut the selection is removed from the editor.
+    QString CopyText(bool cut);
+    // Replaces the editor's selection with text, or inserts text at its
+    // caret. An editor that closed because the focus went elsewhere (to the
+    // text buffer, say) is opened on the current cell again first. Either
+    // way the change reaches the cell as typing does.
+    void PasteText(const QString &text);
+
+    // Table copy in select mode, on the focused page grid only; both do
+    // nothing and return false when the focus is elsewhere.
+    // CopyBlock: the selected cells, without the pin label column, become
+    // buffer; with cut the copied cells of pins that are not fixed are
+    // emptied.
+    bool CopyBlock(TextBlock &buffer, bool cut);
+    // Writes buffer, at its own size, from the selection's top-left corner
+    // and marks the document modified. Rows of fixed pins keep their texts;
+    // what falls off the page is left out; texts the file cannot hold are
+    // left out and reported in one message.
+    bool PasteBlock(const TextBlock &buffer);
 
     QAction *changeModeAction() const { return m_changeModeAction; }
     QAction *commentAction() const { return m_commentAction; }
@@ -122,6 +145,9 @@ private:
     void syncTitle();
     void showPopup(PageGrid *grid, const QPoint &position);
     void reportRefusedText(int page, const QModelIndex &index, const QString &text, const QString &problem);
+    // The focused page grid's selection with the pin label column cut off;
+    // null without a focused grid.
+    QRect blockTarget(int *page) const;
     int pageOfCommentBox(QObject *box) const;
     void noteAddressInput(const QEvent *event);
     void Edit1Enter(QLineEdit *box);

@@ -1,0 +1,404 @@
+#include "doc/connectortablemodel.h"
+#include "doc/mdichild.h"
+#include "doc/pagegrid.h"
+#include "doc/signaltable.h"
+#include "doc/textblock.h"
+#include "main/mainactions.h"
+#include "main/mainform.h"
+#include "scripteddialogs.h"
+#include "text/linefile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// B1/X1: seven pins, the pin of row 2 is fixed ("Общ. станка"). B1/X2:
+// three pins. B2/Y1: four pins, row 2 fixed ("+24V").
+const QStringList kLibrary = {
+    "2",
+    "B1", "16;0", "8;0", "2",
+    "7 X1", "input", "0~0;0~1;555~0;0~2;0~3;0~4;0~5;",
+    "3 X2", "output", "0~0;0~1;0~2;",
+    "B2", "8;0", "0;0", "1",
+    "4 Y1", "input", "0~0;0~1;556~0;0~2;",
+};
+
+const int kSignal = ConnectorTableModel::SignalColumn;
+
+// One row of texts per pin: {signal, auxiliary text}.
+using Texts = QVector<QStringList>;
+
+} // namespace
+
+class TestBlockCopy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void textCopyAndCutFillTheTextBuffer();
+    void textPasteTakesBufferThenClipboard();
+    void blockOverFixedPinRow();
+    void blockFromLabelColumnIsTwoColumnsWide();
+    void pasteBeforeAnyCopyEmptiesFiveByFive();
+    void blockCommandsNeedTheFocusOnAGrid();
+    void blockPastesIntoDocumentOfAnotherBoard();
+    void blockClippedAtPageEnd();
+    void unsavableTextsAreReportedOnceAndLeftOut();
+
+private:
+    MDIChild *openBoard(const QString &board);
+    void activate(MDIChild *document);
+    // Puts the focus on the grid of page and selects the cells of rect
+    // (x columns, y rows); the document is unmodified afterwards.
+    void selectCells(MDIChild *document, int page, const QRect &rect);
+    static void fill(MDIChild *document, int page, const Texts &texts);
+    static Texts texts(MDIChild *document, int page);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<MainForm> m_window;
+    int m_opened = 0;
+};
+
+void TestBlockCopy::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestBlockCopy::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    QString error;
+    const QString library = m_dir->filePath("boards.pl");
+    QVERIFY2(LineFile::writeLines(library, kLibrary, &error), qPrintable(error));
+    m_window = std::make_unique<MainForm>(m_dir->filePath("settings.ini"));
+    m_window->settings().plataFileName = library;
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestBlockCopy::cleanup()
+{
+    // Nothing is saved when the windows close.
+    m_dialogs->answers.clear();
+    for (MDIChild *document : m_window->documents())
+        document->document()->setModified(false);
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+MDIChild *TestBlockCopy::openBoard(const QString &board)
+{
+    MDIChild *document = m_window->OpenDocument(QStringLiteral("NONAME%1.st").arg(++m_opened));
+    document->document()->BuildFromBoard(m_window->FindBoard(board));
+    document->document()->setModified(false);
+    activate(document);
+    return document;
+}
+
+void TestBlockCopy::activate(MDIChild *document)
+{
+    m_window->mdiArea()->setActiveSubWindow(m_window->subWindowOf(document));
+    QCOMPARE(m_window->activeDocument(), document);
+}
+
+void TestBlockCopy::selectCells(MDIChild *document, int page, const QRect &rect)
+{
+    PageGrid *grid = document->pageGrid(page);
+    ConnectorTableModel *model = document->pageModel(page);
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(rect.top(), qMax(rect.left(), kSignal)));
+    grid->selectionModel()->select(QItemSelection(model->index(rect.top(), rect.left()),
+                                                  model->index(rect.bottom(), rect.right())),
+                                   QItemSelectionModel::ClearAndSelect);
+    document->document()->setModified(false);
+}
+
+void TestBlockCopy::fill(MDIChild *document, int page, const Texts &texts)
+{
+    for (int row = 0; row < texts.size(); ++row) {
+        if (!document->document()->pin(page, row).isFixed())
+            document->document()->setSignal(page, row, texts.at(row).at(0));
+        document->document()->setAuxText(page, row, texts.at(row).at(1));
+    }
+    document->document()->setModified(false);
+}
+
+Texts TestBlockCopy::texts(MDIChild *document, int page)
+{
+    Texts result;
+    for (const Pin &pin : document->document()->connector(page).pins)
+        result << QStringList{ pin.signal, pin.auxText };
+    return result;
+}
+
+void TestBlockCopy::textCopyAndCutFillTheTextBuffer()
+{
+    MDIChild *document = openBoard("B1");
+    document->pageGrid(0)->setFocus();
+    QTRY_VERIFY(document->inPlaceEditor());
+    QLineEdit *editor = document->inPlaceEditor();
+    QTest::keyClicks(editor, "KN12");
+    document->document()->setModified(false);
+    QComboBox *buffer = m_window->textBuffer();
+    const MainActions &a = m_window->actions();
+
+    // Nothing selected: nothing to keep.
+    editor->deselect();
+    a.CopyAction->trigger();
+    QCOMPARE(buffer->count(), 0);
+
+    // The same text twice is listed twice; the last one is the buffer's text.
+    editor->selectAll();
+    a.CopyAction->trigger();
+    a.EditCopy1->trigger();
+    QCOMPARE(buffer->count(), 2);
+    QCOMPARE(buffer->itemText(0), QString("KN12"));
+    QCOMPARE(buffer->itemText(1), QString("KN12"));
+    QCOMPARE(buffer->currentText(), QString("KN12"));
+    QVERIFY(!document->document()->isModified());
+    // Text copies stay off the system clipboard.
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+
+    // Cut takes the selection out of the cell, as typing would.
+    editor->setSelection(1, 2);
+    a.EditCut1->trigger();
+    QCOMPARE(buffer->count(), 3);
+    QCOMPARE(buffer->currentText(), QString("N1"));
+    QCOMPARE(editor->text(), QString("K2"));
+    QCOMPARE(document->document()->pin(0, 0).signal, QString("K2"));
+}
+
+void TestBlockCopy::textPasteTakesBufferThenClipboard()
+{
+    MDIChild *document = openBoard("B1");
+    document->pageGrid(0)->setFocus();
+    QTRY_VERIFY(document->inPlaceEditor());
+    QLineEdit *editor = document->inPlaceEditor();
+    QTest::keyClicks(editor, "KN");
+    QComboBox *buffer = m_window->textBuffer();
+    buffer->addItem("12");
+    buffer->setCurrentIndex(0);
+    QGuiApplication::clipboard()->setText("CLIP");
+
+    // Inserted at the caret.
+    m_window->actions().PasteAction->trigger();
+    QCOMPARE(document->document()->pin(0, 0).signal, QString("KN12"));
+
+    // An empty buffer text: the clipboard's text replaces the selection.
+    buffer->setEditText(QString());
+    editor->setSelection(0, 2);
+    m_window->actions().EditPaste1->trigger();
+    QCOMPARE(document->document()->pin(0, 0).signal, QString("CLIP12"));
+
+    // Both empty: nothing happens.
+    QGuiApplication::clipboard()->clear();
+    m_window->PasteActionExecute();
+    QCOMPARE(document->document()->pin(0, 0).signal, QString("CLIP12"));
+
+    // Picking a text in the buffer takes the focus, and the cell editor
+    // closes; paste opens it on the current cell again.
+    buffer->setFocus();
+    buffer->setEditText("LAMP");
+    QTRY_VERIFY(!document->inPlaceEditor());
+    m_window->PasteActionExecute();
+    QVERIFY(document->inPlaceEditor());
+    QCOMPARE(document->document()->pin(0, 0).signal, QString("LAMP"));
+}
+
+void TestBlockCopy::blockOverFixedPinRow()
+{
+    MDIChild *document = openBoard("B1");
+    const Texts before = { { "S0", "A0" }, { "S1", "A1" }, { "", "A2" }, { "S3", "A3" },
+                           { "S4", "A4" }, { "S5", "A5" }, { "S6", "A6" } };
+    fill(document, 0, before);
+    m_window->actions().ChangeModeAction->trigger();
+    QVERIFY(document->selectMode());
+
+    // Rows 1 to 3 over the fixed pin of row 2: its label is copied, and
+    // cutting leaves that row alone.
+    selectCells(document, 0, QRect(QPoint(1, 1), QPoint(2, 3)));
+    m_window->actions().CutAction->trigger();
+    TextBlock expected(3, 2);
+    const QStringList copied = { "S1", "A1", "Общ. станка", "A2", "S3", "A3" };
+    for (int i = 0; i < copied.size(); ++i)
+        expected.setText(i / 2, i % 2, copied.at(i));
+    QCOMPARE(m_window->blockBuffer(), expected);
+    Texts cut = before;
+    cut[1] = { "", "" };
+    cut[2] = { "Общ. станка", "A2" };
+    cut[3] = { "", "" };
+    QCOMPARE(texts(document, 0), cut);
+    // The texts that went make the document modified, so that closing it
+    // still asks before they are lost.
+    QVERIFY(document->document()->isModified());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("S1\tA1\nОбщ. станка\tA2\nS3\tA3"));
+
+    // Pasted back from row 1: the fixed row keeps its texts, the row below
+    // it still gets its own; paste marks the document.
+    selectCells(document, 0, QRect(QPoint(1, 1), QPoint(1, 1)));
+    QTest::keySequence(document->pageGrid(0), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    Texts pasted = cut;
+    pasted[1] = { "S1", "A1" };
+    pasted[3] = { "S3", "A3" };
+    QCOMPARE(texts(document, 0), pasted);
+    QVERIFY(document->document()->isModified());
+
+    // A cut of nothing but the fixed row copies it, changes nothing and
+    // marks nothing.
+    selectCells(document, 0, QRect(QPoint(1, 2), QPoint(2, 2)));
+    m_window->CutActionExecute();
+    QCOMPARE(m_window->blockBuffer().text(0, 0), QString("Общ. станка"));
+    QCOMPARE(texts(document, 0), pasted);
+    QVERIFY(!document->document()->isModified());
+}
+
+void TestBlockCopy::blockFromLabelColumnIsTwoColumnsWide()
+{
+    MDIChild *document = openBoard("B1");
+    fill(document, 0, { { "S0", "A0" }, { "S1", "A1" } });
+    document->ToggleMode();
+
+    selectCells(document, 0, QRect(QPoint(0, 0), QPoint(2, 1)));
+    QTest::keySequence(document->pageGrid(0), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QCOMPARE(m_window->blockBuffer().rowCount(), 2);
+    QCOMPARE(m_window->blockBuffer().columnCount(), 2);
+    QCOMPARE(m_window->blockBuffer().text(1, 0), QString("S1"));
+    QVERIFY(!document->document()->isModified());
+
+    // Pasted into a selection that starts at the pin labels: columns 1 and 2.
+    selectCells(document, 0, QRect(QPoint(0, 4), QPoint(2, 6)));
+    m_window->PasteActionExecute();
+    QCOMPARE(texts(document, 0).mid(4, 2), Texts({ { "S0", "A0" }, { "S1", "A1" } }));
+    QCOMPARE(document->document()->pin(0, 4).pinLabel, QString("5"));
+    QCOMPARE(texts(document, 0).at(6), QStringList({ "", "" }));
+}
+
+void TestBlockCopy::pasteBeforeAnyCopyEmptiesFiveByFive()
+{
+    MDIChild *document = openBoard("B1");
+    Texts full;
+    for (int row = 0; row < 7; ++row)
+        full << QStringList{ QString("S%1").arg(row), QString("A%1").arg(row) };
+    fill(document, 0, full);
+    QCOMPARE(m_window->blockBuffer(), TextBlock(5, 5));
+    document->ToggleMode();
+
+    selectCells(document, 0, QRect(QPoint(1, 1), QPoint(1, 1)));
+    m_window->PasteActionExecute();
+    const Texts after = texts(document, 0);
+    QCOMPARE(after.at(0), QStringList({ "S0", "A0" }));
+    QCOMPARE(after.at(1), QStringList({ "", "" }));
+    QCOMPARE(after.at(2), QStringList({ "Общ. станка", "A2" }));
+    for (int row = 3; row <= 5; ++row)
+        QCOMPARE(after.at(row), QStringList({ "", "" }));
+    QCOMPARE(after.at(6), QStringList({ "S6", "A6" }));
+    QVERIFY(document->document()->isModified());
+}
+
+void TestBlockCopy::blockCommandsNeedTheFocusOnAGrid()
+{
+    MDIChild *document = openBoard("B1");
+    fill(document, 0, { { "S0", "A0" }, { "S1", "A1" } });
+    document->ToggleMode();
+    selectCells(document, 0, QRect(QPoint(1, 0), QPoint(2, 1)));
+    QGuiApplication::clipboard()->setText("outside");
+
+    auto *address = document->findChild<QSpinBox *>("RxSpinEdit1");
+    address->setFocus();
+    QVERIFY(!document->focusedGrid());
+    const Texts before = texts(document, 0);
+    m_window->CopyActionExecute();
+    m_window->CutActionExecute();
+    QCOMPARE(m_window->blockBuffer(), TextBlock());
+    m_window->PasteActionExecute();
+    QCOMPARE(texts(document, 0), before);
+    QVERIFY(!document->document()->isModified());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("outside"));
+}
+
+void TestBlockCopy::blockPastesIntoDocumentOfAnotherBoard()
+{
+    MDIChild *source = openBoard("B1");
+    fill(source, 1, { { "LAMP1", "H1" }, { "LAMP2", "H2" }, { "LAMP3", "H3" } });
+    source->ToggleMode();
+    source->findChild<QTabWidget *>("pc")->setCurrentIndex(1);
+    selectCells(source, 1, QRect(QPoint(1, 0), QPoint(2, 2)));
+    m_window->CopyActionExecute();
+
+    // The buffer belongs to the main window and outlives the document.
+    m_dialogs->answers.enqueue(QMessageBox::No);
+    m_window->subWindowOf(source)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_window->documents().size(), 0);
+
+    MDIChild *target = openBoard("B2");
+    target->ToggleMode();
+    selectCells(target, 0, QRect(QPoint(1, 1), QPoint(2, 1)));
+    m_window->PasteActionExecute();
+    QCOMPARE(texts(target, 0), Texts({ { "", "" }, { "LAMP1", "H1" }, { "+24V", "" }, { "LAMP3", "H3" } }));
+}
+
+void TestBlockCopy::blockClippedAtPageEnd()
+{
+    MDIChild *document = openBoard("B1");
+    fill(document, 0, { { "S0", "A0" }, { "S1", "A1" }, { "", "" }, { "S3", "A3" } });
+    fill(document, 1, { { "T0", "B0" }, { "T1", "B1" }, { "T2", "B2" } });
+    document->ToggleMode();
+    selectCells(document, 0, QRect(QPoint(1, 0), QPoint(2, 3)));
+    m_window->CopyActionExecute();
+    QCOMPARE(m_window->blockBuffer().rowCount(), 4);
+
+    // Three rows left on page X2 from row 1, one column from column 2: what
+    // fits is written, the rest is dropped.
+    document->findChild<QTabWidget *>("pc")->setCurrentIndex(1);
+    selectCells(document, 1, QRect(QPoint(2, 1), QPoint(2, 1)));
+    m_window->PasteActionExecute();
+    QCOMPARE(texts(document, 1), Texts({ { "T0", "B0" }, { "T1", "S0" }, { "T2", "S1" } }));
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestBlockCopy::unsavableTextsAreReportedOnceAndLeftOut()
+{
+    MDIChild *document = openBoard("B1");
+    // Texts the file cannot hold never come from a file, but a board preset
+    // could bring them. They are set with the cell editor closed, which
+    // would put the cell's old text back.
+    document->ToggleMode();
+    fill(document, 0, { { "a@b", "" }, { "OK", "Ω" }, { "", "" }, { "", "" }, { "OLD4", "" }, { "", "OLD5" } });
+    selectCells(document, 0, QRect(QPoint(1, 0), QPoint(2, 1)));
+    m_window->CopyActionExecute();
+
+    selectCells(document, 0, QRect(QPoint(1, 4), QPoint(1, 4)));
+    m_window->PasteActionExecute();
+    QCOMPARE(texts(document, 0).mid(4, 2), Texts({ { "OLD4", "" }, { "OK", "OLD5" } }));
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    const QString message = m_dialogs->messages.first();
+    QVERIFY2(message.contains("X1") && message.contains("a@b") && message.contains("Ω"), qPrintable(message));
+}
+
+QTEST_MAIN(TestBlockCopy)
+#include "test_blockcopy.moc"
