@@ -410,6 +410,27 @@ void MDIChild::pcChange()
         grid->setFocus();
 }
 
+void MDIChild::showCell(int page, int row, int column)
+{
+    PageGrid *grid = pageGrid(page);
+    if (!grid || row < 0 || row >= grid->pageModel()->rowCount())
+        return;
+    m_pc->setCurrentIndex(page);
+    m_movingSelection = true;
+    grid->setCurrentIndex(grid->pageModel()->index(row, column));
+    m_movingSelection = false;
+    // The grid has no scroll bars of its own: its page scrolls.
+    for (QWidget *parent = grid->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+            const QRect cell = grid->visualRect(grid->currentIndex());
+            const QPoint centre = grid->viewport()->mapTo(area->widget(), cell.center());
+            area->ensureVisible(centre.x(), centre.y(), cell.width() / 2, cell.height());
+            break;
+        }
+    }
+    grid->setFocus();
+}
+
 void MDIChild::placeCursorOnFirstFreePin(int page)
 {
     PageGrid *grid = m_pages.at(page).grid;

@@ -61,6 +61,10 @@ public:
     PageGrid *pageGrid(int page) const;
     ConnectorTableModel *pageModel(int page) const;
     QLineEdit *commentBox(int page) const;
+    // Brings a cell into view: its page becomes the active one, the cursor
+    // goes to (row, column) of its grid, which takes the focus. Used by the
+    // lists that point into documents (project check, find).
+    void showCell(int page, int row, int column);
 
     // For the block copy: the page grid that has the keyboard focus (also
     // while its in-place editor has it), else nullptr; and the in-place
