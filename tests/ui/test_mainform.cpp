@@ -216,7 +216,8 @@ void TestMainForm::captionMenusAndToolbars()
 
     QCOMPARE(titles(menuNamed(*window, "Проект")->actions()),
              QStringList({"Новый проект", "Открыть проект", "Открыть старый", "Сохранить проект",
-                          "Сохранить проект как...", "Закрыть проект", "Cохранить в формате ЭЖ",
+                          "Сохранить проект как...", "Закрыть проект", "Проверить проект",
+                          "Cохранить в формате ЭЖ",
                           "Добавить в .btb"}));
     QCOMPARE(titles(menuNamed(*window, "Файл")->actions()),
              QStringList({"Новый", "Открыть", "Открыть последний", "Закрыть", "Сохранить",
@@ -225,7 +226,7 @@ void TestMainForm::captionMenusAndToolbars()
     QCOMPARE(titles(menuNamed(*window, "Редактор")->actions()),
              QStringList({"Вырезать таблицу\t" + window->actions().CutAction->shortcut().toString(QKeySequence::NativeText),
                           "Копировать", "Вставить", "Копировать таблицу", "Вырезать таблицу",
-                          "Вставить таблицу"}));
+                          "Вставить таблицу", "Отменить", "Повторить", "Найти..."}));
     QCOMPARE(titles(menuNamed(*window, "Окно")->actions()),
              QStringList({"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All", "&Arrange All"}));
     QVERIFY(!window->actions().PrintAction->isVisible());

@@ -24,7 +24,8 @@ struct Pin
     bool isInfoOnly() const { return byteNo == kInfoOnlyByte; }
     // A pin that becomes an entry of the driver and bit table.
     bool carriesBit() const { return byteNo >= 0 && byteNo != kInfoOnlyByte; }
-    int bitNumber() const { return byteNo * 8 + bitNo; }
+    // 64 bits: the library file may give any int as the bit within the byte.
+    qint64 bitNumber() const { return qint64(byteNo) * 8 + bitNo; }
 };
 
 // strConnector: a connector of a board type; copied, it also holds the pin

@@ -3,7 +3,35 @@
 #include "text/fields.h"
 #include "text/linefile.h"
 
+#include <array>
+
 namespace {
+
+// "1" to "40", made once and shared: a library has hundreds of thousands of
+// pins, and building each label anew was a large part of a load.
+const QString &defaultPinLabel(int index)
+{
+    static const std::array<QString, Connector::kMaxPins> labels = [] {
+        std::array<QString, Connector::kMaxPins> made;
+        for (int l = 0; l < Connector::kMaxPins; ++l)
+            made[size_t(l)] = QString::number(l + 1);
+        return made;
+    }();
+    return labels[size_t(index)];
+}
+
+// The labels of the fixed pin codes 555 to 561, made once and shared for
+// the same reason.
+const QString &fixedPinLabel(const FixedPinCode &fixed)
+{
+    static const std::array<QString, 7> labels = [] {
+        std::array<QString, 7> made;
+        for (int code = 555; code <= 561; ++code)
+            made[size_t(code - 555)] = QString::fromUtf8(fixedPinForCode(code)->label);
+        return made;
+    }();
+    return labels[size_t(fixed.code - 555)];
+}
 
 // Parses the library file strictly by position, line by line.
 class LibraryParser
@@ -34,10 +62,13 @@ bool LibraryParser::parse(QVector<Board> *boards)
     if (boardCount < 0)
         return m_source.fail(0, QStringLiteral("число плат не может быть отрицательным"));
     m_index = 1;
-    boards->resize(boardCount);
-    for (Board &board : *boards) {
+    // Boards are added as they are read: the count is only a claim of the
+    // file, and reserving it up front lets one bad line exhaust the memory.
+    for (int i = 0; i < boardCount; ++i) {
+        Board board;
         if (!parseBoard(&board))
             return false;
+        boards->append(std::move(board));
     }
     return true;
 }
@@ -106,7 +137,7 @@ bool LibraryParser::parseConnector(Connector *connector)
     FieldCursor labelEntries(labelLine);
     for (int l = 0; l < pinCount; ++l) {
         Pin &pin = connector->pins[l];
-        pin.pinLabel = QString::number(l + 1);
+        pin.pinLabel = defaultPinLabel(l);
         if (!parsePinEntry(headerIndex + 2, pinEntries, &pin))
             return false;
         if (hasLabelLine && !parseLabelEntry(headerIndex + 3, connector->isPaint, labelEntries, &pin))
@@ -132,7 +163,7 @@ bool LibraryParser::parsePinEntry(int lineIndex, FieldCursor &entries, Pin *pin)
         return m_source.fieldNumber(lineIndex, bitText, QStringLiteral("номер бита"), &pin->bitNo);
     }
     if (const FixedPinCode *fixed = fixedPinForCode(code)) {
-        pin->signal = QString::fromUtf8(fixed->label);
+        pin->signal = fixedPinLabel(*fixed);
         pin->byteNo = fixed->byteNo;
         pin->bitNo = Pin::kInfoOnlyByte;
     }

@@ -357,7 +357,9 @@ QString IniFile::firstFreeKey(const QString &section, const QString &base, bool 
     };
     if (tryBase && !taken(base))
         return base;
-    const QString hintKey = fold(section) + QChar(0) + fold(base);
+    // Keyed by the candidates' common start: blanks before the base vanish
+    // from a key, blanks after it stay inside base_k.
+    const QString hintKey = fold(section) + QChar(0) + fold(base + QLatin1Char('_'));
     int k = qMax(1, m_freeHint.value(hintKey));
     QString candidate = base + QLatin1Char('_') + QString::number(k);
     while (taken(candidate))

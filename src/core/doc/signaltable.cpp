@@ -1,5 +1,7 @@
 #include "signaltable.h"
 
+#include <utility>
+
 SignalTable::SignalTable(QObject *parent)
     : QObject(parent)
 {
@@ -37,8 +39,9 @@ void SignalTable::SetBaseAddress(int value)
     setModified(true);
     if (value == m_baseAddress)
         return;
-    m_baseAddress = value;
+    const int old = std::exchange(m_baseAddress, value);
     emit baseAddressChanged(value);
+    emit baseAddressEdited(old, value);
 }
 
 BoardSnapshot SignalTable::TakeSnapshot() const
@@ -73,29 +76,44 @@ int SignalTable::TotalPinRows() const
 
 void SignalTable::setSignal(int connector, int row, const QString &text)
 {
-    Pin &pin = m_connectors[connector].pins[row];
-    if (pin.signal == text)
-        return;
-    pin.signal = text;
-    emit pinChanged(connector, row);
+    setPinText(connector, row, PinField::Signal, text);
 }
 
 void SignalTable::setAuxText(int connector, int row, const QString &text)
 {
-    Pin &pin = m_connectors[connector].pins[row];
-    if (pin.auxText == text)
-        return;
-    pin.auxText = text;
-    emit pinChanged(connector, row);
+    setPinText(connector, row, PinField::AuxText, text);
 }
 
 void SignalTable::setComment(int connector, int row, const QString &text)
 {
+    setPinText(connector, row, PinField::Comment, text);
+}
+
+void SignalTable::setPinText(int connector, int row, PinField field, const QString &text)
+{
     Pin &pin = m_connectors[connector].pins[row];
-    if (pin.comment == text)
+    QString &stored = field == PinField::Signal ? pin.signal
+            : field == PinField::AuxText        ? pin.auxText
+                                                : pin.comment;
+    if (stored == text)
         return;
-    pin.comment = text;
+    const QString old = std::exchange(stored, text);
     emit pinChanged(connector, row);
+    emit pinTextEdited(connector, row, field, old, text);
+}
+
+QString SignalTable::pinText(int connector, int row, PinField field) const
+{
+    const Pin &p = pin(connector, row);
+    switch (field) {
+    case PinField::Signal:
+        return p.signal;
+    case PinField::AuxText:
+        return p.auxText;
+    case PinField::Comment:
+        return p.comment;
+    }
+    return QString();
 }
 
 void SignalTable::setModified(bool modified)

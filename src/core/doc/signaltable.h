@@ -14,6 +14,9 @@ class SignalTable : public QObject
     Q_OBJECT
 
 public:
+    enum class PinField { Signal, AuxText, Comment };
+    Q_ENUM(PinField)
+
     explicit SignalTable(QObject *parent = nullptr);
 
     // Copies the structure of a board type. Always marks the table modified;
@@ -47,6 +50,9 @@ public:
     void setSignal(int connector, int row, const QString &text);
     void setAuxText(int connector, int row, const QString &text);
     void setComment(int connector, int row, const QString &text);
+    // The same three by field (the undo history replays through this).
+    void setPinText(int connector, int row, PinField field, const QString &text);
+    QString pinText(int connector, int row, PinField field) const;
 
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
@@ -74,6 +80,13 @@ signals:
     void pinChanged(int connector, int row);
     void baseAddressChanged(int value);
     void modifiedChanged(bool modified);
+    // Every change made through the pin text setters and SetBaseAddress,
+    // with the value before and after: what an undo history records.
+    // Neither is emitted when a whole content is replaced (a read, a
+    // rebuild, adoptContent); structureChanged tells of those.
+    void pinTextEdited(int connector, int row, SignalTable::PinField field, const QString &oldText,
+                       const QString &newText);
+    void baseAddressEdited(int oldValue, int newValue);
 
 private:
     bool m_hasBoard = false;

@@ -46,10 +46,14 @@ bool readGrid(LineSource &source, int countLine, Project::Grid grid, Project *pr
                                               .arg(title).arg(count));
     QVector<BoardRow> rows;
     for (int r = 1; r < count; ++r) {
-        QString line;
-        if (!source.line(countLine + r, QStringLiteral("строка %1 из %2 %3").arg(r).arg(count - 1).arg(title), &line))
-            return false;
-        rows.append(splitRow(line));
+        // The message is made only for a missing row: building it for every
+        // row was most of the time of a load.
+        if (!source.has(countLine + r)) {
+            QString missing;
+            return source.line(countLine + r, QStringLiteral("строка %1 из %2 %3").arg(r).arg(count - 1).arg(title),
+                               &missing);
+        }
+        rows.append(splitRow(source.at(countLine + r)));
     }
     project->setRows(grid, rows);
     *next = countLine + count;

@@ -4,8 +4,29 @@ namespace Fields {
 
 bool toInt(QStringView text, int *value)
 {
+    // Most fields have no blanks around them; trimming is a call per field.
+    const bool blanks = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    const QStringView number = blanks ? text.trimmed() : text;
+    // The common case, up to nine plain digits, cannot overflow and is read
+    // here: Qt's general conversion costs a large share of every reader.
+    const qsizetype digitsFrom = number.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype digits = number.size() - digitsFrom;
+    if (digits >= 1 && digits <= 9) {
+        int parsed = 0;
+        qsizetype i = digitsFrom;
+        for (; i < number.size(); ++i) {
+            const char16_t c = number.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            parsed = parsed * 10 + (c - u'0');
+        }
+        if (i == number.size()) {
+            *value = digitsFrom ? -parsed : parsed;
+            return true;
+        }
+    }
     bool ok = false;
-    const int parsed = text.trimmed().toInt(&ok, 10);
+    const int parsed = number.toInt(&ok, 10);
     if (ok)
         *value = parsed;
     return ok;

@@ -2,6 +2,10 @@
 
 #include "celldelegate.h"
 #include "common/dialogs.h"
+#include "csv/csvexport.h"
+#include "csv/csvimport.h"
+#include "csvimportdialog.h"
+#include "documentundo.h"
 #include "doc/connectortablemodel.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
@@ -16,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +29,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -58,6 +64,11 @@ bool isInside(const QWidget *widget, const QWidget *container)
 MDIChild::MDIChild(QWidget *parent)
     : QWidget(parent), m_document(new SignalTable(this))
 {
+    m_undo = new DocumentUndo(m_document, this);
+    m_undo->setEditorSource([this](int connector) -> QObject * {
+        const PageGrid *grid = pageGrid(connector);
+        return grid ? grid->inPlaceEditor() : nullptr;
+    });
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *layout = new QVBoxLayout(this);
@@ -86,6 +97,15 @@ MDIChild::MDIChild(QWidget *parent)
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
     m_popup->addAction(m_changeModeAction);
     m_popup->addAction(m_commentAction);
+    m_exportCsvAction = new QAction(QStringLiteral("Экспорт страницы в CSV..."), this);
+    m_exportCsvAction->setObjectName(QStringLiteral("ExportCsvAction"));
+    m_importCsvAction = new QAction(QStringLiteral("Импорт страницы из CSV..."), this);
+    m_importCsvAction->setObjectName(QStringLiteral("ImportCsvAction"));
+    connect(m_exportCsvAction, &QAction::triggered, this, &MDIChild::ExportPageActionExecute);
+    connect(m_importCsvAction, &QAction::triggered, this, &MDIChild::ImportPageActionExecute);
+    m_popup->addSeparator();
+    m_popup->addAction(m_exportCsvAction);
+    m_popup->addAction(m_importCsvAction);
 
     connect(m_document, &SignalTable::structureChanged, this, &MDIChild::BuildPages);
     connect(m_document, &SignalTable::modifiedChanged, this, &MDIChild::syncTitle);
@@ -368,6 +388,7 @@ bool MDIChild::CopyBlock(TextBlock &buffer, bool cut)
     buffer = model->readBlock(cells.top(), cells.left(), cells.height(), cells.width());
     // Emptying is a block write of empty texts, which passes the rows of
     // fixed pins by.
+    DocumentUndo::Step step(m_undo, QStringLiteral("вырезание блока"));
     if (cut)
         model->writeBlock(cells.top(), cells.left(), TextBlock(cells.height(), cells.width()));
     return true;
@@ -380,8 +401,11 @@ bool MDIChild::PasteBlock(const TextBlock &buffer)
     if (cells.isNull())
         return false;
     m_document->setModified(true);
-    const QVector<ConnectorTableModel::RefusedCell> refused =
-            pageModel(page)->writeBlock(cells.top(), cells.left(), buffer);
+    QVector<ConnectorTableModel::RefusedCell> refused;
+    {
+        DocumentUndo::Step step(m_undo, QStringLiteral("вставка блока"));
+        refused = pageModel(page)->writeBlock(cells.top(), cells.left(), buffer);
+    }
     if (refused.isEmpty())
         return true;
     const Connector &connector = m_document->connector(page);
@@ -616,6 +640,82 @@ void MDIChild::reportRefusedText(int page, const QModelIndex &index, const QStri
         Dialogs::error(this, message);
         m_pendingRefusal.clear();
     });
+}
+
+QUndoStack *MDIChild::undoStack() const
+{
+    return m_undo->stack();
+}
+
+void MDIChild::commitEditors()
+{
+    for (const Page &page : std::as_const(m_pages))
+        page.grid->commitEditor();
+}
+
+void MDIChild::Undo()
+{
+    commitEditors();
+    m_undo->stack()->undo();
+}
+
+void MDIChild::Redo()
+{
+    commitEditors();
+    m_undo->stack()->redo();
+}
+
+int MDIChild::runModal(QDialog *dialog)
+{
+    return m_modalRunner ? m_modalRunner(dialog) : dialog->exec();
+}
+
+QString MDIChild::documentFolder() const
+{
+    const QString path = m_document->fileName();
+    return path.isEmpty() || path.contains(QLatin1String("NONAME")) ? QString()
+                                                                      : QFileInfo(path).absolutePath();
+}
+
+void MDIChild::ExportPageActionExecute()
+{
+    const int page = PageOfGrid();
+    if (page < 0)
+        return;
+    commitEditors();
+    const QString path = Dialogs::instance().getSaveFileName(
+            this, QStringLiteral("Экспорт страницы в CSV"), documentFolder(),
+            QStringLiteral("Таблицы CSV (*.csv)"), QStringLiteral(".csv"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!CsvExport::write(path, *m_document, page, CsvExport::Options(), &error))
+        Dialogs::error(this, error);
+}
+
+void MDIChild::ImportPageActionExecute()
+{
+    const int page = PageOfGrid();
+    if (page < 0)
+        return;
+    // The preview compares with what the cells hold, typing included.
+    commitEditors();
+    const QString path = Dialogs::instance().getOpenFileName(
+            this, QStringLiteral("Импорт страницы из CSV"), documentFolder(),
+            QStringLiteral("Таблицы CSV (*.csv)"), QStringLiteral(".csv"));
+    if (path.isEmpty())
+        return;
+    CsvImportPreview preview;
+    QString error;
+    if (!CsvImport::preview(path, *m_document, page, &preview, &error)) {
+        Dialogs::error(this, error);
+        return;
+    }
+    CsvImportDialog dialog(preview, m_document->connector(page).name, this);
+    if (runModal(&dialog) != QDialog::Accepted)
+        return;
+    DocumentUndo::Step step(m_undo, QStringLiteral("импорт из CSV"));
+    CsvImport::apply(m_document, preview);
 }
 
 bool MDIChild::save()

@@ -7,6 +7,9 @@
 #include <functional>
 
 class ConnectorTableModel;
+class DocumentUndo;
+class QDialog;
+class QUndoStack;
 class HexSpinBox;
 class PageGrid;
 class QAction;
@@ -96,6 +99,23 @@ public:
 
     QAction *changeModeAction() const { return m_changeModeAction; }
     QAction *commentAction() const { return m_commentAction; }
+    QAction *exportCsvAction() const { return m_exportCsvAction; }
+    QAction *importCsvAction() const { return m_importCsvAction; }
+
+    // The document's undo history: every change of its texts and base
+    // address. A block paste, a block cut and a CSV import are one step each.
+    DocumentUndo *undoHistory() const { return m_undo; }
+    QUndoStack *undoStack() const;
+    // Undo and redo close an open cell editor first: what was typed in it
+    // is already in the cell, so Ctrl+Z in an editor takes back the typing
+    // as one document step instead of the editor's own undo.
+    void Undo();
+    void Redo();
+
+    // How the window's own dialogs (the CSV import preview) are run;
+    // QDialog::exec when none is set. Tests answer them through this.
+    using ModalRunner = std::function<int(QDialog *)>;
+    void setModalRunner(ModalRunner runner) { m_modalRunner = std::move(runner); }
 
     // Saves the document the way the main window's Save does; returns true
     // when it was written. The main window sets it; the close check uses it.
@@ -125,6 +145,12 @@ public slots:
     void CommentActionExecute();
     // "Редактировать/выделять таблицу": switches this document only.
     void ChangeModeActionExecute();
+    // "Экспорт страницы в CSV...": the active page as a spreadsheet file
+    // (";" separated, code page 1251).
+    void ExportPageActionExecute();
+    // "Импорт страницы из CSV...": reads a spreadsheet file, shows what it
+    // would change and, when accepted, changes it as one undo step.
+    void ImportPageActionExecute();
 
 signals:
     void modeChanged(bool selectMode);
@@ -157,6 +183,9 @@ private:
     void Edit1Enter(QLineEdit *box);
     void Edit1Exit(QLineEdit *box);
     void Edit1KeyUp(QLineEdit *box, int key);
+    void commitEditors();
+    QString documentFolder() const;
+    int runModal(QDialog *dialog);
 
     SignalTable *m_document;
     QToolBar *m_toolbar = nullptr;
@@ -166,6 +195,10 @@ private:
     QMenu *m_popup = nullptr;
     QAction *m_changeModeAction = nullptr;
     QAction *m_commentAction = nullptr;
+    QAction *m_exportCsvAction = nullptr;
+    QAction *m_importCsvAction = nullptr;
+    DocumentUndo *m_undo = nullptr;
+    ModalRunner m_modalRunner;
     QVector<Page> m_pages;
     bool m_selectMode = false;
     bool m_movingSelection = false;

@@ -47,6 +47,12 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
     PasteAction = make("PasteAction", QStringLiteral("Вставить таблицу"), QStringLiteral("Вставить часть таблицы"),
                        ImageList::TablePaste);
     PasteAction->setShortcut(keys(Qt::SHIFT | Qt::Key_Insert));
+    EditUndoAction = make("EditUndoAction", QStringLiteral("Отменить"),
+                          QStringLiteral("Отменить|Отменить последнее изменение документа"), -1);
+    EditUndoAction->setShortcut(keys(Qt::CTRL | Qt::Key_Z));
+    EditRedoAction = make("EditRedoAction", QStringLiteral("Повторить"),
+                          QStringLiteral("Повторить|Повторить отменённое изменение документа"), -1);
+    EditRedoAction->setShortcuts({ keys(Qt::CTRL | Qt::Key_Y), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) });
     CutActionTwin = make("CutActionTwin", CutAction->text() + QLatin1Char('\t')
                                  + CutAction->shortcut().toString(QKeySequence::NativeText),
                          QStringLiteral("Вырезать часть таблицы"), ImageList::TableCut);
@@ -83,10 +89,15 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
     SaveAsPrjAction = make("SaveAsPrjAction", QStringLiteral("Сохранить проект как..."), QString(), -1);
     ClosePrjAction = make("ClosePrjAction", QStringLiteral("Закрыть проект"), QString(), -1);
     ClosePrjAction->setVisible(false);
+    CheckPrjAction = make("CheckPrjAction", QStringLiteral("Проверить проект"),
+                          QStringLiteral("Найти всё, что испортит экспорт проекта"), -1);
     ActionExportToWord = make("ActionExportToWord", QStringLiteral("Экспортировать в WORD"), QString(),
                               ImageList::ExportWord);
     FileExitItem = make("FileExitItem", QStringLiteral("Выход"), QString(), -1);
     HelpAbout1 = make("HelpAbout1", QStringLiteral("Настройки"), QStringLiteral("Help topics"), -1);
+    FindAction = make("FindAction", QStringLiteral("Найти..."),
+                      QStringLiteral("Найти сигнал или текст во всех открытых документах"), -1);
+    FindAction->setShortcut(keys(Qt::CTRL | Qt::Key_F));
 }
 
 void MainActions::applyHint(QAction *action, const QString &hint)

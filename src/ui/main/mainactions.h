@@ -30,6 +30,9 @@ public:
     QAction *CopyAction;
     QAction *CutAction;
     QAction *PasteAction;
+    // Undo and redo of the active document's changes.
+    QAction *EditUndoAction;
+    QAction *EditRedoAction;
     QAction *WindowCascade1;
     QAction *WindowTileHorizontal1;
     QAction *WindowTileVertical1;
@@ -46,9 +49,11 @@ public:
     QAction *SavePrjAction;
     QAction *SaveAsPrjAction;
     QAction *ClosePrjAction;
+    QAction *CheckPrjAction;
     QAction *ActionExportToWord;
     QAction *FileExitItem;
     QAction *HelpAbout1;
+    QAction *FindAction;
 
     // The first item of the "Редактор" menu is the table cut a second
     // time; Qt shows an action only once per menu, so this twin stands in

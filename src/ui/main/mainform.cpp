@@ -3,8 +3,12 @@
 #include "board/boardlibrary.h"
 #include "board/getplatadialog.h"
 #include "btb/btbcommands.h"
+#include "check/checkpanel.h"
 #include "common/dialogs.h"
 #include "doc/mdichild.h"
+#include "find/findpanel.h"
+#include "main/autosave.h"
+#include "main/clipboardblock.h"
 #include "main/imagelist.h"
 #include "main/mainactions.h"
 #include "main/progresscyl.h"
@@ -12,12 +16,14 @@
 #include "main/windowplacement.h"
 #include "project/getaddrdialog.h"
 #include "project/projectcontroller.h"
+#include "recovery/recoveryfolder.h"
 #include "settings/aboutbox.h"
 #include "settings/settingsstore.h"
 #include "word/wordexportcontroller.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -58,6 +64,7 @@ MainForm::MainForm(const QString &settingsFile, QWidget *parent)
     createMenus();
     createToolbars();
     connectActions();
+    setupUndo();
 
     // Created once and kept for the whole run, so that they keep their
     // contents between uses.
@@ -66,14 +73,23 @@ MainForm::MainForm(const QString &settingsFile, QWidget *parent)
     m_fmGetPlata = new fmGetPlata(this);
     m_projectController = new ProjectController(this, m_store.get());
     m_wordExport = new WordExportController(this, m_projectController->project(), this);
+    m_checkPanel = new CheckPanel(this);
+    m_findPanel = new FindPanel(this);
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainForm::updateActions);
     updateActions();
     qApp->installEventFilter(this);
+    m_autosave = std::make_unique<Autosave>(this, RecoveryFolder::besideSettings(*m_store));
 }
 
 MainForm::~MainForm()
 {
+    // The document windows are destroyed after this destructor has run;
+    // their activation and destruction signals must not reach a main
+    // window that is half gone.
+    m_mdiArea->disconnect(this);
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList())
+        window->disconnect(this);
     if (!m_settingsSaved)
         saveSettings();
 }
@@ -115,6 +131,7 @@ void MainForm::createMenus()
     project->addAction(a.SavePrjAction);
     project->addAction(a.SaveAsPrjAction);
     project->addAction(a.ClosePrjAction);
+    project->addAction(a.CheckPrjAction);
     project->addSeparator();
     project->addAction(a.FileSaveBTBAction);
     project->addAction(a.FileAddBTBAction);
@@ -145,6 +162,11 @@ void MainForm::createMenus()
     edit->addAction(a.CopyAction);
     edit->addAction(a.CutAction);
     edit->addAction(a.PasteAction);
+    edit->addSeparator();
+    edit->addAction(a.EditUndoAction);
+    edit->addAction(a.EditRedoAction);
+    edit->addSeparator();
+    edit->addAction(a.FindAction);
 
     QMenu *windows = bar->addMenu(QStringLiteral("Окно"));
     windows->menuAction()->setStatusTip(QStringLiteral("Window related commands"));
@@ -240,6 +262,8 @@ void MainForm::connectActions()
     connect(a.SavePrjAction, &QAction::triggered, this, &MainForm::SavePrjActionExecute);
     connect(a.SaveAsPrjAction, &QAction::triggered, this, &MainForm::SaveAsPrjActionExecute);
     connect(a.ActionExportToWord, &QAction::triggered, this, &MainForm::ActionExportToWordExecute);
+    connect(a.CheckPrjAction, &QAction::triggered, this, &MainForm::CheckPrjActionExecute);
+    connect(a.FindAction, &QAction::triggered, this, &MainForm::FindActionExecute);
     connect(a.FileExitItem, &QAction::triggered, this, &MainForm::FileExitItemClick);
     connect(a.HelpAbout1, &QAction::triggered, this, &MainForm::HelpAbout1Execute);
     connect(m_btShowHide, &QToolButton::clicked, this, &MainForm::btShowHideClick);
@@ -385,6 +409,7 @@ void MainForm::closeEvent(QCloseEvent *event)
         return;
     }
     saveSettings();
+    m_autosave->discardAll();
     event->accept();
 }
 
@@ -411,7 +436,8 @@ bool MainForm::isTableKeyInPageGrid(QObject *target, const QKeyEvent *key) const
         return false;
     const QKeySequence pressed(key->keyCombination());
     const MainActions &a = *m_actions;
-    for (const QAction *action : {a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction, a.PasteAction}) {
+    for (const QAction *action : {a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction, a.PasteAction,
+                                  a.EditUndoAction, a.EditRedoAction}) {
         if (action->isEnabled() && action->shortcuts().contains(pressed))
             return true;
     }
@@ -429,11 +455,62 @@ void MainForm::MRUprjClick(const QString &name)
     emit recentProjectChosen(name);
 }
 
-// The commands below belong to the table copy, the driver table and the
-// Word export, which fill them in.
-void MainForm::CopyActionExecute() {}
-void MainForm::CutActionExecute() {}
-void MainForm::PasteActionExecute() {}
+// Table copy, cut and paste: text of the cell editor in edit mode, blocks
+// of cells in select mode, on the active document.
+void MainForm::CopyActionExecute()
+{
+    copyTable(false);
+}
+
+void MainForm::CutActionExecute()
+{
+    copyTable(true);
+}
+
+void MainForm::copyTable(bool cut)
+{
+    MDIChild *document = activeDocument();
+    if (!document)
+        return;
+    if (document->selectMode()) {
+        // The clipboard copy lets a block go on into a spreadsheet; paste
+        // itself still takes the block buffer.
+        if (document->CopyBlock(m_blockBuffer, cut))
+            QGuiApplication::clipboard()->setText(m_blockBuffer.toTabSeparated());
+        return;
+    }
+    const QString text = document->CopyText(cut);
+    if (text.isEmpty())
+        return;
+    m_cbBuff->addItem(text);
+    m_cbBuff->setCurrentIndex(m_cbBuff->count() - 1);
+}
+
+void MainForm::PasteActionExecute()
+{
+    MDIChild *document = activeDocument();
+    if (!document)
+        return;
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    if (document->selectMode()) {
+        // Cells copied in a spreadsheet come as tab-separated text; what
+        // our own block copy put there is pasted from the block buffer.
+        TextBlock block;
+        if (ClipboardBlock::blockFromClipboard(clipboard, m_blockBuffer, &block))
+            document->PasteBlock(block);
+        else
+            document->PasteBlock(m_blockBuffer);
+        return;
+    }
+    QString text = m_cbBuff->currentText();
+    if (text.isEmpty())
+        text = ClipboardBlock::withoutTrailingBreak(clipboard);
+    if (!text.isEmpty())
+        document->PasteText(text);
+}
+
+// The commands below belong to the driver table and the Word export,
+// which fill them in.
 void MainForm::PrintActionExecute() {}
 void MainForm::FileSaveBTBActionExecute()
 {
@@ -448,6 +525,16 @@ void MainForm::FileAddBTBActionExecute()
 void MainForm::ActionExportToWordExecute()
 {
     m_wordExport->ActionExportToWordExecute();
+}
+
+void MainForm::CheckPrjActionExecute()
+{
+    m_checkPanel->runCheck();
+}
+
+void MainForm::FindActionExecute()
+{
+    m_findPanel->showPanel();
 }
 
 // The project commands are carried out by the project's controller.

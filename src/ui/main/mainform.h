@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doc/textblock.h"
 #include "settings/appsettings.h"
 
 #include <QList>
@@ -9,6 +10,9 @@
 #include <memory>
 
 class AboutBox;
+class Autosave;
+class CheckPanel;
+class FindPanel;
 struct Board;
 class BoardLibrary;
 class ImageList;
@@ -26,6 +30,7 @@ class QMdiSubWindow;
 class QSettings;
 class QToolBar;
 class QToolButton;
+class QUndoGroup;
 class fmGetAddr;
 class fmGetPlata;
 
@@ -54,6 +59,9 @@ public:
     MDIChild *DocumentForFile(const QString &fileName);
     // The document windows in child-window order.
     QList<MDIChild *> documents() const;
+    // A new, empty document window titled title, set up as OpenDocument sets
+    // up its windows; nothing is read.
+    MDIChild *addDocumentWindow(const QString &title);
     // The document of the active child window, or nullptr.
     MDIChild *activeDocument() const;
     QMdiArea *mdiArea() const { return m_mdiArea; }
@@ -99,6 +107,9 @@ public:
     void setExportIdle(bool idle);
     ProgressCyl *progressBar() const { return m_prCyl; }
     QComboBox *textBuffer() const { return m_cbBuff; }
+    // The block of the last table copy or cut in select mode, shared by all
+    // documents; 5 x 5 empty texts before the first one.
+    const TextBlock &blockBuffer() const { return m_blockBuffer; }
 
     // Recent lists "Открыть последний" (MRU) and "Открыть старый" (MRUprj).
     void addRecentDocument(const QString &path);
@@ -125,6 +136,14 @@ public:
     // The machine project with its window and commands.
     ProjectController *projectController() const { return m_projectController; }
     WordExportController *wordExport() const { return m_wordExport; }
+    // The docks of "Проверить проект" and of "Найти...".
+    CheckPanel *checkPanel() const { return m_checkPanel; }
+    FindPanel *findPanel() const { return m_findPanel; }
+    // The undo histories of the documents; the active document's is the
+    // active one, which "Отменить" and "Повторить" work on.
+    QUndoGroup *undoGroup() const { return m_undoGroup; }
+    // The recovery copies of the documents.
+    Autosave *autosave() const { return m_autosave.get(); }
 
 signals:
     void boardLibraryChanged();
@@ -155,7 +174,11 @@ public slots:
     void SavePrjActionExecute();
     void SaveAsPrjActionExecute();
     void ActionExportToWordExecute();
+    void CheckPrjActionExecute();
+    void FindActionExecute();
     void btShowHideClick();
+    void EditUndoActionExecute();
+    void EditRedoActionExecute();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -178,6 +201,12 @@ private:
     void minimizeAll();
     void tileWindows(Qt::Orientation direction);
     int openChildCount() const;
+    // CopyActionExecute and CutActionExecute.
+    void copyTable(bool cut);
+    // Undo and redo actions, in mainformundo.cpp.
+    void setupUndo();
+    void addUndoHistory(MDIChild *document);
+    void followActiveUndoHistory();
 
     std::unique_ptr<QSettings> m_store;
     AppSettings m_settings;
@@ -197,8 +226,15 @@ private:
     fmGetPlata *m_fmGetPlata = nullptr;
     ProjectController *m_projectController = nullptr;
     WordExportController *m_wordExport = nullptr;
+    CheckPanel *m_checkPanel = nullptr;
+    FindPanel *m_findPanel = nullptr;
     ModalRunner m_modalRunner;
+    QUndoGroup *m_undoGroup = nullptr;
+    TextBlock m_blockBuffer;
     bool m_exportIdle = true;
     int m_modeImage = 26;
     bool m_settingsSaved = false;
+    // Last, so that it goes first: the documents' windows, destroyed with
+    // the main window, must not take their copies with them.
+    std::unique_ptr<Autosave> m_autosave;
 };

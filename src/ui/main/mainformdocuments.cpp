@@ -53,21 +53,29 @@ QMdiSubWindow *MainForm::subWindowOf(const MDIChild *document) const
     return nullptr;
 }
 
-MDIChild *MainForm::OpenDocument(const QString &fileName)
+MDIChild *MainForm::addDocumentWindow(const QString &title)
 {
-    if (!m_library)
-        LoadBoardLibrary();
     auto *document = new MDIChild;
-    document->setWindowTitle(fileName);
+    document->setWindowTitle(title);
     document->setSaveHandler([this](MDIChild *child) { return saveDocument(child); });
+    document->setModalRunner([this](QDialog *dialog) { return runModal(dialog); });
     QMdiSubWindow *window = m_mdiArea->addSubWindow(document);
     window->setWindowIcon(windowIcon());
     connect(window, &QObject::destroyed, this, &MainForm::updateActions);
     window->show();
+    addUndoHistory(document);
+    return document;
+}
+
+MDIChild *MainForm::OpenDocument(const QString &fileName)
+{
+    if (!m_library)
+        LoadBoardLibrary();
+    MDIChild *document = addDocumentWindow(fileName);
 
     if (QFileInfo::exists(fileName) && !fileName.startsWith(kUnnamed)) {
         bool keep = true;
-        readDocument(document, window, fileName, &keep);
+        readDocument(document, subWindowOf(document), fileName, &keep);
         if (!keep)
             return nullptr;
     }

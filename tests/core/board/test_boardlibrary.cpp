@@ -122,7 +122,7 @@ TEST(BoardLibrary, DirectionLinesAndHeaders)
 
 TEST(BoardLibrary, PinCodes)
 {
-    const BoardLibrary library = parseOk(oneConnector("5 X", "input", "561~0;520~0;-2~7;3~4;600~9;"));
+    const BoardLibrary library = parseOk(oneConnector("6 X", "input", "561~0;520~0;-2~7;3~4;600~9;1~2147483647;"));
     const QVector<Pin> &pins = library.boards()[0].connectors[0].pins;
     EXPECT_EQ(pins[0].signal, "   ");
     EXPECT_EQ(pins[0].byteNo, -6);
@@ -135,6 +135,8 @@ TEST(BoardLibrary, PinCodes)
     EXPECT_TRUE(pins[2].signal.isEmpty());
     EXPECT_EQ(pins[3].bitNumber(), 28);
     EXPECT_TRUE(pins[4].isInfoOnly());
+    // Any bit within the byte is taken; its bit number does not wrap around.
+    EXPECT_EQ(pins[5].bitNumber(), 2147483655LL);
 }
 
 TEST(BoardLibrary, EmptyLibraryLoads)
@@ -173,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLibrary{ "missing semicolon", oneConnector("1 X", "input", "0~0"), 8 },
         BadLibrary{ "header without blank", oneConnector("2", "input", "0~0;"), 6 },
         BadLibrary{ "too few lines", { "2", "B", "0;0", "0;0", "0" }, 6 },
+        // the count alone must not decide how much memory the load takes
+        BadLibrary{ "huge board count", { "2147483647", "B", "0;0", "0;0", "0" }, 6 },
         BadLibrary{ "connector too short", { "1", "B", "0;0", "0;0", "1", "1 X", "input" }, 8 },
         BadLibrary{ "41 pins", oneConnector("41 X", "input", QString("0~0;").repeated(41)), 6 },
         BadLibrary{ "9 connectors", { "1", "B", "0;0", "0;0", "9" }, 5 },

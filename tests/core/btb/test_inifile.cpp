@@ -127,6 +127,18 @@ TEST(IniFile, FirstFreeKeyCountsSuffixesFromOne)
     EXPECT_EQ(ini.firstFreeKey("Drivers", "In_DI16", false), "In_DI16_1");
 }
 
+TEST(IniFile, FirstFreeKeyOfABaseWithTrailingBlanksStartsAtOne)
+{
+    // "In_B " names the same driver as "In_B", but "In_B _1" is another key
+    // than "In_B_1": the count of one base must not skip keys of the other.
+    IniFile ini = parsed("[Drivers]\r\nIn_B=1\r\n");
+    ini.setValue("Drivers", ini.firstFreeKey("Drivers", "In_B", true), "2");
+    ini.setValue("Drivers", ini.firstFreeKey("Drivers", "In_B", true), "3");
+    EXPECT_TRUE(ini.hasKey("Drivers", "In_B_2"));
+    EXPECT_EQ(ini.firstFreeKey("Drivers", "In_B ", true), "In_B _1");
+    EXPECT_EQ(ini.firstFreeKey("Drivers", " In_B", true), " In_B_3");
+}
+
 TEST(IniFile, LoadAndSaveGoThroughTheDiskOnceAndAtomically)
 {
     QTemporaryDir dir;

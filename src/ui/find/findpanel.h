@@ -1,0 +1,59 @@
+#pragma once
+
+#include "find/signalfind.h"
+
+#include <QDockWidget>
+#include <QPointer>
+#include <QVector>
+
+class MainForm;
+class MDIChild;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The find panel "Поиск": a text searched in the signal, auxiliary text and
+// comment of every pin of the open documents and, on request, of the
+// project's boards, with a list of the hits. Activating a hit (double-click,
+// Enter) brings its document to the front with the cursor on the cell.
+class FindPanel : public QDockWidget
+{
+    Q_OBJECT
+
+public:
+    enum Column { DocumentColumn = 0, ConnectorColumn, PinColumn, FieldColumn, TextColumn, ColumnCount };
+
+    explicit FindPanel(MainForm *mainForm);
+
+    // Shows the panel with the text field focused.
+    void showPanel();
+    // Runs the search with the panel's text and options.
+    void find();
+    // Shows the hit of line row of the list in its document.
+    void openHit(int row);
+
+    QLineEdit *textField() const { return m_text; }
+    QCheckBox *caseOption() const { return m_matchCase; }
+    QCheckBox *projectOption() const { return m_projectBoards; }
+    QTableWidget *list() const { return m_list; }
+    int hitCount() const { return m_hits.size(); }
+
+private:
+    struct Hit
+    {
+        QPointer<MDIChild> document;
+        FindHit hit;
+    };
+
+    void openProjectBoards();
+    void fill();
+
+    MainForm *m_mainForm;
+    QLineEdit *m_text;
+    QCheckBox *m_matchCase;
+    QCheckBox *m_projectBoards;
+    QPushButton *m_findButton;
+    QTableWidget *m_list;
+    QVector<Hit> m_hits;
+};

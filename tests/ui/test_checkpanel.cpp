@@ -1,0 +1,230 @@
+#include "board/boardlibrary.h"
+#include "check/checkpanel.h"
+#include "doc/mdichild.h"
+#include "doc/signaltable.h"
+#include "doc/signaltablefile.h"
+#include "main/mainactions.h"
+#include "main/mainform.h"
+#include "project/projectcontroller.h"
+#include "project/projectwindow.h"
+#include "scripteddialogs.h"
+#include "settings/appsettings.h"
+#include "text/linefile.h"
+
+#include <QAction>
+#include <QSettings>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// "Проверить проект" in the window: the dock lists what the check finds in
+// the project of the project window, and a line leads to its place.
+class TestCheckPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listsTheProblemsOfTheProject();
+    void activatingAPinProblemOpensItsDocumentAtTheCell();
+    void activatingARowProblemSelectsTheRowOfTheProjectWindow();
+    void aCleanProjectSaysSoAndTheClosedDockComesBack();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void writeLines(const QString &name, const QStringList &lines);
+    void writeBoard(const QString &name, int address, const QStringList &signalTexts);
+    void loadProject(const QStringList &rows);
+    int lineOf(ProjectProblem::Kind kind) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<MainForm> m_form;
+    BoardLibrary m_library;
+};
+
+void TestCheckPanel::writeLines(const QString &name, const QStringList &lines)
+{
+    QString error;
+    QVERIFY2(LineFile::writeLines(path(name), lines, &error), qPrintable(error));
+}
+
+void TestCheckPanel::writeBoard(const QString &name, int address, const QStringList &signalTexts)
+{
+    SignalTable table;
+    table.BuildFromBoard(m_library.FindBoard("DI8"));
+    table.SetBaseAddress(address);
+    for (int pin = 0; pin < signalTexts.size(); ++pin)
+        table.setSignal(0, pin, signalTexts.at(pin));
+    QString error;
+    QVERIFY2(SignalTableFile::write(path(name), &table, &error), qPrintable(error));
+}
+
+// A rack project (kind 1) with the given rows "BOARD?FILE?ADDRESS".
+void TestCheckPanel::loadProject(const QStringList &rows)
+{
+    QStringList lines = { QStringLiteral("Станок"), "1", QString::number(rows.size() + 1) };
+    lines << rows << "1;2;0;0;0;0;";
+    writeLines("m.prk", lines);
+    QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
+}
+
+int TestCheckPanel::lineOf(ProjectProblem::Kind kind) const
+{
+    const ProjectProblems &problems = m_form->checkPanel()->problems();
+    for (int i = 0; i < problems.size(); ++i) {
+        if (problems.at(i).kind == kind)
+            return i;
+    }
+    return -1;
+}
+
+void TestCheckPanel::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    const QStringList library = { "1", "DI8", "8;0", "0;0", "1", "3 X1", "input", "0~0;0~1;0~2;" };
+    writeLines("lib.pl", library);
+    QString error;
+    m_library = BoardLibrary();
+    QVERIFY(BoardLibrary::parse(library, "lib.pl", &m_library, &error));
+    {
+        QSettings store(path("settings.ini"), QSettings::IniFormat);
+        AppSettings settings;
+        settings.plataFileName = path("lib.pl");
+        settings.save(store);
+    }
+    m_form = std::make_unique<MainForm>(path("settings.ini"));
+    m_form->show();
+}
+
+void TestCheckPanel::cleanup()
+{
+    m_form.reset();
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+void TestCheckPanel::listsTheProblemsOfTheProject()
+{
+    writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
+    writeBoard("b2.st", 0x310, { "door", "Fan", "Pump" });
+    loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310", "DI8??" });
+    QVERIFY(!m_form->checkPanel()->isVisible());
+    QVERIFY(m_form->documents().isEmpty());
+
+    m_form->actions().CheckPrjAction->trigger();
+
+    CheckPanel *panel = m_form->checkPanel();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->windowTitle(), QStringLiteral("Проверка проекта"));
+    QCOMPARE(m_form->dockWidgetArea(panel), Qt::BottomDockWidgetArea);
+    QVector<ProjectProblem::Kind> kinds;
+    for (const ProjectProblem &problem : panel->problems())
+        kinds << problem.kind;
+    QCOMPARE(kinds, (QVector<ProjectProblem::Kind>{ ProjectProblem::EmptySignal, ProjectProblem::DuplicateSignal,
+                                                    ProjectProblem::NoFile }));
+    QTableWidget *list = panel->list();
+    QCOMPARE(list->rowCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(list->item(i, CheckPanel::ProblemColumn)->text(), panel->problems().at(i).message);
+    // The duplicate names its own board, connector and pin in the columns too.
+    QCOMPARE(list->item(1, CheckPanel::BoardColumn)->text(), QStringLiteral("DI8"));
+    QCOMPARE(list->item(1, CheckPanel::ConnectorColumn)->text(), m_library.FindBoard("DI8")->connectors.at(0).name);
+    QCOMPARE(list->item(1, CheckPanel::PinColumn)->text(), m_library.FindBoard("DI8")->connectors.at(0).pins.at(0).pinLabel);
+    QVERIFY(list->item(2, CheckPanel::PinColumn)->text().isEmpty());
+    // The check opened the boards' documents, as the exports do.
+    QCOMPARE(m_form->documents().size(), 2);
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestCheckPanel::activatingAPinProblemOpensItsDocumentAtTheCell()
+{
+    writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
+    writeBoard("b2.st", 0x310, { "Fan", "Pump", "DOOR" });
+    loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310" });
+    m_form->CheckPrjActionExecute();
+    CheckPanel *panel = m_form->checkPanel();
+    QTableWidget *list = panel->list();
+
+    struct Case
+    {
+        ProjectProblem::Kind kind;
+        QString file;
+        int pin;
+        bool byKey;
+    };
+    const Case cases[] = { { ProjectProblem::DuplicateSignal, path("b2.st"), 2, false },
+                           { ProjectProblem::EmptySignal, path("b1.st"), 1, true } };
+    for (const Case &c : cases) {
+        const int line = lineOf(c.kind);
+        QVERIFY(line >= 0);
+        if (c.byKey) {
+            list->setFocus();
+            list->setCurrentCell(line, 0);
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            const QRect cell = list->visualItemRect(list->item(line, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        MDIChild *document = m_form->activeDocument();
+        QVERIFY(document);
+        QCOMPARE(document->fileName(), c.file);
+        QCOMPARE(document->PageOfGrid(), 0);
+        QCOMPARE(document->grid(0)->currentIndex().row(), c.pin);
+        QCOMPARE(document->grid(0)->currentIndex().column(), 1);
+    }
+}
+
+void TestCheckPanel::activatingARowProblemSelectsTheRowOfTheProjectWindow()
+{
+    writeBoard("b1.st", 0x300, { "A", "B", "C" });
+    loadProject({ "DI8?" + path("b1.st") + "?300", "DI8??", "DI8?" + path("b1.st") + "?300" });
+    m_form->CheckPrjActionExecute();
+    const int line = lineOf(ProjectProblem::NoFile);
+    QVERIFY(line >= 0);
+    QCOMPARE(m_form->checkPanel()->problems().at(line).place.row, 1);
+
+    m_form->checkPanel()->openProblem(line);
+    ProjectWindow *window = m_form->projectController()->window();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->sg1()->currentIndex().row(), 1);
+
+    window->hide();
+    m_form->checkPanel()->openProblem(lineOf(ProjectProblem::SameFileTwice));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->sg1()->currentIndex().row(), 2);
+}
+
+void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
+{
+    writeBoard("b1.st", 0x300, { "A", "B", "C" });
+    loadProject({ "DI8?" + path("b1.st") + "?300" });
+    m_form->CheckPrjActionExecute();
+    CheckPanel *panel = m_form->checkPanel();
+    QVERIFY(panel->problems().isEmpty());
+    QCOMPARE(panel->list()->rowCount(), 1);
+    QCOMPARE(panel->list()->item(0, 0)->text(), QStringLiteral("Проблем не найдено"));
+    // The line stands for no problem: activating it does nothing.
+    panel->openProblem(0);
+    QVERIFY(!m_form->projectController()->window()->isVisible());
+
+    panel->close();
+    QVERIFY(!panel->isVisible());
+    // A problem appears in the open document; the next run sees it.
+    m_form->activeDocument()->document()->setSignal(0, 1, QString());
+    m_form->CheckPrjActionExecute();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->problems().size(), 1);
+    QCOMPARE(panel->problems().first().kind, ProjectProblem::EmptySignal);
+    QCOMPARE(panel->list()->item(0, 0)->text(), panel->problems().first().message);
+}
+
+QTEST_MAIN(TestCheckPanel)
+#include "test_checkpanel.moc"

@@ -1,0 +1,193 @@
+#include "csv/csvexport.h"
+#include "doc/csvimportdialog.h"
+#include "doc/mdichild.h"
+#include "doc/signaltable.h"
+#include "main/mainform.h"
+#include "scripteddialogs.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+Pin pin(const char *label, int byteNo, int bitNo, const char *signal = "")
+{
+    Pin p;
+    p.pinLabel = QString::fromUtf8(label);
+    p.byteNo = byteNo;
+    p.bitNo = bitNo;
+    p.signal = QString::fromUtf8(signal);
+    return p;
+}
+
+// The connector that tests/data/csv/spreadsheet.csv was edited from: two
+// normal pins, "+24V", an information pin, the three-blank fixed pin and a
+// normal pin labelled A1.
+Board csvBoard()
+{
+    Board board;
+    board.name = QStringLiteral("CSVB");
+    board.inputCount = 8;
+    Connector x1;
+    x1.name = QStringLiteral("X1");
+    x1.isInput = true;
+    x1.pins = { pin("1", 0, 0, "KN1"), pin("2", 0, 1, "KN2"), pin("3", -2, 1024, "+24V"),
+                pin("4", 1024, 1024, "*"), pin("5", -6, 1024, "   "), pin("A1", 0, 2) };
+    board.connectors = { x1 };
+    return board;
+}
+
+} // namespace
+
+class TestCsvWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void exportedPageImportsWithoutChanges();
+    void spreadsheetFileImportsAsPreviewed();
+
+private:
+    MDIChild *openDocument();
+    // Runs the import of path; the preview dialog is answered with answer
+    // and kept in m_shown (its table as "pin|column|old|new" lines).
+    void import(MDIChild *document, const QString &path, int answer);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<MainForm> m_window;
+    Board m_board = csvBoard();
+    QStringList m_shown;
+    QStringList m_shownProblems;
+    bool m_applyEnabled = false;
+};
+
+void TestCsvWindow::init()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_window = std::make_unique<MainForm>(m_dir->filePath("settings.ini"));
+    m_window->show();
+}
+
+void TestCsvWindow::cleanup()
+{
+    for (MDIChild *document : m_window->documents())
+        document->document()->setModified(false);
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+MDIChild *TestCsvWindow::openDocument()
+{
+    MDIChild *document = m_window->addDocumentWindow(QStringLiteral("NONAME1.st"));
+    document->document()->BuildFromBoard(&m_board);
+    // The texts the fixture was edited from.
+    document->document()->setAuxText(0, 0, "A1");
+    document->document()->setComment(0, 0, "кнопка");
+    document->document()->setModified(false);
+    m_window->mdiArea()->setActiveSubWindow(m_window->subWindowOf(document));
+    return document;
+}
+
+void TestCsvWindow::import(MDIChild *document, const QString &path, int answer)
+{
+    m_shown.clear();
+    m_shownProblems.clear();
+    m_window->setModalRunner([&](QDialog *dialog) {
+        auto *preview = qobject_cast<CsvImportDialog *>(dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        QTableWidget *table = preview->changesTable();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->columnCount(); ++c)
+                cells << table->item(r, c)->text();
+            m_shown << cells.join('|');
+        }
+        m_shownProblems = preview->preview().problems;
+        m_applyEnabled = preview->applyButton()->isEnabled();
+        return answer;
+    });
+    m_dialogs->fileNames.enqueue(path);
+    document->importCsvAction()->trigger();
+}
+
+void TestCsvWindow::exportedPageImportsWithoutChanges()
+{
+    MDIChild *document = openDocument();
+    SignalTable *table = document->document();
+    table->setAuxText(0, 1, "a; \"b\"");
+    table->setComment(0, 5, " пробел по краям ");
+    table->setModified(false);
+    const QString path = m_dir->filePath("page.csv");
+    m_dialogs->fileNames.enqueue(path);
+    document->exportCsvAction()->trigger();
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QVERIFY(QFile::exists(path));
+
+    const int steps = document->undoStack()->count();
+    import(document, path, QDialog::Accepted);
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(m_shown, QStringList());
+    QCOMPARE(m_shownProblems, QStringList());
+    QVERIFY(!m_applyEnabled);
+    QVERIFY(!table->isModified());
+    QCOMPARE(document->undoStack()->count(), steps);
+}
+
+void TestCsvWindow::spreadsheetFileImportsAsPreviewed()
+{
+    MDIChild *document = openDocument();
+    SignalTable *table = document->document();
+    const QString file = QStringLiteral(EZH_TEST_DATA "/csv/spreadsheet.csv");
+
+    // Cancel changes nothing.
+    import(document, file, QDialog::Rejected);
+    QCOMPARE(table->pin(0, 1).signal, QString("KN2"));
+    QVERIFY(!table->isModified());
+
+    import(document, file, QDialog::Accepted);
+    const QStringList shown = { "1|Комментарий|кнопка|кнопка; пуск", "2|Сигнал|KN2|Дверь \"Д1\"",
+                                "3|Доп. текст||Х" };
+    QCOMPARE(m_shown.join('\n'), shown.join('\n'));
+    QCOMPARE(m_shownProblems.size(), 5);
+    QVERIFY(m_applyEnabled);
+    // Exactly what the preview showed, and nothing on fixed pins.
+    QCOMPARE(table->pin(0, 0).comment, QString("кнопка; пуск"));
+    QCOMPARE(table->pin(0, 1).signal, QString("Дверь \"Д1\""));
+    QCOMPARE(table->pin(0, 2).auxText, QString("Х"));
+    QCOMPARE(table->pin(0, 2).signal, QString("+24V"));
+    QCOMPARE(table->pin(0, 4).signal, QString("   "));
+    QCOMPARE(table->pin(0, 5).signal, QString());
+    QVERIFY(table->isModified());
+
+    // The whole import is one step.
+    const int steps = document->undoStack()->count();
+    document->Undo();
+    QCOMPARE(document->undoStack()->index(), steps - 1);
+    QCOMPARE(table->pin(0, 0).comment, QString("кнопка"));
+    QCOMPARE(table->pin(0, 1).signal, QString("KN2"));
+    QCOMPARE(table->pin(0, 2).auxText, QString());
+    QVERIFY(!table->isModified());
+}
+
+QTEST_MAIN(TestCsvWindow)
+#include "test_csvwindow.moc"

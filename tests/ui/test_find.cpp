@@ -1,0 +1,228 @@
+#include "board/boardlibrary.h"
+#include "doc/connectortablemodel.h"
+#include "doc/mdichild.h"
+#include "doc/signaltable.h"
+#include "doc/signaltablefile.h"
+#include "find/findpanel.h"
+#include "main/mainactions.h"
+#include "main/mainform.h"
+#include "project/projectcontroller.h"
+#include "scripteddialogs.h"
+#include "settings/appsettings.h"
+#include "text/linefile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// Find (Ctrl+F) over the open documents, and over the project's boards on
+// request: the list names every hit and leads to its cell.
+class TestFind : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void ctrlFShowsThePanelReadyForTyping();
+    void findsEveryHitInThreeDocumentsAndJumpsToEach();
+    void matchCaseNarrowsTheHits();
+    void projectBoardsAreOpenedAndSearchedOnRequest();
+    void aHitOfAClosedDocumentLeadsNowhere();
+
+private:
+    struct Texts
+    {
+        QString signal, aux, comment;
+    };
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void writeLines(const QString &name, const QStringList &lines);
+    // A DI8 board of one connector X1 with three pins.
+    void writeBoard(const QString &name, const QVector<Texts> &pins);
+    MDIChild *open(const QString &name);
+    void search(const QString &text);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<MainForm> m_form;
+    BoardLibrary m_library;
+};
+
+void TestFind::writeLines(const QString &name, const QStringList &lines)
+{
+    QString error;
+    QVERIFY2(LineFile::writeLines(path(name), lines, &error), qPrintable(error));
+}
+
+void TestFind::writeBoard(const QString &name, const QVector<Texts> &pins)
+{
+    SignalTable table;
+    table.BuildFromBoard(m_library.FindBoard("DI8"));
+    for (int pin = 0; pin < pins.size(); ++pin) {
+        table.setSignal(0, pin, pins.at(pin).signal);
+        table.setAuxText(0, pin, pins.at(pin).aux);
+        table.setComment(0, pin, pins.at(pin).comment);
+    }
+    QString error;
+    QVERIFY2(SignalTableFile::write(path(name), &table, &error), qPrintable(error));
+}
+
+MDIChild *TestFind::open(const QString &name)
+{
+    return m_form->OpenDocument(path(name));
+}
+
+void TestFind::search(const QString &text)
+{
+    m_form->FindActionExecute();
+    m_form->findPanel()->textField()->setText(text);
+    QTest::keyClick(m_form->findPanel()->textField(), Qt::Key_Return);
+}
+
+void TestFind::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    const QStringList library = { "1", "DI8", "8;0", "0;0", "1", "3 X1", "input", "0~0;0~1;0~2;" };
+    writeLines("lib.pl", library);
+    QString error;
+    m_library = BoardLibrary();
+    QVERIFY(BoardLibrary::parse(library, "lib.pl", &m_library, &error));
+    {
+        QSettings store(path("settings.ini"), QSettings::IniFormat);
+        AppSettings settings;
+        settings.plataFileName = path("lib.pl");
+        settings.save(store);
+    }
+    writeBoard("a.st", { { "Pump_on", "", "" }, { "Fan", "", "" }, { "Lamp", "", "насос pump" } });
+    writeBoard("b.st", { { "Door", "", "" }, { "Fan2", "PUMP 2", "" }, { "", "", "" } });
+    writeBoard("c.st", { { "", "", "" }, { "", "", "" }, { "pump_off", "", "" } });
+    m_form = std::make_unique<MainForm>(path("settings.ini"));
+    m_form->show();
+}
+
+void TestFind::cleanup()
+{
+    m_form.reset();
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+void TestFind::ctrlFShowsThePanelReadyForTyping()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    FindPanel *panel = m_form->findPanel();
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(m_form->actions().FindAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QTest::keyClick(m_form.get(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(QApplication::focusWidget(), panel->textField());
+}
+
+void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
+{
+    MDIChild *a = open("a.st");
+    MDIChild *b = open("b.st");
+    MDIChild *c = open("c.st");
+    QVERIFY(a && b && c);
+    search("pump");
+
+    FindPanel *panel = m_form->findPanel();
+    QTableWidget *list = panel->list();
+    struct Expected
+    {
+        MDIChild *document;
+        int pin, column;
+        QString field, text;
+    };
+    const QVector<Expected> expected = {
+        { a, 0, 1, QStringLiteral("сигнал"), "Pump_on" },
+        { a, 2, 1, QStringLiteral("комментарий"), QStringLiteral("насос pump") },
+        { b, 1, 2, QStringLiteral("доп. текст"), "PUMP 2" },
+        { c, 2, 1, QStringLiteral("сигнал"), "pump_off" },
+    };
+    QCOMPARE(list->rowCount(), expected.size());
+    const QString connector = m_library.FindBoard("DI8")->connectors.at(0).name;
+    for (int i = 0; i < expected.size(); ++i) {
+        const Expected &e = expected.at(i);
+        QCOMPARE(list->item(i, FindPanel::DocumentColumn)->text(), e.document->fileName());
+        QCOMPARE(list->item(i, FindPanel::ConnectorColumn)->text(), connector);
+        QCOMPARE(list->item(i, FindPanel::PinColumn)->text(), e.document->document()->pin(0, e.pin).pinLabel);
+        QCOMPARE(list->item(i, FindPanel::FieldColumn)->text(), e.field);
+        QCOMPARE(list->item(i, FindPanel::TextColumn)->text(), e.text);
+    }
+    // Each hit, from last to first so that every one changes the document.
+    for (int i = expected.size() - 1; i >= 0; --i) {
+        const Expected &e = expected.at(i);
+        const QRect cell = list->visualItemRect(list->item(i, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(m_form->activeDocument(), e.document);
+        QCOMPARE(e.document->grid(0)->currentIndex(), e.document->pageModel(0)->index(e.pin, e.column));
+    }
+    // Enter on a selected line does the same.
+    list->setFocus();
+    list->setCurrentCell(3, 0);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(m_form->activeDocument(), c);
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestFind::matchCaseNarrowsTheHits()
+{
+    QVERIFY(open("a.st") && open("b.st"));
+    m_form->FindActionExecute();
+    m_form->findPanel()->caseOption()->setChecked(true);
+    search("PUMP");
+    QCOMPARE(m_form->findPanel()->hitCount(), 1);
+    QCOMPARE(m_form->findPanel()->list()->item(0, FindPanel::TextColumn)->text(), QStringLiteral("PUMP 2"));
+    search("");
+    QCOMPARE(m_form->findPanel()->hitCount(), 0);
+    QCOMPARE(m_form->findPanel()->list()->rowCount(), 0);
+}
+
+void TestFind::projectBoardsAreOpenedAndSearchedOnRequest()
+{
+    writeLines("m.prk", { QStringLiteral("Станок"), "1", "3", "DI8?" + path("b.st") + "?300",
+                          "DI8?" + path("c.st") + "?310", "1;2;0;0;0;0;" });
+    QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
+    QVERIFY(open("a.st"));
+    search("pump");
+    QCOMPARE(m_form->findPanel()->hitCount(), 2);
+    QCOMPARE(m_form->documents().size(), 1);
+
+    m_form->findPanel()->projectOption()->setChecked(true);
+    search("pump");
+    QCOMPARE(m_form->findPanel()->hitCount(), 4);
+    QCOMPARE(m_form->documents().size(), 3);
+}
+
+void TestFind::aHitOfAClosedDocumentLeadsNowhere()
+{
+    MDIChild *a = open("a.st");
+    MDIChild *c = open("c.st");
+    MDIChild *b = open("b.st");
+    search("pump_off");
+    QCOMPARE(m_form->findPanel()->hitCount(), 1);
+    m_form->subWindowOf(c)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_form->documents().size(), 2);
+    MDIChild *active = m_form->activeDocument();
+    QVERIFY(active);
+    m_form->findPanel()->openHit(0);
+    QCOMPARE(m_form->activeDocument(), active);
+    QCOMPARE(m_form->documents(), (QList<MDIChild *>{ a, b }));
+}
+
+QTEST_MAIN(TestFind)
+#include "test_find.moc"

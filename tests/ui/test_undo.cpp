@@ -1,0 +1,313 @@
+#include "doc/connectortablemodel.h"
+#include "doc/mdichild.h"
+#include "doc/pagegrid.h"
+#include "doc/signaltable.h"
+#include "doc/textblock.h"
+#include "main/mainactions.h"
+#include "main/mainform.h"
+#include "scripteddialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// X1: four pins, the third one fixed.
+Board undoBoard()
+{
+    Board board;
+    board.name = QStringLiteral("UB");
+    board.inputCount = 8;
+    Connector x1;
+    x1.name = QStringLiteral("X1");
+    x1.isInput = true;
+    for (int i = 0; i < 4; ++i) {
+        Pin pin;
+        pin.pinLabel = QString::number(i + 1);
+        pin.byteNo = i == 2 ? -2 : 0;
+        pin.bitNo = i == 2 ? 1024 : i;
+        pin.signal = i == 2 ? QStringLiteral("+24V") : QString();
+        x1.pins.append(pin);
+    }
+    board.connectors = { x1 };
+    return board;
+}
+
+QStringList signalsOf(const SignalTable *table)
+{
+    QStringList result;
+    for (const Pin &pin : table->connector(0).pins)
+        result << pin.signal + QLatin1Char('|') + pin.auxText;
+    return result;
+}
+
+} // namespace
+
+class TestUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typingInACellIsOneStep();
+    void blockPasteAndCutAreOneStepEach();
+    void baseAddressAndCommentAreOneStepEach();
+    void undoToTheSavedStateClearsTheMark();
+    void actionsFollowTheActiveDocument();
+    void spreadsheetTextPastesAsABlock();
+
+private:
+    MDIChild *openDocument();
+    void undo() { m_window->actions().EditUndoAction->trigger(); }
+    void redo() { m_window->actions().EditRedoAction->trigger(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<MainForm> m_window;
+    Board m_board = undoBoard();
+    int m_opened = 0;
+};
+
+void TestUndo::init()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_window = std::make_unique<MainForm>(m_dir->filePath("settings.ini"));
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestUndo::cleanup()
+{
+    m_dialogs->answers.clear();
+    for (MDIChild *document : m_window->documents())
+        document->document()->setModified(false);
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+MDIChild *TestUndo::openDocument()
+{
+    MDIChild *document = m_window->addDocumentWindow(QStringLiteral("NONAME%1.st").arg(++m_opened));
+    document->document()->BuildFromBoard(&m_board);
+    document->document()->setModified(false);
+    m_window->mdiArea()->setActiveSubWindow(m_window->subWindowOf(document));
+    return document;
+}
+
+void TestUndo::typingInACellIsOneStep()
+{
+    MDIChild *document = openDocument();
+    SignalTable *table = document->document();
+    document->pageGrid(0)->setFocus();
+    QTRY_VERIFY(document->inPlaceEditor());
+    QTest::keyClicks(document->inPlaceEditor(), "KN1");
+    QCOMPARE(table->pin(0, 0).signal, QString("KN1"));
+    QCOMPARE(document->undoStack()->count(), 1);
+
+    // Ctrl+Z in the open editor takes back the typing as a document step.
+    QTest::keyClick(document->inPlaceEditor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(table->pin(0, 0).signal, QString());
+    QVERIFY(!table->isModified());
+    redo();
+    QCOMPARE(table->pin(0, 0).signal, QString("KN1"));
+    QVERIFY(table->isModified());
+
+    // A later edit of the same cell is a step of its own.
+    QVERIFY(document->pageModel(0)->setData(document->pageModel(0)->index(0, 1), "KN2"));
+    QCOMPARE(document->undoStack()->count(), 2);
+    undo();
+    QCOMPARE(table->pin(0, 0).signal, QString("KN1"));
+}
+
+void TestUndo::blockPasteAndCutAreOneStepEach()
+{
+    MDIChild *document = openDocument();
+    SignalTable *table = document->document();
+    document->ToggleMode();
+    PageGrid *grid = document->pageGrid(0);
+    ConnectorTableModel *model = document->pageModel(0);
+    auto select = [&](int top, int bottom) {
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(top, 1));
+        grid->selectionModel()->select(QItemSelection(model->index(top, 1), model->index(bottom, 2)),
+                                       QItemSelectionModel::ClearAndSelect);
+    };
+    TextBlock block(4, 2);
+    for (int r = 0; r < 4; ++r) {
+        block.setText(r, 0, QStringLiteral("S%1").arg(r));
+        block.setText(r, 1, QStringLiteral("A%1").arg(r));
+    }
+    select(0, 3);
+    QVERIFY(document->PasteBlock(block));
+    const QStringList pasted = { "S0|A0", "S1|A1", "+24V|", "S3|A3" };
+    QCOMPARE(signalsOf(table), pasted);
+    QCOMPARE(document->undoStack()->count(), 1);
+
+    select(0, 1);
+    TextBlock cut;
+    QVERIFY(document->CopyBlock(cut, true));
+    QCOMPARE(signalsOf(table), QStringList({ "|", "|", "+24V|", "S3|A3" }));
+    QCOMPARE(document->undoStack()->count(), 2);
+
+    undo();
+    QCOMPARE(signalsOf(table), pasted);
+    undo();
+    QCOMPARE(signalsOf(table), QStringList({ "|", "|", "+24V|", "|" }));
+    QVERIFY(!table->isModified());
+    redo();
+    QCOMPARE(signalsOf(table), pasted);
+    QVERIFY(table->isModified());
+
+    // A paste that changes nothing leaves no step behind.
+    select(0, 3);
+    QVERIFY(document->PasteBlock(block));
+    QCOMPARE(document->undoStack()->index(), 1);
+    QCOMPARE(document->undoStack()->count(), 2);
+}
+
+void TestUndo::baseAddressAndCommentAreOneStepEach()
+{
+    MDIChild *document = openDocument();
+    SignalTable *table = document->document();
+    auto *address = document->findChild<QSpinBox *>("RxSpinEdit1");
+    address->setValue(0x40);
+    document->RxSpinEdit1Exit();
+    QCOMPARE(table->baseAddress(), 0x40);
+
+    document->pageGrid(0)->setCurrentIndex(document->pageModel(0)->index(1, 1));
+    document->CommentActionExecute();
+    QLineEdit *box = document->commentBox(0);
+    QTRY_VERIFY(box->isVisible());
+    box->setText("кнопка");
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(table->pin(0, 1).comment, QString("кнопка"));
+    QCOMPARE(document->undoStack()->count(), 2);
+
+    undo();
+    QCOMPARE(table->pin(0, 1).comment, QString());
+    QCOMPARE(table->baseAddress(), 0x40);
+    undo();
+    QCOMPARE(table->baseAddress(), 0);
+    QCOMPARE(address->value(), 0);
+    QVERIFY(!table->isModified());
+    redo();
+    QCOMPARE(address->value(), 0x40);
+    redo();
+    QCOMPARE(table->pin(0, 1).comment, QString("кнопка"));
+}
+
+void TestUndo::undoToTheSavedStateClearsTheMark()
+{
+    MDIChild *document = openDocument();
+    SignalTable *table = document->document();
+    table->setSignal(0, 0, "A");
+    QVERIFY(m_window->WriteDocument(document, m_dir->filePath("saved.st")));
+    QVERIFY(!table->isModified());
+    table->setSignal(0, 1, "B");
+    QVERIFY(table->isModified());
+    undo();
+    QVERIFY(!table->isModified());
+    // Back before the save: modified again.
+    undo();
+    QVERIFY(table->isModified());
+    QCOMPARE(table->pin(0, 0).signal, QString());
+    redo();
+    QVERIFY(!table->isModified());
+
+    // A document that was never saved stays modified however far back.
+    MDIChild *fresh = m_window->addDocumentWindow(QStringLiteral("NONAME99.st"));
+    fresh->document()->BuildFromBoard(&m_board);
+    m_window->mdiArea()->setActiveSubWindow(m_window->subWindowOf(fresh));
+    fresh->document()->setSignal(0, 0, "X");
+    undo();
+    QVERIFY(fresh->document()->isModified());
+}
+
+void TestUndo::actionsFollowTheActiveDocument()
+{
+    const MainActions &a = m_window->actions();
+    MDIChild *first = openDocument();
+    first->document()->setSignal(0, 0, "ONE");
+    QVERIFY(a.EditUndoAction->isEnabled());
+    QVERIFY(!a.EditRedoAction->isEnabled());
+    MDIChild *second = openDocument();
+    QVERIFY(!a.EditUndoAction->isEnabled());
+    undo();
+    QCOMPARE(first->document()->pin(0, 0).signal, QString("ONE"));
+    m_window->mdiArea()->setActiveSubWindow(m_window->subWindowOf(first));
+    QVERIFY(a.EditUndoAction->isEnabled());
+    undo();
+    QCOMPARE(first->document()->pin(0, 0).signal, QString());
+    QVERIFY(a.EditRedoAction->isEnabled());
+    Q_UNUSED(second);
+}
+
+void TestUndo::spreadsheetTextPastesAsABlock()
+{
+    MDIChild *document = openDocument();
+    SignalTable *table = document->document();
+    document->ToggleMode();
+    PageGrid *grid = document->pageGrid(0);
+    ConnectorTableModel *model = document->pageModel(0);
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, 1));
+    grid->selectionModel()->select(model->index(0, 1), QItemSelectionModel::ClearAndSelect);
+
+    // Two rows from a spreadsheet, the second cell quoted for its quote.
+    QGuiApplication::clipboard()->setText("K1\t\"a \"\"b\"\"\"\r\nK2\tx\r\n");
+    m_window->actions().PasteAction->trigger();
+    QCOMPARE(signalsOf(table), QStringList({ "K1|a \"b\"", "K2|x", "+24V|", "|" }));
+    QCOMPARE(document->undoStack()->count(), 1);
+    undo();
+    QCOMPARE(signalsOf(table), QStringList({ "|", "|", "+24V|", "|" }));
+
+    // What our own block copy put on the clipboard pastes from the block
+    // buffer; plain text without tabs or line breaks does too.
+    grid->selectionModel()->select(QItemSelection(model->index(0, 1), model->index(0, 2)),
+                                   QItemSelectionModel::ClearAndSelect);
+    table->setSignal(0, 0, "OWN");
+    m_window->actions().CopyAction->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), m_window->blockBuffer().toTabSeparated());
+    grid->setCurrentIndex(model->index(1, 1));
+    grid->selectionModel()->select(model->index(1, 1), QItemSelectionModel::ClearAndSelect);
+    m_window->actions().PasteAction->trigger();
+    QCOMPARE(table->pin(0, 1).signal, QString("OWN"));
+    QGuiApplication::clipboard()->setText("plain");
+    grid->setCurrentIndex(model->index(3, 1));
+    grid->selectionModel()->select(model->index(3, 1), QItemSelectionModel::ClearAndSelect);
+    m_window->actions().PasteAction->trigger();
+    QCOMPARE(table->pin(0, 3).signal, QString("OWN"));
+
+    // In edit mode a single spreadsheet cell loses its line break.
+    document->ToggleMode();
+    QGuiApplication::clipboard()->setText("CELL\n");
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(1, 2));
+    QTRY_VERIFY(document->inPlaceEditor() || (grid->edit(model->index(1, 2)), document->inPlaceEditor()));
+    document->inPlaceEditor()->clear();
+    m_window->actions().PasteAction->trigger();
+    QCOMPARE(table->pin(0, 1).auxText, QString("CELL"));
+}
+
+QTEST_MAIN(TestUndo)
+#include "test_undo.moc"
