@@ -1,0 +1,70 @@
+// Project file (.prk): a project that was read is written, read again and
+// must hold the same machine name, kind, board rows and sensors, and
+// writing it again gives the same lines. A failed read changes nothing.
+
+#include "fuzzsupport.h"
+
+#include "project/project.h"
+#include "project/projectfile.h"
+
+namespace {
+
+QString rowsText(const QVector<BoardRow> &rows)
+{
+    QStringList cells;
+    for (const BoardRow &row : rows)
+        cells << QStringLiteral("[%1|%2|%3]").arg(row.boardName, row.fileName, row.address);
+    return cells.join(QString());
+}
+
+// Everything a project file holds, and the project file itself.
+QString state(const Project &project)
+{
+    QString sensors;
+    for (const SensorGroup &group : project.sensors())
+        sensors += QStringLiteral("%1;%2;").arg(group.kind).arg(group.count);
+    return QStringLiteral("%1\n%2\n%3\n%4\n%5\n%6")
+            .arg(project.projectFile(), project.machineName())
+            .arg(project.projectKind())
+            .arg(rowsText(project.rows(Project::RackGrid)))
+            .arg(project.hasCanGrid() ? rowsText(project.rows(Project::CanGrid)) : QString(), sensors);
+}
+
+// A project that is not fresh, so that a failed read has something to keep.
+void fillBefore(Project *project)
+{
+    project->NewProject(Project::RackAndCan, SensorGroups{ { { 1, 2 }, { 3, 1 }, { 0, 0 } } }, 2);
+    project->setMachineName(QStringLiteral("Станок до чтения"));
+    project->setRows(Project::RackGrid, { { QStringLiteral("DI16"), QStringLiteral("a.st"), QStringLiteral("300") } });
+    project->setRows(Project::CanGrid, { { QStringLiteral("DO8"), QStringLiteral("b.st"), QString() } });
+    project->setProjectFile(QStringLiteral("before.prk"));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = FuzzSupport::scratchPath(QStringLiteral("fuzz.prk"));
+    FuzzSupport::writeFile(path, FuzzSupport::bytes(data, size));
+    Project project;
+    fillBefore(&project);
+    const QString before = state(project);
+    QString message;
+    if (ProjectFile::read(path, &project, &message) != ProjectFile::ReadStatus::Ok) {
+        FUZZ_CHECK(state(project) == before, message);
+        FUZZ_CHECK(message.startsWith(path + QLatin1Char(':')), message);
+        return 0;
+    }
+    FUZZ_CHECK(project.projectFile() == path, message);
+
+    const QStringList written = ProjectFile::compose(project, project.machineName());
+    const QString copy = FuzzSupport::scratchPath(QStringLiteral("again.prk"));
+    QString error;
+    FUZZ_CHECK(ProjectFile::write(copy, &project, project.machineName(), &error), error);
+    Project again;
+    FUZZ_CHECK(ProjectFile::read(copy, &again, &message) == ProjectFile::ReadStatus::Ok,
+               message + QStringLiteral("\n") + written.join(QLatin1Char('\n')));
+    FUZZ_CHECK(state(again) == state(project), state(again) + QStringLiteral("\n!=\n") + state(project));
+    FUZZ_CHECK(ProjectFile::compose(again, again.machineName()) == written, written.join(QLatin1Char('\n')));
+    return 0;
+}
