@@ -4,10 +4,15 @@ namespace BoardCompare {
 
 namespace {
 
+QString text(const QString &value) { return value; }
+QString text(int value) { return QString::number(value); }
+QString text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// One arg() call: the texts may hold "%1" themselves.
 template<typename T>
 QString differs(const char *field, const T &a, const T &b)
 {
-    return QStringLiteral("%1: \"%2\" != \"%3\"").arg(QLatin1String(field)).arg(a).arg(b);
+    return QStringLiteral("%1: \"%2\" != \"%3\"").arg(QLatin1String(field), text(a), text(b));
 }
 
 } // namespace
@@ -40,7 +45,7 @@ QString connectors(const Connector &a, const Connector &b, PinTexts texts)
     for (int l = 0; l < a.pinCount(); ++l) {
         const QString difference = pins(a.pins.at(l), b.pins.at(l), texts);
         if (!difference.isEmpty())
-            return QStringLiteral("pin %1: %2").arg(l + 1).arg(difference);
+            return QStringLiteral("pin %1: ").arg(l + 1) + difference;
     }
     return QString();
 }
@@ -56,7 +61,7 @@ QString boards(const Board &a, const Board &b)
     for (int k = 0; k < a.connectorCount(); ++k) {
         const QString difference = connectors(a.connectors.at(k), b.connectors.at(k));
         if (!difference.isEmpty())
-            return QStringLiteral("board %1, connector %2: %3").arg(a.name).arg(k + 1).arg(difference);
+            return QStringLiteral("board %1, connector %2: ").arg(a.name, QString::number(k + 1)) + difference;
     }
     return QString();
 }

@@ -23,11 +23,10 @@ QString state(const Project &project)
     QString sensors;
     for (const SensorGroup &group : project.sensors())
         sensors += QStringLiteral("%1;%2;").arg(group.kind).arg(group.count);
-    return QStringLiteral("%1\n%2\n%3\n%4\n%5\n%6")
-            .arg(project.projectFile(), project.machineName())
-            .arg(project.projectKind())
-            .arg(rowsText(project.rows(Project::RackGrid)))
-            .arg(project.hasCanGrid() ? rowsText(project.rows(Project::CanGrid)) : QString(), sensors);
+    return QStringList{ project.projectFile(), project.machineName(), QString::number(project.projectKind()),
+                        rowsText(project.rows(Project::RackGrid)),
+                        project.hasCanGrid() ? rowsText(project.rows(Project::CanGrid)) : QString(), sensors }
+            .join(QLatin1Char('\n'));
 }
 
 // A project that is not fresh, so that a failed read has something to keep.

@@ -16,8 +16,11 @@ namespace {
 QString headerDifference(const SignalTable &a, const SignalTable &b)
 {
     const auto header = [](const SignalTable &t) {
-        return QStringLiteral("%1|%2;%3|%4;%5|%6|%7").arg(t.boardName()).arg(t.inputCount()).arg(t.inputExtra())
-                .arg(t.outputCount()).arg(t.outputExtra()).arg(t.baseAddress()).arg(t.connectorCount());
+        QStringList fields{ t.boardName() };
+        for (int value : { t.inputCount(), t.inputExtra(), t.outputCount(), t.outputExtra(), t.baseAddress(),
+                           t.connectorCount() })
+            fields << QString::number(value);
+        return fields.join(QLatin1Char('|'));
     };
     return header(a) == header(b) ? QString() : header(a) + QStringLiteral(" != ") + header(b);
 }
@@ -62,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int k = 0; k < table.connectorCount(); ++k) {
         const QString pins = BoardCompare::connectors(table.connector(k), again.connector(k),
                                                       BoardCompare::PinTexts::AsStoredInSt);
-        FUZZ_CHECK(pins.isEmpty(), QStringLiteral("connector %1: %2").arg(k + 1).arg(pins));
+        FUZZ_CHECK(pins.isEmpty(), QStringLiteral("connector %1: ").arg(k + 1) + pins);
     }
     FUZZ_CHECK(SignalTableFile::compose(again) == written, written.join(QLatin1Char('\n')));
     return 0;

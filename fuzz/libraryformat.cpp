@@ -42,11 +42,12 @@ void appendConnector(const Connector &connector, QStringList *lines)
     for (const Pin &pin : connector.pins) {
         pins += pinEntry(pin);
         if (connector.isPaint)
-            labels += QStringLiteral("%1~%2~%3;").arg(pin.pinLabel).arg(pin.drawShape).arg(pin.drawNumber);
+            labels += pin.pinLabel + QLatin1Char('~') + QString::number(pin.drawShape) + QLatin1Char('~')
+                    + QString::number(pin.drawNumber) + QLatin1Char(';');
         else
             labels += pin.pinLabel + QLatin1Char('@');
     }
-    *lines << QStringLiteral("%1 %2").arg(connector.pinCount()).arg(connector.name) << direction << pins;
+    *lines << QString::number(connector.pinCount()) + QLatin1Char(' ') + connector.name << direction << pins;
     if (labelLine)
         *lines << labels;
 }

@@ -84,7 +84,8 @@ bool LibraryParser::parseBoard(Board *board)
         return false;
     if (connectorCount < 0 || connectorCount > Board::kMaxConnectors)
         return m_source.fail(start + 3, QStringLiteral("плата %1: число разъёмов %2, допустимо от 0 до %3")
-                                                .arg(board->name).arg(connectorCount).arg(Board::kMaxConnectors));
+                                                .arg(board->name, QString::number(connectorCount),
+                                                     QString::number(Board::kMaxConnectors)));
     m_index = start + 4;
     board->connectors.resize(connectorCount);
     for (Connector &connector : board->connectors) {
@@ -118,7 +119,8 @@ bool LibraryParser::parseConnector(Connector *connector)
         return false;
     if (pinCount < 0 || pinCount > Connector::kMaxPins)
         return m_source.fail(headerIndex, QStringLiteral("разъём %1: число контактов %2, допустимо от 0 до %3")
-                                                  .arg(connector->name).arg(pinCount).arg(Connector::kMaxPins));
+                                                  .arg(connector->name, QString::number(pinCount),
+                                                       QString::number(Connector::kMaxPins)));
 
     if (!m_source.line(headerIndex + 1, QStringLiteral("направление разъёма"), &direction)
         || !m_source.line(headerIndex + 2, QStringLiteral("строка кодов контактов"), &pinLine))

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringBuilder>
 
+#include <algorithm>
+
 namespace {
 
 bool isBlank(QChar c)
@@ -28,7 +30,10 @@ QStringView trimBlanks(QStringView text)
 
 bool hasLineBreak(QStringView text)
 {
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+    // One pass over short keys and values: QStringView::contains(QChar)
+    // runs a general substring search, a tenth of a whole export.
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
 }
 
 QStringView sectionNameOf(QStringView trimmed)

@@ -71,7 +71,7 @@ bool writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, cons
         if (IniFile::fold(name).isEmpty())
             continue;
         if (!BtbNames::isSafeBitName(name)) {
-            unwritable->append(QStringLiteral("%1:%2: \"%3\"").arg(path).arg(i + 1).arg(name));
+            unwritable->append(QStringLiteral("%1:%2: \"%3\"").arg(path, QString::number(i + 1), name));
             continue;
         }
         const QString folded = IniFile::fold(name);

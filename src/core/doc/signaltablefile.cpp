@@ -67,8 +67,8 @@ bool readConnectors(LineSource &source, const Board &board, int connectorCount,
             return false;
         if (pinCount < 0 || pinCount > boardConnector.pinCount())
             return source.fail(cursor, QStringLiteral("разъём %1: %2 контактов, а у платы %3 их %4")
-                                               .arg(connector.name).arg(pinCount)
-                                               .arg(board.name).arg(boardConnector.pinCount()));
+                                               .arg(connector.name, QString::number(pinCount), board.name,
+                                                    QString::number(boardConnector.pinCount())));
         if (!source.line(cursor + 1, QStringLiteral("направление разъёма"), &direction))
             return false;
         readDirection(direction, &connector);
@@ -119,7 +119,8 @@ ReadStatus read(const QString &path, const BoardResolver &resolveBoard,
             && source.number(4, QStringLiteral("базовый адрес"), &baseAddress)
             && ((connectorCount >= 0 && connectorCount <= board->connectorCount())
                 || source.fail(1, QStringLiteral("%1 разъёмов, а у платы %2 их %3")
-                                          .arg(connectorCount).arg(board->name).arg(board->connectorCount())));
+                                          .arg(QString::number(connectorCount), board->name,
+                                               QString::number(board->connectorCount()))));
     QVector<Connector> connectors;
     if (!headerOk || !readConnectors(source, *board, connectorCount, &connectors)) {
         *message = source.error();

@@ -69,6 +69,7 @@ bool LineSource::fieldNumber(int index, QStringView field, const QString &expect
 
 bool LineSource::fail(int index, const QString &message)
 {
-    m_error = QStringLiteral("%1:%2: %3").arg(m_fileName).arg(index + 1).arg(message);
+    // One arg() call: a file name or a message holding "%1" stays as it is.
+    m_error = QStringLiteral("%1:%2: %3").arg(m_fileName, QString::number(index + 1), message);
     return false;
 }

@@ -146,6 +146,14 @@ TEST(BoardLibrary, EmptyLibraryLoads)
     EXPECT_EQ(library.FindBoard(""), nullptr);
 }
 
+TEST(BoardLibrary, MessagesKeepPercentSignsOfNames)
+{
+    BoardLibrary library;
+    QString error;
+    EXPECT_FALSE(BoardLibrary::parse(oneConnector("41 X%1", "input", "0~0;"), "100%2.pl", &library, &error));
+    EXPECT_EQ(error, QStringLiteral("100%2.pl:6: разъём X%1: число контактов 41, допустимо от 0 до 40"));
+}
+
 struct BadLibrary
 {
     const char *what;
