@@ -22,7 +22,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEZH_BUILD_UI=
 cmake --build "$build" --target ezh-bench ezh-signals-cli ezh-generate ezh-read-baseline
 
 status=0
-"$build/ezh-bench" --boards "$boards" --benchmark_repetitions=3 --benchmark_report_aggregates_only=false "$@" \
+"$build/ezh-bench" --boards "$boards" --benchmark_repetitions=3 "$@" \
     || status=$?
 echo
 echo "Command-line runs (best of 3):"

@@ -1,0 +1,34 @@
+#!/bin/bash
+# The full checks: builds everything and runs every test through CTest, headless:
+#   1. the normal build (build/);
+#   2. the same test suite built with AddressSanitizer and
+#      UndefinedBehaviorSanitizer (build-asan/), where any report fails;
+#   3. every fuzz target of fuzz/ for 30 s (tools/run-fuzz.sh, build-fuzz/);
+#   4. the normal build's tests, whose CTest summary is the last line.
+# Other folders: set EZH_BUILD_DIR, EZH_ASAN_BUILD_DIR, EZH_FUZZ_BUILD_DIR.
+# EZH_FUZZ_SECONDS changes the fuzzing time.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${EZH_BUILD_DIR:-$root/build}"
+asan="${EZH_ASAN_BUILD_DIR:-$root/build-asan}"
+jobs="$(nproc)"
+
+bash "$root/tools/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build"
+
+export QT_QPA_PLATFORM=offscreen
+
+echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEZH_SANITIZE=ON -DEZH_BUILD_BENCH=OFF
+cmake --build "$asan"
+ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
+UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    ctest --test-dir "$asan" --output-on-failure --parallel "$jobs"
+
+echo "== Fuzz targets"
+bash "$root/tools/run-fuzz.sh" "${EZH_FUZZ_SECONDS:-30}"
+
+echo "== Test suite"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
