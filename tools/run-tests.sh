@@ -1,13 +1,40 @@
 #!/bin/bash
-# Builds everything and runs every test through CTest, headless.
+# Builds everything and runs every check, headless, through CTest:
+#   1. the test suite of the normal build (build/);
+#   2. the same suite built with AddressSanitizer and
+#      UndefinedBehaviorSanitizer (build-asan/), where any report fails;
+#   3. every fuzz target of fuzz/ on its committed seeds, then for 30 s each
+#      (tools/run-fuzz.sh, build-fuzz/).
+# The first failing step stops the run with a non-zero status.
+#
+# EZH_QUICK=1 runs only the first step. Other folders: EZH_BUILD_DIR,
+# EZH_ASAN_BUILD_DIR, EZH_FUZZ_BUILD_DIR; EZH_FUZZ_SECONDS changes the
+# fuzzing time.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${EZH_BUILD_DIR:-$root/build}"
+asan="${EZH_ASAN_BUILD_DIR:-$root/build-asan}"
+jobs="$(nproc)"
 
 bash "$root/tools/install-deps.sh"
+export QT_QPA_PLATFORM=offscreen
+
+echo "== Test suite"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+if [ "${EZH_QUICK:-0}" = 1 ]; then
+    exit 0
+fi
+
+echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEZH_SANITIZE=ON -DEZH_BUILD_BENCH=OFF
+cmake --build "$asan"
+ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
+UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    ctest --test-dir "$asan" --output-on-failure --parallel "$jobs"
+
+echo "== Fuzz targets"
+bash "$root/tools/run-fuzz.sh" "${EZH_FUZZ_SECONDS:-30}"
