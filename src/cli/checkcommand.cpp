@@ -28,7 +28,8 @@ QString checkLibrary(const QString &path, bool *ok)
             pins += connector.pinCount();
     }
     return QStringLiteral("%1: %2 boards, %3 connectors, %4 pins")
-            .arg(path).arg(library.boardCount()).arg(connectors).arg(pins);
+            .arg(path, QString::number(library.boardCount()), QString::number(connectors),
+                 QString::number(pins));
 }
 
 QString checkSignalTable(const QString &path, const AppSettings &settings, bool *ok)
@@ -47,7 +48,8 @@ QString checkSignalTable(const QString &path, const AppSettings &settings, bool 
         return error;
     *ok = true;
     return QStringLiteral("%1: board %2, %3 connectors, %4 pins")
-            .arg(path, table.boardName()).arg(table.connectorCount()).arg(table.TotalPinRows());
+            .arg(path, table.boardName(), QString::number(table.connectorCount()),
+                 QString::number(table.TotalPinRows()));
 }
 
 int usedRows(const QVector<BoardRow> &rows)
@@ -67,7 +69,7 @@ QString projectSummary(const Project &project, const QString &path)
             : project.hasCanGrid()                           ? usedRows(project.rows(Project::CanGrid))
                                                               : 0;
     return QStringLiteral("%1: project kind %2, %3 rack boards, %4 CAN boards")
-            .arg(path).arg(project.projectKind()).arg(rack).arg(can);
+            .arg(path, QString::number(project.projectKind()), QString::number(rack), QString::number(can));
 }
 
 // The summary line, then one line per problem of the project check over the
