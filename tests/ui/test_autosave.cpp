@@ -6,6 +6,8 @@
 #include "project/getaddrdialog.h"
 #include "board/getplatadialog.h"
 #include "scripteddialogs.h"
+#include "testboards.h"
+#include "testfolder.h"
 #include "text/linefile.h"
 
 #include <QComboBox>
@@ -15,20 +17,13 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
 
-const QStringList kLibrary = {
-    QStringLiteral("2"),
-    QStringLiteral("DI8"), QStringLiteral("8;0"), QStringLiteral("0;0"), QStringLiteral("1"),
-    QStringLiteral("3 X1"), QStringLiteral("input"), QStringLiteral("0~0;0~1;555~0;"),
-    QStringLiteral("DO8"), QStringLiteral("0;0"), QStringLiteral("8;0"), QStringLiteral("1"),
-    QStringLiteral("2 XS1"), QStringLiteral("output"), QStringLiteral("0~0;556~0;"),
-};
+const QStringList &kLibrary = TestBoards::twoBoardLibrary;
 
 const QStringList kLibraryWithoutDI8 = {
     QStringLiteral("1"),
@@ -36,20 +31,10 @@ const QStringList kLibraryWithoutDI8 = {
     QStringLiteral("2 XS1"), QStringLiteral("output"), QStringLiteral("0~0;556~0;"),
 };
 
-const QStringList kDocument = {
-    QStringLiteral("DI8"), QStringLiteral("1"), QStringLiteral("8;0"), QStringLiteral("0;0"),
-    QStringLiteral("768"), QStringLiteral("3 X1"), QStringLiteral("input"),
-    QStringLiteral("KN1@A1@кнопка"), QStringLiteral("KN2@@"), QStringLiteral("Общ. станка"),
-};
+const QStringList &kDocument = TestBoards::di8Document;
 
 const QString kAskPrefix = QStringLiteral("Найдена несохранённая копия документа ");
 const QString kAskSuffix = QStringLiteral(". Восстановить?");
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 QByteArray readBytes(const QString &path)
 {
@@ -78,11 +63,10 @@ private slots:
     void failedCopyIsReportedOnce();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const { return m_dir->path(name); }
     QString recoveryFolder() const { return path(QStringLiteral("recovery")); }
     // The .st copies under the recovery folder, whoever wrote them.
     QStringList copies() const;
-    void writeLines(const QString &file, const QStringList &lines);
     // A main window over the test's settings file; it has had the chance to
     // offer left-behind copies when this returns.
     std::unique_ptr<MainForm> makeWindow();
@@ -92,7 +76,7 @@ private:
     // what it wrote stays.
     static void crash(std::unique_ptr<MainForm> &window) { window.reset(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     QString m_document;
 };
@@ -104,12 +88,12 @@ void TestAutosave::initTestCase()
 
 void TestAutosave::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TestFolder>();
     QVERIFY(m_dir->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    writeLines(path(QStringLiteral("boards.pl")), kLibrary);
+    m_dir->writeLines(QStringLiteral("boards.pl"), kLibrary);
     m_document = path(QStringLiteral("di8.st"));
-    writeLines(m_document, kDocument);
+    m_dir->writeLines(m_document, kDocument);
 }
 
 void TestAutosave::cleanup()
@@ -117,12 +101,6 @@ void TestAutosave::cleanup()
     m_dialogs.reset();
     settle();
     m_dir.reset();
-}
-
-void TestAutosave::writeLines(const QString &file, const QStringList &lines)
-{
-    QString error;
-    QVERIFY2(LineFile::writeLines(file, lines, &error), qPrintable(error));
 }
 
 QStringList TestAutosave::copies() const
@@ -136,7 +114,7 @@ QStringList TestAutosave::copies() const
 
 std::unique_ptr<MainForm> TestAutosave::makeWindow()
 {
-    auto window = std::make_unique<MainForm>(path(QStringLiteral("settings.ini")));
+    auto window = std::make_unique<MainForm>(m_dir->settingsFile());
     window->settings().plataFileName = path(QStringLiteral("boards.pl"));
     window->setModalRunner([](QDialog *dialog) {
         if (auto *address = qobject_cast<fmGetAddr *>(dialog)) {
@@ -284,7 +262,7 @@ void TestAutosave::normalCloseRemovesTheCopies()
 void TestAutosave::savedOrClosedDocumentsLoseTheirCopies()
 {
     const QString other = path(QStringLiteral("other.st"));
-    writeLines(other, kDocument);
+    m_dir->writeLines(other, kDocument);
     auto window = makeWindow();
     MDIChild *saved = openAndEdit(*window, m_document, QStringLiteral("A"));
     MDIChild *closed = openAndEdit(*window, other, QStringLiteral("B"));
@@ -341,7 +319,7 @@ void TestAutosave::copyThatCannotBeReadIsKept()
 
     // The board type went from the library: the copy cannot be shown, and
     // stays for the next start.
-    writeLines(path(QStringLiteral("boards.pl")), kLibraryWithoutDI8);
+    m_dir->writeLines(QStringLiteral("boards.pl"), kLibraryWithoutDI8);
     m_dialogs->answers.enqueue(QMessageBox::Yes);
     auto second = makeWindow();
     QCOMPARE(m_dialogs->questions.size(), 1);
@@ -353,7 +331,7 @@ void TestAutosave::copyThatCannotBeReadIsKept()
     QVERIFY(m_dialogs->messages.first().contains(copies().first()));
     crash(second);
 
-    writeLines(path(QStringLiteral("boards.pl")), kLibrary);
+    m_dir->writeLines(QStringLiteral("boards.pl"), kLibrary);
     m_dialogs->answers.enqueue(QMessageBox::Yes);
     auto third = makeWindow();
     QCOMPARE(m_dialogs->questions.size(), 2);

@@ -5,7 +5,9 @@
 #include "doc/textblock.h"
 #include "main/mainactions.h"
 #include "main/mainform.h"
+#include "closewindow.h"
 #include "scripteddialogs.h"
+#include "testfolder.h"
 #include "text/linefile.h"
 
 #include <QAction>
@@ -18,7 +20,6 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -71,7 +72,7 @@ private:
     static void fill(MDIChild *document, int page, const Texts &texts);
     static Texts texts(MDIChild *document, int page);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<MainForm> m_window;
     int m_opened = 0;
@@ -84,14 +85,12 @@ void TestBlockCopy::initTestCase()
 
 void TestBlockCopy::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TestFolder>();
     QVERIFY(m_dir->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    QString error;
-    const QString library = m_dir->filePath("boards.pl");
-    QVERIFY2(LineFile::writeLines(library, kLibrary, &error), qPrintable(error));
-    m_window = std::make_unique<MainForm>(m_dir->filePath("settings.ini"));
-    m_window->settings().plataFileName = library;
+    m_dir->writeLines("boards.pl", kLibrary);
+    m_window = std::make_unique<MainForm>(m_dir->settingsFile());
+    m_window->settings().plataFileName = m_dir->path("boards.pl");
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -102,10 +101,7 @@ void TestBlockCopy::cleanup()
 {
     // Nothing is saved when the windows close.
     m_dialogs->answers.clear();
-    for (MDIChild *document : m_window->documents())
-        document->document()->setModified(false);
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWithoutSaving(m_window);
     m_dialogs.reset();
     m_dir.reset();
 }

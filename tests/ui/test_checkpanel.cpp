@@ -9,13 +9,12 @@
 #include "project/projectwindow.h"
 #include "scripteddialogs.h"
 #include "settings/appsettings.h"
+#include "testfolder.h"
 #include "text/linefile.h"
 
 #include <QAction>
-#include <QSettings>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -36,23 +35,16 @@ private slots:
     void aCleanProjectSaysSoAndTheClosedDockComesBack();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    void writeLines(const QString &name, const QStringList &lines);
+    QString path(const QString &name) const { return m_dir->path(name); }
     void writeBoard(const QString &name, int address, const QStringList &signalTexts);
     void loadProject(const QStringList &rows);
     int lineOf(ProjectProblem::Kind kind) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<MainForm> m_form;
     BoardLibrary m_library;
 };
-
-void TestCheckPanel::writeLines(const QString &name, const QStringList &lines)
-{
-    QString error;
-    QVERIFY2(LineFile::writeLines(path(name), lines, &error), qPrintable(error));
-}
 
 void TestCheckPanel::writeBoard(const QString &name, int address, const QStringList &signalTexts)
 {
@@ -70,7 +62,7 @@ void TestCheckPanel::loadProject(const QStringList &rows)
 {
     QStringList lines = { QStringLiteral("Станок"), "1", QString::number(rows.size() + 1) };
     lines << rows << "1;2;0;0;0;0;";
-    writeLines("m.prk", lines);
+    m_dir->writeLines("m.prk", lines);
     QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
 }
 
@@ -86,20 +78,14 @@ int TestCheckPanel::lineOf(ProjectProblem::Kind kind) const
 
 void TestCheckPanel::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TestFolder>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     const QStringList library = { "1", "DI8", "8;0", "0;0", "1", "3 X1", "input", "0~0;0~1;0~2;" };
-    writeLines("lib.pl", library);
-    QString error;
-    m_library = BoardLibrary();
-    QVERIFY(BoardLibrary::parse(library, "lib.pl", &m_library, &error));
-    {
-        QSettings store(path("settings.ini"), QSettings::IniFormat);
-        AppSettings settings;
-        settings.plataFileName = path("lib.pl");
-        settings.save(store);
-    }
-    m_form = std::make_unique<MainForm>(path("settings.ini"));
+    m_dir->writeLibrary("lib.pl", library, &m_library);
+    AppSettings settings;
+    settings.plataFileName = path("lib.pl");
+    m_dir->writeSettings(settings);
+    m_form = std::make_unique<MainForm>(m_dir->settingsFile());
     m_form->show();
 }
 

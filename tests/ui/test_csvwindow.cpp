@@ -3,7 +3,9 @@
 #include "doc/mdichild.h"
 #include "doc/signaltable.h"
 #include "main/mainform.h"
+#include "closewindow.h"
 #include "scripteddialogs.h"
+#include "testfolder.h"
 
 #include <QAction>
 #include <QFile>
@@ -12,7 +14,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -66,7 +67,7 @@ private:
     // and kept in m_shown (its table as "pin|column|old|new" lines).
     void import(MDIChild *document, const QString &path, int answer);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<MainForm> m_window;
     Board m_board = csvBoard();
@@ -78,19 +79,16 @@ private:
 void TestCsvWindow::init()
 {
     QStandardPaths::setTestModeEnabled(true);
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TestFolder>();
     QVERIFY(m_dir->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_window = std::make_unique<MainForm>(m_dir->filePath("settings.ini"));
+    m_window = std::make_unique<MainForm>(m_dir->settingsFile());
     m_window->show();
 }
 
 void TestCsvWindow::cleanup()
 {
-    for (MDIChild *document : m_window->documents())
-        document->document()->setModified(false);
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWithoutSaving(m_window);
     m_dialogs.reset();
     m_dir.reset();
 }
@@ -137,7 +135,7 @@ void TestCsvWindow::exportedPageImportsWithoutChanges()
     table->setAuxText(0, 1, "a; \"b\"");
     table->setComment(0, 5, " пробел по краям ");
     table->setModified(false);
-    const QString path = m_dir->filePath("page.csv");
+    const QString path = m_dir->path("page.csv");
     m_dialogs->fileNames.enqueue(path);
     document->exportCsvAction()->trigger();
     QVERIFY(m_dialogs->messages.isEmpty());

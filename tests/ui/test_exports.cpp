@@ -7,14 +7,13 @@
 #include "project/projectcontroller.h"
 #include "scripteddialogs.h"
 #include "settings/appsettings.h"
+#include "testfolder.h"
 #include "text/linefile.h"
 #include "word/wordexportcontroller.h"
 
 #include <QAction>
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -34,28 +33,21 @@ private slots:
     void btbExportWritesTheProjectsBoards();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    void writeLines(const QString &name, const QStringList &lines);
+    QString path(const QString &name) const { return m_dir->path(name); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<MainForm> m_form;
 };
 
-void TestExports::writeLines(const QString &name, const QStringList &lines)
-{
-    QString error;
-    QVERIFY2(LineFile::writeLines(path(name), lines, &error), qPrintable(error));
-}
-
 void TestExports::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TestFolder>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     const QStringList library = { "1", "DI8", "8;0", "0;0", "1", "3 X1", "input", "0~0;0~1;555~0;" };
-    writeLines("lib.pl", library);
-    writeLines("pult.txt", { "Start=PULT_in,3,кнопка" });
-    writeLines("sys.txt", { "Ready=SYS_out,1," });
+    m_dir->writeLines("lib.pl", library);
+    m_dir->writeLines("pult.txt", { "Start=PULT_in,3,кнопка" });
+    m_dir->writeLines("sys.txt", { "Ready=SYS_out,1," });
 
     BoardLibrary boards;
     QString error;
@@ -67,19 +59,16 @@ void TestExports::init()
     table.setComment(0, 0, "switch");
     table.setSignal(0, 1, "Door");
     QVERIFY(SignalTableFile::write(path("b1.st"), &table, &error));
-    writeLines("m.prk", { QStringLiteral("Станок"), "1", "2", "DI8?" + path("b1.st") + "?300",
-                          "1;2;0;0;0;0;" });
+    m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "2", "DI8?" + path("b1.st") + "?300",
+                                 "1;2;0;0;0;0;" });
 
-    {
-        QSettings store(path("settings.ini"), QSettings::IniFormat);
-        AppSettings settings;
-        settings.plataFileName = path("lib.pl");
-        settings.pultTokarFileName = path("pult.txt");
-        settings.pultBoshFileName = path("pult.txt");
-        settings.sysFileName = path("sys.txt");
-        settings.save(store);
-    }
-    m_form = std::make_unique<MainForm>(path("settings.ini"));
+    AppSettings settings;
+    settings.plataFileName = path("lib.pl");
+    settings.pultTokarFileName = path("pult.txt");
+    settings.pultBoshFileName = path("pult.txt");
+    settings.sysFileName = path("sys.txt");
+    m_dir->writeSettings(settings);
+    m_form = std::make_unique<MainForm>(m_dir->settingsFile());
     QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
 }
 

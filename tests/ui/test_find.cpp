@@ -9,16 +9,15 @@
 #include "project/projectcontroller.h"
 #include "scripteddialogs.h"
 #include "settings/appsettings.h"
+#include "testfolder.h"
 #include "text/linefile.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QSettings>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -45,24 +44,17 @@ private:
         QString signal, aux, comment;
     };
 
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    void writeLines(const QString &name, const QStringList &lines);
+    QString path(const QString &name) const { return m_dir->path(name); }
     // A DI8 board of one connector X1 with three pins.
     void writeBoard(const QString &name, const QVector<Texts> &pins);
     MDIChild *open(const QString &name);
     void search(const QString &text);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<MainForm> m_form;
     BoardLibrary m_library;
 };
-
-void TestFind::writeLines(const QString &name, const QStringList &lines)
-{
-    QString error;
-    QVERIFY2(LineFile::writeLines(path(name), lines, &error), qPrintable(error));
-}
 
 void TestFind::writeBoard(const QString &name, const QVector<Texts> &pins)
 {
@@ -91,23 +83,17 @@ void TestFind::search(const QString &text)
 
 void TestFind::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TestFolder>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     const QStringList library = { "1", "DI8", "8;0", "0;0", "1", "3 X1", "input", "0~0;0~1;0~2;" };
-    writeLines("lib.pl", library);
-    QString error;
-    m_library = BoardLibrary();
-    QVERIFY(BoardLibrary::parse(library, "lib.pl", &m_library, &error));
-    {
-        QSettings store(path("settings.ini"), QSettings::IniFormat);
-        AppSettings settings;
-        settings.plataFileName = path("lib.pl");
-        settings.save(store);
-    }
+    m_dir->writeLibrary("lib.pl", library, &m_library);
+    AppSettings settings;
+    settings.plataFileName = path("lib.pl");
+    m_dir->writeSettings(settings);
     writeBoard("a.st", { { "Pump_on", "", "" }, { "Fan", "", "" }, { "Lamp", "", "насос pump" } });
     writeBoard("b.st", { { "Door", "", "" }, { "Fan2", "PUMP 2", "" }, { "", "", "" } });
     writeBoard("c.st", { { "", "", "" }, { "", "", "" }, { "pump_off", "", "" } });
-    m_form = std::make_unique<MainForm>(path("settings.ini"));
+    m_form = std::make_unique<MainForm>(m_dir->settingsFile());
     m_form->show();
 }
 
@@ -193,8 +179,8 @@ void TestFind::matchCaseNarrowsTheHits()
 
 void TestFind::projectBoardsAreOpenedAndSearchedOnRequest()
 {
-    writeLines("m.prk", { QStringLiteral("Станок"), "1", "3", "DI8?" + path("b.st") + "?300",
-                          "DI8?" + path("c.st") + "?310", "1;2;0;0;0;0;" });
+    m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "3", "DI8?" + path("b.st") + "?300",
+                                 "DI8?" + path("c.st") + "?310", "1;2;0;0;0;0;" });
     QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
     QVERIFY(open("a.st"));
     search("pump");

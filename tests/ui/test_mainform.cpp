@@ -10,6 +10,8 @@
 #include "scripteddialogs.h"
 #include "settings/aboutbox.h"
 #include "settings/filenameedit.h"
+#include "testboards.h"
+#include "testfolder.h"
 #include "text/linefile.h"
 
 #include <QAction>
@@ -24,7 +26,6 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -34,26 +35,9 @@
 
 namespace {
 
-const QStringList kLibrary = {
-    QStringLiteral("2"),
-    QStringLiteral("DI8"), QStringLiteral("8;0"), QStringLiteral("0;0"), QStringLiteral("1"),
-    QStringLiteral("3 X1"), QStringLiteral("input"), QStringLiteral("0~0;0~1;555~0;"),
-    QStringLiteral("DO8"), QStringLiteral("0;0"), QStringLiteral("8;0"), QStringLiteral("1"),
-    QStringLiteral("2 XS1"), QStringLiteral("output"), QStringLiteral("0~0;556~0;"),
-};
+const QStringList &kLibrary = TestBoards::twoBoardLibrary;
 
-// A document of board DI8.
-const QStringList kDocument = {
-    QStringLiteral("DI8"), QStringLiteral("1"), QStringLiteral("8;0"), QStringLiteral("0;0"),
-    QStringLiteral("768"), QStringLiteral("3 X1"), QStringLiteral("input"),
-    QStringLiteral("KN1@A1@кнопка"), QStringLiteral("KN2@@"), QStringLiteral("Общ. станка"),
-};
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+const QStringList &kDocument = TestBoards::di8Document;
 
 QStringList titles(const QList<QAction *> &actions)
 {
@@ -121,15 +105,14 @@ private slots:
     void progressTexts();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    void writeLines(const QString &file, const QStringList &lines);
+    QString path(const QString &name) const { return m_dir->path(name); }
     std::unique_ptr<MainForm> makeWindow(bool withLibrary = true);
     // Answers the window's own modal dialogs: the address dialog with
     // m_address, the picker by choosing item m_pickIndex (or cancelling
     // when it is -1), the settings dialog with m_aboutAnswer.
     void answerModals(MainForm &window);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     int m_address = 0;
     int m_pickIndex = 0;
@@ -145,10 +128,10 @@ void TestMainForm::initTestCase()
 
 void TestMainForm::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TestFolder>();
     QVERIFY(m_dir->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    writeLines(path(QStringLiteral("boards.pl")), kLibrary);
+    m_dir->writeLines(QStringLiteral("boards.pl"), kLibrary);
     m_address = 0;
     m_pickIndex = 0;
     m_pickerShown = 0;
@@ -163,15 +146,9 @@ void TestMainForm::cleanup()
     m_dir.reset();
 }
 
-void TestMainForm::writeLines(const QString &file, const QStringList &lines)
-{
-    QString error;
-    QVERIFY2(LineFile::writeLines(file, lines, &error), qPrintable(error));
-}
-
 std::unique_ptr<MainForm> TestMainForm::makeWindow(bool withLibrary)
 {
-    auto window = std::make_unique<MainForm>(path(QStringLiteral("settings.ini")));
+    auto window = std::make_unique<MainForm>(m_dir->settingsFile());
     if (withLibrary)
         window->settings().plataFileName = path(QStringLiteral("boards.pl"));
     answerModals(*window);
@@ -306,7 +283,7 @@ void TestMainForm::copyCutPasteKeysEachReachOneAction()
 void TestMainForm::tableKeysWinOverTheCellEditor()
 {
     const QString file = path(QStringLiteral("di8.st"));
-    writeLines(file, kDocument);
+    m_dir->writeLines(file, kDocument);
     auto window = makeWindow();
     MDIChild *document = window->OpenDocument(file);
     window->activateWindow();
@@ -415,7 +392,7 @@ void TestMainForm::newDocumentWithoutLibraryHasNoBoard()
     QVERIFY(!window->documents().first()->document()->hasBoard());
 
     // A library of no boards is loaded all the same and offers nothing to pick.
-    writeLines(path(QStringLiteral("empty.pl")), {QStringLiteral("0")});
+    m_dir->writeLines(QStringLiteral("empty.pl"), {QStringLiteral("0")});
     window->settings().plataFileName = path(QStringLiteral("empty.pl"));
     window->FileNew1Execute();
     QVERIFY(window->boardLibrary());
@@ -459,7 +436,7 @@ void TestMainForm::pickerRefusesUnknownNames()
 void TestMainForm::openReadsExistingDocuments()
 {
     const QString file = path(QStringLiteral("di8.st"));
-    writeLines(file, kDocument);
+    m_dir->writeLines(file, kDocument);
     auto window = makeWindow();
     QVERIFY(!window->boardLibrary());
     m_dialogs->fileNames.enqueue(file);
@@ -482,7 +459,7 @@ void TestMainForm::openReportsUnknownBoardAndClosesWindow()
     const QString file = path(QStringLiteral("other.st"));
     QStringList lines = kDocument;
     lines[0] = QStringLiteral("AI4");
-    writeLines(file, lines);
+    m_dir->writeLines(file, lines);
     auto window = makeWindow();
     QCOMPARE(window->OpenDocument(file), nullptr);
     settle();
@@ -495,7 +472,7 @@ void TestMainForm::openKeepsUnreadableDocumentWithoutPages()
     const QString file = path(QStringLiteral("broken.st"));
     QStringList lines = kDocument;
     lines[4] = QStringLiteral("3OO"); // base address with letters O
-    writeLines(file, lines);
+    m_dir->writeLines(file, lines);
     auto window = makeWindow();
     MDIChild *document = window->OpenDocument(file);
     QVERIFY(document);
@@ -509,9 +486,9 @@ void TestMainForm::openKeepsUnreadableDocumentWithoutPages()
 
 void TestMainForm::unnamedFileIsNotRead()
 {
-    writeLines(path(QStringLiteral("NONAME1.st")), kDocument);
+    m_dir->writeLines(QStringLiteral("NONAME1.st"), kDocument);
     const QString saved = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
+    QDir::setCurrent(m_dir->folder());
     auto window = makeWindow();
     MDIChild *document = window->OpenDocument(QStringLiteral("NONAME1.st"));
     QDir::setCurrent(saved);
@@ -523,8 +500,8 @@ void TestMainForm::unnamedFileIsNotRead()
 void TestMainForm::documentForFileFindsOpenOrOpens()
 {
     const QString file = path(QStringLiteral("di8.st"));
-    writeLines(file, kDocument);
-    writeLines(path(QStringLiteral("di8.txt")), kDocument);
+    m_dir->writeLines(file, kDocument);
+    m_dir->writeLines(QStringLiteral("di8.txt"), kDocument);
     auto window = makeWindow();
     MDIChild *first = window->DocumentForFile(file);
     QVERIFY(first);
@@ -651,7 +628,7 @@ void TestMainForm::malformedLibraryKeepsPrevious()
 
     QStringList broken = kLibrary;
     broken[9] = QStringLiteral("0;x");
-    writeLines(path(QStringLiteral("boards.pl")), broken);
+    m_dir->writeLines(QStringLiteral("boards.pl"), broken);
     m_aboutAnswer = [](AboutBox *box) { box->BitBtn1Click(); return box->result(); };
     window->HelpAbout1Execute();
 

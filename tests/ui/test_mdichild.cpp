@@ -5,6 +5,7 @@
 #include "doc/signaltable.h"
 #include "doc/sketchcolumn.h"
 #include "scripteddialogs.h"
+#include "testfolder.h"
 #include "text/linefile.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -72,7 +72,7 @@ private:
     BoardLibrary m_library;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     QList<QPointer<MDIChild>> m_windows;
-    QTemporaryDir m_dir;
+    TestFolder m_dir;
 };
 
 void TestMdiChild::initTestCase()
@@ -341,10 +341,10 @@ void TestMdiChild::closeQuestion()
     QFETCH(bool, closed);
     QFETCH(bool, written);
 
-    const QString ownPath = m_dir.filePath("own.st");
-    const QString chosenPath = chosenFile.isEmpty() ? QString() : m_dir.filePath(chosenFile);
+    const QString ownPath = m_dir.path("own.st");
+    const QString chosenPath = chosenFile.isEmpty() ? QString() : m_dir.path(chosenFile);
     QFile::remove(ownPath);
-    QFile::remove(m_dir.filePath("chosen.st"));
+    QFile::remove(m_dir.path("chosen.st"));
 
     QPointer<MDIChild> window = open("ONE", false);
     if (named)

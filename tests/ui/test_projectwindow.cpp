@@ -11,6 +11,8 @@
 #include "project/projectwindow.h"
 #include "project/projtypedialog.h"
 #include "scripteddialogs.h"
+#include "testboards.h"
+#include "testfolder.h"
 #include "text/linefile.h"
 
 #include <QApplication>
@@ -21,10 +23,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -32,19 +32,7 @@
 
 namespace {
 
-const QStringList kLibrary = {
-    "2",
-    "DI8", "8;0", "0;0", "1",
-    "3 X1", "input", "0~0;0~1;555~0;",
-    "DO8", "0;0", "8;0", "1",
-    "2 XS1", "output", "0~0;556~0;",
-};
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+const QStringList &kLibrary = TestBoards::twoBoardLibrary;
 
 QStringList rowTexts(const Project &project, Project::Grid grid)
 {
@@ -78,13 +66,12 @@ private slots:
     void windowHidesWhenMainWindowTakesActivation();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    void writeLines(const QString &file, const QStringList &lines);
+    QString path(const QString &name) const { return m_dir->path(name); }
     // A main window with the library configured and a project of the kind.
     void start(int kind);
     void doubleClick(QTableView *grid, int row, int column);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<MainForm> m_main;
     ProjectController *m_controller = nullptr;
@@ -102,10 +89,10 @@ void TestProjectWindow::initTestCase()
 
 void TestProjectWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TestFolder>();
     QVERIFY(m_dir->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    writeLines(path("boards.pl"), kLibrary);
+    m_dir->writeLines("boards.pl", kLibrary);
     m_kindToChoose = 1;
     m_address = 0;
     m_addressAsked = 0;
@@ -122,15 +109,9 @@ void TestProjectWindow::cleanup()
     m_dir.reset();
 }
 
-void TestProjectWindow::writeLines(const QString &file, const QStringList &lines)
-{
-    QString error;
-    QVERIFY2(LineFile::writeLines(file, lines, &error), qPrintable(error));
-}
-
 void TestProjectWindow::start(int kind)
 {
-    m_main = std::make_unique<MainForm>(path("settings.ini"));
+    m_main = std::make_unique<MainForm>(m_dir->settingsFile());
     m_main->settings().plataFileName = path("boards.pl");
     m_main->setModalRunner([this](QDialog *dialog) {
         if (auto *address = qobject_cast<fmGetAddr *>(dialog)) {
@@ -302,7 +283,7 @@ void TestProjectWindow::existingFileOfOtherBoardIsClosed()
 {
     start(1);
     const QString file = path("di.st");
-    writeLines(file, { "DI8", "1", "8;0", "0;0", "768", "3 X1", "input", "KN1@@", "KN2@@", "Общ. станка" });
+    m_dir->writeLines(file, { "DI8", "1", "8;0", "0;0", "768", "3 X1", "input", "KN1@@", "KN2@@", "Общ. станка" });
     const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     m_project->setRows(Project::RackGrid, { { "DO8", file, "300" } });
     m_controller->OpenBoardFromProject("DO8", 0x300, file);
@@ -323,7 +304,7 @@ void TestProjectWindow::existingFileSavedUnderOtherNameRelinksRow()
     start(1);
     const QString file = path("di.st");
     const QString copy = path("di-copy.st");
-    writeLines(file, { "DI8", "1", "8;0", "0;0", "768", "3 X1", "input", "KN1@@", "KN2@@", "Общ. станка" });
+    m_dir->writeLines(file, { "DI8", "1", "8;0", "0;0", "768", "3 X1", "input", "KN1@@", "KN2@@", "Общ. станка" });
     m_project->setRows(Project::RackGrid, { { "DI8", file, "310" } });
     m_dialogs->answers << QMessageBox::Yes;
     m_dialogs->fileNames << copy;
@@ -342,7 +323,7 @@ void TestProjectWindow::unusableRowFileIsLeftAlone()
 {
     start(1);
     const QString file = path("notes.txt");
-    writeLines(file, { "не таблица" });
+    m_dir->writeLines(file, { "не таблица" });
     m_project->setRows(Project::RackGrid, { { "DI8", file, "300" } });
     m_controller->OpenBoardFromProject("DI8", 0x300, file);
     QCOMPARE(m_dialogs->messages.size(), 1);
@@ -365,14 +346,14 @@ void TestProjectWindow::malformedProjectKeepsPrevious()
 {
     start(3);
     const QString good = path("good.prk");
-    writeLines(good, { "Станок 1", "3", "2", "DI8?" + path("di.st") + "?300", "2", "DO8?" + path("do.st") + "?",
-                       "1;2;0;0;0;0;" });
+    m_dir->writeLines(good, { "Станок 1", "3", "2", "DI8?" + path("di.st") + "?300", "2",
+                              "DO8?" + path("do.st") + "?", "1;2;0;0;0;0;" });
     QVERIFY(m_controller->LoadProject(good));
     QCOMPARE(m_window->windowTitle(), good);
     QCOMPARE(m_window->Edit1()->text(), QStringLiteral("Станок 1"));
 
     const QString bad = path("bad.prk");
-    writeLines(bad, { "Другой", "1", "x2", "DO8??" });
+    m_dir->writeLines(bad, { "Другой", "1", "x2", "DO8??" });
     QVERIFY(!m_controller->LoadProject(bad));
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().startsWith(bad + ":3:"), qPrintable(m_dialogs->messages.first()));

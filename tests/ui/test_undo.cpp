@@ -5,7 +5,9 @@
 #include "doc/textblock.h"
 #include "main/mainactions.h"
 #include "main/mainform.h"
+#include "closewindow.h"
 #include "scripteddialogs.h"
+#include "testfolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +17,6 @@
 #include <QMdiSubWindow>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -74,7 +75,7 @@ private:
     void undo() { m_window->actions().EditUndoAction->trigger(); }
     void redo() { m_window->actions().EditRedoAction->trigger(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<MainForm> m_window;
     Board m_board = undoBoard();
@@ -84,10 +85,10 @@ private:
 void TestUndo::init()
 {
     QStandardPaths::setTestModeEnabled(true);
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TestFolder>();
     QVERIFY(m_dir->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_window = std::make_unique<MainForm>(m_dir->filePath("settings.ini"));
+    m_window = std::make_unique<MainForm>(m_dir->settingsFile());
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -97,10 +98,7 @@ void TestUndo::init()
 void TestUndo::cleanup()
 {
     m_dialogs->answers.clear();
-    for (MDIChild *document : m_window->documents())
-        document->document()->setModified(false);
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWithoutSaving(m_window);
     m_dialogs.reset();
     m_dir.reset();
 }
@@ -221,7 +219,7 @@ void TestUndo::undoToTheSavedStateClearsTheMark()
     MDIChild *document = openDocument();
     SignalTable *table = document->document();
     table->setSignal(0, 0, "A");
-    QVERIFY(m_window->WriteDocument(document, m_dir->filePath("saved.st")));
+    QVERIFY(m_window->WriteDocument(document, m_dir->path("saved.st")));
     QVERIFY(!table->isModified());
     table->setSignal(0, 1, "B");
     QVERIFY(table->isModified());

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "doc/mdichild.h"
+#include "doc/signaltable.h"
+#include "main/mainform.h"
+
+#include "testfolder.h"
+
+#include <memory>
+
+// Closes a test's main window without saving anything and without a
+// question: every document is marked unmodified first.
+inline void closeWithoutSaving(std::unique_ptr<MainForm> &window)
+{
+    if (!window)
+        return;
+    for (MDIChild *document : window->documents())
+        document->document()->setModified(false);
+    window.reset();
+    settle();
+}
