@@ -20,15 +20,24 @@
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "text/linefile.h"
+#include "word/docxpackage.h"
 #include "word/exportsteps.h"
 #include "word/wordexportcommand.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <benchmark/benchmark.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -118,29 +127,120 @@ struct ProjectInputs
     }
 };
 
-void readProjectInputs(benchmark::State &state, const QString &output)
+// Reads everything an export reads, as the exports read it.
+bool readAllInputs(benchmark::State &state)
 {
     const AppSettings &settings = g_inputs->settings();
+    ProjectInputs inputs;
+    QString error;
+    if (!check(state, inputs.read(&error), error))
+        return false;
+    for (int grid = Project::RackGrid; grid <= Project::CanGrid; ++grid) {
+        for (const BoardRow &row : inputs.project.rows(Project::Grid(grid))) {
+            if (!row.fileName.isEmpty()
+                    && !check(state, inputs.documents->DocumentForFile(row.fileName), inputs.documents->error()))
+                return false;
+        }
+    }
+    for (const QString &path : { settings.pultTokarFileName, settings.sysFileName }) {
+        QStringList lines;
+        if (!check(state, LineFile::readLines(path, &lines, &error), error))
+            return false;
+    }
+    return true;
+}
+
+void readProjectInputs(benchmark::State &state, const QString &output)
+{
     const QString outPath = g_inputs->outputFile(QStringLiteral("floor-") + output);
     const QByteArray content = filler(QFileInfo(g_inputs->outputFile(output)).size());
     for (auto _ : state) {
-        ProjectInputs inputs;
         QString error;
-        if (!check(state, inputs.read(&error), error))
+        if (!readAllInputs(state) || !check(state, LineFile::writeBytes(outPath, content, &error), error))
             return;
-        for (int grid = Project::RackGrid; grid <= Project::CanGrid; ++grid) {
-            for (const BoardRow &row : inputs.project.rows(Project::Grid(grid))) {
-                if (!row.fileName.isEmpty()
-                        && !check(state, inputs.documents->DocumentForFile(row.fileName), inputs.documents->error()))
-                    return;
-            }
+    }
+}
+
+// The unpacked size of a part of a zip archive, or -1.
+qint64 unpackedSize(const QString &path, const QString &part)
+{
+    QuaZip zip(path);
+    QuaZipFileInfo64 info;
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(part) || !zip.getCurrentFileInfo(&info))
+        return -1;
+    return qint64(info.uncompressedSize);
+}
+
+// Markup-like bytes of a given size: table rows and line shapes whose
+// numbers change from row to row, so that they pack about as tightly as a
+// document part of that size.
+QByteArray markupFiller(qint64 size)
+{
+    QByteArray bytes;
+    bytes.reserve(size + 2048);
+    for (int n = 1; bytes.size() < size; ++n) {
+        const QByteArray i = QByteArray::number(n);
+        const QByteArray emu = QByteArray::number(n * 4233 % 1270000);
+        bytes += "<w:tr><w:trPr><w:trHeight w:val=\"280\" w:hRule=\"exact\"/></w:trPr><w:tc><w:tcPr>"
+                 "<w:tcW w:w=\"800\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>" + QByteArray::number(n % 40 + 1)
+                + "</w:t></w:r></w:p></w:tc><w:tc><w:tcPr><w:tcW w:w=\"6000\" w:type=\"dxa\"/></w:tcPr><w:p><w:r>"
+                  "<w:t>S" + i + "_" + QByteArray::number(n % 7) + "</w:t></w:r></w:p></w:tc></w:tr>"
+                  "<w:r><w:drawing><wp:anchor relativeHeight=\"" + i + "\" behindDoc=\"0\" locked=\"0\">"
+                  "<wp:positionH relativeFrom=\"column\"><wp:posOffset>" + emu + "</wp:posOffset></wp:positionH>"
+                  "<wp:extent cx=\"" + emu + "\" cy=\"0\"/><wp:docPr id=\"" + i + "\" name=\"Line " + i + "\"/>"
+                  "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
+                  "<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"
+                  "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+    }
+    bytes.truncate(size);
+    return bytes;
+}
+
+// One part packed into a new zip archive, as a .docx is written: through
+// a save file, with the same library and deflate level, in pieces.
+bool writeZip(const QString &path, const QByteArray &part, QString *error)
+{
+    constexpr qsizetype kPiece = 256 * 1024;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    QuaZip zip(&file);
+    zip.setAutoClose(false);
+    zip.setDataDescriptorWritingEnabled(false);
+    bool written = zip.open(QuaZip::mdCreate);
+    if (written) {
+        QuaZipFile entry(&zip);
+        written = entry.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("word/document.xml")), nullptr, 0,
+                             Z_DEFLATED, DocxPackage::kCompressionLevel);
+        for (qsizetype at = 0; written && at < part.size(); at += kPiece) {
+            const qsizetype size = std::min(kPiece, part.size() - at);
+            written = entry.write(part.constData() + at, size) == size;
         }
-        for (const QString &path : { settings.pultTokarFileName, settings.sysFileName }) {
-            QStringList lines;
-            if (!check(state, LineFile::readLines(path, &lines, &error), error))
-                return;
-        }
-        if (!check(state, LineFile::writeBytes(outPath, content, &error), error))
+        entry.close();
+        written = written && entry.getZipError() == ZIP_OK;
+    }
+    zip.close();
+    if (!written || zip.getZipError() != ZIP_OK || !file.commit()) {
+        *error = path + QStringLiteral(": the floor archive was not written");
+        return false;
+    }
+    return true;
+}
+
+// The floor of the .docx export: its inputs read and a zip archive written
+// whose one part has the unpacked size of the export's document part.
+void readInputsWriteDocxLike(benchmark::State &state, const QString &output)
+{
+    const QString outPath = g_inputs->outputFile(QStringLiteral("floor-") + output);
+    const qint64 size = unpackedSize(g_inputs->outputFile(output), QStringLiteral("word/document.xml"));
+    if (!check(state, size >= 0, g_inputs->outputFile(output) + QStringLiteral(": no document part")))
+        return;
+    const QByteArray part = markupFiller(size);
+    for (auto _ : state) {
+        QString error;
+        if (!readAllInputs(state) || !check(state, writeZip(outPath, part, &error), error))
             return;
     }
 }
@@ -351,7 +451,7 @@ int main(int argc, char **argv)
     registerPair("ExportBtb", [](benchmark::State &s) { exportFigure(s, exportBtbOnce, QStringLiteral("out.btb")); },
                  [](benchmark::State &s) { readProjectInputs(s, QStringLiteral("out.btb")); });
     registerPair("ExportDocx", [](benchmark::State &s) { exportFigure(s, exportDocxOnce, QStringLiteral("out.docx")); },
-                 [](benchmark::State &s) { readProjectInputs(s, QStringLiteral("out.docx")); });
+                 [](benchmark::State &s) { readInputsWriteDocxLike(s, QStringLiteral("out.docx")); });
 
     RatioReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                   : benchmark::ConsoleReporter::OO_Tabular);

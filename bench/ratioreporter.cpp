@@ -36,6 +36,9 @@ bool RatioReporter::printRatios(const std::vector<Figure> &figures, double maxRa
     }
     std::printf("floor: the same files read as lines (LineFile::readLines) and outputs of the same sizes\n"
                 "written atomically (LineFile::writeBytes); for the exports, the project's inputs read\n"
-                "with the readers the exports use.  Limit: %.1fx.\n", maxRatio);
+                "with the readers the exports use.  For the .docx export the output is a zip archive\n"
+                "like a .docx: one part of markup-like filler with the unpacked size of the document\n"
+                "part, packed in pieces by the same zip library at the same deflate level.\n"
+                "Limit: %.1fx.\n", maxRatio);
     return within;
 }

@@ -1,21 +1,14 @@
 #include "docxbodywriter.h"
 
 #include "docxdocument.h"
+#include "xmlbytes.h"
 
 #include <QIODevice>
-#include <QXmlStreamWriter>
 
 #include <cmath>
 
 namespace {
 
-const char kWordNs[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-const char kRelNs[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const char kDrawingNs[] = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
-const char kMainDrawingNs[] = "http://schemas.openxmlformats.org/drawingml/2006/main";
-const char kShapeNs[] = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
-
-constexpr qsizetype kPieceSize = 1 << 19; // characters
 constexpr int kEmuPerPoint = 12700;
 constexpr int kLineWidthEmu = 9525; // 0.75 pt, a word processor's default line
 constexpr int kCellSideMargin = 108; // twips
@@ -27,35 +20,29 @@ bool emulatesCentring(const DocxCell &cell, const QVector<DocxLine> &lines)
     return cell.centredVertically && !lines.isEmpty();
 }
 
-QString number(qint64 value)
-{
-    return QString::number(value);
-}
-
 qint64 toEmu(double points)
 {
     return std::llround(points * kEmuPerPoint);
 }
 
-void writeEmpty(QXmlStreamWriter &xml, const char *name, const char *attribute = nullptr,
-                const QString &value = QString())
+void writeBorder(XmlBytes &xml, const char *side, DocxBorder border)
 {
-    xml.writeEmptyElement(QLatin1String(name));
-    if (attribute)
-        xml.writeAttribute(QLatin1String(attribute), value);
+    xml << "<";
+    xml.markup(side);
+    if (border == DocxBorder::None)
+        xml << " w:val=\"nil\"/>";
+    else if (border == DocxBorder::Heavy)
+        xml << " w:val=\"single\" w:sz=\"18\" w:space=\"0\" w:color=\"auto\"/>";
+    else
+        xml << " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
 }
 
-void writeBorder(QXmlStreamWriter &xml, const char *side, DocxBorder border)
+// Blanks at either end or two in a row are lost unless the text says that
+// its blanks count.
+bool blanksMatter(QStringView text)
 {
-    xml.writeEmptyElement(QLatin1String(side));
-    if (border == DocxBorder::None) {
-        xml.writeAttribute(QStringLiteral("w:val"), QStringLiteral("nil"));
-        return;
-    }
-    xml.writeAttribute(QStringLiteral("w:val"), QStringLiteral("single"));
-    xml.writeAttribute(QStringLiteral("w:sz"), border == DocxBorder::Heavy ? QStringLiteral("18") : QStringLiteral("4"));
-    xml.writeAttribute(QStringLiteral("w:space"), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("w:color"), QStringLiteral("auto"));
+    return text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '))
+            || text.contains(QLatin1String("  "));
 }
 
 // The cell of row whose left edge is left, or -1.
@@ -150,28 +137,19 @@ QString DocxBodyWriter::xmlSafe(const QString &text)
 
 bool DocxBodyWriter::write(const DocxDocument &document, QIODevice *device)
 {
-    // The XML goes into a string that is handed on in large UTF-8 pieces
-    // between blocks: writing each small piece to a compressing device
-    // would cost far more than the XML itself.
-    QString text;
-    QXmlStreamWriter xml(&text);
+    // The part goes to the device in large pieces while it is written:
+    // the whole of it may be tens of megabytes.
+    XmlBytes xml(device);
     m_xml = &xml;
     m_nextShapeId = 1;
-    bool written = device->write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") > 0;
-    auto handOn = [&](qsizetype atLeast) {
-        if (text.size() < atLeast)
-            return;
-        const QByteArray bytes = text.toUtf8();
-        written = written && device->write(bytes) == bytes.size();
-        text.resize(0);
-    };
-    xml.writeStartElement(QStringLiteral("w:document"));
-    xml.writeAttribute(QStringLiteral("xmlns:w"), QLatin1String(kWordNs));
-    xml.writeAttribute(QStringLiteral("xmlns:r"), QLatin1String(kRelNs));
-    xml.writeAttribute(QStringLiteral("xmlns:wp"), QLatin1String(kDrawingNs));
-    xml.writeAttribute(QStringLiteral("xmlns:a"), QLatin1String(kMainDrawingNs));
-    xml.writeAttribute(QStringLiteral("xmlns:wps"), QLatin1String(kShapeNs));
-    xml.writeStartElement(QStringLiteral("w:body"));
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<w:document"
+           " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+           " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+           " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+           " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+           " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
+           "<w:body>";
     bool afterTable = false;
     for (const DocxDocument::Block &block : document.blocks()) {
         if (block.table) {
@@ -184,133 +162,119 @@ bool DocxBodyWriter::write(const DocxDocument &document, QIODevice *device)
             writeParagraph(block.paragraph.text, block.paragraph.pageBreak, {});
             afterTable = false;
         }
-        handOn(kPieceSize);
     }
     writeParagraph(document.currentParagraph().text, document.currentParagraph().pageBreak, {});
     writeSection();
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    handOn(0);
+    xml << "</w:body></w:document>";
     m_xml = nullptr;
-    return written && !xml.hasError();
+    return xml.flush();
 }
 
 void DocxBodyWriter::writeParagraph(const QString &text, bool pageBreak, const ParagraphFormat &format,
                                     const QVector<DocxLine> &lines)
 {
-    QXmlStreamWriter &xml = *m_xml;
-    xml.writeStartElement(QStringLiteral("w:p"));
-    if (format.keepNext || format.exactLine || format.spaceBefore || format.indent) {
-        xml.writeStartElement(QStringLiteral("w:pPr"));
+    XmlBytes &xml = *m_xml;
+    const bool hasProperties = format.keepNext || format.exactLine || format.spaceBefore || format.indent;
+    const bool empty = !hasProperties && lines.isEmpty() && text.isEmpty() && !pageBreak;
+    if (empty) {
+        xml << "<w:p/>";
+        return;
+    }
+    xml << "<w:p>";
+    if (hasProperties) {
+        xml << "<w:pPr>";
         if (format.keepNext)
-            writeEmpty(xml, "w:keepNext");
+            xml << "<w:keepNext/>";
         if (format.exactLine || format.spaceBefore) {
-            xml.writeEmptyElement(QStringLiteral("w:spacing"));
+            xml << "<w:spacing";
             if (format.spaceBefore)
-                xml.writeAttribute(QStringLiteral("w:before"), number(format.spaceBefore));
-            if (format.exactLine) {
-                xml.writeAttribute(QStringLiteral("w:line"), number(format.lineHeight));
-                xml.writeAttribute(QStringLiteral("w:lineRule"), QStringLiteral("exact"));
-            }
+                xml << " w:before=\"" << format.spaceBefore << "\"";
+            if (format.exactLine)
+                xml << " w:line=\"" << format.lineHeight << "\" w:lineRule=\"exact\"";
+            xml << "/>";
         }
         if (format.indent)
-            writeEmpty(xml, "w:ind", "w:left", number(format.indent));
-        xml.writeEndElement();
+            xml << "<w:ind w:left=\"" << format.indent << "\"/>";
+        xml << "</w:pPr>";
     }
     for (const DocxLine &line : lines)
         writeLine(line);
     writeRuns(text);
-    if (pageBreak) {
-        xml.writeStartElement(QStringLiteral("w:r"));
-        writeEmpty(xml, "w:br", "w:type", QStringLiteral("page"));
-        xml.writeEndElement();
-    }
-    xml.writeEndElement();
+    if (pageBreak)
+        xml << "<w:r><w:br w:type=\"page\"/></w:r>";
+    xml << "</w:p>";
 }
 
 // Tabs and line ends inside a text become the word processor's own tab and
-// line break; everything else goes into w:t with its blanks kept.
+// line break; everything else goes into w:t.
 void DocxBodyWriter::writeRuns(const QString &text)
 {
     const QString safe = xmlSafe(text);
     if (safe.isEmpty())
         return;
-    QXmlStreamWriter &xml = *m_xml;
-    xml.writeStartElement(QStringLiteral("w:r"));
-    QString pending;
-    auto flush = [&]() {
-        if (pending.isEmpty())
-            return;
-        xml.writeStartElement(QStringLiteral("w:t"));
-        xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        xml.writeCharacters(pending);
-        xml.writeEndElement();
-        pending.clear();
-    };
-    for (int i = 0; i < safe.size(); ++i) {
-        const QChar c = safe.at(i);
+    XmlBytes &xml = *m_xml;
+    xml << "<w:r>";
+    const QStringView all(safe);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QChar c = all.at(i);
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        writeText(all.mid(start, i - start));
         if (c == QLatin1Char('\t')) {
-            flush();
-            writeEmpty(xml, "w:tab");
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            flush();
-            writeEmpty(xml, "w:br");
-            if (c == QLatin1Char('\r') && i + 1 < safe.size() && safe.at(i + 1) == QLatin1Char('\n'))
-                ++i;
+            xml << "<w:tab/>";
         } else {
-            pending.append(c);
+            xml << "<w:br/>";
+            if (c == QLatin1Char('\r') && i + 1 < all.size() && all.at(i + 1) == QLatin1Char('\n'))
+                ++i;
         }
+        start = i + 1;
     }
-    flush();
-    xml.writeEndElement();
+    writeText(all.mid(start));
+    xml << "</w:r>";
+}
+
+void DocxBodyWriter::writeText(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    XmlBytes &xml = *m_xml;
+    if (blanksMatter(text))
+        xml << "<w:t xml:space=\"preserve\">";
+    else
+        xml << "<w:t>";
+    xml.text(text) << "</w:t>";
 }
 
 void DocxBodyWriter::writeTable(const DocxTable &table)
 {
-    QXmlStreamWriter &xml = *m_xml;
+    XmlBytes &xml = *m_xml;
     const QVector<int> edges = table.gridEdges();
-    xml.writeStartElement(QStringLiteral("w:tbl"));
-    xml.writeStartElement(QStringLiteral("w:tblPr"));
-    xml.writeEmptyElement(QStringLiteral("w:tblW"));
-    xml.writeAttribute(QStringLiteral("w:w"), number(edges.isEmpty() ? 0 : edges.last()));
-    xml.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
-    xml.writeStartElement(QStringLiteral("w:tblBorders"));
+    xml << "<w:tbl><w:tblPr><w:tblW w:w=\"" << (edges.isEmpty() ? 0 : edges.last()) << "\" w:type=\"dxa\"/>"
+        << "<w:tblBorders>";
     writeBorder(xml, "w:top", DocxBorder::Default);
     writeBorder(xml, "w:left", table.leftBorder());
     writeBorder(xml, "w:bottom", DocxBorder::Default);
     writeBorder(xml, "w:right", DocxBorder::Default);
     writeBorder(xml, "w:insideH", DocxBorder::Default);
     writeBorder(xml, "w:insideV", DocxBorder::Default);
-    xml.writeEndElement();
-    writeEmpty(xml, "w:tblLayout", "w:type", QStringLiteral("fixed"));
-    xml.writeStartElement(QStringLiteral("w:tblCellMar"));
-    for (const char *side : { "w:left", "w:right" }) {
-        xml.writeEmptyElement(QLatin1String(side));
-        xml.writeAttribute(QStringLiteral("w:w"), number(kCellSideMargin));
-        xml.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
-    }
-    xml.writeEndElement();
-    xml.writeEndElement();
+    xml << "</w:tblBorders><w:tblLayout w:type=\"fixed\"/>"
+        << "<w:tblCellMar><w:left w:w=\"" << kCellSideMargin << "\" w:type=\"dxa\"/>"
+        << "<w:right w:w=\"" << kCellSideMargin << "\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr>";
 
-    xml.writeStartElement(QStringLiteral("w:tblGrid"));
+    xml << "<w:tblGrid>";
     int previous = 0;
     for (const int edge : edges) {
-        writeEmpty(xml, "w:gridCol", "w:w", number(edge - previous));
+        xml << "<w:gridCol w:w=\"" << edge - previous << "\"/>";
         previous = edge;
     }
-    xml.writeEndElement();
+    xml << "</w:tblGrid>";
 
     for (int r = 0; r < table.rowCount(); ++r) {
         const DocxRow &row = table.row(r);
-        xml.writeStartElement(QStringLiteral("w:tr"));
-        if (row.height > 0) {
-            xml.writeStartElement(QStringLiteral("w:trPr"));
-            xml.writeEmptyElement(QStringLiteral("w:trHeight"));
-            xml.writeAttribute(QStringLiteral("w:val"), number(row.height));
-            xml.writeAttribute(QStringLiteral("w:hRule"), QStringLiteral("exact"));
-            xml.writeEndElement();
-        }
+        xml << "<w:tr>";
+        if (row.height > 0)
+            xml << "<w:trPr><w:trHeight w:val=\"" << row.height << "\" w:hRule=\"exact\"/></w:trPr>";
         ParagraphFormat format;
         // Keeping a merge group on one page also avoids a layout fault of
         // some readers when a page break falls inside such a group.
@@ -320,26 +284,26 @@ void DocxBodyWriter::writeTable(const DocxTable &table)
         format.exactLine = hasHeavyTop(row);
         for (int c = 0; c < row.cells.size(); ++c)
             writeCell(table, r, c, edges, format);
-        xml.writeEndElement();
+        xml << "</w:tr>";
     }
-    xml.writeEndElement();
+    xml << "</w:tbl>";
 }
 
 void DocxBodyWriter::writeCell(const DocxTable &table, int row, int column, const QVector<int> &edges,
                                const ParagraphFormat &rowFormat)
 {
-    QXmlStreamWriter &xml = *m_xml;
+    XmlBytes &xml = *m_xml;
     const DocxCell &cell = table.cell(row, column);
     int groupHeight = 0;
     const QVector<DocxLine> lines = cell.merge == DocxCell::Merge::Continue
             ? QVector<DocxLine>() : groupLines(table, row, column, &groupHeight);
-    xml.writeStartElement(QStringLiteral("w:tc"));
+    xml << "<w:tc>";
     writeCellProperties(table, row, column, edges, cell.centredVertically && !emulatesCentring(cell, lines));
     ParagraphFormat format = rowFormat;
     format.indent = cell.textIndent;
     if (cell.merge == DocxCell::Merge::Continue) {
         writeParagraph(QString(), false, format);
-        xml.writeEndElement();
+        xml << "</w:tc>";
         return;
     }
     if (emulatesCentring(cell, lines)) {
@@ -359,42 +323,32 @@ void DocxBodyWriter::writeCell(const DocxTable &table, int row, int column, cons
     } else {
         writeParagraph(cell.text, false, format, lines);
     }
-    xml.writeEndElement();
+    xml << "</w:tc>";
 }
 
 void DocxBodyWriter::writeCellProperties(const DocxTable &table, int row, int column, const QVector<int> &edges,
                                          bool centred)
 {
-    QXmlStreamWriter &xml = *m_xml;
+    XmlBytes &xml = *m_xml;
     const DocxCell &cell = table.cell(row, column);
-    xml.writeStartElement(QStringLiteral("w:tcPr"));
-    xml.writeEmptyElement(QStringLiteral("w:tcW"));
-    xml.writeAttribute(QStringLiteral("w:w"), number(cell.width));
-    xml.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+    xml << "<w:tcPr><w:tcW w:w=\"" << cell.width << "\" w:type=\"dxa\"/>";
     const int left = table.cellLeft(row, column);
     const int right = left + cell.width;
     int span = 0;
     for (const int edge : edges)
         span += edge > left && edge <= right;
     if (span > 1)
-        writeEmpty(xml, "w:gridSpan", "w:val", number(span));
+        xml << "<w:gridSpan w:val=\"" << span << "\"/>";
     if (cell.merge == DocxCell::Merge::Restart)
-        writeEmpty(xml, "w:vMerge", "w:val", QStringLiteral("restart"));
+        xml << "<w:vMerge w:val=\"restart\"/>";
     else if (cell.merge == DocxCell::Merge::Continue)
-        writeEmpty(xml, "w:vMerge");
+        xml << "<w:vMerge/>";
     writeBorders(table, row, column);
-    if (cell.noSideMargins) {
-        xml.writeStartElement(QStringLiteral("w:tcMar"));
-        for (const char *side : { "w:left", "w:right" }) {
-            xml.writeEmptyElement(QLatin1String(side));
-            xml.writeAttribute(QStringLiteral("w:w"), QStringLiteral("0"));
-            xml.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
-        }
-        xml.writeEndElement();
-    }
+    if (cell.noSideMargins)
+        xml << "<w:tcMar><w:left w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/></w:tcMar>";
     if (centred)
-        writeEmpty(xml, "w:vAlign", "w:val", QStringLiteral("center"));
-    xml.writeEndElement();
+        xml << "<w:vAlign w:val=\"center\"/>";
+    xml << "</w:tcPr>";
 }
 
 // A line removed on one side of a shared edge is removed on the other side
@@ -412,8 +366,8 @@ void DocxBodyWriter::writeBorders(const DocxTable &table, int row, int column)
     if (cell.top == DocxBorder::Default && left == DocxBorder::Default
         && cell.bottom == DocxBorder::Default && right == DocxBorder::Default)
         return;
-    QXmlStreamWriter &xml = *m_xml;
-    xml.writeStartElement(QStringLiteral("w:tcBorders"));
+    XmlBytes &xml = *m_xml;
+    xml << "<w:tcBorders>";
     if (cell.top != DocxBorder::Default)
         writeBorder(xml, "w:top", cell.top);
     if (left != DocxBorder::Default)
@@ -422,15 +376,16 @@ void DocxBodyWriter::writeBorders(const DocxTable &table, int row, int column)
         writeBorder(xml, "w:bottom", cell.bottom);
     if (right != DocxBorder::Default)
         writeBorder(xml, "w:right", right);
-    xml.writeEndElement();
+    xml << "</w:tcBorders>";
 }
 
 // A preset line shape anchored in the current paragraph: positioned from
 // the cell's text area, it stays beside its row on whatever page the row
-// lands.
+// lands. Only what readers require is written; wrap distances, effect
+// extents and the like keep their defaults of zero.
 void DocxBodyWriter::writeLine(const DocxLine &line)
 {
-    QXmlStreamWriter &xml = *m_xml;
+    XmlBytes &xml = *m_xml;
     const int id = m_nextShapeId++;
     const double left = std::min(line.x1, line.x2);
     const double top = std::min(line.y1, line.y2);
@@ -440,85 +395,29 @@ void DocxBodyWriter::writeLine(const DocxLine &line)
     // its box; a rising line is the same box flipped.
     const bool rising = (line.x2 - line.x1) * (line.y2 - line.y1) < 0;
 
-    xml.writeStartElement(QStringLiteral("w:r"));
-    xml.writeStartElement(QStringLiteral("w:drawing"));
-    xml.writeStartElement(QStringLiteral("wp:anchor"));
-    for (const char *name : { "distT", "distB", "distL", "distR", "simplePos" })
-        xml.writeAttribute(QLatin1String(name), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("relativeHeight"), number(id));
-    xml.writeAttribute(QStringLiteral("behindDoc"), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("locked"), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("layoutInCell"), QStringLiteral("1"));
-    xml.writeAttribute(QStringLiteral("allowOverlap"), QStringLiteral("1"));
-    xml.writeEmptyElement(QStringLiteral("wp:simplePos"));
-    xml.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
-    xml.writeStartElement(QStringLiteral("wp:positionH"));
-    xml.writeAttribute(QStringLiteral("relativeFrom"), QStringLiteral("column"));
-    xml.writeTextElement(QStringLiteral("wp:posOffset"), number(toEmu(left)));
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("wp:positionV"));
-    xml.writeAttribute(QStringLiteral("relativeFrom"), QStringLiteral("paragraph"));
-    xml.writeTextElement(QStringLiteral("wp:posOffset"), number(toEmu(top)));
-    xml.writeEndElement();
-    xml.writeEmptyElement(QStringLiteral("wp:extent"));
-    xml.writeAttribute(QStringLiteral("cx"), number(cx));
-    xml.writeAttribute(QStringLiteral("cy"), number(cy));
-    xml.writeEmptyElement(QStringLiteral("wp:effectExtent"));
-    for (const char *name : { "l", "t", "r", "b" })
-        xml.writeAttribute(QLatin1String(name), QStringLiteral("0"));
-    writeEmpty(xml, "wp:wrapNone");
-    xml.writeEmptyElement(QStringLiteral("wp:docPr"));
-    xml.writeAttribute(QStringLiteral("id"), number(id));
-    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Line %1").arg(id));
-    writeEmpty(xml, "wp:cNvGraphicFramePr");
-    xml.writeStartElement(QStringLiteral("a:graphic"));
-    xml.writeStartElement(QStringLiteral("a:graphicData"));
-    xml.writeAttribute(QStringLiteral("uri"), QLatin1String(kShapeNs));
-    xml.writeStartElement(QStringLiteral("wps:wsp"));
-    writeEmpty(xml, "wps:cNvCnPr");
-    xml.writeStartElement(QStringLiteral("wps:spPr"));
-    xml.writeStartElement(QStringLiteral("a:xfrm"));
+    xml << "<w:r><w:drawing><wp:anchor relativeHeight=\"" << id
+        << "\" behindDoc=\"0\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\">"
+           "<wp:simplePos x=\"0\" y=\"0\"/>"
+           "<wp:positionH relativeFrom=\"column\"><wp:posOffset>" << toEmu(left) << "</wp:posOffset></wp:positionH>"
+           "<wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>" << toEmu(top) << "</wp:posOffset></wp:positionV>"
+           "<wp:extent cx=\"" << cx << "\" cy=\"" << cy << "\"/>"
+           "<wp:wrapNone/>"
+           "<wp:docPr id=\"" << id << "\" name=\"Line " << id << "\"/>"
+           "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
+           "<wps:wsp><wps:cNvCnPr/><wps:spPr>";
     if (rising)
-        xml.writeAttribute(QStringLiteral("flipV"), QStringLiteral("1"));
-    xml.writeEmptyElement(QStringLiteral("a:off"));
-    xml.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
-    xml.writeEmptyElement(QStringLiteral("a:ext"));
-    xml.writeAttribute(QStringLiteral("cx"), number(cx));
-    xml.writeAttribute(QStringLiteral("cy"), number(cy));
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("a:prstGeom"));
-    xml.writeAttribute(QStringLiteral("prst"), QStringLiteral("line"));
-    writeEmpty(xml, "a:avLst");
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("a:ln"));
-    xml.writeAttribute(QStringLiteral("w"), number(kLineWidthEmu));
-    xml.writeStartElement(QStringLiteral("a:solidFill"));
-    writeEmpty(xml, "a:srgbClr", "val", QStringLiteral("000000"));
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndElement(); // spPr
-    writeEmpty(xml, "wps:bodyPr");
-    xml.writeEndElement(); // wsp
-    xml.writeEndElement(); // graphicData
-    xml.writeEndElement(); // graphic
-    xml.writeEndElement(); // anchor
-    xml.writeEndElement(); // drawing
-    xml.writeEndElement(); // r
+        xml << "<a:xfrm flipV=\"1\">";
+    else
+        xml << "<a:xfrm>";
+    xml << "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"" << cx << "\" cy=\"" << cy << "\"/></a:xfrm>"
+           "<a:prstGeom prst=\"line\"/>"
+           "<a:ln w=\"" << kLineWidthEmu << "\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"
+           "</wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
 }
 
 void DocxBodyWriter::writeSection()
 {
-    QXmlStreamWriter &xml = *m_xml;
-    xml.writeStartElement(QStringLiteral("w:sectPr"));
-    xml.writeEmptyElement(QStringLiteral("w:pgSz"));
-    xml.writeAttribute(QStringLiteral("w:w"), QStringLiteral("11906"));
-    xml.writeAttribute(QStringLiteral("w:h"), QStringLiteral("16838"));
-    xml.writeEmptyElement(QStringLiteral("w:pgMar"));
-    for (const char *side : { "w:top", "w:right", "w:bottom", "w:left" })
-        xml.writeAttribute(QLatin1String(side), QStringLiteral("567"));
-    for (const char *name : { "w:header", "w:footer", "w:gutter" })
-        xml.writeAttribute(QLatin1String(name), QStringLiteral("0"));
-    xml.writeEndElement();
+    *m_xml << "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+              "<w:pgMar w:top=\"567\" w:right=\"567\" w:bottom=\"567\" w:left=\"567\""
+              " w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>";
 }

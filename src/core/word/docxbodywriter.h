@@ -8,7 +8,7 @@ class DocxTable;
 struct DocxCell;
 struct DocxLine;
 class QIODevice;
-class QXmlStreamWriter;
+class XmlBytes;
 
 // Writes the main part of a .docx, word/document.xml, from the document
 // model: paragraphs, tables with their exact grid, and the lines drawn in
@@ -36,6 +36,7 @@ private:
     void writeParagraph(const QString &text, bool pageBreak, const ParagraphFormat &format,
                         const QVector<DocxLine> &lines = {});
     void writeRuns(const QString &text);
+    void writeText(QStringView text);
     void writeTable(const DocxTable &table);
     void writeCell(const DocxTable &table, int row, int column, const QVector<int> &edges,
                    const ParagraphFormat &format);
@@ -45,6 +46,6 @@ private:
     void writeLine(const DocxLine &line);
     void writeSection();
 
-    QXmlStreamWriter *m_xml = nullptr;
+    XmlBytes *m_xml = nullptr;
     int m_nextShapeId = 1;
 };

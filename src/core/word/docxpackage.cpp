@@ -91,10 +91,11 @@ public:
     {
         QuaZipNewInfo info(QString::fromLatin1(name));
         info.dateTime = m_time;
+        // Without permissions some unpackers make the parts unreadable.
+        info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                            | QFileDevice::ReadOther);
         m_file = std::make_unique<QuaZipFile>(m_zip);
-        // The fastest level: the document part of a large project is tens of
-        // megabytes of repetitive XML, which even this level shrinks well.
-        return m_file->open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_BEST_SPEED);
+        return m_file->open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, DocxPackage::kCompressionLevel);
     }
 
     bool close()

@@ -1,5 +1,45 @@
 #include "sketchmarks.h"
 
+#include <algorithm>
+
+namespace {
+
+// Two pieces on one straight line that meet or overlap, as one piece from
+// end to end, in *joined. Only upright and level pieces are joined.
+bool joinPieces(const DocxLine &a, const DocxLine &b, DocxLine *joined)
+{
+    const bool upright = a.x1 == a.x2 && b.x1 == b.x2 && a.x1 == b.x1;
+    const bool level = a.y1 == a.y2 && b.y1 == b.y2 && a.y1 == b.y1;
+    if (!upright && !level)
+        return false;
+    auto from = [upright](const DocxLine &l) { return upright ? std::min(l.y1, l.y2) : std::min(l.x1, l.x2); };
+    auto to = [upright](const DocxLine &l) { return upright ? std::max(l.y1, l.y2) : std::max(l.x1, l.x2); };
+    if (from(a) > to(b) || from(b) > to(a))
+        return false;
+    const double start = std::min(from(a), from(b));
+    const double end = std::max(to(a), to(b));
+    *joined = upright ? DocxLine{ a.x1, start, a.x1, end } : DocxLine{ start, a.y1, end, a.y1 };
+    return true;
+}
+
+// Every shape in the document costs its reader time, so pieces of a row
+// that continue each other are drawn as one.
+void joinStraightPieces(QVector<DocxLine> *lines)
+{
+    for (int i = 0; i < lines->size(); ++i) {
+        for (int j = i + 1; j < lines->size(); ++j) {
+            DocxLine joined;
+            if (joinPieces(lines->at(i), lines->at(j), &joined)) {
+                (*lines)[i] = joined;
+                lines->removeAt(j);
+                j = i;
+            }
+        }
+    }
+}
+
+} // namespace
+
 namespace SketchMarks {
 
 QVector<DocxLine> rowLines(const QVector<Pin> &pins, int row, double width, double height)
@@ -39,6 +79,7 @@ QVector<DocxLine> rowLines(const QVector<Pin> &pins, int row, double width, doub
         lines.append({ pivot, height, pivot, lower });
         lines.append({ pivot, lower, bladeEnd, 0 });
     }
+    joinStraightPieces(&lines);
     return lines;
 }
 

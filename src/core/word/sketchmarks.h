@@ -9,7 +9,8 @@
 // down to the next row, 2 a stroke with a short tick up, 3 a switch
 // contact that spans its row and the one above. Each row draws its own
 // pieces of the strokes that cross it, so that a sketch stays whole when
-// its rows fall on two pages.
+// its rows fall on two pages; pieces of one row that continue each other
+// are drawn as one line.
 namespace SketchMarks {
 
 // The lines of pin row `row` in a cell of the given size (points), from

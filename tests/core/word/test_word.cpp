@@ -3,12 +3,15 @@
 #include "word/docxbodywriter.h"
 #include "word/exportsteps.h"
 #include "word/sensortables.h"
+#include "word/sketchmarks.h"
+#include "word/xmlbytes.h"
 #include "word/wordexport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -401,16 +404,93 @@ TEST_F(WordExportTest, UnwritableTargetIsReportedByName)
 
 TEST_F(WordExportTest, TextsAreEscapedAndCharactersXmlCannotHoldAreDropped)
 {
-    Connector c = connector("X1", true, 1);
+    Connector c = connector("X1", true, 2);
     c.pins[0].signal = QStringLiteral("a<b>&\"c\x01\x1f d\uFFFF");
     c.pins[0].auxText = QStringLiteral("  two  blanks");
+    // One, two, three and four bytes in UTF-8.
+    const QString wide = QStringLiteral("z\u044F\u20AC") + QString::fromUcs4(U"\U0001D11E");
+    c.pins[1].signal = wide;
     const DocxReader::Body body = written({ board(QStringLiteral("Q&A"), 0, { c }) });
     ASSERT_EQ(body.tables.size(), 1);
     EXPECT_EQ(body.tables.first().rows.first().cells.at(1).text, QStringLiteral("a<b>&\"c d"));
     EXPECT_EQ(body.tables.first().rows.first().cells.at(2).text, QStringLiteral("  two  blanks"));
+    EXPECT_EQ(body.tables.first().rows.at(1).cells.at(1).text, wide);
     EXPECT_TRUE(body.outline().at(1).startsWith(QStringLiteral("Q&A  X1")));
     const QString loneSurrogate = QStringLiteral("ok") + QChar(0xD800) + QStringLiteral("x");
     EXPECT_EQ(DocxBodyWriter::xmlSafe(loneSurrogate), QStringLiteral("okx"));
+}
+
+TEST_F(WordExportTest, TextsWhoseBlanksMatterSayThatTheyDo)
+{
+    Connector c = connector("X1", true, 4);
+    c.pins[0].signal = QStringLiteral(" lead");
+    c.pins[1].signal = QStringLiteral("trail ");
+    c.pins[2].signal = QStringLiteral("a  b");
+    c.pins[3].signal = QStringLiteral("one blank\ttab");
+    written({ board(QStringLiteral("B"), 0, { c }) });
+    QString error;
+    const QByteArray document = DocxReader::readPart(path(), QStringLiteral("word/document.xml"), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QXmlStreamReader xml(document);
+    QStringList preserved;
+    QStringList plain;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.qualifiedName() != QLatin1String("w:t"))
+            continue;
+        const bool preserve = xml.attributes().value(QLatin1String("xml:space")) == QLatin1String("preserve");
+        (preserve ? preserved : plain).append(xml.readElementText());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    // The headings start with blanks or hold two in a row.
+    EXPECT_TRUE(preserved.contains(kMachineHeading));
+    for (const QString &text : { QStringLiteral(" lead"), QStringLiteral("trail "), QStringLiteral("a  b") })
+        EXPECT_TRUE(preserved.contains(text)) << text.toStdString();
+    EXPECT_TRUE(plain.contains(QStringLiteral("one blank")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("tab")));
+    for (const QString &text : plain)
+        EXPECT_FALSE(text.startsWith(' ') || text.endsWith(' ') || text.contains("  ")) << text.toStdString();
+}
+
+TEST(XmlBytesTest, PiecesReachTheDeviceWholeAndInOrder)
+{
+    QBuffer buffer;
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    {
+        // Pieces far smaller than what is written, and a text larger than
+        // a piece.
+        XmlBytes xml(&buffer, 8);
+        xml << "<a n=\"" << 1234567 << "\">";
+        xml.text(QStringLiteral("0123456789<>&\"\u044F")) << "</a>";
+        EXPECT_GT(buffer.size(), 0);
+        EXPECT_TRUE(xml.flush());
+    }
+    EXPECT_EQ(buffer.data(), QByteArray("<a n=\"1234567\">0123456789&lt;&gt;&amp;&quot;\xD1\x8F</a>"));
+}
+
+TEST(SketchMarksTest, PiecesOfARowThatContinueEachOtherAreOneLine)
+{
+    QVector<Pin> pins(4);
+    const QVector<int> shapes = { 1, 2, 3, 3 };
+    for (int i = 0; i < pins.size(); ++i)
+        pins[i].drawShape = shapes.at(i);
+    const double width = 100;
+    const double height = 21;
+    const double wire = width - width / 3;
+    const double pivot = width / 4;
+    // Shape 2 under shape 1: the tail from above and the row's own tick
+    // are one upright wire from the top down to the lower stroke.
+    const QVector<DocxLine> second = SketchMarks::rowLines(pins, 1, width, height);
+    EXPECT_EQ(second.count(DocxLine{ wire, 0, wire, 15 }), 1);
+    EXPECT_EQ(second.size(), 4);
+    // A contact above another: its pivot and the rise of the one below
+    // run through the whole row, still drawn by this row alone.
+    const QVector<DocxLine> third = SketchMarks::rowLines(pins, 2, width, height);
+    EXPECT_EQ(third.count(DocxLine{ pivot, 0, pivot, height }), 1);
+    EXPECT_EQ(third.size(), 3);
+    // Nothing to join: the pieces stay as they are.
+    const QVector<DocxLine> first = SketchMarks::rowLines(pins, 0, width, height);
+    EXPECT_EQ(first, (QVector<DocxLine>{ { width, 10, wire, 10 }, { wire, 10, wire, height } }));
 }
 
 TEST_F(WordExportTest, PackageHoldsStylesAndSettingsOfTheDocument)
