@@ -3,7 +3,10 @@
 #include "text/fields.h"
 #include "text/linefile.h"
 
+#include <QHash>
+
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -37,8 +40,7 @@ const QString &fixedPinLabel(const FixedPinCode &fixed)
 class LibraryParser
 {
 public:
-    LibraryParser(const QStringList &lines, const QString &fileName)
-        : m_source(lines, fileName) {}
+    explicit LibraryParser(LineSource source) : m_source(std::move(source)) {}
 
     bool parse(QVector<Board> *boards);
     QString error() const { return m_source.error(); }
@@ -49,9 +51,13 @@ private:
     bool parseConnector(Connector *connector);
     bool parsePinEntry(int lineIndex, FieldCursor &entries, Pin *pin);
     bool parseLabelEntry(int lineIndex, bool isPaint, FieldCursor &entries, Pin *pin);
+    const QString &sharedLabel(QStringView label);
 
     LineSource m_source;
     int m_index = 0;
+    // Every distinct pin label read so far, keyed by a view of its own
+    // text: labels repeat from board to board, and the pins share one copy.
+    QHash<QStringView, QString> m_labels;
 };
 
 bool LibraryParser::parse(QVector<Board> *boards)
@@ -87,6 +93,7 @@ bool LibraryParser::parseBoard(Board *board)
                                                 .arg(board->name, QString::number(connectorCount),
                                                      QString::number(Board::kMaxConnectors)));
     m_index = start + 4;
+    board->connectors.reserve(connectorCount);
     board->connectors.resize(connectorCount);
     for (Connector &connector : board->connectors) {
         if (!parseConnector(&connector))
@@ -97,7 +104,7 @@ bool LibraryParser::parseBoard(Board *board)
 
 bool LibraryParser::parseCountPair(int index, const QString &what, int *count, int *extra)
 {
-    QString text, head, tail;
+    QStringView text, head, tail;
     if (!m_source.line(index, QStringLiteral("строка числа ") + what, &text))
         return false;
     if (!Fields::splitAt(text, QLatin1Char(';'), &head, &tail))
@@ -109,11 +116,12 @@ bool LibraryParser::parseCountPair(int index, const QString &what, int *count, i
 bool LibraryParser::parseConnector(Connector *connector)
 {
     const int headerIndex = m_index;
-    QString header, direction, pinLine, countText;
+    QStringView header, direction, pinLine, countText, name;
     if (!m_source.line(headerIndex, QStringLiteral("заголовок разъёма"), &header))
         return false;
-    if (!Fields::splitAt(header, QLatin1Char(' '), &countText, &connector->name))
+    if (!Fields::splitAt(header, QLatin1Char(' '), &countText, &name))
         return m_source.fail(headerIndex, QStringLiteral("ожидалось \"число_контактов имя_разъёма\", а стоит \"%1\"").arg(header));
+    connector->name = name.toString();
     int pinCount = 0;
     if (!m_source.fieldNumber(headerIndex, countText, QStringLiteral("число контактов"), &pinCount))
         return false;
@@ -126,23 +134,26 @@ bool LibraryParser::parseConnector(Connector *connector)
         || !m_source.line(headerIndex + 2, QStringLiteral("строка кодов контактов"), &pinLine))
         return false;
 
-    QString word, rest;
+    QStringView word, rest;
     const bool hasLabelLine = Fields::splitAt(direction, QLatin1Char(' '), &word, &rest);
     connector->isInput = (hasLabelLine ? word : direction) == QLatin1String("input");
     connector->isPaint = hasLabelLine && rest == QLatin1String("Paint");
-    QString labelLine;
+    QStringView labelLine;
     if (hasLabelLine && !m_source.line(headerIndex + 3, QStringLiteral("строка меток контактов"), &labelLine))
         return false;
 
+    // resize() alone would round the block up to a power of two.
+    connector->pins.reserve(pinCount);
     connector->pins.resize(pinCount);
+    Pin *pins = connector->pins.data();
     FieldCursor pinEntries(pinLine);
     FieldCursor labelEntries(labelLine);
     for (int l = 0; l < pinCount; ++l) {
-        Pin &pin = connector->pins[l];
-        pin.pinLabel = defaultPinLabel(l);
-        if (!parsePinEntry(headerIndex + 2, pinEntries, &pin))
+        if (!parsePinEntry(headerIndex + 2, pinEntries, &pins[l]))
             return false;
-        if (hasLabelLine && !parseLabelEntry(headerIndex + 3, connector->isPaint, labelEntries, &pin))
+        if (!hasLabelLine)
+            pins[l].pinLabel = defaultPinLabel(l);
+        else if (!parseLabelEntry(headerIndex + 3, connector->isPaint, labelEntries, &pins[l]))
             return false;
     }
     m_index = headerIndex + (hasLabelLine ? 4 : 3);
@@ -181,7 +192,7 @@ bool LibraryParser::parseLabelEntry(int lineIndex, bool isPaint, FieldCursor &en
     if (!isPaint) {
         if (!entries.take(QLatin1Char('@'), &label))
             return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка@\", но нет \"@\" в \"%1\"").arg(rest));
-        pin->pinLabel = label.toString();
+        pin->pinLabel = sharedLabel(label);
         return true;
     }
     QStringView shapeText, numberText;
@@ -189,30 +200,53 @@ bool LibraryParser::parseLabelEntry(int lineIndex, bool isPaint, FieldCursor &en
         return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка~фигура~номер;\", но не хватает \"~\" в \"%1\"").arg(rest));
     if (!entries.take(QLatin1Char(';'), &numberText))
         return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка~фигура~номер;\", но нет \";\" в \"%1\"").arg(rest));
-    pin->pinLabel = label.toString();
+    pin->pinLabel = sharedLabel(label);
     return m_source.fieldNumber(lineIndex, shapeText, QStringLiteral("фигура"), &pin->drawShape)
             && m_source.fieldNumber(lineIndex, numberText, QStringLiteral("номер на схеме"), &pin->drawNumber);
+}
+
+const QString &LibraryParser::sharedLabel(QStringView label)
+{
+    auto it = m_labels.constFind(label);
+    if (it == m_labels.constEnd()) {
+        QString stored = label.toString();
+        const QStringView key = stored; // stays valid: the value keeps the text
+        it = m_labels.insert(key, std::move(stored));
+    }
+    return it.value();
+}
+
+bool parseBoards(LineSource source, QVector<Board> *boards, QString *error)
+{
+    LibraryParser parser(std::move(source));
+    if (parser.parse(boards))
+        return true;
+    *error = parser.error();
+    return false;
 }
 
 } // namespace
 
 bool BoardLibrary::load(const QString &path, BoardLibrary *library, QString *error)
 {
-    QStringList lines;
-    if (!LineFile::readLines(path, &lines, error))
+    // The lines are views into the decoded file: the parser copies only the
+    // names and labels it keeps.
+    QString text;
+    QVector<Board> boards;
+    if (!LineFile::readText(path, &text, error)
+            || !parseBoards(LineSource(LineFile::lineViews(text), path), &boards, error))
         return false;
-    return parse(lines, path, library, error);
+    library->m_boards = std::move(boards);
+    library->m_fileName = path;
+    return true;
 }
 
 bool BoardLibrary::parse(const QStringList &lines, const QString &fileName,
                          BoardLibrary *library, QString *error)
 {
-    LibraryParser parser(lines, fileName);
     QVector<Board> boards;
-    if (!parser.parse(&boards)) {
-        *error = parser.error();
+    if (!parseBoards(LineSource(lines, fileName), &boards, error))
         return false;
-    }
     library->m_boards = std::move(boards);
     library->m_fileName = fileName;
     return true;

@@ -5,8 +5,10 @@
 #include "common/userprompt.h"
 #include "doc/signaltable.h"
 
-#include <QStringBuilder>
 #include <QVector>
+
+#include <charconv>
+#include <iterator>
 
 namespace BtbNames {
 
@@ -54,10 +56,12 @@ struct Driver
     int bitCount = 0;
 };
 
+// A bit to write: its name (empty for none) and where its value comes from.
 struct PendingBit
 {
     QString name;
-    QString value;
+    const QString *driver;
+    const Pin *pin;
 };
 
 QString boardLabel(const SignalTable &document)
@@ -102,10 +106,7 @@ QVector<PendingBit> collectBits(const SignalTable &document, const Driver (&driv
             const Pin &pin = connector.pins.at(row);
             if (!pin.carriesBit())
                 continue;
-            PendingBit bit;
-            bit.name = BtbNames::bitName(pin.signal);
-            bit.value = driver % QLatin1Char(',') % QString::number(pin.bitNumber())
-                    % QLatin1Char(',') % pin.comment;
+            PendingBit bit{BtbNames::bitName(pin.signal), &driver, &pin};
             if (!bit.name.isEmpty() && !BtbNames::isSafeBitName(bit.name)) {
                 unwritable->append(QStringLiteral("%1, разъём %2, контакт %3: \"%4\"")
                                            .arg(boardLabel(document), connector.name,
@@ -118,11 +119,29 @@ QVector<PendingBit> collectBits(const SignalTable &document, const Driver (&driv
     return bits;
 }
 
+// "driver,bit,comment", made in value so that its buffer serves every bit.
+void makeBitValue(const PendingBit &bit, QString *value)
+{
+    char number[24];
+    const auto digits = std::to_chars(std::begin(number), std::end(number), bit.pin->bitNumber());
+    value->truncate(0);
+    value->append(*bit.driver);
+    value->append(QLatin1Char(','));
+    value->append(QLatin1String(number, digits.ptr));
+    value->append(QLatin1Char(','));
+    value->append(bit.pin->comment);
+}
+
 void writeBits(const QVector<PendingBit> &bits, IniFile &ini, UserPrompt &prompt)
 {
     const QString section = BtbSection::bits();
+    QString value;
     for (const PendingBit &bit : bits) {
         if (bit.name.isEmpty())
+            continue;
+        makeBitValue(bit, &value);
+        // The usual case, a new name, is written in one go.
+        if (ini.addValue(section, bit.name, value))
             continue;
         QString name = bit.name;
         if (ini.hasKey(section, name)) {
@@ -131,7 +150,7 @@ void writeBits(const QVector<PendingBit> &bits, IniFile &ini, UserPrompt &prompt
             if (!prompt.askYesNo(question))
                 name = alternative;
         }
-        ini.setValue(section, name, bit.value);
+        ini.setValue(section, name, value);
     }
 }
 

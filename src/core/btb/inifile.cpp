@@ -28,12 +28,24 @@ QStringView trimBlanks(QStringView text)
     return text.mid(begin, end - begin);
 }
 
+bool isLineBreak(char16_t c)
+{
+    // Most characters are above CR: one comparison passes them.
+    return c <= u'\r' && (c == u'\r' || c == u'\n');
+}
+
 bool hasLineBreak(QStringView text)
 {
     // One pass over short keys and values: QStringView::contains(QChar)
     // runs a general substring search, a tenth of a whole export.
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+    return std::any_of(text.utf16(), text.utf16() + text.size(), isLineBreak);
+}
+
+// Whether a name or key holds a line break or the character c, in one pass.
+bool hasLineBreakOr(QStringView text, QChar c)
+{
+    return std::any_of(text.utf16(), text.utf16() + text.size(),
+                       [c](char16_t x) { return x == c.unicode() || isLineBreak(x); });
 }
 
 QStringView sectionNameOf(QStringView trimmed)
@@ -54,36 +66,49 @@ QString flattenLineBreaks(QString text)
 
 const int kNewLine = -1; // start of a line that was not read from the file
 
-IniDetail::KeyRef keyRef(QStringView key)
+// A key given by a caller, for a lookup while that call lasts.
+IniDetail::KeyRef keyRef(const QString &key)
 {
-    return IniDetail::KeyRef(trimBlanks(key));
+    return IniDetail::KeyRef(&key, trimBlanks(key));
 }
 
 } // namespace
 
 namespace IniDetail {
 
+static int offsetIn(const QString &text, QStringView key)
+{
+    return key.isEmpty() ? 0 : int(key.data() - text.constData());
+}
+
 // Hashes the case-folded code points, as operator== compares them.
-KeyRef::KeyRef(QStringView key) : text(key), hash(0xcbf29ce484222325u)
+KeyRef::KeyRef(const QString *text, QStringView key)
+    : text(text), offset(offsetIn(*text, key)), length(int(key.size()))
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t code = text.at(i).unicode();
-        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            code = QChar::surrogateToUcs4(char16_t(code), text.at(++i).unicode());
-        const char32_t folded = code < 0x80 ? (code >= 'A' && code <= 'Z' ? code + 32 : code)
-                                            : QChar::toCaseFolded(code);
-        hash = (hash ^ folded) * 0x100000001b3u;
+    size_t folding = 0xcbf29ce484222325u;
+    const qsizetype size = key.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t code = key[i].unicode();
+        if (code < 0x80) {
+            code = code >= 'A' && code <= 'Z' ? code + 32 : code;
+        } else {
+            if (QChar::isHighSurrogate(code) && i + 1 < size && key[i + 1].isLowSurrogate())
+                code = QChar::surrogateToUcs4(char16_t(code), key[++i].unicode());
+            code = QChar::toCaseFolded(code);
+        }
+        folding = (folding ^ code) * 0x100000001b3u;
     }
+    hash = folding;
 }
 
-bool operator==(const KeyRef &a, const KeyRef &b) noexcept
+KeyRef::KeyRef(const QString *text, QStringView key, const KeyRef &same)
+    : text(text), offset(offsetIn(*text, key)), length(int(key.size())), hash(same.hash)
 {
-    return a.hash == b.hash && a.text.compare(b.text, Qt::CaseInsensitive) == 0;
 }
 
-size_t qHash(const KeyRef &key, size_t seed) noexcept
+bool sameKeyText(const KeyRef &a, const KeyRef &b) noexcept
 {
-    return key.hash ^ seed;
+    return a.view().compare(b.view(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace IniDetail
@@ -96,7 +121,7 @@ QString IniFile::fold(const QString &text)
 bool IniFile::isWritableKey(const QString &key)
 {
     const QStringView trimmed = trimBlanks(key);
-    return !trimmed.isEmpty() && !trimmed.contains(QLatin1Char('=')) && !hasLineBreak(trimmed)
+    return !trimmed.isEmpty() && !hasLineBreakOr(trimmed, QLatin1Char('='))
             && !trimmed.startsWith(QLatin1Char('[')) && !trimmed.startsWith(QLatin1Char(';'));
 }
 
@@ -124,12 +149,12 @@ bool IniFile::load(const QString &path, QString *error)
 
 void IniFile::parse(const QByteArray &bytes)
 {
-    m_bytes = bytes;
-    m_text = LineFile::decode(bytes);
+    m_texts = std::make_unique<Texts>();
+    m_texts->bytes = bytes;
     // Code page 1251 maps every byte to one character, so each line's text
-    // sits at its byte offset; should a decoder ever differ, lines carry
-    // their own text.
-    m_sameOffsets = m_text.size() == bytes.size();
+    // sits at its byte offset.
+    m_texts->decoded = LineFile::decode(bytes);
+    Q_ASSERT(m_texts->decoded.size() == bytes.size());
     m_sections.clear();
     m_sectionIndex.clear();
     m_freeHint.clear();
@@ -149,23 +174,20 @@ void IniFile::parse(const QByteArray &bytes)
         Line probe;
         probe.start = start;
         probe.length = end - start;
-        if (!m_sameOffsets)
-            probe.text = LineFile::decode(bytes.mid(start, end - start));
+        probe.eolLength = next - end;
         const QStringView trimmed = trimBlanks(textOf(probe));
         if (trimmed.startsWith(QLatin1Char('['))) {
             Section section;
             section.name = sectionNameOf(trimmed).toString();
             section.hasHeader = true;
-            section.header = std::move(probe);
-            section.header.eolLength = next - end;
+            section.header = probe;
             // Of duplicate sections the first one counts.
             const QString folded = fold(section.name);
             if (!m_sectionIndex.contains(folded))
                 m_sectionIndex.insert(folded, int(m_sections.size()));
             m_sections.push_back(std::move(section));
         } else {
-            probe.eolLength = next - end;
-            addReadLine(m_sections.back(), std::move(probe));
+            addReadLine(m_sections.back(), probe);
         }
         start = next;
     }
@@ -183,7 +205,7 @@ void IniFile::addReadLine(Section &section, Line line)
         line.keyStart = int(key.data() - text.data());
         line.keyLength = int(key.size());
     }
-    section.lines.push_back(std::move(line));
+    section.lines.push_back(line);
 }
 
 // New entries go after the last entry of a section, before the comments or
@@ -200,16 +222,39 @@ void IniFile::splitTail(Section &section)
     section.lines.resize(entries);
 }
 
+const QString *IniFile::baseOf(const Line &line) const
+{
+    return line.written() ? &m_texts->written : &m_texts->decoded;
+}
+
 QStringView IniFile::textOf(const Line &line) const
 {
-    if (line.written || !m_sameOffsets)
-        return line.text;
-    return QStringView(m_text).mid(line.start, line.length);
+    if (line.written())
+        return QStringView(m_texts->written).mid(line.writtenStart, line.writtenLength);
+    return QStringView(m_texts->decoded).mid(line.start, line.length);
 }
 
 QStringView IniFile::keyOf(const Line &line) const
 {
     return textOf(line).mid(line.keyStart, line.keyLength);
+}
+
+IniDetail::KeyRef IniFile::keyRefOf(const Line &line) const
+{
+    return IniDetail::KeyRef(baseOf(line), keyOf(line));
+}
+
+// Makes key=value the text of line, its key first.
+void IniFile::writeText(Line &line, QStringView key, QStringView value)
+{
+    QString &written = m_texts->written;
+    line.writtenStart = int(written.size());
+    written.append(key);
+    written.append(QLatin1Char('='));
+    written.append(value);
+    line.writtenLength = int(written.size()) - line.writtenStart;
+    line.keyStart = 0;
+    line.keyLength = int(key.size());
 }
 
 const QHash<IniDetail::KeyRef, int> &IniFile::indexOf(const Section &section) const
@@ -221,7 +266,7 @@ const QHash<IniDetail::KeyRef, int> &IniFile::indexOf(const Section &section) co
             if (line.keyLength == 0)
                 continue;
             // Of duplicate keys the first one counts.
-            const IniDetail::KeyRef key{keyOf(line)};
+            const IniDetail::KeyRef key = keyRefOf(line);
             if (!section.index.contains(key))
                 section.index.insert(key, int(i));
         }
@@ -256,9 +301,10 @@ IniFile::Section &IniFile::sectionForWriting(const QString &name)
     section.hasHeader = true;
     section.indexed = true;
     section.header.start = kNewLine;
-    section.header.text = QLatin1Char('[') + name + QLatin1Char(']');
     section.header.eolLength = 2;
-    section.header.written = true;
+    section.header.writtenStart = int(m_texts->written.size());
+    m_texts->written.append(QLatin1Char('[') + name + QLatin1Char(']'));
+    section.header.writtenLength = int(m_texts->written.size()) - section.header.writtenStart;
     m_sectionIndex.insert(fold(name), int(m_sections.size()));
     m_sections.push_back(std::move(section));
     m_lastName = name;
@@ -304,38 +350,43 @@ QStringList IniFile::keys(const QString &section) const
 
 bool IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
+    return writeEntry(section, key, value, true) != Write::Refused;
+}
+
+bool IniFile::addValue(const QString &section, const QString &key, const QString &value)
+{
+    return writeEntry(section, key, value, false) == Write::Written;
+}
+
+IniFile::Write IniFile::writeEntry(const QString &section, const QString &key, const QString &value, bool replace)
+{
     const QStringView name = trimBlanks(section);
-    if (name.isEmpty() || name.contains(QLatin1Char(']')) || hasLineBreak(name) || !isWritableKey(key))
-        return false;
+    if (name.isEmpty() || hasLineBreakOr(name, QLatin1Char(']')) || !isWritableKey(key))
+        return Write::Refused;
     Section &target = sectionForWriting(name.size() == section.size() ? section : name.toString());
     const QStringView spelt = trimBlanks(key);
-    const QString flat = flattenLineBreaks(value);
     indexOf(target);
-    const IniDetail::KeyRef wanted(spelt);
+    const IniDetail::KeyRef wanted(&key, spelt);
     const auto it = target.index.constFind(wanted);
+    if (it != target.index.constEnd() && !replace)
+        return Write::Exists;
+    const QString flat = flattenLineBreaks(value);
     if (it != target.index.constEnd()) {
-        // The index points into the old text: the key moves with the line.
+        // The line keeps its key's spelling and its line end as read.
         const int position = it.value();
         Line &line = target.lines[size_t(position)];
-        QString text = keyOf(line) % QLatin1Char('=') % flat;
-        const int keyLength = line.keyLength;
         target.index.erase(it);
-        line.text = std::move(text);
-        line.keyStart = 0;
-        line.keyLength = keyLength;
-        line.written = true; // its line end stays as read
-        target.index.insert(IniDetail::KeyRef(keyOf(line), wanted), position);
-        return true;
+        writeText(line, keyOf(line), flat);
+        target.index.insert(IniDetail::KeyRef(&m_texts->written, keyOf(line), wanted), position);
+        return Write::Written;
     }
     Line line;
     line.start = kNewLine;
     line.eolLength = 2;
-    line.text = spelt % QLatin1Char('=') % flat;
-    line.keyLength = int(spelt.size());
-    line.written = true;
-    target.index.insert(IniDetail::KeyRef(keyOf(line), wanted), int(target.lines.size()));
-    target.lines.push_back(std::move(line));
-    return true;
+    writeText(line, spelt, flat);
+    target.index.insert(IniDetail::KeyRef(&m_texts->written, keyOf(line), wanted), int(target.lines.size()));
+    target.lines.push_back(line);
+    return Write::Written;
 }
 
 void IniFile::eraseSection(const QString &section)
@@ -390,52 +441,37 @@ void IniFile::forEachLine(Visit visit) const
 
 bool IniFile::toBytes(QByteArray *bytes, QString *error) const
 {
-    // The written lines are encoded in one go (none holds a line break);
-    // only on a failure is the culprit looked for line by line.
-    QString written;
-    forEachLine([&written](const Line &line) {
-        if (line.written) {
-            written += line.text;
-            written += QLatin1Char('\n');
-        }
-    });
-    QByteArray encoded;
-    if (!LineFile::encode(written, &encoded)) {
-        int number = 0;
-        bool found = false;
-        forEachLine([&](const Line &line) {
-            ++number;
-            QByteArray unused;
-            QString problem;
-            if (!found && line.written && !LineFile::encode(line.text, &unused, &problem)) {
-                *error = QStringLiteral("строка %1: %2").arg(number).arg(problem);
-                found = true;
-            }
-        });
-        return false;
-    }
+    qsizetype size = 0;
+    forEachLine([&size](const Line &line) { size += (line.written() ? line.writtenLength : line.length) + 2; });
+    // Written lines are encoded straight into the output, one by one.
     QByteArray out;
-    out.reserve(m_bytes.size() + encoded.size() + 64);
-    const char *next = encoded.constData();
+    out.reserve(size);
+    int number = 0;
+    bool ok = true;
     bool missingEol = false;
     forEachLine([&](const Line &line) {
+        if (!ok)
+            return;
+        ++number;
         if (missingEol)
             out += "\r\n";
-        if (line.written) {
-            const char *end = static_cast<const char *>(memchr(next, '\n', size_t(encoded.constEnd() - next)));
-            out.append(next, end - next);
-            next = end + 1;
-        } else {
-            out.append(m_bytes.constData() + line.start, line.length);
+        QString problem;
+        if (!line.written()) {
+            out.append(m_texts->bytes.constData() + line.start, line.length);
+        } else if (!LineFile::appendEncoded(textOf(line), &out, &problem)) {
+            *error = QStringLiteral("строка %1: %2").arg(number).arg(problem);
+            ok = false;
+            return;
         }
         if (line.start == kNewLine)
             out.append("\r\n", line.eolLength);
         else
-            out.append(m_bytes.constData() + line.start + line.length, line.eolLength);
+            out.append(m_texts->bytes.constData() + line.start + line.length, line.eolLength);
         missingEol = line.eolLength == 0;
     });
-    *bytes = out;
-    return true;
+    if (ok)
+        *bytes = out;
+    return ok;
 }
 
 bool IniFile::save(const QString &path, QString *error) const

@@ -6,26 +6,44 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 namespace IniDetail {
 
-// A key as it stands in a line, compared and hashed without regard to
-// letter case; it points into the line's text, so looking keys up and
-// indexing them copies nothing, and it carries its hash, so growing the
-// index does not hash the keys again.
+// A key as it stands in a text, compared and hashed without regard to
+// letter case. It names the string that holds it and its place there
+// instead of pointing into the characters, so it stays valid while that
+// string grows; looking keys up and indexing them copies nothing. It
+// carries its hash, so growing the index does not hash the keys again.
 struct KeyRef
 {
-    explicit KeyRef(QStringView key);
+    // key must lie within *text.
+    KeyRef(const QString *text, QStringView key);
     // The same key standing elsewhere (in a line's new text).
-    KeyRef(QStringView key, const KeyRef &same) : text(key), hash(same.hash) {}
+    KeyRef(const QString *text, QStringView key, const KeyRef &same);
 
-    QStringView text;
+    QStringView view() const { return QStringView(*text).mid(offset, length); }
+
+    const QString *text;
+    int offset;
+    int length;
     size_t hash;
 };
 
-bool operator==(const KeyRef &a, const KeyRef &b) noexcept;
-size_t qHash(const KeyRef &key, size_t seed) noexcept;
+bool sameKeyText(const KeyRef &a, const KeyRef &b) noexcept;
+
+// Inline, with the hashes compared first: the index compares a key with
+// every entry it probes.
+inline bool operator==(const KeyRef &a, const KeyRef &b) noexcept
+{
+    return a.hash == b.hash && sameKeyText(a, b);
+}
+
+inline size_t qHash(const KeyRef &key, size_t seed) noexcept
+{
+    return key.hash ^ seed;
+}
 
 } // namespace IniDetail
 
@@ -81,6 +99,10 @@ public:
     // writes nothing for a key that would not read back as the same key:
     // empty, containing "=" or a line break, or starting with "[" or ";".
     bool setValue(const QString &section, const QString &key, const QString &value);
+    // The same for a key the section does not have yet: returns false, and
+    // writes nothing, when it has it (or would refuse it). One lookup where
+    // hasKey() and setValue() take two.
+    bool addValue(const QString &section, const QString &key, const QString &value);
 
     // Removes every section of that name: its header and all its lines.
     void eraseSection(const QString &section);
@@ -96,17 +118,19 @@ public:
     static QString fold(const QString &text);
 
 private:
-    // A line read from the file points into m_bytes (and, at the same
-    // offsets, into m_text); a line written here carries its own text.
+    // A line as read is its place in the file (the decoded text has every
+    // line at its byte offset); a written line's text is in m_texts->written.
     struct Line
     {
-        int start = 0;        // offset of a read line in the file
-        int length = 0;       // its length without the line end
-        int eolLength = 0;    // the line end as read: 0 (none), 1 (CR or LF) or 2 (CR LF)
-        int keyStart = 0;     // the key within the line's text, blanks removed;
-        int keyLength = 0;    // 0 for lines that are no entry
-        bool written = false; // text replaces the bytes read
-        QString text;         // written lines, or a read line whose text is not at its byte offsets
+        int start = 0;         // offset of a read line in the file, kNewLine for a line added here
+        int length = 0;        // its length without the line end
+        int eolLength = 0;     // the line end as read: 0 (none), 1 (CR or LF) or 2 (CR LF)
+        int keyStart = 0;      // the key within the line's text, blanks removed;
+        int keyLength = 0;     // 0 for lines that are no entry
+        int writtenStart = -1; // where a written line's text starts in m_texts->written; -1 for a line as read
+        int writtenLength = 0;
+
+        bool written() const { return writtenStart >= 0; }
     };
 
     struct Section
@@ -123,8 +147,13 @@ private:
         mutable bool indexed = false;
     };
 
+    const QString *baseOf(const Line &line) const;
     QStringView textOf(const Line &line) const;
     QStringView keyOf(const Line &line) const;
+    IniDetail::KeyRef keyRefOf(const Line &line) const;
+    void writeText(Line &line, QStringView key, QStringView value);
+    enum class Write { Written, Exists, Refused };
+    Write writeEntry(const QString &section, const QString &key, const QString &value, bool replace);
     const Section *findSection(const QString &section) const;
     Section *findSection(const QString &section);
     Section &sectionForWriting(const QString &section);
@@ -133,9 +162,17 @@ private:
     static void splitTail(Section &section);
     template<typename Visit> void forEachLine(Visit visit) const;
 
-    QByteArray m_bytes;         // the file as read
-    QString m_text;             // the file decoded
-    bool m_sameOffsets = true;  // whether m_text has every line at its byte offset
+    // The file as read, decoded, and the texts of the written lines one
+    // after another (rewriting a line adds its new text; the old one stays
+    // unused). Held apart from the object: the keys of the index name these
+    // strings, and so stay valid when an IniFile is moved.
+    struct Texts
+    {
+        QByteArray bytes;
+        QString decoded;
+        QString written;
+    };
+    std::unique_ptr<Texts> m_texts = std::make_unique<Texts>();
     std::vector<Section> m_sections;
     QHash<QString, int> m_sectionIndex; // folded name -> first live section
     // The section looked up last: exports write runs of entries into one.

@@ -19,9 +19,9 @@ QString directionText(const Connector &connector)
     return text;
 }
 
-void readDirection(const QString &line, Connector *connector)
+void readDirection(QStringView line, Connector *connector)
 {
-    QString word, rest;
+    QStringView word, rest;
     if (Fields::splitAt(line, QLatin1Char(' '), &word, &rest)) {
         connector->isInput = word == QLatin1String("input");
         connector->isPaint = rest == QLatin1String("Paint");
@@ -31,37 +31,44 @@ void readDirection(const QString &line, Connector *connector)
     }
 }
 
-void readPinLine(const QString &line, const Pin &boardPin, bool isPaint, Pin *pin)
+void readPinLine(QStringView line, const Pin &boardPin, bool isPaint, Pin *pin)
 {
     pin->byteNo = boardPin.byteNo;
     pin->bitNo = boardPin.bitNo;
-    pin->pinLabel = boardPin.pinLabel;
+    pin->pinLabel = boardPin.pinLabel; // shared with the board type, not copied
     if (isPaint) {
         pin->drawShape = boardPin.drawShape;
         pin->drawNumber = boardPin.drawNumber;
     }
-    const int at = line.indexOf(kAt);
+    const qsizetype at = Fields::indexOf(line, kAt);
     if (boardPin.isFixed())
         pin->signal = boardPin.signal;
-    else
-        pin->signal = at < 0 ? QString() : line.left(at);
-    const QString rest = at < 0 ? line : line.mid(at + 1);
-    Fields::splitAt(rest, kAt, &pin->auxText, &pin->comment);
+    else if (at >= 0)
+        pin->signal = line.left(at).toString();
+    QStringView auxText, comment;
+    if (Fields::splitAt(at < 0 ? line : line.mid(at + 1), kAt, &auxText, &comment)) {
+        pin->auxText = auxText.toString();
+        pin->comment = comment.toString();
+    }
 }
 
 bool readConnectors(LineSource &source, const Board &board, int connectorCount,
                     QVector<Connector> *connectors)
 {
     int cursor = 5;
+    connectors->reserve(connectorCount);
     connectors->resize(connectorCount);
     for (int i = 0; i < connectorCount; ++i) {
         Connector &connector = (*connectors)[i];
         const Connector &boardConnector = board.connectors.at(i);
-        QString header, countText, direction;
-        if (!source.line(cursor, QStringLiteral("заголовок разъёма %1").arg(i + 1), &header))
-            return false;
-        if (!Fields::splitAt(header, QLatin1Char(' '), &countText, &connector.name))
+        QStringView header, countText, name, direction;
+        // The message is made only for a missing line.
+        if (!source.has(cursor))
+            return source.line(cursor, QStringLiteral("заголовок разъёма %1").arg(i + 1), &header);
+        header = source.at(cursor);
+        if (!Fields::splitAt(header, QLatin1Char(' '), &countText, &name))
             return source.fail(cursor, QStringLiteral("ожидалось \"число_контактов имя_разъёма\", а стоит \"%1\"").arg(header));
+        connector.name = name.toString();
         int pinCount = 0;
         if (!source.fieldNumber(cursor, countText, QStringLiteral("число контактов"), &pinCount))
             return false;
@@ -72,6 +79,8 @@ bool readConnectors(LineSource &source, const Board &board, int connectorCount,
         if (!source.line(cursor + 1, QStringLiteral("направление разъёма"), &direction))
             return false;
         readDirection(direction, &connector);
+        // resize() alone would round the block up to a power of two.
+        connector.pins.reserve(pinCount);
         connector.pins.resize(pinCount);
         if (!source.has(cursor + 1 + pinCount)) {
             QString missing;
@@ -89,10 +98,12 @@ bool readConnectors(LineSource &source, const Board &board, int connectorCount,
 ReadStatus read(const QString &path, const BoardResolver &resolveBoard,
                 SignalTable *table, QString *message)
 {
-    QStringList lines;
-    if (!LineFile::readLines(path, &lines, message))
+    // The lines are views into the decoded file: only the texts kept are
+    // copied.
+    QString text;
+    if (!LineFile::readText(path, &text, message))
         return ReadStatus::Failed;
-    LineSource source(lines, path);
+    LineSource source(LineFile::lineViews(text), path);
     QString boardName;
     if (!source.line(0, QStringLiteral("имя платы"), &boardName)) {
         *message = source.error();
@@ -105,7 +116,7 @@ ReadStatus read(const QString &path, const BoardResolver &resolveBoard,
     }
 
     int connectorCount = 0, inputCount = 0, outputCount = 0, outputExtra = 0, baseAddress = 0;
-    QString line3, line4, head, tail;
+    QStringView line3, line4, head, tail;
     const bool headerOk = source.number(1, QStringLiteral("число разъёмов"), &connectorCount)
             && source.line(2, QStringLiteral("число входов"), &line3)
             && (Fields::splitAt(line3, QLatin1Char(';'), &head, &tail)

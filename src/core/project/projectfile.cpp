@@ -21,15 +21,15 @@ QString gridTitle(Project::Grid grid)
 
 // "board?file?address", each field cut at the first "?" from the left; a
 // line without "?" is all address, a line with one "?" has no file name.
-BoardRow splitRow(const QString &line)
+BoardRow splitRow(QStringView line)
 {
     BoardRow row;
-    const int first = line.indexOf(kFieldSep);
-    row.boardName = line.left(qMax(first, 0));
-    const QString rest = line.mid(first + 1);
-    const int second = rest.indexOf(kFieldSep);
-    row.fileName = rest.left(qMax(second, 0));
-    row.address = rest.mid(second + 1);
+    const qsizetype first = line.indexOf(kFieldSep);
+    row.boardName = line.left(qMax<qsizetype>(first, 0)).toString();
+    const QStringView rest = line.mid(first + 1);
+    const qsizetype second = rest.indexOf(kFieldSep);
+    row.fileName = rest.left(qMax<qsizetype>(second, 0)).toString();
+    row.address = rest.mid(second + 1).toString();
     return row;
 }
 

@@ -53,9 +53,15 @@ int appendEncoded(QStringView text, QByteArray *out)
     const int start = out->size();
     out->resize(start + text.size());
     char *bytes = out->data() + start;
-    for (int i = 0; i < text.size(); ++i) {
-        const char16_t unicode = text.at(i).unicode();
-        const quint16 byte = unicode < 0x80 ? unicode : t.fromUnicode[unicode];
+    const char16_t *chars = text.utf16();
+    const int size = int(text.size());
+    for (int i = 0; i < size; ++i) {
+        const char16_t unicode = chars[i];
+        if (unicode < 0x80) {
+            bytes[i] = char(unicode);
+            continue;
+        }
+        const quint16 byte = t.fromUnicode[unicode];
         if (byte == kNoByte) {
             out->resize(start + i);
             return i;

@@ -2,13 +2,14 @@
 
 namespace Fields {
 
-bool toInt(QStringView text, int *value)
+bool toIntInGeneral(QStringView text, int *value)
 {
     // Most fields have no blanks around them; trimming is a call per field.
     const bool blanks = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
     const QStringView number = blanks ? text.trimmed() : text;
-    // The common case, up to nine plain digits, cannot overflow and is read
-    // here: Qt's general conversion costs a large share of every reader.
+    // Up to nine digits cannot overflow, signed or padded with blanks as
+    // they may be: only longer numbers go to Qt's general conversion, which
+    // costs a large share of a reader.
     const qsizetype digitsFrom = number.startsWith(QLatin1Char('-')) ? 1 : 0;
     const qsizetype digits = number.size() - digitsFrom;
     if (digits >= 1 && digits <= 9) {
@@ -42,9 +43,27 @@ bool splitAt(const QString &text, QChar sep, QString *head, QString *tail)
     return true;
 }
 
+bool splitAt(QStringView text, QChar sep, QStringView *head, QStringView *tail)
+{
+    const qsizetype at = indexOf(text, sep);
+    if (at < 0)
+        return false;
+    *head = text.left(at);
+    *tail = text.mid(at + 1);
+    return true;
+}
+
 } // namespace Fields
 
-bool LineSource::line(int index, const QString &expected, QString *text)
+LineSource::LineSource(const QStringList &lines, const QString &fileName)
+    : m_fileName(fileName)
+{
+    m_lines.reserve(lines.size());
+    for (const QString &line : lines)
+        m_lines.append(line);
+}
+
+bool LineSource::line(int index, const QString &expected, QStringView *text)
 {
     if (!has(index))
         return fail(index, QStringLiteral("файл кончился, ожидалось: %1").arg(expected));
@@ -52,18 +71,25 @@ bool LineSource::line(int index, const QString &expected, QString *text)
     return true;
 }
 
+bool LineSource::line(int index, const QString &expected, QString *text)
+{
+    QStringView view;
+    if (!line(index, expected, &view))
+        return false;
+    *text = view.toString();
+    return true;
+}
+
 bool LineSource::number(int index, const QString &expected, int *value)
 {
-    QString text;
+    QStringView text;
     if (!line(index, expected, &text))
         return false;
     return fieldNumber(index, text, expected, value);
 }
 
-bool LineSource::fieldNumber(int index, QStringView field, const QString &expected, int *value)
+bool LineSource::failNumber(int index, QStringView field, const QString &expected)
 {
-    if (Fields::toInt(field, value))
-        return true;
     return fail(index, QStringLiteral("ожидалось число (%1), а стоит \"%2\"").arg(expected, field.toString()));
 }
 

@@ -26,21 +26,41 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+QList<QStringView> lineViews(QStringView text)
+{
+    QList<QStringView> lines;
+    const qsizetype size = text.size();
+    const char16_t *chars = text.utf16();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        // Most characters are above CR: one comparison passes them.
+        if (chars[i] > u'\r' || (chars[i] != u'\r' && chars[i] != u'\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (chars[i] == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(text.mid(start));
+    return lines;
+}
+
 QString decode(const QByteArray &bytes)
 {
     return Cp1251::decode(bytes);
 }
 
-static QString describeChar(const QString &text, int index)
+static QString describeChar(QStringView text, qsizetype index)
 {
     const char32_t code = text.at(index).isHighSurrogate() && index + 1 < text.size()
             ? QChar::surrogateToUcs4(text.at(index), text.at(index + 1))
             : text.at(index).unicode();
-    const QString shown = text.mid(index, QChar::requiresSurrogates(code) ? 2 : 1);
+    const QStringView shown = text.mid(index, QChar::requiresSurrogates(code) ? 2 : 1);
     return QStringLiteral("\"%1\" (U+%2)").arg(shown).arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-static QString unmappable(const QString &text, int index)
+static QString unmappable(QStringView text, qsizetype index)
 {
     return QStringLiteral("символ %1 в позиции %2 не представим в кодировке Windows-1251")
             .arg(describeChar(text, index))
@@ -50,24 +70,41 @@ static QString unmappable(const QString &text, int index)
 bool encode(const QString &text, QByteArray *bytes, QString *problem)
 {
     QByteArray encoded;
-    const int bad = Cp1251::appendEncoded(text, &encoded);
-    if (bad >= 0) {
-        if (problem)
-            *problem = unmappable(text, bad);
+    if (!appendEncoded(text, &encoded, problem))
         return false;
-    }
     *bytes = encoded;
     return true;
 }
 
+bool appendEncoded(QStringView text, QByteArray *bytes, QString *problem)
+{
+    const int bad = Cp1251::appendEncoded(text, bytes);
+    if (bad < 0)
+        return true;
+    if (problem)
+        *problem = unmappable(text, bad);
+    return false;
+}
+
 bool readLines(const QString &path, QStringList *lines, QString *error)
 {
+    QString text;
+    if (!readText(path, &text, error))
+        return false;
+    *lines = splitLines(text);
+    return true;
+}
+
+bool readText(const QString &path, QString *text, QString *error)
+{
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: readAll() then reads straight into its result instead of
+    // through a buffer of the device's own.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         *error = QStringLiteral("%1: не удаётся открыть файл: %2").arg(path, file.errorString());
         return false;
     }
-    *lines = splitLines(decode(file.readAll()));
+    *text = decode(file.readAll());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Line-oriented text files in the Windows Cyrillic code page 1251, the
 // encoding of every file the controller tools exchange. Inside the program
@@ -13,6 +14,10 @@ namespace LineFile {
 // without terminator counts; a terminator at the very end adds no empty line.
 QStringList splitLines(const QString &text);
 
+// The same lines as views into text, which must outlive them: for readers
+// that copy only the fields they keep.
+QList<QStringView> lineViews(QStringView text);
+
 // Decodes code page 1251 bytes.
 QString decode(const QByteArray &bytes);
 
@@ -20,9 +25,16 @@ QString decode(const QByteArray &bytes);
 // the code page and describes it in *problem (the character and its offset).
 bool encode(const QString &text, QByteArray *bytes, QString *problem = nullptr);
 
+// The same, appending to *bytes; on a failure *bytes keeps what was appended
+// before the character.
+bool appendEncoded(QStringView text, QByteArray *bytes, QString *problem = nullptr);
+
 // Reads a whole file as lines. On failure returns false and sets *error to a
 // message that names the file.
 bool readLines(const QString &path, QStringList *lines, QString *error);
+
+// Reads and decodes a whole file; failures as readLines.
+bool readText(const QString &path, QString *text, QString *error);
 
 // Joins lines, each followed by CR LF, and encodes them. On a character that
 // code page 1251 cannot hold, returns false with *error naming the character

@@ -114,6 +114,17 @@ TEST(IniFile, RefusesKeysThatWouldNotReadBackAndFlattensLineBreaksInValues)
     EXPECT_EQ(bytesOf(ini), QByteArray("[S]\r\nk=one two three\r\n"));
 }
 
+TEST(IniFile, AddValueWritesOnlyAKeyTheSectionDoesNotHave)
+{
+    IniFile ini = parsed("[Bits]\r\nDoor=old\r\n");
+    EXPECT_FALSE(ini.addValue("bits", " DOOR ", "new"));
+    EXPECT_FALSE(ini.addValue("Bits", "a=b", "1"));
+    EXPECT_TRUE(ini.addValue("Bits", "Lamp", "1"));
+    EXPECT_TRUE(ini.addValue("New", "k", "2"));
+    EXPECT_FALSE(ini.addValue("new", "K", "3"));
+    EXPECT_EQ(bytesOf(ini), QByteArray("[Bits]\r\nDoor=old\r\nLamp=1\r\n[New]\r\nk=2\r\n"));
+}
+
 TEST(IniFile, FirstFreeKeyCountsSuffixesFromOne)
 {
     IniFile ini = parsed("[Drivers]\r\nIn_DI16=1\r\nin_di16_1=2\r\n");

@@ -12,6 +12,17 @@ TEST(LineFile, EveryKindOfLineEndEndsALine)
     EXPECT_TRUE(LineFile::splitLines(QString()).isEmpty());
 }
 
+TEST(LineFile, LineViewsCutWhereSplitLinesCuts)
+{
+    for (const char *text : { "a\r\nb\rc\nd\r\n\r\ne", "x\r\n", "", "\r\r\n\n\rz", "a\n\rb\n" }) {
+        const QString decoded = QString::fromLatin1(text);
+        QStringList fromViews;
+        for (const QStringView line : LineFile::lineViews(decoded))
+            fromViews.append(line.toString());
+        EXPECT_EQ(fromViews, LineFile::splitLines(decoded)) << text;
+    }
+}
+
 TEST(LineFile, WritesCodePage1251WithCrLfAndReadsItBack)
 {
     QTemporaryDir dir;
