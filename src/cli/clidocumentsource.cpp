@@ -6,8 +6,8 @@
 
 #include <QFileInfo>
 
-CliDocumentSource::CliDocumentSource(const QString &libraryPath, UserPrompt &prompt)
-    : m_libraryPath(libraryPath), m_prompt(prompt)
+CliDocumentSource::CliDocumentSource(const QString &libraryPath, UserPrompt &prompt, Keep keep)
+    : m_libraryPath(libraryPath), m_prompt(prompt), m_keep(keep)
 {
 }
 
@@ -19,6 +19,8 @@ SignalTable *CliDocumentSource::DocumentForFile(const QString &fileName)
     const auto cached = m_documents.find(fileName);
     if (cached != m_documents.end())
         return cached->second.get();
+    if (m_keep == Keep::LastDocument)
+        m_documents.clear();
     // The window skips such a board silently; a script deserves a note.
     if (!fileName.contains(QLatin1String(".st"))) {
         m_prompt.showMessage(QStringLiteral("%1: не файл сигналов (.st), плата пропущена").arg(fileName));

@@ -11,15 +11,23 @@
 class SignalTable;
 class UserPrompt;
 
-// The batch tool's documents: each signal table file is read once, with the
-// board library of the settings, and kept by its exact name, so that two
-// project rows naming one file give the same document, as open windows do.
-// The library is loaded when the first file is read. Read errors are
-// reported through prompt ("FILE:LINE: message").
+// The batch tool's documents: each signal table file is read with the board
+// library of the settings and kept by its exact name, so that two project
+// rows naming one file give the same document, as open windows do. The
+// library is loaded when the first file is read. Read errors are reported
+// through prompt ("FILE:LINE: message").
 class CliDocumentSource : public DocumentSource
 {
 public:
-    CliDocumentSource(const QString &libraryPath, UserPrompt &prompt);
+    enum class Keep {
+        AllDocuments,
+        // Only the document returned last: for a command that is done with
+        // each board before it asks for the next, so that a large project
+        // never has all its tables in memory at once.
+        LastDocument,
+    };
+
+    CliDocumentSource(const QString &libraryPath, UserPrompt &prompt, Keep keep = Keep::AllDocuments);
     ~CliDocumentSource() override;
 
     // The document of fileName, read now when the file exists and its name
@@ -34,6 +42,7 @@ private:
 
     QString m_libraryPath;
     UserPrompt &m_prompt;
+    Keep m_keep;
     BoardLibrary m_library;
     bool m_libraryLoaded = false;
     std::map<QString, std::unique_ptr<SignalTable>> m_documents;

@@ -90,7 +90,8 @@ int runExportBtb(CliContext &context, const QStringList &args)
     project.setPultKind(options.panelKind);
 
     CliPrompt prompt(context.err, options.onExisting);
-    CliDocumentSource documents(context.settings.plataFileName, prompt);
+    // The export is done with each board before it asks for the next.
+    CliDocumentSource documents(context.settings.plataFileName, prompt, CliDocumentSource::Keep::LastDocument);
     BtbExportCommand command(project, documents, prompt, context.settings);
     if (!command.start(options.add ? BtbExportCommand::Add : BtbExportCommand::Save))
         return ExitFileError;
