@@ -1,9 +1,10 @@
-#!/bin/sh
+#!/bin/bash
 # Times `ezh-signals-cli export-btb` on a generated project against the
 # floor of reading the same inputs and writing a file of the same size, and
 # `ezh-signals-cli check` on a generated board library. Figures are CPU time
-# (user + system) and wall time from GNU time, best of RUNS runs, and the
-# peak resident memory of the export.
+# (user + system) from GNU time, wall time from the shell's microsecond
+# clock, best of RUNS runs, the peak resident memory, and at the end the
+# export's wall time as a multiple of the baseline's.
 #
 #   bench/btb-timing.sh BUILD_DIR [BOARDS] [RUNS]
 set -eu
@@ -23,22 +24,28 @@ best() { # label command...: prints the best CPU and wall time of $runs runs
     bestcpu=; bestwall=; peak=
     i=0
     while [ "$i" -lt "$runs" ]; do
-        /usr/bin/time -f '%U %S %e %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+        start=$EPOCHREALTIME
+        /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
             cat "$work/stderr" >&2; exit 1; }
-        read -r user sys wall mem <"$work/time"
+        wall=$(echo "$EPOCHREALTIME - $start" | bc)
+        read -r user sys mem <"$work/time"
         cpu=$(echo "$user + $sys" | bc)
         if [ -z "$bestcpu" ] || [ "$(echo "$cpu < $bestcpu" | bc)" = 1 ]; then bestcpu=$cpu; fi
         if [ -z "$bestwall" ] || [ "$(echo "$wall < $bestwall" | bc)" = 1 ]; then bestwall=$wall; fi
         if [ -z "$peak" ] || [ "$mem" -gt "$peak" ]; then peak=$mem; fi
         i=$((i + 1))
     done
-    printf '%-34s cpu %6.2f s  wall %6.2f s  peak %6d KB\n' "$label" "$bestcpu" "$bestwall" "$peak"
+    printf '%-34s cpu %6.2f s  wall %7.3f s  peak %6d KB\n' "$label" "$bestcpu" "$bestwall" "$peak"
+    lastwall=$bestwall
 }
 
 rm -f "$work/out.btb"
 best "export-btb (new file)" sh -c "rm -f '$work/out.btb'; exec '$build/ezh-signals-cli' --settings '$settings' export-btb '$prk' '$work/out.btb'"
+exportwall=$lastwall
 best "export-btb (over its own output)" "$build/ezh-signals-cli" --settings "$settings" export-btb "$prk" "$work/out.btb"
 best "export-btb --add (answers no)" sh -c "cp '$work/out.btb' '$work/add.btb'; exec '$build/ezh-signals-cli' --settings '$settings' export-btb '$prk' '$work/add.btb' --add"
 size=$(wc -c <"$work/out.btb")
 best "baseline: read inputs, write $size B" "$build/ezh-read-baseline" "$settings" "$prk" "$work/base.btb" "$size"
+basewall=$lastwall
 best "check of a 1000-board library" "$build/ezh-signals-cli" check "$work/library.pl"
+printf 'export-btb (new file) / baseline: %.2fx wall\n' "$(echo "scale=4; $exportwall / $basewall" | bc)"

@@ -26,5 +26,5 @@ status=0
     || status=$?
 echo
 echo "Command-line runs (best of 3):"
-sh "$root/bench/btb-timing.sh" "$build" "$boards" 3
+bash "$root/bench/btb-timing.sh" "$build" "$boards" 3
 exit "$status"
