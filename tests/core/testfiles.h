@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/boardlibrary.h"
 #include "text/linefile.h"
 
 #include <QFile>
@@ -36,6 +37,19 @@ inline QByteArray readBytes(const QString &path)
 inline QString dataPath(const char *name)
 {
     return QStringLiteral(EZH_TEST_DATA "/") + QString::fromUtf8(name);
+}
+
+// PL1: X1 input (bit, bit, +24V, information pin), X2 output (bit, Общ.
+// станка, bit); the board type of the worked signal table examples.
+inline BoardLibrary pl1Library()
+{
+    BoardLibrary library;
+    QString error;
+    BoardLibrary::parse({ "1", "PL1", "16;0", "8;2", "2",
+                          "4 X1", "input", "0~0;0~1;556~0;558~0;",
+                          "3 X2", "output", "0~0;555~0;0~1;" },
+                        "pl1.pl", &library, &error);
+    return library;
 }
 
 } // namespace TestFiles

@@ -9,18 +9,6 @@
 
 namespace {
 
-// PL1: X1 input (bit, bit, +24V, information pin), X2 output (bit, Общ. станка, bit).
-BoardLibrary pl1Library()
-{
-    BoardLibrary library;
-    QString error;
-    BoardLibrary::parse({ "1", "PL1", "16;0", "8;2", "2",
-                          "4 X1", "input", "0~0;0~1;556~0;558~0;",
-                          "3 X2", "output", "0~0;555~0;0~1;" },
-                        "pl1.pl", &library, &error);
-    return library;
-}
-
 const QStringList kWorkedFile = {
     "PL1", "2", "16;0", "8;2", "768",
     "4 X1", "input", QStringLiteral("KN1@A1@кнопка"), "KN2@@", "+24V", "*@@",
@@ -40,7 +28,7 @@ protected:
         return SignalTableFile::read(path, resolver(), table, message);
     }
 
-    BoardLibrary m_library = pl1Library();
+    BoardLibrary m_library = TestFiles::pl1Library();
     QTemporaryDir m_dir;
 };
 
@@ -169,7 +157,7 @@ TEST_F(SignalTableFileTest, BuildingTwiceFromTheSameBoardKeepsTheTexts)
     table.BuildFromBoard(m_library.FindBoard("PL1"));
     table.setSignal(0, 0, "KN1");
     table.setModified(false);
-    BoardLibrary reloaded = pl1Library(); // a reloaded library: same name, other object
+    BoardLibrary reloaded = TestFiles::pl1Library(); // a reloaded library: same name, other object
     table.BuildFromBoard(reloaded.FindBoard("PL1"));
     EXPECT_TRUE(table.isModified());
     EXPECT_EQ(table.pin(0, 0).signal, "KN1");

@@ -18,17 +18,6 @@
 
 namespace {
 
-BoardLibrary pl1Library()
-{
-    BoardLibrary library;
-    QString error;
-    BoardLibrary::parse({ "1", "PL1", "16;0", "8;2", "2",
-                          "4 X1", "input", "0~0;0~1;556~0;558~0;",
-                          "3 X2", "output", "0~0;555~0;0~1;" },
-                        "pl1.pl", &library, &error);
-    return library;
-}
-
 class RecoveryTest : public testing::Test
 {
 protected:
@@ -79,7 +68,7 @@ protected:
         return QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
-    BoardLibrary m_library = pl1Library();
+    BoardLibrary m_library = TestFiles::pl1Library();
     QTemporaryDir m_dir;
     QString m_root = m_dir.filePath("recovery");
     SignalTable m_table;
