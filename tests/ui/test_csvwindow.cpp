@@ -5,6 +5,7 @@
 #include "main/mainform.h"
 #include "closewindow.h"
 #include "scripteddialogs.h"
+#include "testboards.h"
 #include "testfolder.h"
 
 #include <QAction>
@@ -21,31 +22,15 @@
 
 namespace {
 
-Pin pin(const char *label, int byteNo, int bitNo, const char *signal = "")
-{
-    Pin p;
-    p.pinLabel = QString::fromUtf8(label);
-    p.byteNo = byteNo;
-    p.bitNo = bitNo;
-    p.signal = QString::fromUtf8(signal);
-    return p;
-}
-
 // The connector that tests/data/csv/spreadsheet.csv was edited from: two
 // normal pins, "+24V", an information pin, the three-blank fixed pin and a
 // normal pin labelled A1.
 Board csvBoard()
 {
-    Board board;
-    board.name = QStringLiteral("CSVB");
-    board.inputCount = 8;
-    Connector x1;
-    x1.name = QStringLiteral("X1");
-    x1.isInput = true;
-    x1.pins = { pin("1", 0, 0, "KN1"), pin("2", 0, 1, "KN2"), pin("3", -2, 1024, "+24V"),
-                pin("4", 1024, 1024, "*"), pin("5", -6, 1024, "   "), pin("A1", 0, 2) };
-    board.connectors = { x1 };
-    return board;
+    using TestBoards::pin;
+    return TestBoards::inputBoard("CSVB", { pin("1", 0, 0, "KN1"), pin("2", 0, 1, "KN2"),
+                                            pin("3", -2, 1024, "+24V"), pin("4", 1024, 1024, "*"),
+                                            pin("5", -6, 1024, "   "), pin("A1", 0, 2) });
 }
 
 } // namespace

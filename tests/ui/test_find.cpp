@@ -9,6 +9,7 @@
 #include "project/projectcontroller.h"
 #include "scripteddialogs.h"
 #include "settings/appsettings.h"
+#include "testboards.h"
 #include "testfolder.h"
 #include "text/linefile.h"
 
@@ -85,11 +86,8 @@ void TestFind::init()
 {
     m_dir = std::make_unique<TestFolder>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    const QStringList library = { "1", "DI8", "8;0", "0;0", "1", "3 X1", "input", "0~0;0~1;0~2;" };
-    m_dir->writeLibrary("lib.pl", library, &m_library);
-    AppSettings settings;
-    settings.plataFileName = path("lib.pl");
-    m_dir->writeSettings(settings);
+    m_dir->writeLibrary("lib.pl", TestBoards::di8Library, &m_library);
+    m_dir->writeLibrarySettings("lib.pl");
     writeBoard("a.st", { { "Pump_on", "", "" }, { "Fan", "", "" }, { "Lamp", "", "насос pump" } });
     writeBoard("b.st", { { "Door", "", "" }, { "Fan2", "PUMP 2", "" }, { "", "", "" } });
     writeBoard("c.st", { { "", "", "" }, { "", "", "" }, { "pump_off", "", "" } });

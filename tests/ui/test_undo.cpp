@@ -7,6 +7,7 @@
 #include "main/mainform.h"
 #include "closewindow.h"
 #include "scripteddialogs.h"
+#include "testboards.h"
 #include "testfolder.h"
 
 #include <QAction>
@@ -27,22 +28,8 @@ namespace {
 // X1: four pins, the third one fixed.
 Board undoBoard()
 {
-    Board board;
-    board.name = QStringLiteral("UB");
-    board.inputCount = 8;
-    Connector x1;
-    x1.name = QStringLiteral("X1");
-    x1.isInput = true;
-    for (int i = 0; i < 4; ++i) {
-        Pin pin;
-        pin.pinLabel = QString::number(i + 1);
-        pin.byteNo = i == 2 ? -2 : 0;
-        pin.bitNo = i == 2 ? 1024 : i;
-        pin.signal = i == 2 ? QStringLiteral("+24V") : QString();
-        x1.pins.append(pin);
-    }
-    board.connectors = { x1 };
-    return board;
+    using TestBoards::pin;
+    return TestBoards::inputBoard("UB", { pin("1", 0, 0), pin("2", 0, 1), pin("3", -2, 1024, "+24V"), pin("4", 0, 3) });
 }
 
 QStringList signalsOf(const SignalTable *table)

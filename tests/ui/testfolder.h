@@ -47,6 +47,14 @@ public:
         settings.save(store);
     }
 
+    // Writes settingsFile() naming the board library file `name` in this folder.
+    void writeLibrarySettings(const QString &name) const
+    {
+        AppSettings settings;
+        settings.plataFileName = path(name);
+        writeSettings(settings);
+    }
+
 private:
     QTemporaryDir m_dir;
 };
