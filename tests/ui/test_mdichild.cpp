@@ -9,7 +9,11 @@
 #include "text/linefile.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -56,6 +60,11 @@ private slots:
     void cursorObeysCellRule_data();
     void cursorObeysCellRule();
     void typingEditsInPlaceAndRefusesAt();
+    void atIsRefusedAsItIsTyped();
+    void leftAndRightLeaveTheEditorAtItsEnds_data();
+    void leftAndRightLeaveTheEditorAtItsEnds();
+    void rightClickShowsTheDocumentMenu_data();
+    void rightClickShowsTheDocumentMenu();
     void toggleModeKeepsDocumentsApart();
     void commentBox();
     void closeQuestion_data();
@@ -245,14 +254,125 @@ void TestMdiChild::typingEditsInPlaceAndRefusesAt()
     QTRY_VERIFY(window->inPlaceEditor() && window->inPlaceEditor() != editor);
     QCOMPARE(window->document()->pin(0, 1).signal, QString("OLD"));
     editor = window->inPlaceEditor();
-    editor->selectAll();
-    QTest::keyClicks(editor, "a@b");
-    QTest::keyClick(editor, Qt::Key_Return);
+    // A text that bypasses the editor's own check is still refused when
+    // the edit is committed.
+    editor->setText("a@b");
+    grid->commitEditor();
     QTRY_COMPARE(m_dialogs->messages.size(), 1);
     QVERIFY(m_dialogs->messages.first().contains("a@b"));
     QVERIFY(m_dialogs->messages.first().contains("X1"));
     QCOMPARE(window->document()->pin(0, 1).signal, QString("OLD"));
     QCOMPARE(grid->currentIndex(), cell(window, 0, 1, 1));
+}
+
+void TestMdiChild::atIsRefusedAsItIsTyped()
+{
+    // In a main window, so that the reason has a status bar to go to.
+    QMainWindow frame;
+    auto *window = new MDIChild;
+    window->document()->BuildFromBoard(m_library.FindBoard("B3"));
+    frame.setCentralWidget(window);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    window->pageGrid(0)->setFocus();
+    QTRY_VERIFY(window->inPlaceEditor());
+    QLineEdit *editor = window->inPlaceEditor();
+
+    QTest::keyClicks(editor, "a@b");
+    QCOMPARE(editor->text(), QString("ab"));
+    QCOMPARE(window->document()->pin(0, 0).signal, QString("ab"));
+    QVERIFY2(frame.statusBar()->currentMessage().contains("\"@\""), qPrintable(frame.statusBar()->currentMessage()));
+    // A paste with "@" is refused whole; what was typed stays.
+    window->PasteText("x@y");
+    QCOMPARE(editor->text(), QString("ab"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(window->document()->pin(0, 0).signal, QString("ab"));
+    QTRY_VERIFY(window->inPlaceEditor());
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestMdiChild::leftAndRightLeaveTheEditorAtItsEnds_data()
+{
+    QTest::addColumn<QPoint>("start"); // x column, y row on page X1 (rows 3 and 4 fixed)
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QPoint>("expected");
+    QTest::addColumn<int>("expectedCaret"); // -1: at the end of the text
+
+    QTest::newRow("right at the end of a signal") << QPoint(1, 0) << 3 << int(Qt::Key_Right) << QPoint(2, 0) << 0;
+    QTest::newRow("right inside a signal") << QPoint(1, 0) << 1 << int(Qt::Key_Right) << QPoint(1, 0) << 2;
+    QTest::newRow("left at the start of a text") << QPoint(2, 1) << 0 << int(Qt::Key_Left) << QPoint(1, 1) << -1;
+    QTest::newRow("left inside a text") << QPoint(2, 1) << 2 << int(Qt::Key_Left) << QPoint(2, 1) << 1;
+    QTest::newRow("left at the start of a signal stays") << QPoint(1, 1) << 0 << int(Qt::Key_Left) << QPoint(1, 1) << 0;
+    QTest::newRow("right at the end of the last column stays") << QPoint(2, 2) << 3 << int(Qt::Key_Right) << QPoint(2, 2) << 3;
+    QTest::newRow("left from a fixed pin's text stays") << QPoint(2, 3) << 0 << int(Qt::Key_Left) << QPoint(2, 3) << 0;
+}
+
+void TestMdiChild::leftAndRightLeaveTheEditorAtItsEnds()
+{
+    QFETCH(QPoint, start);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QFETCH(QPoint, expected);
+    QFETCH(int, expectedCaret);
+
+    MDIChild *window = open("B3");
+    PageGrid *grid = window->pageGrid(0);
+    grid->setCurrentIndex(cell(window, 0, start.y(), start.x()));
+    QTRY_VERIFY(window->inPlaceEditor());
+    QLineEdit *editor = window->inPlaceEditor();
+    editor->setText("abc");
+    editor->setCursorPosition(caret);
+
+    QTest::keyClick(editor, Qt::Key(key));
+    QCOMPARE(grid->currentIndex(), cell(window, 0, expected.y(), expected.x()));
+    QTRY_VERIFY(window->inPlaceEditor());
+    editor = window->inPlaceEditor();
+    QCOMPARE(editor->cursorPosition(), expectedCaret < 0 ? editor->text().size() : expectedCaret);
+    // What was typed before leaving is in its cell.
+    QCOMPARE(window->pageModel(0)->data(cell(window, 0, start.y(), start.x()), Qt::EditRole).toString(),
+             QString("abc"));
+}
+
+void TestMdiChild::rightClickShowsTheDocumentMenu_data()
+{
+    QTest::addColumn<bool>("selectMode");
+    QTest::addColumn<int>("column");
+    for (const bool selectMode : { false, true }) {
+        const char *mode = selectMode ? "select mode" : "edit mode";
+        QTest::addRow("%s, pin label", mode) << selectMode << 0;
+        QTest::addRow("%s, signal", mode) << selectMode << 1;
+        QTest::addRow("%s, text", mode) << selectMode << 2;
+    }
+}
+
+void TestMdiChild::rightClickShowsTheDocumentMenu()
+{
+    QFETCH(bool, selectMode);
+    QFETCH(int, column);
+
+    MDIChild *window = open("B3");
+    if (selectMode)
+        window->ToggleMode();
+    PageGrid *grid = window->pageGrid(0);
+    grid->setFocus();
+    const QPoint at = grid->visualRect(cell(window, 0, 1, column)).center();
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
+    // The context menu goes to whatever is under the mouse: in edit mode
+    // that is the cell editor opened by the press.
+    QWidget *target = grid->viewport()->childAt(at);
+    if (!target)
+        target = grid->viewport();
+    const QPoint local = target->mapFrom(grid->viewport(), at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+    QApplication::sendEvent(target, &event);
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+
+    auto *popup = window->findChild<QMenu *>("PopupMenu1");
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), popup);
+    popup->close();
 }
 
 void TestMdiChild::toggleModeKeepsDocumentsApart()

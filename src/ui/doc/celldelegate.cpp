@@ -1,6 +1,9 @@
 #include "celldelegate.h"
 
+#include "celleditorkeys.h"
+#include "celltextvalidator.h"
 #include "doc/connectortablemodel.h"
+#include "pagegrid.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +19,9 @@ public:
         : QLineEdit(parent), m_cell(index), m_original(index.data(Qt::EditRole).toString())
     {
         setFrame(false);
+        setValidator(new CellTextValidator(this));
+        // A right-click goes on to the table, which offers the document's menu.
+        setContextMenuPolicy(Qt::NoContextMenu);
         connect(this, &QLineEdit::textChanged, this, &CellEditor::passOn);
     }
 
@@ -81,9 +87,15 @@ void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 
 bool CellDelegate::eventFilter(QObject *object, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        if (auto *cellEditor = dynamic_cast<CellEditor *>(object))
-            cellEditor->restoreOriginal();
+    auto *grid = qobject_cast<PageGrid *>(parent());
+    auto *cellEditor = dynamic_cast<CellEditor *>(object);
+    if (grid && cellEditor && event->type() == QEvent::KeyPress) {
+        const auto side = CellEditorKeys::sidewaysMove(*cellEditor, *static_cast<QKeyEvent *>(event));
+        if (side && grid->leaveEditor(*side))
+            return true;
     }
+    if (cellEditor && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        cellEditor->restoreOriginal();
     return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -6,10 +6,13 @@
 
 // Edits signal and auxiliary texts in place with a frameless line edit.
 // What is typed reaches the cell at once, as in a spreadsheet, so that a save
-// or an export started while the editor is open sees it. A text that the
-// signal table file cannot hold never reaches the cell; when the edit is
-// committed with such a text, the cell gets back the text it had before the
-// edit and the refusal handler is told why. Escape also restores that text.
+// or an export started while the editor is open sees it. A character that
+// the signal table file cannot hold is refused as it is typed, with the
+// reason in the status bar. Should such a text reach the editor otherwise,
+// committing it gives the cell back the text it had before the edit and the
+// refusal handler is told why. Escape also restores that text. Left at the
+// start and Right at the end of the text move to the neighbouring cell; a
+// right-click shows the table's menu, not the editor's.
 class CellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -120,6 +120,20 @@ void PageGrid::commitEditor()
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+bool PageGrid::leaveEditor(CellEditorKeys::Side side)
+{
+    const bool toRight = side == CellEditorKeys::Side::Right;
+    const QModelIndex target = moveCursor(toRight ? MoveRight : MoveLeft, Qt::NoModifier);
+    if (!target.isValid() || target == currentIndex())
+        return false;
+    commitEditor();
+    setCurrentIndex(target);
+    openEditorOnCurrent();
+    if (QLineEdit *editor = inPlaceEditor(); editor && toRight)
+        editor->setCursorPosition(0);
+    return true;
+}
+
 void PageGrid::retire()
 {
     m_retired = true;

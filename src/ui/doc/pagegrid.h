@@ -1,5 +1,7 @@
 #pragma once
 
+#include "celleditorkeys.h"
+
 #include <QTableView>
 
 #include <functional>
@@ -44,6 +46,11 @@ public:
     QLineEdit *inPlaceEditor() const;
     // Commits and closes the in-place editor, if one is open.
     void commitEditor();
+    // Commits the editor and moves the cursor one cell the way the arrow
+    // key would; the editor opens on the new cell, its caret on the side it
+    // came from. False, with the editor left alone, when the cell rule
+    // keeps the cursor where it is.
+    bool leaveEditor(CellEditorKeys::Side side);
     // Detaches the grid from its page before it is destroyed: the document's
     // structure has changed, so its cells must not be read or written again.
     void retire();
