@@ -1,5 +1,7 @@
 #include "windowplacement.h"
 
+#include "common/screenfit.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -75,7 +77,7 @@ bool restore(QSettings &store, const QString &group, QWidget *window, int formVe
     QRect rect;
     if (!known || version < formVersion || !parseRect(normPos, &rect) || !onSomeScreen(rect))
         return false;
-    window->setGeometry(rect);
+    window->setGeometry(ScreenFit::fitOnScreens(rect));
     if (showCmd == ShowMaximized)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     return true;

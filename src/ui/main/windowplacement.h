@@ -15,8 +15,9 @@ namespace WindowPlacement {
 void save(QSettings &store, const QString &group, const QWidget *window, int formVersion);
 
 // Applies a stored placement when the group's "FormVersion" is at least
-// formVersion and the stored rectangle lies on a screen. A minimised window
-// comes back normal. Returns whether anything was applied.
+// formVersion and the stored rectangle lies on a screen; the window is
+// shrunk and moved to fit on that screen. A minimised window comes back
+// normal. Returns whether anything was applied.
 bool restore(QSettings &store, const QString &group, QWidget *window, int formVersion);
 
 } // namespace WindowPlacement
