@@ -36,7 +36,8 @@ private slots:
     void ctrlFShowsThePanelReadyForTyping();
     void findsEveryHitInThreeDocumentsAndJumpsToEach();
     void matchCaseNarrowsTheHits();
-    void projectBoardsAreOpenedAndSearchedOnRequest();
+    void projectBoardsAreSearchedInTheirFilesWithoutWindows();
+    void anUnreadableProjectBoardIsNamed();
     void aHitOfAClosedDocumentLeadsNowhere();
 
 private:
@@ -175,20 +176,58 @@ void TestFind::matchCaseNarrowsTheHits()
     QCOMPARE(m_form->findPanel()->list()->rowCount(), 0);
 }
 
-void TestFind::projectBoardsAreOpenedAndSearchedOnRequest()
+void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
 {
-    m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "3", "DI8?" + path("b.st") + "?300",
-                                 "DI8?" + path("c.st") + "?310", "1;2;0;0;0;0;" });
+    m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "4", "DI8?" + path("a.st") + "?300",
+                                 "DI8?" + path("b.st") + "?310", "DI8?" + path("c.st") + "?320",
+                                 "1;2;0;0;0;0;" });
     QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
-    QVERIFY(open("a.st"));
+    MDIChild *a = open("a.st");
+    QVERIFY(a);
+    // An unsaved edit counts; the file of an open document is not read.
+    a->document()->setSignal(0, 1, "pump_new");
     search("pump");
-    QCOMPARE(m_form->findPanel()->hitCount(), 2);
+    QCOMPARE(m_form->findPanel()->hitCount(), 3);
     QCOMPARE(m_form->documents().size(), 1);
 
     m_form->findPanel()->projectOption()->setChecked(true);
     search("pump");
-    QCOMPARE(m_form->findPanel()->hitCount(), 4);
-    QCOMPARE(m_form->documents().size(), 3);
+    QTableWidget *list = m_form->findPanel()->list();
+    const QStringList expectedFiles = { path("a.st"), path("a.st"), path("a.st"), path("b.st"), path("c.st") };
+    const QStringList expectedTexts = { "Pump_on", "pump_new", QStringLiteral("насос pump"), "PUMP 2", "pump_off" };
+    QCOMPARE(list->rowCount(), expectedFiles.size());
+    for (int i = 0; i < expectedFiles.size(); ++i) {
+        QCOMPARE(list->item(i, FindPanel::DocumentColumn)->text(), expectedFiles.at(i));
+        QCOMPARE(list->item(i, FindPanel::TextColumn)->text(), expectedTexts.at(i));
+    }
+    QCOMPARE(m_form->documents().size(), 1);
+
+    // Only the board the user jumps to is opened, with the cursor on the hit.
+    m_form->findPanel()->openHit(4);
+    QCOMPARE(m_form->documents().size(), 2);
+    MDIChild *c = m_form->activeDocument();
+    QVERIFY(c && c != a);
+    QCOMPARE(c->fileName(), path("c.st"));
+    QCOMPARE(c->grid(0)->currentIndex(), c->pageModel(0)->index(2, ConnectorTableModel::SignalColumn));
+    // Jumping there again finds it open.
+    m_form->findPanel()->openHit(4);
+    QCOMPARE(m_form->documents().size(), 2);
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestFind::anUnreadableProjectBoardIsNamed()
+{
+    m_dir->writeLines("broken.st", { "NOSUCHBOARD", "0" });
+    m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "3", "DI8?" + path("broken.st") + "?300",
+                                 "DI8?" + path("b.st") + "?310", "1;2;0;0;0;0;" });
+    QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
+    m_form->FindActionExecute();
+    m_form->findPanel()->projectOption()->setChecked(true);
+    search("pump");
+    QCOMPARE(m_form->findPanel()->hitCount(), 1);
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY2(m_dialogs->messages.first().contains(path("broken.st")), qPrintable(m_dialogs->messages.first()));
+    QVERIFY(m_form->documents().isEmpty());
 }
 
 void TestFind::aHitOfAClosedDocumentLeadsNowhere()

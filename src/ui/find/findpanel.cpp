@@ -7,7 +7,12 @@
 #include "project/project.h"
 #include "project/projectcontroller.h"
 
+#include "board/boardlibrary.h"
+#include "common/dialogs.h"
+#include "find/filefind.h"
+
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -30,7 +35,7 @@ FindPanel::FindPanel(MainForm *mainForm)
     m_matchCase->setObjectName(QStringLiteral("FindMatchCase"));
     m_projectBoards = new QCheckBox(QStringLiteral("платы проекта"), box);
     m_projectBoards->setObjectName(QStringLiteral("FindProjectBoards"));
-    m_projectBoards->setToolTip(QStringLiteral("Открыть и просмотреть также все платы проекта"));
+    m_projectBoards->setToolTip(QStringLiteral("Искать также в файлах плат проекта, не открывая их"));
     m_findButton = new QPushButton(QStringLiteral("Найти"), box);
     m_findButton->setObjectName(QStringLiteral("FindButton"));
 
@@ -71,24 +76,49 @@ void FindPanel::showPanel()
     m_text->selectAll();
 }
 
-void FindPanel::openProjectBoards()
+QStringList FindPanel::closedProjectBoards() const
 {
+    QStringList open;
+    for (const MDIChild *document : m_mainForm->documents())
+        open.append(document->fileName());
     const Project *project = m_mainForm->projectController()->project();
     QVector<Project::Grid> grids = { Project::RackGrid };
     if (project->hasCanGrid())
         grids.append(Project::CanGrid);
+    QStringList files;
     for (Project::Grid grid : grids) {
         for (const BoardRow &row : project->rows(grid)) {
-            if (!row.fileName.isEmpty())
-                m_mainForm->DocumentForFile(row.fileName);
+            // The same files a board's document would be opened from.
+            const QString &file = row.fileName;
+            if (file.contains(QLatin1String(".st")) && QFileInfo::exists(file) && !open.contains(file)
+                && !files.contains(file))
+                files.append(file);
         }
     }
+    return files;
+}
+
+void FindPanel::findInProjectFiles(const QString &text, Qt::CaseSensitivity cs)
+{
+    const QStringList files = closedProjectBoards();
+    if (files.isEmpty() || text.trimmed().isEmpty())
+        return;
+    if (!m_mainForm->boardLibrary())
+        m_mainForm->LoadBoardLibrary();
+    const BoardLibrary *library = m_mainForm->boardLibrary();
+    if (!library) {
+        Dialogs::error(this, QStringLiteral("Платы проекта не просмотрены: библиотека плат не загружена."));
+        return;
+    }
+    QStringList problems;
+    for (const FindHit &hit : FindInFiles(files, *library, text, cs, &problems))
+        m_hits.append({ nullptr, files.at(hit.table), hit });
+    if (!problems.isEmpty())
+        Dialogs::error(this, QStringLiteral("Не просмотрены платы проекта:\n") + problems.join(QLatin1Char('\n')));
 }
 
 void FindPanel::find()
 {
-    if (m_projectBoards->isChecked())
-        openProjectBoards();
     const QList<MDIChild *> documents = m_mainForm->documents();
     QVector<const SignalTable *> tables;
     for (const MDIChild *document : documents)
@@ -96,7 +126,9 @@ void FindPanel::find()
     const Qt::CaseSensitivity cs = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     m_hits.clear();
     for (const FindHit &hit : FindInTables(tables, m_text->text(), cs))
-        m_hits.append({ documents.at(hit.table), hit });
+        m_hits.append({ documents.at(hit.table), QString(), hit });
+    if (m_projectBoards->isChecked())
+        findInProjectFiles(m_text->text(), cs);
     fill();
 }
 
@@ -106,7 +138,8 @@ void FindPanel::fill()
     m_list->setRowCount(m_hits.size());
     for (int i = 0; i < m_hits.size(); ++i) {
         const FindHit &hit = m_hits.at(i).hit;
-        const QString document = m_hits.at(i).document ? m_hits.at(i).document->fileName() : QString();
+        const QString document =
+                m_hits.at(i).document ? m_hits.at(i).document->fileName() : m_hits.at(i).fileName;
         const QStringList cells = { document, hit.connectorName, hit.pinLabel, FindFieldName(hit.field), hit.text };
         for (int column = 0; column < ColumnCount; ++column)
             m_list->setItem(i, column, new QTableWidgetItem(cells.at(column)));
@@ -123,6 +156,8 @@ void FindPanel::openHit(int row)
     if (row < 0 || row >= m_hits.size())
         return;
     MDIChild *document = m_hits.at(row).document;
+    if (!document && !m_hits.at(row).fileName.isEmpty())
+        document = openHitFile(m_hits.at(row).fileName);
     // The document may have been closed since the search.
     if (!document || !m_mainForm->documents().contains(document))
         return;
@@ -134,4 +169,15 @@ void FindPanel::openHit(int row)
     const int column = hit.field == FindHit::AuxText ? ConnectorTableModel::AuxTextColumn
                                                      : ConnectorTableModel::SignalColumn;
     document->showCell(hit.connector, hit.pin, column);
+}
+
+MDIChild *FindPanel::openHitFile(const QString &fileName)
+{
+    MDIChild *document = m_mainForm->DocumentForFile(fileName);
+    // The other hits of that file now lead to the opened document.
+    for (Hit &hit : m_hits) {
+        if (!hit.document && hit.fileName == fileName)
+            hit.document = document;
+    }
+    return document;
 }

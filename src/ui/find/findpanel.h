@@ -15,8 +15,11 @@ class QTableWidget;
 
 // The find panel "Поиск": a text searched in the signal, auxiliary text and
 // comment of every pin of the open documents and, on request, of the
-// project's boards, with a list of the hits. Activating a hit (double-click,
-// Enter) brings its document to the front with the cursor on the cell.
+// project's boards, with a list of the hits. Open documents are searched as
+// they are in memory, unsaved edits included; the project's other boards
+// are searched in their files, without opening a window. Activating a hit
+// (double-click, Enter) brings its document to the front, opening its file
+// first when it is not open, with the cursor on the cell.
 class FindPanel : public QDockWidget
 {
     Q_OBJECT
@@ -43,11 +46,16 @@ private:
     struct Hit
     {
         QPointer<MDIChild> document;
+        QString fileName; // of a board searched in its file, until it is opened
         FindHit hit;
     };
 
-    void openProjectBoards();
+    // The project's board files that no open document holds.
+    QStringList closedProjectBoards() const;
+    void findInProjectFiles(const QString &text, Qt::CaseSensitivity cs);
     void fill();
+    // Opens (or finds open) the document of a hit searched in its file.
+    MDIChild *openHitFile(const QString &fileName);
 
     MainForm *m_mainForm;
     QLineEdit *m_text;
