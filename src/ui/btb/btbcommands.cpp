@@ -1,5 +1,6 @@
 #include "btbcommands.h"
 
+#include "common/statusnote.h"
 #include "common/windowprompt.h"
 #include "main/mainform.h"
 #include "main/windowdocumentsource.h"
@@ -16,7 +17,8 @@ void run(MainForm *form, Project *project, BtbExportCommand::Mode mode)
     const QString fileName = form->askBtbFileName();
     if (fileName.isEmpty())
         return;
-    command.run(fileName);
+    if (command.run(fileName))
+        StatusNote::show(form, QStringLiteral("Таблица драйверов записана: %1").arg(fileName));
 }
 
 } // namespace BtbCommands

@@ -2,6 +2,7 @@
 
 #include "celldelegate.h"
 #include "common/dialogs.h"
+#include "common/statusnote.h"
 #include "csv/csvexport.h"
 #include "csv/csvimport.h"
 #include "csvimportdialog.h"
@@ -691,6 +692,9 @@ void MDIChild::ExportPageActionExecute()
     QString error;
     if (!CsvExport::write(path, *m_document, page, CsvExport::Options(), &error))
         Dialogs::error(this, error);
+    else
+        StatusNote::show(this, QStringLiteral("Страница %1 записана в CSV: %2")
+                                       .arg(m_document->connector(page).name, path));
 }
 
 void MDIChild::ImportPageActionExecute()
@@ -735,6 +739,7 @@ bool MDIChild::save()
         return false;
     }
     setWindowTitle(m_document->fileName());
+    StatusNote::show(this, StatusNote::savedNote(m_document->fileName()));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "board/boardlibrary.h"
 #include "common/dialogs.h"
+#include "common/statusnote.h"
 #include "doc/mdichild.h"
 #include "doc/signaltable.h"
 #include "main/imagelist.h"
@@ -230,6 +231,7 @@ bool ProjectController::SaveProject(const QString &fileName)
         return false;
     }
     m_window->setWindowTitle(target);
+    StatusNote::show(m_mainForm, StatusNote::savedNote(target));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/exportinputs.h"
+#include "common/statusnote.h"
 #include "common/windowprompt.h"
 #include "main/mainform.h"
 #include "main/progresscyl.h"
@@ -50,6 +51,7 @@ void WordExportController::ActionExportToWordExecute()
         return;
     }
 
+    m_target = target;
     m_form->setExportIdle(false);
     m_thread = new WordExportThread(
             m_command->job(target), this,
@@ -72,6 +74,8 @@ void WordExportController::onThreadFinished()
         Dialogs::error(m_form, result.error);
     else if (!result.problems.isEmpty())
         Dialogs::message(m_form, result.problems.join(QLatin1Char('\n')));
+    if (result.status == WordExport::Result::Status::Saved)
+        StatusNote::show(m_form, QStringLiteral("Документ Word записан: %1").arg(m_target));
     emit finished();
 }
 

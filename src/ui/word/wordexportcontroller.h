@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -41,4 +42,5 @@ private:
     std::unique_ptr<WindowDocumentSource> m_documents;
     std::unique_ptr<WordExportCommand> m_command;
     WordExportThread *m_thread = nullptr;
+    QString m_target; // the document being written
 };
