@@ -463,7 +463,7 @@ void TestMainForm::openReportsUnknownBoardAndClosesWindow()
     auto window = makeWindow();
     QCOMPARE(window->OpenDocument(file), nullptr);
     settle();
-    QCOMPARE(m_dialogs->messages, QStringList({"Не найдена плата с именем AI4"}));
+    QCOMPARE(m_dialogs->messages, QStringList({"Не найдена плата с именем AI4\nФайл: " + file}));
     QVERIFY(window->documents().isEmpty());
 }
 

@@ -22,6 +22,14 @@ public:
         box.exec();
     }
 
+    void inform(QWidget *parent, const QString &text, const QString &informativeText,
+                QMessageBox::Icon icon) override
+    {
+        QMessageBox box(icon, QStringLiteral("Сигналы ЭЖ"), text, QMessageBox::Ok, parent);
+        box.setInformativeText(informativeText);
+        box.exec();
+    }
+
     QString getSaveFileName(QWidget *parent, const QString &title, const QString &directory,
                             const QString &filter, const QString &defaultSuffix) override
     {
@@ -84,4 +92,9 @@ void Dialogs::message(QWidget *parent, const QString &text)
 void Dialogs::error(QWidget *parent, const QString &text)
 {
     instance().inform(parent, text, QMessageBox::Critical);
+}
+
+void Dialogs::messageAboutFile(QWidget *parent, const QString &text, const QString &fileName)
+{
+    instance().inform(parent, text, QStringLiteral("Файл: %1").arg(fileName), QMessageBox::Information);
 }

@@ -19,6 +19,13 @@ public:
                                             QMessageBox::Icon icon) = 0;
     // A modal message with an OK button.
     virtual void inform(QWidget *parent, const QString &text, QMessageBox::Icon icon) = 0;
+    // The same with a second, smaller text under the message (the file it
+    // is about, say). Dialogs without one show both texts as one.
+    virtual void inform(QWidget *parent, const QString &text, const QString &informativeText,
+                        QMessageBox::Icon icon)
+    {
+        inform(parent, text + QLatin1Char('\n') + informativeText, icon);
+    }
     // File dialogs; an empty result means cancelled. filter uses Qt's
     // "Name (*.ext);;Other (*)" form.
     virtual QString getSaveFileName(QWidget *parent, const QString &title, const QString &directory,
@@ -34,5 +41,7 @@ public:
     // Shorthands over instance().
     static bool askYesNo(QWidget *parent, const QString &text);
     static void message(QWidget *parent, const QString &text);
+    // A message about one file: the text as it is, the file beneath it.
+    static void messageAboutFile(QWidget *parent, const QString &text, const QString &fileName);
     static void error(QWidget *parent, const QString &text);
 };

@@ -5,6 +5,7 @@
 #include "board/boardlibrary.h"
 #include "board/getplatadialog.h"
 #include "common/dialogs.h"
+#include "common/statusnote.h"
 #include "doc/mdichild.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
@@ -96,7 +97,7 @@ void MainForm::readDocument(MDIChild *document, QMdiSubWindow *window, const QSt
         addRecentDocument(fileName);
         break;
     case SignalTableFile::ReadStatus::BoardNotFound:
-        Dialogs::message(this, message);
+        Dialogs::messageAboutFile(this, message, fileName);
         addRecentDocument(fileName);
         window->close();
         *keep = false;
@@ -129,6 +130,7 @@ bool MainForm::WriteDocument(MDIChild *document, const QString &path)
     }
     if (!path.isEmpty())
         document->setWindowTitle(path);
+    StatusNote::show(this, StatusNote::savedNote(document->fileName()));
     return true;
 }
 
