@@ -21,9 +21,14 @@ int BoardRowsModel::columnCount(const QModelIndex &parent) const
 
 QVariant BoardRowsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return QVariant();
     const BoardRow &row = m_project->rows(m_grid).at(index.row());
+    // A long file name is elided in the grid; its tooltip shows it whole.
+    if (role == Qt::ToolTipRole && index.column() == FileNameColumn && !row.fileName.isEmpty())
+        return row.fileName;
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
     switch (index.column()) {
     case BoardNameColumn:
         return row.boardName;

@@ -76,22 +76,22 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     machine->addWidget(m_Edit1, 1);
 
     auto *grids = new QVBoxLayout;
-    grids->addWidget(sg1());
+    grids->addWidget(sg1(), 1);
     grids->addWidget(m_Label1);
-    grids->addWidget(sg2());
-    grids->addStretch(1);
+    grids->addWidget(sg2(), 1);
 
     auto *boards = new QHBoxLayout;
-    boards->addLayout(grids);
-    boards->addWidget(m_lbPL, 0, Qt::AlignTop);
+    boards->addLayout(grids, 1);
+    boards->addWidget(m_lbPL);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(machine);
-    layout->addLayout(boards);
-    // The window sizes itself to its contents.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(boards, 1);
     applyMetrics();
+    // It opens at its designed size and may be made larger: the grids and
+    // the board list grow with it.
+    resize(minimumSizeHint());
 
     connect(project, &Project::kindChanged, this, &ProjectWindow::showKind);
     connect(project, &Project::projectFileChanged, this, &QWidget::setWindowTitle);
@@ -112,8 +112,9 @@ QTableView *ProjectWindow::makeGrid(Project::Grid grid, const QString &name)
     view->horizontalHeader()->setHighlightSections(false);
     view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
-    // A long path shows its end: the file name tells the boards apart.
-    view->setTextElideMode(Qt::ElideLeft);
+    // A long path keeps its start and the file name at its end; the
+    // tooltip shows it whole.
+    view->setTextElideMode(Qt::ElideMiddle);
     view->setWordWrap(false);
     // A double-click opens a board or the file-name editor; cells are
     // typed into directly.
@@ -150,14 +151,14 @@ void ProjectWindow::applyMetrics()
         // Room for the vertical scroll bar, which appears with the fifth row,
         // so that it never hides part of a column.
         const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-        view->setFixedSize(columns + frame + scrollBar,
-                           header->sizeHint().height() + kVisibleRows * rowHeight + frame);
+        view->setMinimumSize(columns + frame + scrollBar,
+                             header->sizeHint().height() + kVisibleRows * rowHeight + frame);
     }
     m_Edit1->setMinimumWidth(int(kEditWidth * scale) - m_Label2->sizeHint().width());
-    m_lbPL->setFixedWidth(int(kBoardListWidth * scale));
-    // The list stays as high as both grids, so the window keeps its size
-    // whichever grids the project kind shows.
-    m_lbPL->setFixedHeight(2 * sg1()->height() + m_Label1->sizeHint().height() + 2 * 6);
+    m_lbPL->setMinimumWidth(int(kBoardListWidth * scale));
+    // The list is at least as high as both grids, so the window keeps its
+    // size whichever grids the project kind shows.
+    m_lbPL->setMinimumHeight(2 * sg1()->minimumHeight() + m_Label1->sizeHint().height() + 2 * 6);
 }
 
 void ProjectWindow::setBoardNames(const QStringList &names)
