@@ -1,5 +1,6 @@
 #include "getaddrdialog.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
@@ -35,29 +36,26 @@ fmGetAddr::fmGetAddr(QWidget *parent)
     m_addr = new HexSpinBox(this);
     m_addr->setObjectName(QStringLiteral("addr"));
     m_addr->setMinimumWidth(121);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    // Standard buttons: Qt's translation names them in the user's language.
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
     ok->setObjectName(QStringLiteral("BitBtn1"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BitBtn2"));
 
     auto *field = new QHBoxLayout;
     field->addWidget(m_addr);
     field->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addStretch();
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 24, 16, 16);
     layout->setSpacing(24);
     layout->addLayout(field);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     setMinimumSize(287, 141);
     setFixedSize(sizeHint().expandedTo(minimumSize()));
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 int fmGetAddr::value() const

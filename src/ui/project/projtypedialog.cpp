@@ -44,12 +44,17 @@ ProjTypeDialog::ProjTypeDialog(QWidget *parent)
     m_sg->setHorizontalHeaderLabels({ QStringLiteral("Датчики обратной связи"), QStringLiteral("количество") });
     m_sg->verticalHeader()->hide();
     m_sg->horizontalHeader()->setStretchLastSection(true);
-    m_sg->setColumnWidth(0, 150);
     for (int row = 0; row < 3; ++row) {
         m_sg->setItem(row, 0, new QTableWidgetItem);
         m_sg->setItem(row, 1, new QTableWidgetItem);
     }
-    m_sg->setMinimumHeight(m_sg->horizontalHeader()->height() + 3 * m_sg->verticalHeader()->defaultSectionSize() + 6);
+    // The columns and the table take the room their headers need in the
+    // font in use, so that no caption is cut at a larger scale or font.
+    QHeaderView *header = m_sg->horizontalHeader();
+    m_sg->setColumnWidth(0, qMax(150, header->sectionSizeHint(0)));
+    const int frame = 2 * m_sg->frameWidth();
+    m_sg->setMinimumSize(m_sg->columnWidth(0) + header->sectionSizeHint(1) + frame,
+                         header->sizeHint().height() + 3 * m_sg->verticalHeader()->defaultSectionSize() + frame);
 
     auto *form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Пульт")), 0, 0);
@@ -60,8 +65,8 @@ ProjTypeDialog::ProjTypeDialog(QWidget *parent)
     layout->addLayout(buttons);
     layout->addLayout(form);
     layout->addWidget(m_sg);
-    setMinimumSize(270, 100);
-    resize(300, 300);
+    setMinimumSize(QSize(270, 100).expandedTo(minimumSizeHint()));
+    resize(QSize(300, 300).expandedTo(sizeHint()));
 }
 
 QToolButton *ProjTypeDialog::makeKindButton(int kind, const QString &toolTip)

@@ -4,6 +4,10 @@
 #include "settings/appsettings.h"
 #include "settings/filenameedit.h"
 
+#include "common/dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,23 +39,23 @@ AboutBox::AboutBox(AppSettings *settings, QSettings *placementStore, QWidget *pa
     m_fields[2] = addField("RxLabel3", QStringLiteral("Имя файла пульта токар"), "FEdit3", kPanelFilter);
     m_fields[3] = addField("RxLabel4", QStringLiteral("Имя файла системных сигналов"), "FEdit4", kPanelFilter);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
     ok->setObjectName(QStringLiteral("BitBtn1"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    cancel->setText(QStringLiteral("Отмена"));
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
+    // Wide enough for a usual path in the font in use.
+    const int fieldWidth = qMax(225, 48 * fontMetrics().averageCharWidth());
     for (FileNameEdit *field : m_fields)
-        field->setMinimumWidth(225);
+        field->setMinimumWidth(fieldWidth);
     resize(QSize(288, 218).expandedTo(sizeHint()));
 
-    connect(ok, &QPushButton::clicked, this, &AboutBox::BitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &AboutBox::BitBtn1Click);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 FileNameEdit *AboutBox::addField(const char *labelName, const QString &label, const char *editName,
@@ -82,6 +86,12 @@ void AboutBox::BitBtn1Click()
     m_settings->pultBoshFileName = m_fields[1]->fileName();
     m_settings->pultTokarFileName = m_fields[2]->fileName();
     m_settings->sysFileName = m_fields[3]->fileName();
+    // Stored all the same: the file may be on a drive that is not there yet.
+    const QString library = m_settings->plataFileName;
+    if (!library.isEmpty() && !QFileInfo(library).isFile())
+        Dialogs::message(this, QStringLiteral("Файл библиотеки плат \"%1\" не найден. Имя сохранено, "
+                                              "но библиотека плат не загружена.")
+                                       .arg(library));
     accept();
 }
 
