@@ -198,6 +198,12 @@ const std::pair<int, Drawing> kPaintedIcons[] = {
              p.drawLine(QPointF(1.5, y), QPointF(4.5, y));
          plusBadge(p, QPointF(11.5, 11.5));
      }},
+    {ImageList::FileNew, [](QPainter &p) {
+         // The style's blank page looks greyed out; a white page with a
+         // green plus reads as a command that can be used.
+         page(p, QRectF(2.5, 1.5, 10, 13));
+         plusBadge(p, QPointF(11.5, 11.5));
+     }},
     {ImageList::ProjectNew, [](QPainter &p) {
          rack(p);
          plusBadge(p, QPointF(12, 12));
@@ -283,7 +289,6 @@ const std::pair<int, Drawing> kPaintedIcons[] = {
 
 ImageList::ImageList(QStyle *style)
 {
-    m_icons.insert(FileNew, style->standardIcon(QStyle::SP_FileIcon));
     m_icons.insert(FileOpen, style->standardIcon(QStyle::SP_DialogOpenButton));
     m_icons.insert(FileSave, style->standardIcon(QStyle::SP_DialogSaveButton));
     m_icons.insert(FileClose, style->standardIcon(QStyle::SP_DialogCloseButton));
