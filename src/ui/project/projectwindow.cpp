@@ -108,7 +108,8 @@ QTableView *ProjectWindow::makeGrid(Project::Grid grid, const QString &name)
     view->setModel(m_models[grid]);
     view->verticalHeader()->hide();
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    view->horizontalHeader()->setStretchLastSection(true);
+    // A wider window gives its room to the file names.
+    view->horizontalHeader()->setSectionResizeMode(BoardRowsModel::FileNameColumn, QHeaderView::Stretch);
     view->horizontalHeader()->setHighlightSections(false);
     view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
