@@ -97,6 +97,7 @@ private slots:
 
     void malformedLibraryKeepsPrevious();
     void settingsDialogShowsStoredValuesAndReloads();
+    void settingsDialogPointsOutAMissingLibrary();
     void settingsSurviveRestart();
 
     void closeRefusedWhileExportRuns();
@@ -684,6 +685,22 @@ void TestMainForm::settingsDialogShowsStoredValuesAndReloads()
     QCOMPARE(window->settings().pultBoshFileName, QStringLiteral("bosh.txt"));
     QCOMPARE(window->settings().pultTokarFileName, QStringLiteral("tokar.txt"));
     QCOMPARE(window->settings().sysFileName, QStringLiteral("sys.txt"));
+}
+
+void TestMainForm::settingsDialogPointsOutAMissingLibrary()
+{
+    auto window = makeWindow(false);
+    const QString missing = path(QStringLiteral("nowhere.pl"));
+    m_aboutAnswer = [missing](AboutBox *box) {
+        box->FEdit1()->setFileName(missing);
+        box->BitBtn1Click();
+        return box->result();
+    };
+    window->HelpAbout1Execute();
+    // Stored all the same, and the user is told.
+    QCOMPARE(window->settings().plataFileName, missing);
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY2(m_dialogs->messages.first().contains(missing), qPrintable(m_dialogs->messages.first()));
 }
 
 void TestMainForm::settingsSurviveRestart()
