@@ -1,8 +1,8 @@
 #include "appsettings.h"
 
+#include "settings/plainini.h"
 #include "text/linefile.h"
 
-#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -44,6 +44,7 @@ void writeList(QSettings &store, const QString &group, const QStringList &items)
 
 void AppSettings::load(QSettings &store)
 {
+    sourceFile = store.fileName();
     if (store.value(kGroup + QLatin1Char('/') + kFormVersion, 0).toInt() < 1)
         return;
     store.beginGroup(kGroup);
@@ -71,22 +72,22 @@ void AppSettings::save(QSettings &store) const
 
 bool AppSettings::loadPlainFile(const QString &path, AppSettings *settings, QString *error)
 {
-    if (!QFileInfo::exists(path)) {
-        *error = QStringLiteral("%1: файл настроек не найден").arg(path);
+    PlainIni file;
+    if (!PlainIni::read(path, &file, error))
         return false;
-    }
-    QSettings store(path, QSettings::IniFormat);
-    if (store.status() != QSettings::NoError) {
-        *error = QStringLiteral("%1: файл настроек не читается").arg(path);
-        return false;
-    }
-    store.beginGroup(kGroup);
-    settings->plataFileName = store.value(kPlata).toString();
-    settings->pultTokarFileName = store.value(kPultTokar).toString();
-    settings->pultBoshFileName = store.value(kPultBosh).toString();
-    settings->sysFileName = store.value(kSys, QStringLiteral("0")).toString();
-    store.endGroup();
+    settings->plataFileName = file.value(kGroup, kPlata);
+    settings->pultTokarFileName = file.value(kGroup, kPultTokar);
+    settings->pultBoshFileName = file.value(kGroup, kPultBosh);
+    settings->sysFileName = file.value(kGroup, kSys, QStringLiteral("0"));
+    settings->sourceFile = path;
     return true;
+}
+
+QString AppSettings::describeSetting(const QString &key) const
+{
+    if (sourceFile.isEmpty())
+        return QStringLiteral("настройка \"%1\"").arg(key);
+    return QStringLiteral("настройка \"%1\" в файле %2").arg(key, sourceFile);
 }
 
 QString AppSettings::scramble(const QString &text)

@@ -21,16 +21,26 @@ public:
     QString sysFileName = QStringLiteral("0"); // system signals file
     RecentList recentDocuments{kRecentDocuments};
     RecentList recentProjects{kRecentProjects};
+    // Where the four paths were read from, so that a message about one of
+    // them can say where to mend it; empty when not known.
+    QString sourceFile;
 
     // Reads the main window's group. Nothing is read (the defaults stay)
-    // unless the stored "FormVersion" is at least 1, as on a first start.
+    // unless the stored "FormVersion" is at least 1, as on a first start;
+    // sourceFile becomes the store's file name either way.
     void load(QSettings &store);
     // Writes the main window's group, "FormVersion" included.
     void save(QSettings &store) const;
 
-    // The batch tool's settings file: the same group and value names, with
-    // "PlataFileName" in clear. Returns false with *error naming the file.
+    // The batch tool's settings file, a plain INI written by hand (see
+    // PlainIni): the same group and value names, with "PlataFileName" in
+    // clear. Sets sourceFile to path. Returns false with *error naming the
+    // file (and the line), leaving *settings as it was.
     static bool loadPlainFile(const QString &path, AppSettings *settings, QString *error);
+
+    // For messages: the setting key (a value name such as "PlataFileName")
+    // and, when known, the file it is kept in.
+    QString describeSetting(const QString &key) const;
 
     // "PlataFileName" is kept scrambled in the per-user store: each code page
     // 1251 byte is xor-ed with a five-character key and written as two
