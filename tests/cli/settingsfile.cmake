@@ -85,3 +85,13 @@ expect_text("${ini}:2: ожидалась строка" "${err}")
 
 run("${WORK}/нет.ini" 1)
 expect_text("${WORK}/нет.ini: файл настроек не найден" "${err}")
+
+# The panel and system files of export-btb: the default "0" of SysFileName
+# names no file, and the message says which setting to mend, and where.
+file(WRITE "${ini}" "[TMainForm]\nPlataFileName=${SAMPLES}/boards.pl\nPultTokarFileName=${SAMPLES}/pult_tokar.txt\n")
+execute_process(COMMAND "${CLI}" --settings "${ini}" export-btb "${SAMPLES}/project/stanok1.prk" "${WORK}/out.btb"
+                WORKING_DIRECTORY "${SAMPLES}/.." RESULT_VARIABLE result ERROR_VARIABLE err)
+if(NOT result EQUAL 1)
+  message(FATAL_ERROR "export-btb without SysFileName: exit ${result}\n${err}")
+endif()
+expect_text("(настройка \"SysFileName\" в файле ${ini})" "${err}")

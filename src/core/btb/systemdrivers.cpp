@@ -45,16 +45,21 @@ void writeFixedEntries(IniFile &ini, UserPrompt &prompt)
     }
 }
 
-bool readSignalFile(const QString &path, const char *setting, QStringList *lines, QString *error)
+// setting: the setting that names the file, described for messages (key
+// and settings file), so that the user knows where to mend a wrong path.
+bool readSignalFile(const QString &path, const QString &setting, QStringList *lines, QString *error)
 {
     if (path.isEmpty()) {
-        *error = QStringLiteral("Не задан файл сигналов (настройка \"%1\")").arg(QLatin1String(setting));
+        *error = QStringLiteral("Не задан файл сигналов (%1)").arg(setting);
         return false;
     }
-    return LineFile::readLines(path, lines, error);
+    if (LineFile::readLines(path, lines, error))
+        return true;
+    *error += QStringLiteral(" (%1)").arg(setting);
+    return false;
 }
 
-bool writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, const char *setting,
+bool writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, const QString &setting,
                      QStringList *unwritable, QString *error)
 {
     QStringList lines;
@@ -97,7 +102,9 @@ bool WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const AppSettings &set
                         int pultKind, QStringList *unwritable, QString *error)
 {
     writeFixedEntries(ini, prompt);
-    const char *panelSetting = pultKind == kBoschPanel ? "PultBoshFileName" : "PultTokarFileName";
+    const QString panelSetting = settings.describeSetting(
+            pultKind == kBoschPanel ? QStringLiteral("PultBoshFileName") : QStringLiteral("PultTokarFileName"));
     return writeSignalFile(ini, prompt, panelFileFor(pultKind, settings), panelSetting, unwritable, error)
-            && writeSignalFile(ini, prompt, settings.sysFileName, "SysFileName", unwritable, error);
+            && writeSignalFile(ini, prompt, settings.sysFileName, settings.describeSetting(QStringLiteral("SysFileName")),
+                               unwritable, error);
 }
