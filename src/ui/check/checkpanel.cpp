@@ -197,6 +197,7 @@ void CheckPanel::fill()
 {
     const int currentRow = m_list->currentRow();
     m_list->clearContents();
+    m_list->clearSpans();
     m_list->setRowCount(0);
     updateSummary();
     if (!hasProject()) {
@@ -235,6 +236,7 @@ void CheckPanel::fillMessageLine(const QString &text)
 {
     m_list->setRowCount(1);
     m_list->setItem(0, ProblemColumn, new QTableWidgetItem(text));
+    m_list->setSpan(0, ProblemColumn, 1, ColumnCount - ProblemColumn);
 }
 
 void CheckPanel::applyNoteFilter()
