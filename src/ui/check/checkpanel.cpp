@@ -155,30 +155,28 @@ void CheckPanel::runCheck()
     // the reruns, which follow every edit.
     if (!m_mainForm->boardLibrary())
         m_mainForm->LoadBoardLibrary();
-    if (hasProject()) {
-        // Without a library every board is reported as unknown, which is
-        // what the exports would run into.
-        const BoardLibrary noLibrary;
-        const BoardLibrary *library = m_mainForm->boardLibrary() ? m_mainForm->boardLibrary() : &noLibrary;
-        WindowDocumentSource documents(m_mainForm);
-        showProblems(CheckProject(*m_mainForm->projectController()->project(), documents, *library));
-    } else {
-        showProblems({});
-    }
+    WindowDocumentSource documents(m_mainForm);
+    checkWith(documents);
     show();
     raise();
 }
 
 void CheckPanel::refresh()
 {
-    m_stale = false;
+    CheckDocumentSource documents(m_mainForm->documents(), m_mainForm->boardLibrary());
+    checkWith(documents);
+}
+
+void CheckPanel::checkWith(DocumentSource &documents)
+{
     if (!hasProject()) {
         showProblems({});
         return;
     }
+    // Without a library every board is reported as unknown, which is what
+    // the exports would run into.
     const BoardLibrary noLibrary;
     const BoardLibrary *library = m_mainForm->boardLibrary() ? m_mainForm->boardLibrary() : &noLibrary;
-    CheckDocumentSource documents(m_mainForm->documents(), m_mainForm->boardLibrary());
     showProblems(CheckProject(*m_mainForm->projectController()->project(), documents, *library));
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDockWidget>
 
+class DocumentSource;
 class MainForm;
 class QCheckBox;
 class QLabel;
@@ -64,6 +65,7 @@ private:
     void scheduleRerun();
     void rerunIfDue();
     bool hasProject() const;
+    void checkWith(DocumentSource &documents);
     void showProblems(const ProjectProblems &problems);
     void fill();
     void fillMessageLine(const QString &text);
