@@ -3,6 +3,7 @@
 #include "settings/plainini.h"
 #include "text/linefile.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -42,9 +43,16 @@ void writeList(QSettings &store, const QString &group, const QStringList &items)
 
 } // namespace
 
+QStringList AppSettings::files() const
+{
+    return { plataFileName, pultTokarFileName, pultBoshFileName, sysFileName, settingsFile };
+}
+
 void AppSettings::load(QSettings &store)
 {
-    sourceFile = store.fileName();
+    // In the registry there is no file to protect.
+    if (QFileInfo(store.fileName()).isFile())
+        settingsFile = store.fileName();
     if (store.value(kGroup + QLatin1Char('/') + kFormVersion, 0).toInt() < 1)
         return;
     store.beginGroup(kGroup);
@@ -79,15 +87,15 @@ bool AppSettings::loadPlainFile(const QString &path, AppSettings *settings, QStr
     settings->pultTokarFileName = file.value(kGroup, kPultTokar);
     settings->pultBoshFileName = file.value(kGroup, kPultBosh);
     settings->sysFileName = file.value(kGroup, kSys, QStringLiteral("0"));
-    settings->sourceFile = path;
+    settings->settingsFile = path;
     return true;
 }
 
 QString AppSettings::describeSetting(const QString &key) const
 {
-    if (sourceFile.isEmpty())
+    if (settingsFile.isEmpty())
         return QStringLiteral("настройка \"%1\"").arg(key);
-    return QStringLiteral("настройка \"%1\" в файле %2").arg(key, sourceFile);
+    return QStringLiteral("настройка \"%1\" в файле %2").arg(key, settingsFile);
 }
 
 QString AppSettings::scramble(const QString &text)

@@ -21,20 +21,23 @@ public:
     QString sysFileName = QStringLiteral("0"); // system signals file
     RecentList recentDocuments{kRecentDocuments};
     RecentList recentProjects{kRecentProjects};
-    // Where the four paths were read from, so that a message about one of
-    // them can say where to mend it; empty when not known.
-    QString sourceFile;
+    // The file these settings were read from, when they live in a file: a
+    // command must never write its result over it, and a message about a
+    // setting says where to mend it.
+    QString settingsFile;
+
+    // Every file the settings name, the settings file itself included.
+    QStringList files() const;
 
     // Reads the main window's group. Nothing is read (the defaults stay)
-    // unless the stored "FormVersion" is at least 1, as on a first start;
-    // sourceFile becomes the store's file name either way.
+    // unless the stored "FormVersion" is at least 1, as on a first start.
     void load(QSettings &store);
     // Writes the main window's group, "FormVersion" included.
     void save(QSettings &store) const;
 
     // The batch tool's settings file, a plain INI written by hand (see
     // PlainIni): the same group and value names, with "PlataFileName" in
-    // clear. Sets sourceFile to path. Returns false with *error naming the
+    // clear. Sets settingsFile to path. Returns false with *error naming the
     // file (and the line), leaving *settings as it was.
     static bool loadPlainFile(const QString &path, AppSettings *settings, QString *error);
 
