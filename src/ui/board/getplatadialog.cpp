@@ -1,7 +1,7 @@
 #include "getplatadialog.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,22 +21,21 @@ fmGetPlata::fmGetPlata(QWidget *parent)
     m_cbName->setEditable(true);
     m_cbName->setInsertPolicy(QComboBox::NoInsert);
     m_cbName->setFixedWidth(145);
-    m_BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    // A standard button: Qt's translation names it in the user's language.
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->setCenterButtons(true);
+    m_BitBtn1 = buttons->button(QDialogButtonBox::Ok);
     m_BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     m_BitBtn1->setDefault(true);
     m_BitBtn2 = new QPushButton(QStringLiteral("Отменить"), this);
     m_BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    buttons->addButton(m_BitBtn2, QDialogButtonBox::RejectRole);
     m_BitBtn2->hide();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_BitBtn1);
-    buttons->addWidget(m_BitBtn2);
-    buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_Label1);
     layout->addWidget(m_cbName);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_BitBtn1, &QPushButton::clicked, this, &fmGetPlata::BitBtn1Click);
