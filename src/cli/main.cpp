@@ -13,12 +13,14 @@ const char kUsage[] =
     "      Reads each board library (.pl), signal table (.st) or project (.prk)\n"
     "      file and prints one summary line per file, or FILE:LINE: message.\n"
     "  export-btb PROJECT.prk OUT.btb [--add] [--panel-kind N] [--on-existing yes|no]\n"
-    "      The driver and bit table of the whole project.\n"
+    "      The driver and bit table of the whole project. An existing OUT.btb is\n"
+    "      kept as OUT.btb.bak first (unless KeepBackups=false in [Options]).\n"
     "  export-doc PROJECT.prk OUT.docx\n"
     "      The wiring documentation of the whole project.\n"
     "\n"
     "Options\n"
-    "  --settings FILE   read the four file paths from this INI file\n"
+    "  --settings FILE   read the four file paths (\"PlataFileName\" in clear) and\n"
+    "                    [Options] KeepBackups from this INI file\n"
     "  -h, --help        usage\n"
     "  --version         version\n";
 

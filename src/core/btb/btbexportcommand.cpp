@@ -7,6 +7,8 @@
 #include "common/userprompt.h"
 #include "doc/signaltable.h"
 #include "project/project.h"
+#include "settings/appsettings.h"
+#include "text/backupfile.h"
 
 BtbExportCommand::BtbExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
                                    const AppSettings &settings)
@@ -76,7 +78,7 @@ bool BtbExportCommand::run(const QString &fileName)
                                      .arg(fileName)
                              + unwritable.join(QLatin1Char('\n')));
     }
-    if (!ini.save(fileName, &error)) {
+    if ((m_settings.keepBackups && !BackupFile::keep(fileName, &error)) || !ini.save(fileName, &error)) {
         m_prompt.showMessage(error);
         return false;
     }

@@ -16,6 +16,7 @@ const QString kPlata = QStringLiteral("PlataFileName");
 const QString kPultTokar = QStringLiteral("PultTokarFileName");
 const QString kPultBosh = QStringLiteral("PultBoshFileName");
 const QString kSys = QStringLiteral("SysFileName");
+const QString kKeepBackups = QStringLiteral("Options/KeepBackups");
 
 QStringList readList(QSettings &store, const QString &group, int capacity)
 {
@@ -44,6 +45,7 @@ void writeList(QSettings &store, const QString &group, const QStringList &items)
 
 void AppSettings::load(QSettings &store)
 {
+    keepBackups = store.value(kKeepBackups, true).toBool();
     if (store.value(kGroup + QLatin1Char('/') + kFormVersion, 0).toInt() < 1)
         return;
     store.beginGroup(kGroup);
@@ -65,6 +67,7 @@ void AppSettings::save(QSettings &store) const
     store.setValue(kPultBosh, pultBoshFileName);
     store.setValue(kSys, sysFileName);
     store.endGroup();
+    store.setValue(kKeepBackups, keepBackups);
     writeList(store, kGroup + QStringLiteral(".MRU"), recentDocuments.items());
     writeList(store, kGroup + QStringLiteral(".MRUprj"), recentProjects.items());
 }
@@ -86,6 +89,7 @@ bool AppSettings::loadPlainFile(const QString &path, AppSettings *settings, QStr
     settings->pultBoshFileName = store.value(kPultBosh).toString();
     settings->sysFileName = store.value(kSys, QStringLiteral("0")).toString();
     store.endGroup();
+    settings->keepBackups = store.value(kKeepBackups, true).toBool();
     return true;
 }
 

@@ -21,15 +21,20 @@ public:
     QString sysFileName = QStringLiteral("0"); // system signals file
     RecentList recentDocuments{kRecentDocuments};
     RecentList recentProjects{kRecentProjects};
+    // Keep the previous content of a .st, .prk or .btb as FILE.bak when a
+    // command replaces it; "KeepBackups" in the group "Options".
+    bool keepBackups = true;
 
     // Reads the main window's group. Nothing is read (the defaults stay)
     // unless the stored "FormVersion" is at least 1, as on a first start.
+    // The options group is read in any case.
     void load(QSettings &store);
-    // Writes the main window's group, "FormVersion" included.
+    // Writes the main window's group, "FormVersion" included, and the
+    // options group.
     void save(QSettings &store) const;
 
     // The batch tool's settings file: the same group and value names, with
-    // "PlataFileName" in clear. Returns false with *error naming the file.
+    // "PlataFileName" in clear, and the same options group. Returns false with *error naming the file.
     static bool loadPlainFile(const QString &path, AppSettings *settings, QString *error);
 
     // "PlataFileName" is kept scrambled in the per-user store: each code page

@@ -4,6 +4,7 @@
 #include "settings/appsettings.h"
 #include "settings/filenameedit.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +35,11 @@ AboutBox::AboutBox(AppSettings *settings, QSettings *placementStore, QWidget *pa
     m_fields[1] = addField("RxLabel2", QStringLiteral("Имя файла пульта БОШ"), "FEdit2", kPanelFilter);
     m_fields[2] = addField("RxLabel3", QStringLiteral("Имя файла пульта токар"), "FEdit3", kPanelFilter);
     m_fields[3] = addField("RxLabel4", QStringLiteral("Имя файла системных сигналов"), "FEdit4", kPanelFilter);
+
+    m_keepBackups = new QCheckBox(QStringLiteral("Сохранять прежний файл как .bak при записи .st, .prk и .btb"), this);
+    m_keepBackups->setObjectName(QStringLiteral("KeepBackupsBox"));
+    layout->addSpacing(6);
+    layout->addWidget(m_keepBackups);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
@@ -74,6 +80,7 @@ void AboutBox::FormShow()
     m_fields[1]->setFileName(m_settings->pultBoshFileName);
     m_fields[2]->setFileName(m_settings->pultTokarFileName);
     m_fields[3]->setFileName(m_settings->sysFileName);
+    m_keepBackups->setChecked(m_settings->keepBackups);
 }
 
 void AboutBox::BitBtn1Click()
@@ -82,6 +89,7 @@ void AboutBox::BitBtn1Click()
     m_settings->pultBoshFileName = m_fields[1]->fileName();
     m_settings->pultTokarFileName = m_fields[2]->fileName();
     m_settings->sysFileName = m_fields[3]->fileName();
+    m_settings->keepBackups = m_keepBackups->isChecked();
     accept();
 }
 
