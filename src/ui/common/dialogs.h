@@ -33,6 +33,9 @@ public:
 
     // Shorthands over instance().
     static bool askYesNo(QWidget *parent, const QString &text);
+    // "Открыть только для чтения" or cancel, for a file another program
+    // holds; asked as ask() with Open and Cancel.
+    static bool askOpenReadOnly(QWidget *parent, const QString &text);
     static void message(QWidget *parent, const QString &text);
     static void error(QWidget *parent, const QString &text);
 };

@@ -64,6 +64,7 @@ MDIChild *MainForm::addDocumentWindow(const QString &title)
     connect(window, &QObject::destroyed, this, &MainForm::updateActions);
     window->show();
     addUndoHistory(document);
+    guardDocumentWindow(document);
     return document;
 }
 
@@ -74,6 +75,10 @@ MDIChild *MainForm::OpenDocument(const QString &fileName)
     MDIChild *document = addDocumentWindow(fileName);
 
     if (QFileInfo::exists(fileName) && !fileName.startsWith(kUnnamed)) {
+        if (!lockDocumentFile(document, fileName)) {
+            subWindowOf(document)->close();
+            return nullptr;
+        }
         bool keep = true;
         readDocument(document, subWindowOf(document), fileName, &keep);
         if (!keep)
@@ -94,6 +99,7 @@ void MainForm::readDocument(MDIChild *document, QMdiSubWindow *window, const QSt
     switch (status) {
     case SignalTableFile::ReadStatus::Ok:
         addRecentDocument(fileName);
+        watchDocumentFile(document, fileName);
         break;
     case SignalTableFile::ReadStatus::BoardNotFound:
         Dialogs::message(this, message);
@@ -122,11 +128,8 @@ MDIChild *MainForm::DocumentForFile(const QString &fileName)
 
 bool MainForm::WriteDocument(MDIChild *document, const QString &path)
 {
-    QString error;
-    if (!SignalTableFile::write(path, document->document(), &error)) {
-        Dialogs::error(this, error);
+    if (!writeDocumentFile(document, path.isEmpty() ? document->fileName() : path))
         return false;
-    }
     if (!path.isEmpty())
         document->setWindowTitle(path);
     return true;
@@ -163,7 +166,8 @@ QString MainForm::askSaveProjectFileName()
 bool MainForm::saveDocument(MDIChild *document)
 {
     const QString own = document->fileName();
-    if (!own.isEmpty() && !own.contains(kUnnamed))
+    // A file opened read-only is saved under another name.
+    if (!own.isEmpty() && !own.contains(kUnnamed) && !isReadOnly(document))
         return WriteDocument(document, own);
     const QString path = askSignalFileName();
     return !path.isEmpty() && WriteDocument(document, path);

@@ -89,6 +89,11 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(machine);
     layout->addLayout(boards);
+    m_fileNotice = new QLabel(this);
+    m_fileNotice->setObjectName(QStringLiteral("FileNotice"));
+    m_fileNotice->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    m_fileNotice->hide();
+    layout->addWidget(m_fileNotice);
     // The window sizes itself to its contents.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     applyMetrics();
@@ -178,6 +183,17 @@ void ProjectWindow::showKind(int kind)
     sg2()->setVisible(withCan);
     if (!withCan)
         fne2()->hide();
+}
+
+void ProjectWindow::setFileNotice(const QString &text)
+{
+    m_fileNotice->setText(text);
+    m_fileNotice->setVisible(!text.isEmpty());
+}
+
+QString ProjectWindow::fileNotice() const
+{
+    return m_fileNotice->text();
 }
 
 bool ProjectWindow::event(QEvent *event)
