@@ -89,9 +89,11 @@ private slots:
     void commandLineFilesOpenAndTheUnreadableAreReported();
     void aFileHeldOnAnotherHostOpensOnlyReadOnly();
     void aProjectHeldElsewhereIsSavedUnderAnotherName();
+    void aFileWhoseLockCannotBeMadeOpensWithoutOne();
     void anotherRunningProgramHoldsTheFileUntilItIsKilled();
     void aSecondStartHandsItsFilesToTheRunningProgram();
     void aFileChangedBehindItsWindowIsOfferedAgainOnActivation();
+    void aProjectChangedBehindItsWindowIsOfferedAgainOnActivation();
     void savesKeepThePreviousFileUnlessTurnedOff();
 
 private:
@@ -253,6 +255,25 @@ void TestFilesOnDisk::aProjectHeldElsewhereIsSavedUnderAnotherName()
     QCOMPARE(lockHolder(path("mine.prk.lock")), QCoreApplication::applicationPid());
 }
 
+// Where no lock file can be made (here its name is taken by a folder, as
+// root may write into read-only folders), the file opens without a lock and
+// the status bar says so.
+void TestFilesOnDisk::aFileWhoseLockCannotBeMadeOpensWithoutOne()
+{
+    QVERIFY(QDir(m_dir->folder()).mkdir(QStringLiteral("a.st.lock")));
+    m_window = makeWindow();
+    MDIChild *document = m_window->OpenDocument(path("a.st"));
+    QVERIFY(document);
+    settle();
+    QVERIFY(m_dialogs->questions.isEmpty());
+    QVERIFY(!m_window->isReadOnly(document));
+    QVERIFY(document->fileNotice().startsWith("Без блокировки"));
+    QCOMPARE(m_window->statusBar()->findChild<QLabel *>("FileNotice")->text(), document->fileNotice());
+    document->document()->setSignal(0, 0, QStringLiteral("KN5"));
+    QVERIFY(m_window->WriteDocument(document, QString()));
+    QCOMPARE(signalOf(document, 0), QStringLiteral("KN5"));
+}
+
 // Two programs: the second one is asked; once the first is killed its lock
 // is stale and taken over without a question.
 void TestFilesOnDisk::anotherRunningProgramHoldsTheFileUntilItIsKilled()
@@ -332,6 +353,30 @@ void TestFilesOnDisk::aFileChangedBehindItsWindowIsOfferedAgainOnActivation()
     activate(*m_window, b);
     activate(*m_window, a);
     QCOMPARE(m_dialogs->questions.size(), 2);
+}
+
+void TestFilesOnDisk::aProjectChangedBehindItsWindowIsOfferedAgainOnActivation()
+{
+    m_dir->writeLines(QStringLiteral("stanok.prk"), kProject);
+    m_window = makeWindow();
+    ProjectController *controller = m_window->projectController();
+    QVERIFY(controller->LoadProject(path("stanok.prk")));
+    QStringList changed = kProject;
+    changed[0] = QStringLiteral("Станок 22"); // another size: the time may not have moved
+    m_dir->writeLines(QStringLiteral("stanok.prk"), changed);
+
+    // The project has no modified mark: no warning about unsaved changes.
+    m_dialogs->answers.enqueue(QMessageBox::Yes);
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(controller->window(), &activation);
+    settle();
+    QCOMPARE(m_dialogs->questions,
+             QStringList{"Файл " + path("stanok.prk") + " изменён другой программой. Перечитать?"});
+    QCOMPARE(controller->project()->machineName(), QStringLiteral("Станок 22"));
+    QCOMPARE(controller->window()->Edit1()->text(), QStringLiteral("Станок 22"));
+    QCoreApplication::sendEvent(controller->window(), &activation);
+    settle();
+    QCOMPARE(m_dialogs->questions.size(), 1);
 }
 
 void TestFilesOnDisk::savesKeepThePreviousFileUnlessTurnedOff()
