@@ -12,6 +12,7 @@
 class AboutBox;
 class Autosave;
 class CheckPanel;
+class DocumentLock;
 class FindPanel;
 struct Board;
 class BoardLibrary;
@@ -214,7 +215,10 @@ private:
     // active one's lock, and the question when another program changed it.
     void setupFileGuards();
     void guardDocumentWindow(MDIChild *document);
-    bool lockDocumentFile(MDIChild *document, const QString &fileName);
+    // The lock of a file about to be opened; nullptr when the user would not
+    // open it read-only.
+    std::unique_ptr<DocumentLock> lockDocumentFile(const QString &fileName);
+    void setDocumentLock(MDIChild *document, std::unique_ptr<DocumentLock> lock);
     void watchDocumentFile(MDIChild *document, const QString &fileName);
     bool writeDocumentFile(MDIChild *document, const QString &target);
     void showFileNotice();

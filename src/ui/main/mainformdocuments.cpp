@@ -5,6 +5,7 @@
 #include "board/boardlibrary.h"
 #include "board/getplatadialog.h"
 #include "common/dialogs.h"
+#include "doc/documentlock.h"
 #include "doc/mdichild.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
@@ -72,13 +73,15 @@ MDIChild *MainForm::OpenDocument(const QString &fileName)
 {
     if (!m_library)
         LoadBoardLibrary();
+    const bool existing = QFileInfo::exists(fileName) && !fileName.startsWith(kUnnamed);
+    // Asked before the window appears: a cancelled open leaves nothing behind.
+    std::unique_ptr<DocumentLock> lock;
+    if (existing && !(lock = lockDocumentFile(fileName)))
+        return nullptr;
     MDIChild *document = addDocumentWindow(fileName);
 
-    if (QFileInfo::exists(fileName) && !fileName.startsWith(kUnnamed)) {
-        if (!lockDocumentFile(document, fileName)) {
-            subWindowOf(document)->close();
-            return nullptr;
-        }
+    if (existing) {
+        setDocumentLock(document, std::move(lock));
         bool keep = true;
         readDocument(document, subWindowOf(document), fileName, &keep);
         if (!keep)

@@ -41,22 +41,33 @@ void MainForm::setupFileGuards()
 
 void MainForm::guardDocumentWindow(MDIChild *document)
 {
-    auto *lock = new DocumentLock(document);
+    setDocumentLock(document, std::make_unique<DocumentLock>());
     auto *watch = new FileChangeWatch(document);
-    connect(lock, &DocumentLock::stateChanged, this, [this, document, lock] {
-        document->setFileNotice(lock->notice());
-        showFileNotice();
-    });
     connect(watch, &FileChangeWatch::notified, this, [this, document] {
         if (document == activeDocument() && QGuiApplication::applicationState() == Qt::ApplicationActive)
             checkDocumentOnDiskLater(document);
     });
 }
 
-bool MainForm::lockDocumentFile(MDIChild *document, const QString &fileName)
+std::unique_ptr<DocumentLock> MainForm::lockDocumentFile(const QString &fileName)
 {
-    DocumentLock *lock = DocumentLock::of(document);
-    return !lock || lock->open(this, fileName);
+    auto lock = std::make_unique<DocumentLock>();
+    if (!lock->open(this, fileName))
+        return nullptr;
+    return lock;
+}
+
+void MainForm::setDocumentLock(MDIChild *document, std::unique_ptr<DocumentLock> owned)
+{
+    delete DocumentLock::of(document);
+    DocumentLock *lock = owned.release();
+    lock->setParent(document);
+    const auto showNotice = [this, document, lock] {
+        document->setFileNotice(lock->notice());
+        showFileNotice();
+    };
+    connect(lock, &DocumentLock::stateChanged, this, showNotice);
+    showNotice();
 }
 
 void MainForm::watchDocumentFile(MDIChild *document, const QString &fileName)
