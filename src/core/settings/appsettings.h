@@ -24,6 +24,12 @@ public:
     // Keep the previous content of a .st, .prk or .btb as FILE.bak when a
     // command replaces it; "KeepBackups" in the group "Options".
     bool keepBackups = true;
+    // The file these settings were read from, when they live in a file: a
+    // command must never write its result over it.
+    QString settingsFile;
+
+    // Every file the settings name, the settings file itself included.
+    QStringList files() const;
 
     // Reads the main window's group. Nothing is read (the defaults stay)
     // unless the stored "FormVersion" is at least 1, as on a first start.

@@ -1,5 +1,7 @@
 #include "backupfile.h"
 
+#include "savecommit.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -23,12 +25,16 @@ bool keep(const QString &file, QString *error)
         return false;
     }
     const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("%1: не удаётся сохранить резервную копию: %2").arg(backup, source.errorString());
+        return false;
+    }
     QSaveFile target(backup);
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
+    if (!target.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("%1: не удаётся сохранить резервную копию: %2").arg(backup, target.errorString());
         return false;
     }
-    return true;
+    return writeAllToSaveFile(target, bytes, error) && commitSaveFile(target, error);
 }
 
 } // namespace BackupFile
