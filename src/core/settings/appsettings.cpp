@@ -1,5 +1,6 @@
 #include "appsettings.h"
 
+#include "settings/plainini.h"
 #include "text/linefile.h"
 
 #include <QFileInfo>
@@ -16,7 +17,9 @@ const QString kPlata = QStringLiteral("PlataFileName");
 const QString kPultTokar = QStringLiteral("PultTokarFileName");
 const QString kPultBosh = QStringLiteral("PultBoshFileName");
 const QString kSys = QStringLiteral("SysFileName");
-const QString kKeepBackups = QStringLiteral("Options/KeepBackups");
+const QString kOptionsGroup = QStringLiteral("Options");
+const QString kKeepBackupsKey = QStringLiteral("KeepBackups");
+const QString kKeepBackups = kOptionsGroup + QLatin1Char('/') + kKeepBackupsKey;
 
 QStringList readList(QSettings &store, const QString &group, int capacity)
 {
@@ -82,23 +85,25 @@ void AppSettings::save(QSettings &store) const
 
 bool AppSettings::loadPlainFile(const QString &path, AppSettings *settings, QString *error)
 {
-    if (!QFileInfo::exists(path)) {
-        *error = QStringLiteral("%1: файл настроек не найден").arg(path);
+    PlainIni file;
+    if (!PlainIni::read(path, &file, error))
         return false;
-    }
-    QSettings store(path, QSettings::IniFormat);
-    if (store.status() != QSettings::NoError) {
-        *error = QStringLiteral("%1: файл настроек не читается").arg(path);
-        return false;
-    }
-    store.beginGroup(kGroup);
-    settings->plataFileName = store.value(kPlata).toString();
-    settings->pultTokarFileName = store.value(kPultTokar).toString();
-    settings->pultBoshFileName = store.value(kPultBosh).toString();
-    settings->sysFileName = store.value(kSys, QStringLiteral("0")).toString();
-    store.endGroup();
-    settings->keepBackups = store.value(kKeepBackups, true).toBool();
+    settings->plataFileName = file.value(kGroup, kPlata);
+    settings->pultTokarFileName = file.value(kGroup, kPultTokar);
+    settings->pultBoshFileName = file.value(kGroup, kPultBosh);
+    settings->sysFileName = file.value(kGroup, kSys, QStringLiteral("0"));
+    settings->settingsFile = path;
+    // Written by hand: "false", "0" and "no" turn the backups off.
+    const QString keep = file.value(kOptionsGroup, kKeepBackupsKey).trimmed().toLower();
+    settings->keepBackups = keep != QLatin1String("false") && keep != QLatin1String("0") && keep != QLatin1String("no");
     return true;
+}
+
+QString AppSettings::describeSetting(const QString &key) const
+{
+    if (settingsFile.isEmpty())
+        return QStringLiteral("настройка \"%1\"").arg(key);
+    return QStringLiteral("настройка \"%1\" в файле %2").arg(key, settingsFile);
 }
 
 QString AppSettings::scramble(const QString &text)
