@@ -1,12 +1,14 @@
 #!/bin/bash
 # Installs, with apt-get, the Debian 12 packages that building, testing,
-# fuzzing and the benchmarks of ezh-signals need, when any of them is
+# packaging (tools/check-package.sh), fuzzing and the benchmarks of
+# ezh-signals need, when any of them is
 # missing. Sourced or run by tools/run-samples.sh, tools/run-tests.sh and
 # tools/run-fuzz.sh.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libquazip1-qt6-dev libgtest-dev libbenchmark-dev xvfb xauth
-          clang libclang-rt-14-dev llvm-14 time bc qt6-translations-l10n)
+          clang libclang-rt-14-dev llvm-14 time bc qt6-translations-l10n
+          desktop-file-utils appstream dpkg-dev file)
 
 missing=()
 for package in "${packages[@]}"; do

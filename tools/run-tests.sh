@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds everything and runs every check, headless, through CTest:
-#   1. the test suite of the normal build (build/);
+#   1. the test suite of the normal build (build/), then the installation
+#      and the Debian package made from it (tools/check-package.sh);
 #   2. the same suite built with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-asan/), where any report fails;
 #   3. every fuzz target of fuzz/ on its committed seeds, then for 30 s each
@@ -24,6 +25,9 @@ echo "== Test suite"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+echo "== Installation and Debian package"
+bash "$root/tools/check-package.sh" "$build"
 
 if [ "${EZH_QUICK:-0}" = 1 ]; then
     exit 0

@@ -1,7 +1,9 @@
 #include "main/mainform.h"
+#include "runninginstance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -71,16 +73,41 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtTranslator);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Сигналы ЭЖ: signal tables of the ЭЖ controller"));
+    parser.setApplicationDescription(QStringLiteral(
+            "Сигналы ЭЖ: signal tables of the ЭЖ controller.\n"
+            "Opens each FILE: a .prk as the machine project, any other file as a signal\n"
+            "table (.st). While the program runs for the same user and settings, a start\n"
+            "with files hands them to the running window and ends."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption settings(QStringLiteral("settings"),
-                                      QStringLiteral("Use this INI file instead of the per-user settings."),
-                                      QStringLiteral("FILE"));
+    const QCommandLineOption settings(
+            QStringLiteral("settings"),
+            QStringLiteral("Use this INI file instead of the per-user settings. It keeps \"PlataFileName\" "
+                           "scrambled, as the window's settings do (write it with ezh-write-settings); the "
+                           "settings file of ezh-signals-cli keeps it in clear."),
+            QStringLiteral("FILE"));
     parser.addOption(settings);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("signal tables (.st) and a project (.prk) to open"),
+                                 QStringLiteral("[FILE...]"));
     parser.process(app);
+
+    // Relative names are taken from the folder of this start, also when the
+    // files go to a program started elsewhere.
+    QStringList files;
+    for (const QString &argument : parser.positionalArguments())
+        files << QFileInfo(argument).absoluteFilePath();
+
+    RunningInstance instance(parser.value(settings));
+    if (!files.isEmpty() && instance.handOver(files))
+        return 0;
 
     MainForm window(parser.value(settings));
     window.show();
+    QObject::connect(&instance, &RunningInstance::filesReceived, &window, [&window](const QStringList &received) {
+        window.comeToFront();
+        window.openFiles(received);
+    }, Qt::QueuedConnection);
+    instance.listen();
+    window.openFiles(files);
     return app.exec();
 }

@@ -8,6 +8,8 @@
 #include "common/userprompt.h"
 #include "doc/signaltable.h"
 #include "project/project.h"
+#include "settings/appsettings.h"
+#include "text/backupfile.h"
 #include "text/filelock.h"
 #include "text/outputpath.h"
 
@@ -101,7 +103,7 @@ bool BtbExportCommand::run(const QString &fileName)
                                      .arg(fileName)
                              + unwritable.join(QLatin1Char('\n')));
     }
-    if (!ini.save(fileName, &error))
+    if ((m_settings.keepBackups && !BackupFile::keep(fileName, &error)) || !ini.save(fileName, &error))
         return fail(error);
     return true;
 }

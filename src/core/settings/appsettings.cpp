@@ -17,6 +17,9 @@ const QString kPlata = QStringLiteral("PlataFileName");
 const QString kPultTokar = QStringLiteral("PultTokarFileName");
 const QString kPultBosh = QStringLiteral("PultBoshFileName");
 const QString kSys = QStringLiteral("SysFileName");
+const QString kOptionsGroup = QStringLiteral("Options");
+const QString kKeepBackupsKey = QStringLiteral("KeepBackups");
+const QString kKeepBackups = kOptionsGroup + QLatin1Char('/') + kKeepBackupsKey;
 
 QStringList readList(QSettings &store, const QString &group, int capacity)
 {
@@ -50,6 +53,7 @@ QStringList AppSettings::files() const
 
 void AppSettings::load(QSettings &store)
 {
+    keepBackups = store.value(kKeepBackups, true).toBool();
     // In the registry there is no file to protect.
     if (QFileInfo(store.fileName()).isFile())
         settingsFile = store.fileName();
@@ -74,6 +78,7 @@ void AppSettings::save(QSettings &store) const
     store.setValue(kPultBosh, pultBoshFileName);
     store.setValue(kSys, sysFileName);
     store.endGroup();
+    store.setValue(kKeepBackups, keepBackups);
     writeList(store, kGroup + QStringLiteral(".MRU"), recentDocuments.items());
     writeList(store, kGroup + QStringLiteral(".MRUprj"), recentProjects.items());
 }
@@ -88,6 +93,9 @@ bool AppSettings::loadPlainFile(const QString &path, AppSettings *settings, QStr
     settings->pultBoshFileName = file.value(kGroup, kPultBosh);
     settings->sysFileName = file.value(kGroup, kSys, QStringLiteral("0"));
     settings->settingsFile = path;
+    // Written by hand: "false", "0" and "no" turn the backups off.
+    const QString keep = file.value(kOptionsGroup, kKeepBackupsKey).trimmed().toLower();
+    settings->keepBackups = keep != QLatin1String("false") && keep != QLatin1String("0") && keep != QLatin1String("no");
     return true;
 }
 

@@ -21,6 +21,9 @@ public:
     QString sysFileName = QStringLiteral("0"); // system signals file
     RecentList recentDocuments{kRecentDocuments};
     RecentList recentProjects{kRecentProjects};
+    // Keep the previous content of a .st, .prk or .btb as FILE.bak when a
+    // command replaces it; "KeepBackups" in the group "Options".
+    bool keepBackups = true;
     // The file these settings were read from, when they live in a file: a
     // command must never write its result over it, and a message about a
     // setting says where to mend it.
@@ -31,14 +34,17 @@ public:
 
     // Reads the main window's group. Nothing is read (the defaults stay)
     // unless the stored "FormVersion" is at least 1, as on a first start.
+    // The options group is read in any case.
     void load(QSettings &store);
-    // Writes the main window's group, "FormVersion" included.
+    // Writes the main window's group, "FormVersion" included, and the
+    // options group.
     void save(QSettings &store) const;
 
     // The batch tool's settings file, a plain INI written by hand (see
     // PlainIni): the same group and value names, with "PlataFileName" in
-    // clear. Sets settingsFile to path. Returns false with *error naming the
-    // file (and the line), leaving *settings as it was.
+    // clear, and the same options group. Sets settingsFile to path. Returns
+    // false with *error naming the file (and the line), leaving *settings as
+    // it was.
     static bool loadPlainFile(const QString &path, AppSettings *settings, QString *error);
 
     // For messages: the setting key (a value name such as "PlataFileName")

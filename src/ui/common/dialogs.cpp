@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -13,6 +14,10 @@ public:
                                     QMessageBox::Icon icon) override
     {
         QMessageBox box(icon, QStringLiteral("Сигналы ЭЖ"), text, buttons, parent);
+        // The program's only Open button is the offer to read a file that
+        // another program holds.
+        if (QAbstractButton *open = box.button(QMessageBox::Open))
+            open->setText(QStringLiteral("Открыть только для чтения"));
         return QMessageBox::StandardButton(box.exec());
     }
 
@@ -82,6 +87,12 @@ bool Dialogs::askYesNo(QWidget *parent, const QString &text)
 {
     return instance().ask(parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
             == QMessageBox::Yes;
+}
+
+bool Dialogs::askOpenReadOnly(QWidget *parent, const QString &text)
+{
+    return instance().ask(parent, text, QMessageBox::Open | QMessageBox::Cancel, QMessageBox::Warning)
+            == QMessageBox::Open;
 }
 
 void Dialogs::message(QWidget *parent, const QString &text)

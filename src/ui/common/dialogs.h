@@ -40,6 +40,9 @@ public:
 
     // Shorthands over instance().
     static bool askYesNo(QWidget *parent, const QString &text);
+    // "Открыть только для чтения" or cancel, for a file another program
+    // holds; asked as ask() with Open and Cancel.
+    static bool askOpenReadOnly(QWidget *parent, const QString &text);
     static void message(QWidget *parent, const QString &text);
     // A message about one file: the text as it is, the file beneath it.
     static void messageAboutFile(QWidget *parent, const QString &text, const QString &fileName);

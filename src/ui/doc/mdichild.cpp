@@ -157,6 +157,23 @@ void MDIChild::buildToolbar()
         if (std::exchange(m_addressEntered, false))
             RxSpinEdit1Exit();
     });
+
+    m_fileNotice = new QLabel(m_toolbar);
+    m_fileNotice->setObjectName(QStringLiteral("FileNotice"));
+    m_fileNotice->setStyleSheet(QStringLiteral("QLabel { color: #a00000; margin-left: 12px; }"));
+    m_fileNoticeAction = m_toolbar->addWidget(m_fileNotice);
+    m_fileNoticeAction->setVisible(false);
+}
+
+void MDIChild::setFileNotice(const QString &text)
+{
+    m_fileNotice->setText(text);
+    m_fileNoticeAction->setVisible(!text.isEmpty());
+}
+
+QString MDIChild::fileNotice() const
+{
+    return m_fileNotice->text();
 }
 
 QString MDIChild::fileName() const

@@ -13,6 +13,7 @@ class QUndoStack;
 class HexSpinBox;
 class PageGrid;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QScrollArea;
@@ -96,6 +97,11 @@ public:
     // what falls off the page is left out; texts the file cannot hold are
     // left out and reported in one message.
     bool PasteBlock(const TextBlock &buffer);
+
+    // A line in the window's toolbar about its file ("Только для чтения:
+    // ..."); an empty text hides it.
+    void setFileNotice(const QString &text);
+    QString fileNotice() const;
 
     QAction *changeModeAction() const { return m_changeModeAction; }
     QAction *commentAction() const { return m_commentAction; }
@@ -191,6 +197,8 @@ private:
     QToolBar *m_toolbar = nullptr;
     QLineEdit *m_boardBox = nullptr;
     HexSpinBox *m_address = nullptr;
+    QLabel *m_fileNotice = nullptr;
+    QAction *m_fileNoticeAction = nullptr;
     QTabWidget *m_pc = nullptr;
     QMenu *m_popup = nullptr;
     QAction *m_changeModeAction = nullptr;

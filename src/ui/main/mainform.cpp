@@ -77,6 +77,7 @@ MainForm::MainForm(const QString &settingsFile, QWidget *parent)
     m_findPanel = new FindPanel(this);
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainForm::updateActions);
+    setupFileGuards();
     updateActions();
     qApp->installEventFilter(this);
     m_autosave = std::make_unique<Autosave>(this, RecoveryFolder::besideSettings(*m_store));

@@ -12,6 +12,7 @@
 class AboutBox;
 class Autosave;
 class CheckPanel;
+class DocumentLock;
 class FindPanel;
 struct Board;
 class BoardLibrary;
@@ -25,6 +26,7 @@ class RecentMenu;
 class QComboBox;
 class QDialog;
 class QKeyEvent;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QSettings;
@@ -49,9 +51,10 @@ public:
 
     // Documents.
     // Creates a document window titled fileName; reads the file when it
-    // exists and the name does not start with "NONAME". Returns nullptr only
-    // when the file names a board type that is not in the library (the
-    // window is closed again then).
+    // exists and the name does not start with "NONAME", under the lock of
+    // the file. Returns nullptr only when the file names a board type that
+    // is not in the library, or another program holds the file and the user
+    // would not open it read-only (the window is closed again then).
     MDIChild *OpenDocument(const QString &fileName);
     // The open document of exactly this file name (the last one opened
     // wins); else the file opened now if it exists and its name contains
@@ -69,6 +72,16 @@ public:
     // Writes a document (an empty path: to its own file name); on failure
     // shows the error and returns false, and the document stays modified.
     bool WriteDocument(MDIChild *document, const QString &path);
+
+    // Opens files named on the command line or handed over by a second
+    // start: a ".prk" as the project, any other as a signal table, each the
+    // way "Открыть проект" and "Открыть" do. A file that does not exist or
+    // cannot be read is reported by name; the others still open.
+    void openFiles(const QStringList &paths);
+    // Shows the window and brings it to the front.
+    void comeToFront();
+    // A document opened read-only: another program holds its file.
+    bool isReadOnly(const MDIChild *document) const;
 
     // Shows the base address dialog; its value after OK, else 0.
     int AskBaseAddress();
@@ -197,6 +210,20 @@ private:
     // documents' own "Save" when they close.
     bool saveDocument(MDIChild *document);
     void readDocument(MDIChild *document, QMdiSubWindow *window, const QString &fileName, bool *keep);
+    // The files of the documents on disk, in mainformfiles.cpp: each
+    // window's lock and change watch, the status bar's notice about the
+    // active one's lock, and the question when another program changed it.
+    void setupFileGuards();
+    void guardDocumentWindow(MDIChild *document);
+    // The lock of a file about to be opened; nullptr when the user would not
+    // open it read-only.
+    std::unique_ptr<DocumentLock> lockDocumentFile(const QString &fileName);
+    void setDocumentLock(MDIChild *document, std::unique_ptr<DocumentLock> lock);
+    void watchDocumentFile(MDIChild *document, const QString &fileName);
+    bool writeDocumentFile(MDIChild *document, const QString &target);
+    void showFileNotice();
+    void checkDocumentOnDiskLater(MDIChild *document);
+    void checkDocumentOnDisk(MDIChild *document);
     bool isTableKeyInPageGrid(QObject *target, const QKeyEvent *key) const;
     void minimizeAll();
     void tileWindows(Qt::Orientation direction);
@@ -218,6 +245,8 @@ private:
     QToolBar *m_Toolbar972 = nullptr;
     QComboBox *m_cbBuff = nullptr;
     QToolButton *m_btShowHide = nullptr;
+    QLabel *m_fileNotice = nullptr;
+    bool m_askingAboutDisk = false;
     ProgressCyl *m_prCyl = nullptr;
     RecentMenu *m_ReopenFile = nullptr;
     RecentMenu *m_ReopenProj = nullptr;

@@ -6,6 +6,7 @@
 #include "board/getplatadialog.h"
 #include "common/dialogs.h"
 #include "common/statusnote.h"
+#include "doc/documentlock.h"
 #include "doc/mdichild.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
@@ -65,6 +66,7 @@ MDIChild *MainForm::addDocumentWindow(const QString &title)
     connect(window, &QObject::destroyed, this, &MainForm::updateActions);
     window->show();
     addUndoHistory(document);
+    guardDocumentWindow(document);
     return document;
 }
 
@@ -72,9 +74,15 @@ MDIChild *MainForm::OpenDocument(const QString &fileName)
 {
     if (!m_library)
         LoadBoardLibrary();
+    const bool existing = QFileInfo::exists(fileName) && !fileName.startsWith(kUnnamed);
+    // Asked before the window appears: a cancelled open leaves nothing behind.
+    std::unique_ptr<DocumentLock> lock;
+    if (existing && !(lock = lockDocumentFile(fileName)))
+        return nullptr;
     MDIChild *document = addDocumentWindow(fileName);
 
-    if (QFileInfo::exists(fileName) && !fileName.startsWith(kUnnamed)) {
+    if (existing) {
+        setDocumentLock(document, std::move(lock));
         bool keep = true;
         readDocument(document, subWindowOf(document), fileName, &keep);
         if (!keep)
@@ -95,6 +103,7 @@ void MainForm::readDocument(MDIChild *document, QMdiSubWindow *window, const QSt
     switch (status) {
     case SignalTableFile::ReadStatus::Ok:
         addRecentDocument(fileName);
+        watchDocumentFile(document, fileName);
         break;
     case SignalTableFile::ReadStatus::BoardNotFound:
         Dialogs::messageAboutFile(this, message, fileName);
@@ -123,11 +132,8 @@ MDIChild *MainForm::DocumentForFile(const QString &fileName)
 
 bool MainForm::WriteDocument(MDIChild *document, const QString &path)
 {
-    QString error;
-    if (!SignalTableFile::write(path, document->document(), &error)) {
-        Dialogs::error(this, error);
+    if (!writeDocumentFile(document, path.isEmpty() ? document->fileName() : path))
         return false;
-    }
     if (!path.isEmpty())
         document->setWindowTitle(path);
     StatusNote::show(this, StatusNote::savedNote(document->fileName()));
@@ -165,7 +171,8 @@ QString MainForm::askSaveProjectFileName()
 bool MainForm::saveDocument(MDIChild *document)
 {
     const QString own = document->fileName();
-    if (!own.isEmpty() && !own.contains(kUnnamed))
+    // A file opened read-only is saved under another name.
+    if (!own.isEmpty() && !own.contains(kUnnamed) && !isReadOnly(document))
         return WriteDocument(document, own);
     const QString path = askSignalFileName();
     return !path.isEmpty() && WriteDocument(document, path);

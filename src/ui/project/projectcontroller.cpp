@@ -3,6 +3,8 @@
 #include "board/boardlibrary.h"
 #include "common/dialogs.h"
 #include "common/statusnote.h"
+#include "doc/documentlock.h"
+#include "doc/filechangewatch.h"
 #include "doc/mdichild.h"
 #include "doc/signaltable.h"
 #include "main/imagelist.h"
@@ -12,13 +14,18 @@
 #include "project/projectfile.h"
 #include "project/projectwindow.h"
 #include "project/projtypedialog.h"
+#include "text/backupfile.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QSettings>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -43,8 +50,20 @@ ProjectController::ProjectController(MainForm *mainForm, QSettings *store)
       m_window(new ProjectWindow(m_project, mainForm)),
       m_projType(new ProjTypeDialog(mainForm)),
       m_showHidePrjAction(new QAction(QStringLiteral("ShowHidePrjAction"), this)),
-      m_images(std::make_unique<ImageList>(mainForm->style()))
+      m_images(std::make_unique<ImageList>(mainForm->style())),
+      m_lock(new DocumentLock(this)),
+      m_watch(new FileChangeWatch(this))
 {
+    connect(m_lock, &DocumentLock::stateChanged, this, [this] { m_window->setFileNotice(m_lock->notice()); });
+    connect(m_watch, &FileChangeWatch::notified, this, [this] {
+        if (m_window->isActiveWindow())
+            checkProjectOnDiskLater();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && m_window->isVisible())
+            checkProjectOnDiskLater();
+    });
+    m_window->installEventFilter(this);
     m_window->hide();
     m_showHidePrjAction->setObjectName(QStringLiteral("ShowHidePrjAction"));
     connect(m_showHidePrjAction, &QAction::triggered, this, &ProjectController::ShowHidePrjActionExecute);
@@ -137,6 +156,8 @@ bool ProjectController::askNewProject()
         return false;
     m_project->NewProject(m_projType->projectKind(), m_projType->sensors(), m_projType->pultKind());
     m_window->Edit1()->clear();
+    m_lock->release();
+    m_watch->watch(QString());
     m_projectStarted = true;
     return true;
 }
@@ -152,8 +173,13 @@ void ProjectController::OpenPlataActionExecute()
 {
     ensureBoardLibrary();
     const QString fileName = m_mainForm->askOpenProjectFileName();
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        openProjectFile(fileName);
+}
+
+void ProjectController::openProjectFile(const QString &fileName)
+{
+    ensureBoardLibrary();
     m_mainForm->addRecentProject(fileName);
     LoadProject(fileName);
     showProjectWindow();
@@ -168,7 +194,8 @@ void ProjectController::MRUprjClick(const QString &fileName)
 
 void ProjectController::SavePrjActionExecute()
 {
-    const bool saved = m_project->projectFile().contains(kUnnamed)
+    // A project opened read-only is saved under another name.
+    const bool saved = m_project->projectFile().contains(kUnnamed) || m_lock->isReadOnly()
             ? saveAfterDialog(m_mainForm->askSaveProjectFileName())
             : SaveProject(QString());
     if (saved)
@@ -203,6 +230,25 @@ void ProjectController::ShowHidePrjActionExecute()
 
 bool ProjectController::LoadProject(const QString &fileName)
 {
+    if (!QFileInfo::exists(fileName))
+        return false;
+    // The same project read again keeps its lock.
+    if (m_lock->isFor(fileName))
+        return readProjectFile(fileName);
+    auto *lock = new DocumentLock(this);
+    if (!lock->open(m_mainForm, fileName) || !readProjectFile(fileName)) {
+        delete lock;
+        return false;
+    }
+    delete m_lock;
+    m_lock = lock;
+    connect(m_lock, &DocumentLock::stateChanged, this, [this] { m_window->setFileNotice(m_lock->notice()); });
+    m_window->setFileNotice(m_lock->notice());
+    return true;
+}
+
+bool ProjectController::readProjectFile(const QString &fileName)
+{
     QString message;
     switch (ProjectFile::read(fileName, m_project, &message)) {
     case ProjectFile::ReadStatus::Missing:
@@ -216,6 +262,7 @@ bool ProjectController::LoadProject(const QString &fileName)
     m_window->setWindowTitle(fileName);
     m_window->Edit1()->setText(m_project->machineName());
     m_projectStarted = true;
+    m_watch->watch(fileName);
     return true;
 }
 
@@ -225,14 +272,46 @@ bool ProjectController::SaveProject(const QString &fileName)
     if (!keys.isEmpty() && !SaveProjectDocuments(keys))
         return false;
     const QString target = fileName.isEmpty() ? m_project->projectFile() : fileName;
-    QString error;
-    if (!ProjectFile::write(target, m_project, m_window->Edit1()->text(), &error)) {
-        Dialogs::error(m_mainForm, error);
+    const bool written = m_lock->saveTo(m_mainForm, target, [&] {
+        QString error;
+        if ((m_mainForm->settings().keepBackups && !BackupFile::keep(target, &error))
+            || !ProjectFile::write(target, m_project, m_window->Edit1()->text(), &error)) {
+            Dialogs::error(m_mainForm, error);
+            return false;
+        }
+        return true;
+    });
+    if (!written)
         return false;
-    }
+    m_watch->watch(target);
     m_window->setWindowTitle(target);
     StatusNote::show(m_mainForm, StatusNote::savedNote(target));
     return true;
+}
+
+bool ProjectController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::WindowActivate)
+        checkProjectOnDiskLater();
+    return QObject::eventFilter(watched, event);
+}
+
+void ProjectController::checkProjectOnDiskLater()
+{
+    // After the activation has run its course.
+    QTimer::singleShot(0, this, &ProjectController::checkProjectOnDisk);
+}
+
+void ProjectController::checkProjectOnDisk()
+{
+    if (m_askingAboutDisk || !m_watch->changedOnDisk())
+        return;
+    QScopedValueRollback<bool> asking(m_askingAboutDisk, true);
+    const QString fileName = m_watch->file();
+    // The project has no modified mark: "Нет" just keeps the window's rows.
+    if (FileChangeWatch::askReread(m_window, fileName, false))
+        readProjectFile(fileName);
+    m_watch->acceptCurrent();
 }
 
 bool ProjectController::SaveProjectDocuments(const QStringList &keys)

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class DocumentLock;
+class FileChangeWatch;
 class ImageList;
 class MainForm;
 class MDIChild;
@@ -43,7 +45,17 @@ public:
     // Reads a project file. A missing file changes nothing and says nothing;
     // a malformed one is reported (file, line, value) and the project that
     // was there stays. Returns true when the project was replaced.
+    // The project file is locked while the project is open (another
+    // program's lock asks whether to open it read-only; "Отмена" keeps the
+    // project that was there).
     bool LoadProject(const QString &fileName);
+    // "Открыть проект" after its dialog, also for a file named on the
+    // command line: reads the project, lists it among the recent ones and
+    // shows the project window.
+    void openProjectFile(const QString &fileName);
+    // The project's file lock (its state tells whether the project was
+    // opened read-only).
+    DocumentLock *fileLock() const { return m_lock; }
     // Saves the project's open documents, then writes the project file with
     // the machine name as typed; an empty name means the project's own file.
     // Returns false when a document or the file could not be written (the
@@ -82,6 +94,13 @@ private:
     bool saveAfterDialog(const QString &fileName);
     QString unnamedDocumentName() const;
     void closeDocument(MDIChild *document);
+    // Reads the project file into the project and the window; a malformed
+    // file is reported and changes nothing.
+    bool readProjectFile(const QString &fileName);
+    // When another program changed the project file: "Перечитать?".
+    void checkProjectOnDisk();
+    void checkProjectOnDiskLater();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     MainForm *m_mainForm;
     QSettings *m_store;
@@ -93,4 +112,7 @@ private:
     int m_showHideImage = 30;
     bool m_projectStarted = false;
     bool m_placed = false;
+    DocumentLock *m_lock;
+    FileChangeWatch *m_watch;
+    bool m_askingAboutDisk = false;
 };

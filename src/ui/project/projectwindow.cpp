@@ -88,6 +88,11 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(machine);
     layout->addLayout(boards, 1);
+    m_fileNotice = new QLabel(this);
+    m_fileNotice->setObjectName(QStringLiteral("FileNotice"));
+    m_fileNotice->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    m_fileNotice->hide();
+    layout->addWidget(m_fileNotice);
     applyMetrics();
     // It opens at its designed size and may be made larger: the grids and
     // the board list grow with it.
@@ -180,6 +185,17 @@ void ProjectWindow::showKind(int kind)
     sg2()->setVisible(withCan);
     if (!withCan)
         fne2()->hide();
+}
+
+void ProjectWindow::setFileNotice(const QString &text)
+{
+    m_fileNotice->setText(text);
+    m_fileNotice->setVisible(!text.isEmpty());
+}
+
+QString ProjectWindow::fileNotice() const
+{
+    return m_fileNotice->text();
 }
 
 bool ProjectWindow::event(QEvent *event)

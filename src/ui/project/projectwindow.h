@@ -27,6 +27,11 @@ class ProjectWindow : public QWidget
 public:
     explicit ProjectWindow(Project *project, QWidget *parent = nullptr);
 
+    // A line under the grids about the project's file ("Только для
+    // чтения: ..."); an empty text hides it.
+    void setFileNotice(const QString &text);
+    QString fileNotice() const;
+
     Project *project() const { return m_project; }
     QLineEdit *Edit1() const { return m_Edit1; }
     QLabel *Label1() const { return m_Label1; }
@@ -80,6 +85,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    QLabel *m_fileNotice = nullptr;
     // Keeps the window up while a dialog that it opened itself runs.
     class OwnDialog
     {

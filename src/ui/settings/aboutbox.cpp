@@ -6,6 +6,7 @@
 
 #include "common/dialogs.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -38,6 +39,11 @@ AboutBox::AboutBox(AppSettings *settings, QSettings *placementStore, QWidget *pa
     m_fields[1] = addField("RxLabel2", QStringLiteral("Имя файла пульта БОШ"), "FEdit2", kPanelFilter);
     m_fields[2] = addField("RxLabel3", QStringLiteral("Имя файла пульта токар"), "FEdit3", kPanelFilter);
     m_fields[3] = addField("RxLabel4", QStringLiteral("Имя файла системных сигналов"), "FEdit4", kPanelFilter);
+
+    m_keepBackups = new QCheckBox(QStringLiteral("Сохранять прежний файл как .bak при записи .st, .prk и .btb"), this);
+    m_keepBackups->setObjectName(QStringLiteral("KeepBackupsBox"));
+    layout->addSpacing(6);
+    layout->addWidget(m_keepBackups);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
@@ -78,6 +84,7 @@ void AboutBox::FormShow()
     m_fields[1]->setFileName(m_settings->pultBoshFileName);
     m_fields[2]->setFileName(m_settings->pultTokarFileName);
     m_fields[3]->setFileName(m_settings->sysFileName);
+    m_keepBackups->setChecked(m_settings->keepBackups);
 }
 
 void AboutBox::BitBtn1Click()
@@ -86,6 +93,7 @@ void AboutBox::BitBtn1Click()
     m_settings->pultBoshFileName = m_fields[1]->fileName();
     m_settings->pultTokarFileName = m_fields[2]->fileName();
     m_settings->sysFileName = m_fields[3]->fileName();
+    m_settings->keepBackups = m_keepBackups->isChecked();
     // Stored all the same: the file may be on a drive that is not there yet.
     const QString library = m_settings->plataFileName;
     if (!library.isEmpty() && !QFileInfo(library).isFile())

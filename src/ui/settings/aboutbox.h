@@ -4,9 +4,11 @@
 
 class AppSettings;
 class FileNameEdit;
+class QCheckBox;
 class QSettings;
 
-// The settings dialog "Настройки": the four file names of the application.
+// The settings dialog "Настройки": the four file names of the application
+// and whether saves keep the previous file as FILE.bak.
 // The fields show the stored values every time the dialog opens, so edits
 // that were cancelled are gone; OK stores all four (the caller then reloads
 // the board library).
@@ -23,6 +25,7 @@ public:
     FileNameEdit *FEdit2() const { return m_fields[1]; }
     FileNameEdit *FEdit3() const { return m_fields[2]; }
     FileNameEdit *FEdit4() const { return m_fields[3]; }
+    QCheckBox *keepBackupsBox() const { return m_keepBackups; }
 
     // FormShow: fills the fields from the stored values.
     void FormShow();
@@ -40,5 +43,6 @@ private:
     AppSettings *m_settings;
     QSettings *m_placementStore;
     FileNameEdit *m_fields[4] = {};
+    QCheckBox *m_keepBackups = nullptr;
     bool m_placed = false;
 };

@@ -444,3 +444,26 @@ TEST_F(BtbCommand, ATableThatCannotBeWrittenIsReportedWithItsName)
     ASSERT_EQ(m_prompt.messages.size(), 1);
     EXPECT_TRUE(m_prompt.messages.first().startsWith(m_btb));
 }
+
+// Replacing a table keeps the one before it as machine.btb.bak, unless the
+// backups are turned off.
+TEST_F(BtbCommand, ReplacingATableKeepsThePreviousOneAsBackup)
+{
+    useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}});
+    m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+    const QString backup = m_btb + ".bak";
+    ASSERT_TRUE(run(BtbExportCommand::Save));
+    EXPECT_FALSE(QFile::exists(backup)); // nothing was replaced
+
+    const QByteArray first = TestFiles::readBytes(m_btb);
+    m_documents.add("do8.st", document("DO8", 0, {"Horn"}));
+    ASSERT_TRUE(run(BtbExportCommand::Save));
+    EXPECT_EQ(TestFiles::readBytes(backup), first);
+    const QByteArray second = TestFiles::readBytes(m_btb);
+    EXPECT_NE(second, first);
+
+    m_settings.keepBackups = false;
+    m_documents.add("do8.st", document("DO8", 0, {"Siren"}));
+    ASSERT_TRUE(run(BtbExportCommand::Save));
+    EXPECT_EQ(TestFiles::readBytes(backup), first);
+}

@@ -68,3 +68,28 @@ TEST(RecentList, MovesRepeatsToTheTopAndDropsTheOldest)
     list.add("d");
     EXPECT_EQ(list.items(), (QStringList{ "d", "a", "c" }));
 }
+
+TEST(AppSettings, BackupsAreOnUntilTurnedOffInTheOptionsGroup)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.ini");
+    {
+        QSettings store(path, QSettings::IniFormat);
+        AppSettings settings;
+        settings.load(store);
+        EXPECT_TRUE(settings.keepBackups);
+        settings.keepBackups = false;
+        settings.save(store);
+    }
+    QSettings store(path, QSettings::IniFormat);
+    EXPECT_EQ(store.value("Options/KeepBackups").toString(), "false");
+    AppSettings loaded;
+    loaded.load(store);
+    EXPECT_FALSE(loaded.keepBackups);
+
+    // The batch tool's settings file knows the same option.
+    AppSettings plain;
+    QString error;
+    ASSERT_TRUE(AppSettings::loadPlainFile(path, &plain, &error)) << error.toStdString();
+    EXPECT_FALSE(plain.keepBackups);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class FileLock;
+class QWidget;
+
+// The lock a window keeps on the file it shows (a signal table or the
+// project), so that two programs never write over each other: FILE.lock
+// beside the file while the window has it open. It goes with the window.
+class DocumentLock : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State {
+        NoFile,      // nothing opened or saved yet
+        Locked,      // ours
+        ReadOnly,    // another program holds it; the user chose to read only
+        WithoutLock, // the folder does not let us make a lock file
+    };
+
+    explicit DocumentLock(QObject *parent = nullptr);
+    ~DocumentLock() override;
+
+    // Takes the lock of a file about to be opened. When another program
+    // holds it, asks whether to open the file read-only; false when the
+    // user cancels (nothing changes then).
+    bool open(QWidget *dialogParent, const QString &file);
+    // Runs write, which writes target, under the lock of target. Writing
+    // over a file opened read-only, or over a file another program holds, is
+    // refused with a message. When write succeeds the window keeps the lock
+    // of target (and lets go of its old file's); otherwise the old lock stays.
+    bool saveTo(QWidget *dialogParent, const QString &target, const std::function<bool()> &write);
+    // Lets go of the file (another project started).
+    void release();
+
+    State state() const { return m_state; }
+    bool isReadOnly() const { return m_state == State::ReadOnly; }
+    QString file() const { return m_file; }
+    // Whether this is the lock of file (the same file under any spelling).
+    bool isFor(const QString &file) const;
+    // What the status bar and the window's toolbar say about the state;
+    // empty when the lock is ours or there is no file.
+    QString notice() const;
+
+    // The lock of a window, or nullptr.
+    static DocumentLock *of(const QObject *window);
+
+signals:
+    void stateChanged();
+
+private:
+    enum class Outcome { Taken, HeldByOther, Impossible };
+    Outcome take(const QString &file, std::unique_ptr<FileLock> *lock, QString *error) const;
+    static bool sameFile(const QString &a, const QString &b);
+    void setState(State state, const QString &file, std::unique_ptr<FileLock> lock);
+
+    std::unique_ptr<FileLock> m_lock;
+    QString m_file;
+    State m_state = State::NoFile;
+};

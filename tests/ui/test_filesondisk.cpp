@@ -1,0 +1,415 @@
+// The files of the window on disk: files named on the command line, the
+// locks that keep two programs from writing over each other (also across
+// processes), files changed by another program, and the .bak backups.
+
+#include "doc/documentlock.h"
+#include "doc/mdichild.h"
+#include "doc/signaltable.h"
+#include "main/mainform.h"
+#include "project/project.h"
+#include "project/projectcontroller.h"
+#include "project/projectwindow.h"
+#include "closewindow.h"
+#include "scripteddialogs.h"
+#include "testboards.h"
+#include "testfolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kOtherHostLock = QStringLiteral("4242\nezh-signals\nother-machine\n");
+
+const QStringList kProject = {QStringLiteral("Станок 1"), QStringLiteral("1"), QStringLiteral("2"),
+                              QStringLiteral("DI8?a.st?300"), QStringLiteral("1;2;0;0;0;0;")};
+
+QString signalOf(const MDIChild *document, int row)
+{
+    return document->document()->pinText(0, row, SignalTable::PinField::Signal);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The process holding a lock file, 0 when nobody does.
+qint64 lockHolder(const QString &lockFile)
+{
+    QLockFile probe(lockFile);
+    qint64 pid = 0;
+    QString host, application;
+    return probe.getLockInfo(&pid, &host, &application) ? pid : 0;
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestFilesOnDisk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void commandLineFilesOpenAndTheUnreadableAreReported();
+    void aFileHeldOnAnotherHostOpensOnlyReadOnly();
+    void aProjectHeldElsewhereIsSavedUnderAnotherName();
+    void aFileWhoseLockCannotBeMadeOpensWithoutOne();
+    void anotherRunningProgramHoldsTheFileUntilItIsKilled();
+    void aSecondStartHandsItsFilesToTheRunningProgram();
+    void aFileChangedBehindItsWindowIsOfferedAgainOnActivation();
+    void aProjectChangedBehindItsWindowIsOfferedAgainOnActivation();
+    void savesKeepThePreviousFileUnlessTurnedOff();
+
+private:
+    QString path(const QString &name) const { return m_dir->path(name); }
+    std::unique_ptr<MainForm> makeWindow();
+    // The window program on the test's settings, started in the test folder.
+    QProcess *startProgram(const QStringList &arguments);
+    void activate(MainForm &window, MDIChild *document);
+
+    std::unique_ptr<TestFolder> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<MainForm> m_window;
+    QList<QProcess *> m_programs;
+};
+
+void TestFilesOnDisk::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestFilesOnDisk::init()
+{
+    m_dir = std::make_unique<TestFolder>();
+    QVERIFY(m_dir->isValid());
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_dir->writeLines(QStringLiteral("boards.pl"), TestBoards::di8Library);
+    m_dir->writeLibrarySettings(QStringLiteral("boards.pl"));
+    m_dir->writeLines(QStringLiteral("a.st"), TestBoards::di8Document);
+    m_dir->writeLines(QStringLiteral("b.st"), TestBoards::di8Document);
+}
+
+void TestFilesOnDisk::cleanup()
+{
+    closeWithoutSaving(m_window);
+    for (QProcess *program : m_programs) {
+        program->kill();
+        program->waitForFinished();
+        delete program;
+    }
+    m_programs.clear();
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<MainForm> TestFilesOnDisk::makeWindow()
+{
+    auto window = std::make_unique<MainForm>(m_dir->settingsFile());
+    window->show();
+    return window;
+}
+
+QProcess *TestFilesOnDisk::startProgram(const QStringList &arguments)
+{
+    auto *program = new QProcess;
+    m_programs << program;
+    program->setWorkingDirectory(m_dir->folder());
+    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program->start(QStringLiteral(EZH_APP), QStringList{QStringLiteral("--settings"), m_dir->settingsFile()} + arguments);
+    return program;
+}
+
+void TestFilesOnDisk::activate(MainForm &window, MDIChild *document)
+{
+    window.mdiArea()->setActiveSubWindow(window.subWindowOf(document));
+    settle();
+    QTest::qWait(10);
+    settle();
+}
+
+void TestFilesOnDisk::commandLineFilesOpenAndTheUnreadableAreReported()
+{
+    m_dir->writeLines(QStringLiteral("stanok.prk"), kProject);
+    QDir(m_dir->folder()).mkdir(QStringLiteral("folder.st"));
+    m_window = makeWindow();
+    m_window->openFiles({path("a.st"), path("missing.st"), path("folder.st"), path("stanok.prk")});
+    settle();
+
+    QCOMPARE(m_dialogs->messages,
+             QStringList({path("missing.st") + ": не удаётся открыть файл: файл не найден",
+                          path("folder.st") + ": не удаётся открыть файл: это папка"}));
+    QCOMPARE(m_window->documents().size(), 1);
+    QCOMPARE(m_window->documents().first()->fileName(), path("a.st"));
+    QCOMPARE(signalOf(m_window->documents().first(), 0), QStringLiteral("KN1"));
+    QCOMPARE(m_window->projectController()->project()->projectFile(), path("stanok.prk"));
+    QVERIFY(m_window->projectController()->window()->isVisible());
+    // Both stay locked while they are open, and only while.
+    QCOMPARE(lockHolder(path("a.st.lock")), QCoreApplication::applicationPid());
+    QCOMPARE(lockHolder(path("stanok.prk.lock")), QCoreApplication::applicationPid());
+    m_window->mdiArea()->closeAllSubWindows();
+    settle();
+    QVERIFY(!QFile::exists(path("a.st.lock")));
+    closeWithoutSaving(m_window);
+    QVERIFY(!QFile::exists(path("stanok.prk.lock")));
+}
+
+void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
+{
+    writeBytes(path("a.st.lock"), kOtherHostLock.toUtf8());
+    m_window = makeWindow();
+
+    // Cancel: no window.
+    m_dialogs->answers.enqueue(QMessageBox::Cancel);
+    QVERIFY(!m_window->OpenDocument(path("a.st")));
+    settle();
+    QCOMPARE(m_window->documents().size(), 0);
+    QCOMPARE(m_dialogs->questions.size(), 1);
+    const QString question = m_dialogs->questions.first();
+    for (const QString &part : {path("a.st") + ": ", QStringLiteral("4242"), QStringLiteral("other-machine"),
+                                path("a.st.lock"), QStringLiteral("Открыть только для чтения?")})
+        QVERIFY2(question.contains(part), qPrintable(question));
+
+    // Read-only: said in the toolbar and the status bar; "Сохранить" asks for
+    // another name and leaves the file and the other program's lock alone.
+    m_dialogs->answers.enqueue(QMessageBox::Open);
+    MDIChild *document = m_window->OpenDocument(path("a.st"));
+    QVERIFY(document);
+    settle();
+    QVERIFY(m_window->isReadOnly(document));
+    QVERIFY(document->fileNotice().startsWith("Только для чтения"));
+    QCOMPARE(m_window->statusBar()->findChild<QLabel *>("FileNotice")->text(), document->fileNotice());
+    const QByteArray original = bytesOf(path("a.st"));
+    document->document()->setSignal(0, 0, QStringLiteral("KN7"));
+    m_dialogs->fileNames.enqueue(path("copy.st"));
+    m_window->FileSave1Execute();
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList{"Сохранение файла сигналов"});
+    QCOMPARE(bytesOf(path("a.st")), original);
+    QCOMPARE(bytesOf(path("a.st.lock")), kOtherHostLock.toUtf8());
+    QCOMPARE(document->fileName(), path("copy.st"));
+    QVERIFY(!m_window->isReadOnly(document));
+    QVERIFY(document->fileNotice().isEmpty());
+    QCOMPARE(lockHolder(path("copy.st.lock")), QCoreApplication::applicationPid());
+
+    // "Сохранить как" onto the held file is refused.
+    m_dialogs->fileNames.enqueue(path("a.st"));
+    m_window->FileSaveAs1Execute();
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY2(m_dialogs->messages.first().startsWith(path("a.st") + ": "), qPrintable(m_dialogs->messages.first()));
+    QCOMPARE(bytesOf(path("a.st")), original);
+}
+
+void TestFilesOnDisk::aProjectHeldElsewhereIsSavedUnderAnotherName()
+{
+    m_dir->writeLines(QStringLiteral("stanok.prk"), kProject);
+    writeBytes(path("stanok.prk.lock"), kOtherHostLock.toUtf8());
+    m_window = makeWindow();
+    ProjectController *controller = m_window->projectController();
+    m_dialogs->answers.enqueue(QMessageBox::Open);
+    QVERIFY(controller->LoadProject(path("stanok.prk")));
+    QVERIFY(controller->fileLock()->isReadOnly());
+    QVERIFY(controller->window()->fileNotice().startsWith("Только для чтения"));
+
+    const QByteArray original = bytesOf(path("stanok.prk"));
+    m_dialogs->fileNames.enqueue(path("mine.prk"));
+    controller->SavePrjActionExecute();
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList{"Сохранить проект"});
+    QCOMPARE(bytesOf(path("stanok.prk")), original);
+    QVERIFY(QFile::exists(path("mine.prk")));
+    QVERIFY(!controller->fileLock()->isReadOnly());
+    QCOMPARE(lockHolder(path("mine.prk.lock")), QCoreApplication::applicationPid());
+}
+
+// Where no lock file can be made (here its name is taken by a folder, as
+// root may write into read-only folders), the file opens without a lock and
+// the status bar says so.
+void TestFilesOnDisk::aFileWhoseLockCannotBeMadeOpensWithoutOne()
+{
+    QVERIFY(QDir(m_dir->folder()).mkdir(QStringLiteral("a.st.lock")));
+    m_window = makeWindow();
+    MDIChild *document = m_window->OpenDocument(path("a.st"));
+    QVERIFY(document);
+    settle();
+    QVERIFY(m_dialogs->questions.isEmpty());
+    QVERIFY(!m_window->isReadOnly(document));
+    QVERIFY(document->fileNotice().startsWith("Без блокировки"));
+    QCOMPARE(m_window->statusBar()->findChild<QLabel *>("FileNotice")->text(), document->fileNotice());
+    document->document()->setSignal(0, 0, QStringLiteral("KN5"));
+    QVERIFY(m_window->WriteDocument(document, QString()));
+    QCOMPARE(signalOf(document, 0), QStringLiteral("KN5"));
+}
+
+// Two programs: the second one is asked; once the first is killed its lock
+// is stale and taken over without a question.
+void TestFilesOnDisk::anotherRunningProgramHoldsTheFileUntilItIsKilled()
+{
+    QProcess *other = startProgram({QStringLiteral("a.st")});
+    QVERIFY(other->waitForStarted());
+    QVERIFY(waitFor([&] { return lockHolder(path("a.st.lock")) == other->processId(); }));
+
+    m_window = makeWindow();
+    m_dialogs->answers.enqueue(QMessageBox::Cancel);
+    QVERIFY(!m_window->OpenDocument(path("a.st")));
+    QCOMPARE(m_dialogs->questions.size(), 1);
+    QVERIFY2(m_dialogs->questions.first().contains(QString::number(other->processId())),
+             qPrintable(m_dialogs->questions.first()));
+
+    other->kill(); // SIGKILL: the lock file stays behind
+    QVERIFY(other->waitForFinished());
+    QVERIFY(QFile::exists(path("a.st.lock")));
+    MDIChild *document = m_window->OpenDocument(path("a.st"));
+    QVERIFY(document);
+    QCOMPARE(m_dialogs->questions.size(), 1);
+    QVERIFY(!m_window->isReadOnly(document));
+    QCOMPARE(lockHolder(path("a.st.lock")), QCoreApplication::applicationPid());
+}
+
+void TestFilesOnDisk::aSecondStartHandsItsFilesToTheRunningProgram()
+{
+    QProcess *first = startProgram({QStringLiteral("a.st")});
+    QVERIFY(first->waitForStarted());
+    QVERIFY(waitFor([&] { return lockHolder(path("a.st.lock")) == first->processId(); }));
+
+    // A relative name, taken from the second start's folder.
+    QProcess *second = startProgram({QStringLiteral("b.st")});
+    QVERIFY(second->waitForFinished(15000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY(waitFor([&] { return lockHolder(path("b.st.lock")) == first->processId(); }));
+    QCOMPARE(first->state(), QProcess::Running);
+}
+
+void TestFilesOnDisk::aFileChangedBehindItsWindowIsOfferedAgainOnActivation()
+{
+    m_window = makeWindow();
+    MDIChild *a = m_window->OpenDocument(path("a.st"));
+    MDIChild *b = m_window->OpenDocument(path("b.st"));
+    QVERIFY(a && b);
+    settle();
+    QVERIFY(m_dialogs->questions.isEmpty());
+
+    QStringList changed = TestBoards::di8Document;
+    changed[7] = QStringLiteral("STOP@A1@кнопка");
+    m_dir->writeLines(QStringLiteral("a.st"), changed);
+    activate(*m_window, a);
+    const QString question = "Файл " + path("a.st") + " изменён другой программой. Перечитать?";
+    QCOMPARE(m_dialogs->questions, QStringList{question});
+    // "Нет" (the default answer) keeps the window's text and marks it modified.
+    QCOMPARE(signalOf(a, 0), QStringLiteral("KN1"));
+    QVERIFY(a->document()->isModified());
+    activate(*m_window, b);
+    activate(*m_window, a);
+    QCOMPARE(m_dialogs->questions.size(), 1); // asked once per change
+
+    // With unsaved changes the question warns; "Да" reads the file again.
+    changed[7] = QStringLiteral("START@A1@кнопка");
+    m_dir->writeLines(QStringLiteral("a.st"), changed);
+    activate(*m_window, b);
+    m_dialogs->answers.enqueue(QMessageBox::Yes);
+    activate(*m_window, a);
+    QCOMPARE(m_dialogs->questions.size(), 2);
+    QCOMPARE(m_dialogs->questions.last(), question + "\nНесохранённые изменения будут потеряны.");
+    QCOMPARE(signalOf(a, 0), QStringLiteral("START"));
+    QVERIFY(!a->document()->isModified());
+
+    // The window's own save is no change by another program.
+    a->document()->setSignal(0, 0, QStringLiteral("OWN"));
+    QVERIFY(m_window->WriteDocument(a, QString()));
+    activate(*m_window, b);
+    activate(*m_window, a);
+    QCOMPARE(m_dialogs->questions.size(), 2);
+}
+
+void TestFilesOnDisk::aProjectChangedBehindItsWindowIsOfferedAgainOnActivation()
+{
+    m_dir->writeLines(QStringLiteral("stanok.prk"), kProject);
+    m_window = makeWindow();
+    ProjectController *controller = m_window->projectController();
+    QVERIFY(controller->LoadProject(path("stanok.prk")));
+    QStringList changed = kProject;
+    changed[0] = QStringLiteral("Станок 22"); // another size: the time may not have moved
+    m_dir->writeLines(QStringLiteral("stanok.prk"), changed);
+
+    // The project has no modified mark: no warning about unsaved changes.
+    m_dialogs->answers.enqueue(QMessageBox::Yes);
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(controller->window(), &activation);
+    settle();
+    QCOMPARE(m_dialogs->questions,
+             QStringList{"Файл " + path("stanok.prk") + " изменён другой программой. Перечитать?"});
+    QCOMPARE(controller->project()->machineName(), QStringLiteral("Станок 22"));
+    QCOMPARE(controller->window()->Edit1()->text(), QStringLiteral("Станок 22"));
+    QCoreApplication::sendEvent(controller->window(), &activation);
+    settle();
+    QCOMPARE(m_dialogs->questions.size(), 1);
+}
+
+void TestFilesOnDisk::savesKeepThePreviousFileUnlessTurnedOff()
+{
+    m_window = makeWindow();
+    MDIChild *document = m_window->OpenDocument(path("a.st"));
+    QVERIFY(document);
+    const QByteArray first = bytesOf(path("a.st"));
+    document->document()->setSignal(0, 0, QStringLiteral("KN5"));
+    QVERIFY(m_window->WriteDocument(document, QString()));
+    QCOMPARE(bytesOf(path("a.st.bak")), first);
+    const QByteArray second = bytesOf(path("a.st"));
+    QVERIFY(second != first);
+
+    // A new file has nothing to keep.
+    QVERIFY(m_window->WriteDocument(document, path("new.st")));
+    QVERIFY(!QFile::exists(path("new.st.bak")));
+
+    m_window->settings().keepBackups = false;
+    document->document()->setSignal(0, 0, QStringLiteral("KN6"));
+    QVERIFY(m_window->WriteDocument(document, path("a.st")));
+    QCOMPARE(bytesOf(path("a.st.bak")), first);
+
+    // The project too.
+    m_window->settings().keepBackups = true;
+    m_dir->writeLines(QStringLiteral("stanok.prk"), kProject);
+    const QByteArray project = bytesOf(path("stanok.prk"));
+    ProjectController *controller = m_window->projectController();
+    QVERIFY(controller->LoadProject(path("stanok.prk")));
+    controller->window()->Edit1()->setText(QStringLiteral("Станок 2"));
+    QVERIFY(controller->SaveProject(QString()));
+    QCOMPARE(bytesOf(path("stanok.prk.bak")), project);
+}
+
+QTEST_MAIN(TestFilesOnDisk)
+#include "test_filesondisk.moc"
