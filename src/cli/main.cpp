@@ -3,6 +3,10 @@
 #include "settings/settingsstore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -22,6 +26,31 @@ const char kUsage[] =
     "  -h, --help        usage\n"
     "  --version         version\n";
 
+// Only export-pdf draws pages, which needs fonts and so the GUI application
+// object; every other command stays free of any display.
+bool drawsPages(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--settings") == 0) {
+            ++i;
+            continue;
+        }
+        if (argv[i][0] != '-')
+            return std::strcmp(argv[i], "export-pdf") == 0;
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
+{
+    if (!drawsPages(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // Pages need no screen: the offscreen platform serves where no display is.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 int usageError(CliContext &context, const QString &message)
 {
     context.err << message << Qt::endl << kUsage;
@@ -32,14 +61,15 @@ int usageError(CliContext &context, const QString &message)
 
 int runExportBtb(CliContext &context, const QStringList &args);
 int runExportDoc(CliContext &context, const QStringList &args);
+int runExportPdf(CliContext &context, const QStringList &args);
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ezh-signals-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(EZH_VERSION));
     CliContext context;
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
 
     QString settingsFile;
     bool haveSettingsFile = false;
@@ -83,5 +113,7 @@ int main(int argc, char *argv[])
         return runExportBtb(context, args);
     if (command == QLatin1String("export-doc"))
         return runExportDoc(context, args);
+    if (command == QLatin1String("export-pdf"))
+        return runExportPdf(context, args);
     return usageError(context, QStringLiteral("unknown command: ") + command);
 }

@@ -1,14 +1,12 @@
 #include "docxpackage.h"
 
 #include "docxbodywriter.h"
-#include "docxdocument.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
 #include <QDateTime>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -121,53 +119,104 @@ private:
     QDateTime m_time = QDateTime::currentDateTime();
 };
 
-bool writeParts(const DocxDocument &document, QuaZip *zip)
-{
-    EntryWriter entry(zip);
-    if (!entry.writeBytes("[Content_Types].xml", kContentTypes) || !entry.writeBytes("_rels/.rels", kPackageRels))
-        return false;
-    if (!entry.open("word/document.xml"))
-        return false;
-    DocxBodyWriter body;
-    const bool written = body.write(document, entry.file());
-    if (!entry.close() || !written)
-        return false;
-    return entry.writeBytes("word/_rels/document.xml.rels", kDocumentRels)
-            && entry.writeBytes("word/styles.xml", kStyles)
-            && entry.writeBytes("word/settings.xml", kSettings);
-}
-
 } // namespace
 
-namespace DocxPackage {
-
-bool write(const DocxDocument &document, const QString &path, QString *error)
+// The entry writer lives in this file only.
+class DocxPackage::Entries : public EntryWriter
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
+public:
+    using EntryWriter::EntryWriter;
+};
+
+DocxPackage::DocxPackage(const QString &path)
+    : m_file(path)
+{
+}
+
+DocxPackage::~DocxPackage()
+{
+    // Dropped before commit(): the target stays as it was.
+    m_body.reset();
+    if (m_entries && m_entries->file() && m_entries->file()->isOpen())
+        m_entries->file()->close();
+    m_entries.reset();
+    if (m_zip && m_zip->isOpen())
+        m_zip->close();
+    m_file.cancelWriting();
+}
+
+bool DocxPackage::open(QString *error)
+{
+    if (!m_file.open(QIODevice::WriteOnly)) {
+        *error = failure(m_file.errorString());
         return false;
     }
-    QuaZip zip(&file);
+    m_zip = std::make_unique<QuaZip>(&m_file);
     // The save file must not be closed by the zip: only commit() may end it.
-    zip.setAutoClose(false);
+    m_zip->setAutoClose(false);
     // Sizes go into the local headers, the most widely readable form.
-    zip.setDataDescriptorWritingEnabled(false);
-    bool written = zip.open(QuaZip::mdCreate) && writeParts(document, &zip);
-    zip.close();
-    written = written && zip.getZipError() == ZIP_OK;
-    if (!written) {
-        file.cancelWriting();
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : QStringLiteral("ошибка упаковки");
-        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, reason);
+    m_zip->setDataDescriptorWritingEnabled(false);
+    m_entries = std::make_unique<Entries>(m_zip.get());
+    m_healthy = m_zip->open(QuaZip::mdCreate)
+            && m_entries->writeBytes("[Content_Types].xml", kContentTypes)
+            && m_entries->writeBytes("_rels/.rels", kPackageRels)
+            && m_entries->open("word/document.xml");
+    if (!m_healthy) {
+        *error = packingFailure();
         return false;
     }
-    if (!file.commit()) {
-        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
+    m_body = std::make_unique<DocxBodyWriter>(m_entries->file());
+    return true;
+}
+
+void DocxPackage::paragraph(const DocxParagraph &paragraph)
+{
+    m_body->paragraph(paragraph);
+}
+
+void DocxPackage::table(const DocxTable &table)
+{
+    m_body->table(table);
+}
+
+void DocxPackage::finish(const DocxParagraph &last)
+{
+    m_body->finish(last);
+    m_finished = true;
+}
+
+bool DocxPackage::healthy() const
+{
+    return m_healthy && m_body && m_body->ok();
+}
+
+bool DocxPackage::commit(QString *error)
+{
+    bool written = healthy() && m_finished;
+    written = m_entries->close() && written;
+    written = written && m_entries->writeBytes("word/_rels/document.xml.rels", kDocumentRels)
+            && m_entries->writeBytes("word/styles.xml", kStyles)
+            && m_entries->writeBytes("word/settings.xml", kSettings);
+    m_zip->close();
+    written = written && m_zip->getZipError() == ZIP_OK;
+    if (!written) {
+        *error = packingFailure();
+        m_file.cancelWriting();
+        return false;
+    }
+    if (!m_file.commit()) {
+        *error = failure(m_file.errorString());
         return false;
     }
     return true;
 }
 
-} // namespace DocxPackage
+QString DocxPackage::failure(const QString &reason) const
+{
+    return QStringLiteral("%1: не удаётся записать файл: %2").arg(m_file.fileName(), reason);
+}
+
+QString DocxPackage::packingFailure() const
+{
+    return failure(m_file.error() != QFileDevice::NoError ? m_file.errorString() : QStringLiteral("ошибка упаковки"));
+}

@@ -1,0 +1,94 @@
+#include "clicontext.h"
+#include "clidocumentsource.h"
+#include "cliprompt.h"
+
+#include "pdfoutput.h"
+#include "project/project.h"
+#include "project/projectfile.h"
+#include "word/exportsteps.h"
+#include "word/wordexportcommand.h"
+
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Stand-in until the shared output check lands: refuses an output that is
+// no regular file or is one of the inputs.
+bool checkOutputPath(const QString &output, const QStringList &inputs, QString *error)
+{
+    const QFileInfo info(output);
+    if (info.exists() && !info.isFile()) {
+        *error = QStringLiteral("%1: не обычный файл, запись отказана").arg(output);
+        return false;
+    }
+    for (const QString &input : inputs) {
+        std::error_code code;
+        if (!input.isEmpty() && info.exists()
+            && std::filesystem::equivalent(output.toStdString(), input.toStdString(), code)) {
+            *error = QStringLiteral("%1: это входной файл, запись отказана").arg(output);
+            return false;
+        }
+    }
+    return true;
+}
+
+const char kExportPdfUsage[] = "usage: ezh-signals-cli export-pdf PROJECT.prk OUT.pdf";
+
+} // namespace
+
+// The wiring documentation as PDF: the same document as export-doc, laid
+// out on A4 pages. Needs the GUI application object (fonts), which main()
+// makes for this command only.
+int runExportPdf(CliContext &context, const QStringList &args)
+{
+    if (args.size() != 2 || args.at(0).startsWith(QLatin1String("--")) || args.at(1).startsWith(QLatin1String("--"))) {
+        context.err << "export-pdf: a project file and an output file are needed" << Qt::endl
+                    << kExportPdfUsage << Qt::endl;
+        return ExitUsage;
+    }
+    const QString projectPath = args.at(0);
+    const QString outputPath = args.at(1);
+
+    QString message;
+    if (!checkOutputPath(outputPath, { projectPath, context.settings.plataFileName }, &message)) {
+        context.err << message << Qt::endl;
+        return ExitFileError;
+    }
+    Project project;
+    switch (ProjectFile::read(projectPath, &project, &message)) {
+    case ProjectFile::ReadStatus::Ok:
+        break;
+    case ProjectFile::ReadStatus::Missing:
+        context.err << projectPath << ": файл проекта не найден" << Qt::endl;
+        return ExitFileError;
+    case ProjectFile::ReadStatus::Failed:
+        context.err << message << Qt::endl;
+        return ExitFileError;
+    }
+
+    // The export asks no questions; its messages go to standard error.
+    CliPrompt prompt(context.err, false);
+    CliDocumentSource documents(context.settings.plataFileName, prompt);
+    WordExportCommand command(project, documents, prompt);
+    if (!command.start()) {
+        context.err << outputPath << ": документ не записан" << Qt::endl;
+        return ExitFileError;
+    }
+    if (!checkOutputPath(outputPath, documents.askedFiles(), &message)) {
+        context.err << message << Qt::endl;
+        return ExitFileError;
+    }
+    ExportSteps steps(nullptr, nullptr);
+    PdfOutput output(outputPath);
+    const WordExport::Result result = command.run(outputPath, &steps, &output);
+    for (const QString &problem : result.problems)
+        context.err << problem << Qt::endl;
+    if (result.status != WordExport::Result::Status::Saved) {
+        context.err << result.error << Qt::endl;
+        return ExitFileError;
+    }
+    return ExitDone;
+}

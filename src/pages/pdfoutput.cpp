@@ -1,0 +1,88 @@
+#include "pdfoutput.h"
+
+#include "documentpages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+PdfOutput::PdfOutput(const QString &path)
+    : m_file(path)
+{
+}
+
+PdfOutput::~PdfOutput()
+{
+    // Dropped before commit(): the target stays as it was.
+    m_pages.reset();
+    if (m_painter.isActive())
+        m_painter.end();
+    m_file.cancelWriting();
+}
+
+bool PdfOutput::open(QString *error)
+{
+    if (!m_file.open(QIODevice::WriteOnly)) {
+        *error = failure(m_file.errorString());
+        return false;
+    }
+    m_writer = std::make_unique<QPdfWriter>(&m_file);
+    m_writer->setCreator(QCoreApplication::applicationName());
+    m_writer->setTitle(QFileInfo(m_file.fileName()).completeBaseName());
+    // The page margins are drawn by the layout itself, from the page's edge.
+    m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    if (!m_painter.begin(m_writer.get())) {
+        *error = failure(QStringLiteral("не удаётся начать страницу"));
+        return false;
+    }
+    m_pages = std::make_unique<DocumentPages>(m_writer.get(), &m_painter);
+    return true;
+}
+
+void PdfOutput::paragraph(const DocxParagraph &paragraph)
+{
+    m_pages->paragraph(paragraph);
+}
+
+void PdfOutput::table(const DocxTable &table)
+{
+    m_pages->table(table);
+}
+
+void PdfOutput::finish(const DocxParagraph &last)
+{
+    m_pages->finish(last);
+    m_finished = true;
+}
+
+bool PdfOutput::healthy() const
+{
+    return m_file.error() == QFileDevice::NoError;
+}
+
+bool PdfOutput::commit(QString *error)
+{
+    const bool ended = m_painter.end();
+    if (!m_finished || !ended || !healthy()) {
+        *error = failure(healthy() ? QStringLiteral("документ PDF не закончен") : m_file.errorString());
+        m_file.cancelWriting();
+        return false;
+    }
+    if (!m_file.commit()) {
+        *error = failure(m_file.errorString());
+        return false;
+    }
+    return true;
+}
+
+int PdfOutput::pageCount() const
+{
+    return m_pages ? m_pages->pageCount() : 0;
+}
+
+QString PdfOutput::failure(const QString &reason) const
+{
+    return QStringLiteral("%1: не удаётся записать файл: %2").arg(m_file.fileName(), reason);
+}
