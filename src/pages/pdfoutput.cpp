@@ -8,6 +8,27 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// The PDF writer builds each page's content in a buffer that grows to some
+// hundred kilobytes and is freed at the next page. With glibc's defaults
+// every such buffer is mapped and unmapped afresh, or the heap is trimmed
+// and grown again, page after page: more system time than the drawing.
+// Freed memory is kept for reuse instead.
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
+} // namespace
+
 PdfOutput::PdfOutput(const QString &path)
     : m_file(path)
 {
@@ -28,6 +49,7 @@ bool PdfOutput::open(QString *error)
         *error = failure(m_file.errorString());
         return false;
     }
+    keepFreedMemory();
     m_writer = std::make_unique<QPdfWriter>(&m_file);
     m_writer->setCreator(QCoreApplication::applicationName());
     m_writer->setTitle(QFileInfo(m_file.fileName()).completeBaseName());
