@@ -33,7 +33,8 @@ public:
     void setFont(const QFont &font);
     // Metrics of the current font, in points.
     double ascent() const { return m_metrics.ascent() / m_scale; }
-    double lineHeight() const { return m_metrics.height() / m_scale; }
+    // Ascent, descent and the font's line gap, as a word processor spaces lines.
+    double lineHeight() const { return m_metrics.lineSpacing() / m_scale; }
     double advance(const QString &text) const { return m_metrics.horizontalAdvance(text) / m_scale; }
     // Text at a baseline.
     void text(double x, double baseline, const QString &text);

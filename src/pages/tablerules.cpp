@@ -72,8 +72,12 @@ void TableRules::levelEdge(const DocxTable &table, int row, double y, bool botto
     int from = 0;
     int x = 0;
     auto draw = [&](int to) {
-        if (current != DocxBorder::None && to > from)
-            m_canvas->line(from * kTwip, y, to * kTwip, y, widthOf(current));
+        if (current == DocxBorder::None || to <= from)
+            return;
+        // A heavy line lies inside its cell, below the edge, as a word
+        // processor draws a cell's own top border.
+        const double drop = current == DocxBorder::Heavy && !bottom ? (kHeavy - kPlain) / 2 : 0;
+        m_canvas->line(from * kTwip, y + drop, to * kTwip, y + drop, widthOf(current));
     };
     for (const DocxCell &cell : table.row(row).cells) {
         DocxBorder border;

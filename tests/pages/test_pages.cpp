@@ -152,7 +152,7 @@ TEST_F(PdfExportTest, EverySignalIsTextInDocumentOrderOnThePagesTheDocxBreaks)
                              QStringLiteral("DI  X1 input   базовый адрес - 300 (HEX)") };
     expected << signalsOf(boards).mid(0, 5) << QStringLiteral("P1") << signalsOf(boards).mid(5)
              << QStringLiteral("Датчики обратной связи: оптика") << QStringLiteral("Датчик цифровой 1к")
-             << QStringLiteral("0-METKA1к") << QStringLiteral("Привод координаты 1к");
+             << QStringLiteral("COS1к") << QStringLiteral("Привод координаты 1к");
     EXPECT_EQ(firstMissingInOrder(text, expected), QString()) << text.toStdString();
     // DI's two connectors share a page, a Paint connector and a board's last
     // connector end theirs, the sensors follow on a page of their own.
@@ -189,17 +189,21 @@ TEST_F(PdfExportTest, UnwritableTargetIsReportedByName)
 }
 
 // A4 with 1 cm margins holds 785.2 pt: 56 rows of 14 pt, or 55 under one
-// line of text.
+// line of text; the paragraph that always follows a table takes a line.
 TEST(DocumentPagesTest, TablesGoOnOverTheNextPageRowByRow)
 {
-    EXPECT_EQ(draw([](DocxDocument &d) { addRows(d, 56); }).pages, 1);
-    EXPECT_EQ(draw([](DocxDocument &d) { addRows(d, 57); }).pages, 2);
-    EXPECT_EQ(draw([](DocxDocument &d) {
-                  d.typeText(QStringLiteral("heading"));
-                  d.typeParagraph();
-                  addRows(d, 56);
-              }).pages,
-              2);
+    EXPECT_EQ(draw([](DocxDocument &d) { addRows(d, 55); }).pages, 1);
+    const Drawn full = draw([](DocxDocument &d) { addRows(d, 57); });
+    ASSERT_EQ(full.texts.size(), 2);
+    EXPECT_TRUE(full.texts.at(0).endsWith("R56")) << full.texts.at(0).toStdString();
+    EXPECT_EQ(full.texts.at(1), "R57");
+    const Drawn headed = draw([](DocxDocument &d) {
+        d.typeText(QStringLiteral("heading"));
+        d.typeParagraph();
+        addRows(d, 57);
+    });
+    ASSERT_EQ(headed.texts.size(), 2);
+    EXPECT_TRUE(headed.texts.at(0).endsWith("R55")) << headed.texts.at(0).toStdString();
 }
 
 TEST(DocumentPagesTest, PageBreaksAndMergeGroupsStartNewPages)
