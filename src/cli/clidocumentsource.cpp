@@ -19,8 +19,6 @@ SignalTable *CliDocumentSource::DocumentForFile(const QString &fileName)
     const auto cached = m_documents.find(fileName);
     if (cached != m_documents.end())
         return cached->second.get();
-    if (!m_askedFiles.contains(fileName))
-        m_askedFiles.append(fileName);
     if (m_keep == Keep::LastDocument)
         m_documents.clear();
     // The window skips such a board silently; a script deserves a note.

@@ -4,7 +4,6 @@
 #include "common/documentsource.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -37,10 +36,6 @@ public:
     SignalTable *DocumentForFile(const QString &fileName) override;
     bool lastReadFailed() const override { return m_failed; }
 
-    // Every file name asked for so far, in the order first asked: the
-    // inputs that an output must not overwrite.
-    const QStringList &askedFiles() const { return m_askedFiles; }
-
 private:
     const BoardLibrary *library();
     SignalTable *read(const QString &fileName);
@@ -52,5 +47,4 @@ private:
     bool m_libraryLoaded = false;
     std::map<QString, std::unique_ptr<SignalTable>> m_documents;
     bool m_failed = false;
-    QStringList m_askedFiles;
 };

@@ -2,38 +2,15 @@
 #include "clidocumentsource.h"
 #include "cliprompt.h"
 
+#include "common/exportinputs.h"
 #include "pdfoutput.h"
 #include "project/project.h"
 #include "project/projectfile.h"
+#include "text/outputpath.h"
 #include "word/exportsteps.h"
 #include "word/wordexportcommand.h"
 
-#include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
-
 namespace {
-
-// Stand-in until the shared output check lands: refuses an output that is
-// no regular file or is one of the inputs.
-bool checkOutputPath(const QString &output, const QStringList &inputs, QString *error)
-{
-    const QFileInfo info(output);
-    if (info.exists() && !info.isFile()) {
-        *error = QStringLiteral("%1: не обычный файл, запись отказана").arg(output);
-        return false;
-    }
-    for (const QString &input : inputs) {
-        std::error_code code;
-        if (!input.isEmpty() && info.exists()
-            && std::filesystem::equivalent(output.toStdString(), input.toStdString(), code)) {
-            *error = QStringLiteral("%1: это входной файл, запись отказана").arg(output);
-            return false;
-        }
-    }
-    return true;
-}
 
 const char kExportPdfUsage[] = "usage: ezh-signals-cli export-pdf PROJECT.prk OUT.pdf";
 
@@ -52,12 +29,8 @@ int runExportPdf(CliContext &context, const QStringList &args)
     const QString projectPath = args.at(0);
     const QString outputPath = args.at(1);
 
-    QString message;
-    if (!checkOutputPath(outputPath, { projectPath, context.settings.plataFileName }, &message)) {
-        context.err << message << Qt::endl;
-        return ExitFileError;
-    }
     Project project;
+    QString message;
     switch (ProjectFile::read(projectPath, &project, &message)) {
     case ProjectFile::ReadStatus::Ok:
         break;
@@ -69,16 +42,19 @@ int runExportPdf(CliContext &context, const QStringList &args)
         return ExitFileError;
     }
 
+    const QStringList inputs = exportInputFiles(project, context.settings);
+    if (!checkOutputPath(outputPath, inputs, &message)) {
+        context.err << message << Qt::endl;
+        return ExitFileError;
+    }
+
     // The export asks no questions; its messages go to standard error.
     CliPrompt prompt(context.err, false);
     CliDocumentSource documents(context.settings.plataFileName, prompt);
     WordExportCommand command(project, documents, prompt);
+    command.setInputFiles(inputs);
     if (!command.start()) {
         context.err << outputPath << ": документ не записан" << Qt::endl;
-        return ExitFileError;
-    }
-    if (!checkOutputPath(outputPath, documents.askedFiles(), &message)) {
-        context.err << message << Qt::endl;
         return ExitFileError;
     }
     ExportSteps steps(nullptr, nullptr);

@@ -2,6 +2,8 @@
 
 #include "documentpages.h"
 
+#include "text/savecommit.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -87,16 +89,28 @@ bool PdfOutput::healthy() const
 bool PdfOutput::commit(QString *error)
 {
     const bool ended = m_painter.end();
-    if (!m_finished || !ended || !healthy()) {
-        *error = failure(healthy() ? QStringLiteral("документ PDF не закончен") : m_file.errorString());
+    if (!m_finished || !ended || !healthy() || !m_file.flush()) {
+        // The reason first: cancelling replaces it with its own.
+        *error = failure(failureReason());
         m_file.cancelWriting();
         return false;
     }
-    if (!m_file.commit()) {
-        *error = failure(m_file.errorString());
-        return false;
+    return commitSaveFile(m_file, error);
+}
+
+// Why the file could not be written. The writer's last pieces wait in the
+// file's buffer, and a flush that fails keeps no reason; one more byte
+// written straight through brings the system's reason out. The file is
+// discarded anyway.
+QString PdfOutput::failureReason()
+{
+    if (m_file.error() == QFileDevice::NoError || m_file.errorString().isEmpty()
+        || m_file.errorString() == QLatin1String("Unknown error")) {
+        m_file.unsetError();
+        if (m_file.seek(m_file.size()) && m_file.write("", 1) == 1)
+            m_file.flush();
     }
-    return true;
+    return m_file.error() != QFileDevice::NoError ? m_file.errorString() : QStringLiteral("документ PDF не закончен");
 }
 
 int PdfOutput::pageCount() const
@@ -106,5 +120,5 @@ int PdfOutput::pageCount() const
 
 QString PdfOutput::failure(const QString &reason) const
 {
-    return QStringLiteral("%1: не удаётся записать файл: %2").arg(m_file.fileName(), reason);
+    return writeErrorMessage(m_file.fileName(), reason);
 }

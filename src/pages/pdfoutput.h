@@ -30,6 +30,7 @@ public:
 
 private:
     QString failure(const QString &reason) const;
+    QString failureReason();
 
     QSaveFile m_file;
     std::unique_ptr<QPdfWriter> m_writer;

@@ -16,9 +16,11 @@ class UserPrompt;
 // driver", "Drivers" and "Bits" are emptied first.
 //
 // The document's locationName, locationCode and canNumber must be set.
-// Signal names that the controller would misread (see isSafeBitName) are not
-// written; each is appended to *unwritable as "board, connector, pin: name"
-// for the caller to report.
+// Entries that the controller would misread (names failing isSafeBitName,
+// comments failing isSafeValue, a board name that cannot make a driver key)
+// are not written; each is appended to *unwritable as "board, connector,
+// pin: name" (or "board: driver") for the caller to report. A driver that
+// is not written takes its bits with it.
 void ExportBoardToBtb(const SignalTable &document, bool eraseFirst, IniFile &ini,
                       UserPrompt &prompt, QStringList *unwritable);
 
@@ -29,10 +31,16 @@ namespace BtbNames {
 QString bitName(const QString &signal);
 
 // A key the controller reads back as the same signal: no "=", "[", "]",
-// ";" or line break anywhere in it.
+// ";" and no control character (line breaks included) anywhere in it.
 bool isSafeBitName(const QString &name);
 
-// A name for messages, its line breaks made visible.
+bool hasControlCharacter(const QString &text);
+
+// A value the controller reads back as written: no control character but
+// the tab.
+bool isSafeValue(const QString &value);
+
+// A name or value for messages, its control characters made visible.
 QString shown(const QString &name);
 
 } // namespace BtbNames

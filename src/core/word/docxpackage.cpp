@@ -2,6 +2,8 @@
 
 #include "docxbodywriter.h"
 
+#include "text/savecommit.h"
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -119,6 +121,16 @@ private:
     QDateTime m_time = QDateTime::currentDateTime();
 };
 
+// Why the zip could not be written. A short write (a disk that fills up
+// in the middle of a piece) leaves no error on the file; one more byte at
+// its end brings the system's reason out. The file is discarded anyway.
+QString failureReason(QSaveFile &file)
+{
+    if (file.error() == QFileDevice::NoError && file.seek(file.size()))
+        file.write("", 1);
+    return file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("ошибка упаковки");
+}
+
 } // namespace
 
 // The entry writer lives in this file only.
@@ -147,7 +159,9 @@ DocxPackage::~DocxPackage()
 
 bool DocxPackage::open(QString *error)
 {
-    if (!m_file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: the zip seeks back to fill in its headers, and a write
+    // that fails inside a seek's flush would lose the system's reason.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = failure(m_file.errorString());
         return false;
     }
@@ -163,6 +177,7 @@ bool DocxPackage::open(QString *error)
             && m_entries->open("word/document.xml");
     if (!m_healthy) {
         *error = packingFailure();
+        m_file.cancelWriting();
         return false;
     }
     m_body = std::make_unique<DocxBodyWriter>(m_entries->file());
@@ -200,23 +215,20 @@ bool DocxPackage::commit(QString *error)
     m_zip->close();
     written = written && m_zip->getZipError() == ZIP_OK;
     if (!written) {
+        // The reason first: cancelling replaces it with its own.
         *error = packingFailure();
         m_file.cancelWriting();
         return false;
     }
-    if (!m_file.commit()) {
-        *error = failure(m_file.errorString());
-        return false;
-    }
-    return true;
+    return commitSaveFile(m_file, error);
 }
 
 QString DocxPackage::failure(const QString &reason) const
 {
-    return QStringLiteral("%1: не удаётся записать файл: %2").arg(m_file.fileName(), reason);
+    return writeErrorMessage(m_file.fileName(), reason);
 }
 
-QString DocxPackage::packingFailure() const
+QString DocxPackage::packingFailure()
 {
-    return failure(m_file.error() != QFileDevice::NoError ? m_file.errorString() : QStringLiteral("ошибка упаковки"));
+    return failure(failureReason(m_file));
 }

@@ -38,7 +38,7 @@ private:
     class Entries;
 
     QString failure(const QString &reason) const;
-    QString packingFailure() const;
+    QString packingFailure();
 
     QSaveFile m_file;
     std::unique_ptr<QuaZip> m_zip;

@@ -7,6 +7,7 @@
 #include "word/exportsteps.h"
 #include "word/sensortables.h"
 #include "word/sensortemplates.h"
+#include "text/outputpath.h"
 
 namespace WordExport {
 
@@ -37,6 +38,9 @@ Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps
 
 Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps, DocumentOutput *output)
 {
+    QString refusal;
+    if (!checkOutputPath(job.targetPath, job.inputFiles, &refusal))
+        return failed(refusal);
     if (!steps->step())
         return cancelled();
     QString error;

@@ -3,6 +3,7 @@
 #include "word/wordexport.h"
 
 #include <QString>
+#include <QStringList>
 
 class DocumentOutput;
 class DocumentSource;
@@ -41,6 +42,10 @@ public:
     // The steps the run will make after start(): the progress maximum.
     int stepCount() const { return m_stepCount; }
 
+    // The files the target must not be (exportInputFiles), passed on with
+    // the job.
+    void setInputFiles(const QStringList &files) { m_inputFiles = files; }
+
     // What the run needs from the project, taken by value.
     WordExport::Job job(const QString &targetPath) const;
 
@@ -62,4 +67,5 @@ private:
     QString m_firstFile;
     bool m_firstTaken = false;
     int m_stepCount = 0;
+    QStringList m_inputFiles;
 };

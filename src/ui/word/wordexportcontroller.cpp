@@ -1,6 +1,7 @@
 #include "wordexportcontroller.h"
 
 #include "common/dialogs.h"
+#include "common/exportinputs.h"
 #include "common/windowprompt.h"
 #include "main/mainform.h"
 #include "main/progresscyl.h"
@@ -31,6 +32,7 @@ void WordExportController::ActionExportToWordExecute()
     m_prompt = std::make_unique<WindowPrompt>(m_form);
     m_documents = std::make_unique<WindowDocumentSource>(m_form);
     m_command = std::make_unique<WordExportCommand>(*m_project, *m_documents, *m_prompt);
+    m_command->setInputFiles(exportInputFiles(*m_project, m_form->settings()));
     if (!m_command->start()) {
         release();
         return;
