@@ -113,11 +113,6 @@ QString PdfOutput::failureReason()
     return m_file.error() != QFileDevice::NoError ? m_file.errorString() : QStringLiteral("документ PDF не закончен");
 }
 
-int PdfOutput::pageCount() const
-{
-    return m_pages ? m_pages->pageCount() : 0;
-}
-
 QString PdfOutput::failure(const QString &reason) const
 {
     return writeErrorMessage(m_file.fileName(), reason);

@@ -26,8 +26,6 @@ public:
     bool healthy() const override;
     bool commit(QString *error) override;
 
-    int pageCount() const;
-
 private:
     QString failure(const QString &reason) const;
     QString failureReason();
