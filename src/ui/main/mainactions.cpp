@@ -93,7 +93,8 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
                           QStringLiteral("Найти всё, что испортит экспорт проекта"), -1);
     ActionExportToWord = make("ActionExportToWord", QStringLiteral("Экспортировать в WORD"), QString(),
                               ImageList::ExportWord);
-    ActionExportToPdf = make("ActionExportToPdf", QStringLiteral("Экспортировать в PDF"), QString(), -1);
+    ActionExportToPdf = make("ActionExportToPdf", QStringLiteral("Экспортировать в PDF"), QString(),
+                             ImageList::ExportPdf);
     FileExitItem = make("FileExitItem", QStringLiteral("Выход"), QString(), -1);
     HelpAbout1 = make("HelpAbout1", QStringLiteral("Настройки"), QStringLiteral("Help topics"), -1);
     FindAction = make("FindAction", QStringLiteral("Найти..."),
