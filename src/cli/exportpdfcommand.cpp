@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kExportPdfUsage[] = "usage: ezh-signals-cli export-pdf PROJECT.prk OUT.pdf";
+const char kExportPdfUsage[] = "Использование: ezh-signals-cli export-pdf ПРОЕКТ.prk ВЫХОД.pdf";
 
 } // namespace
 
@@ -22,8 +22,8 @@ const char kExportPdfUsage[] = "usage: ezh-signals-cli export-pdf PROJECT.prk OU
 int runExportPdf(CliContext &context, const QStringList &args)
 {
     if (args.size() != 2 || args.at(0).startsWith(QLatin1String("--")) || args.at(1).startsWith(QLatin1String("--"))) {
-        context.err << "export-pdf: a project file and an output file are needed" << Qt::endl
-                    << kExportPdfUsage << Qt::endl;
+        context.err << QStringLiteral("export-pdf: нужны файл проекта и выходной файл") << Qt::endl
+                    << QString::fromUtf8(kExportPdfUsage) << Qt::endl;
         return ExitUsage;
     }
     const QString projectPath = args.at(0);
@@ -50,7 +50,7 @@ int runExportPdf(CliContext &context, const QStringList &args)
 
     // The export asks no questions; its messages go to standard error.
     CliPrompt prompt(context.err, false);
-    CliDocumentSource documents(context.settings.plataFileName, prompt);
+    CliDocumentSource documents(context.library, prompt);
     WordExportCommand command(project, documents, prompt);
     command.setInputFiles(inputs);
     if (!command.start()) {

@@ -104,13 +104,13 @@ bool PdfOutput::commit(QString *error)
 // discarded anyway.
 QString PdfOutput::failureReason()
 {
-    if (m_file.error() == QFileDevice::NoError || m_file.errorString().isEmpty()
-        || m_file.errorString() == QLatin1String("Unknown error")) {
-        m_file.unsetError();
-        if (m_file.seek(m_file.size()) && m_file.write("", 1) == 1)
-            m_file.flush();
-    }
-    return m_file.error() != QFileDevice::NoError ? m_file.errorString() : QStringLiteral("документ PDF не закончен");
+    const QString earlier = m_file.error() != QFileDevice::NoError ? m_file.errorString() : QString();
+    m_file.unsetError();
+    if (m_file.seek(m_file.size()) && m_file.write("", 1) == 1)
+        m_file.flush();
+    if (m_file.error() != QFileDevice::NoError)
+        return m_file.errorString();
+    return earlier.isEmpty() ? QStringLiteral("документ PDF не закончен") : earlier;
 }
 
 QString PdfOutput::failure(const QString &reason) const
