@@ -1,6 +1,7 @@
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
 #include "board/boardlibrary.h"
+#include "doc/mdichild.h"
 #include "main/mainform.h"
 #include "main/mainactions.h"
 #include "main/progresscyl.h"
@@ -10,8 +11,11 @@
 #include "testfolder.h"
 #include "text/linefile.h"
 #include "word/wordexportcontroller.h"
+#include "print/documentprinter.h"
+#include "common/pdftext.h"
 
 #include <QAction>
+#include <QPrinter>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -31,6 +35,8 @@ private slots:
     void wordExportRunsInTheBackgroundAndReturnsToIdle();
     void wordExportCancelledInTheSaveDialogWritesNothing();
     void btbExportWritesTheProjectsBoards();
+    void pdfExportRunsLikeTheWordExport();
+    void printWritesEveryConnectorPageWithItsSignals();
 
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
@@ -118,6 +124,54 @@ void TestExports::btbExportWritesTheProjectsBoards()
     QVERIFY(lines.contains(QStringLiteral("Start=PULT_in,3,кнопка")));
     QVERIFY(lines.contains("Ready=SYS_out,1,"));
     QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestExports::pdfExportRunsLikeTheWordExport()
+{
+    m_dialogs->fileNames << path("out.pdf");
+    auto *pdf = m_form->findChild<WordExportController *>(QStringLiteral("PdfExport"));
+    QVERIFY(pdf);
+    QSignalSpy finished(pdf, &WordExportController::finished);
+    m_form->actions().ActionExportToPdf->trigger();
+    QVERIFY(!m_form->exportIdle());
+    QVERIFY(!m_form->actions().ActionExportToPdf->isEnabled());
+    QVERIFY(!m_form->actions().ActionExportToWord->isEnabled());
+    QVERIFY(finished.wait(20000));
+    QVERIFY(m_form->exportIdle());
+    QVERIFY(m_form->actions().ActionExportToPdf->isEnabled());
+    QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Куда сохранить документ PDF?"));
+    QVERIFY(m_dialogs->messages.isEmpty());
+    const QString text = PdfText::fileText(path("out.pdf"));
+    QVERIFY2(text.indexOf("X ref") >= 0 && text.indexOf("Door") > text.indexOf("X ref"), qPrintable(text));
+}
+
+void TestExports::printWritesEveryConnectorPageWithItsSignals()
+{
+    QVERIFY(!m_form->actions().PrintAction->isEnabled());
+    QVERIFY(!m_form->actions().PreviewItem->isEnabled());
+    MDIChild *document = m_form->OpenDocument(path("b1.st"));
+    QVERIFY(document);
+    QVERIFY(m_form->actions().PrintAction->isVisible());
+    QVERIFY(m_form->actions().PrintAction->isEnabled());
+    QVERIFY(m_form->actions().PreviewItem->isEnabled());
+    QCOMPARE(m_form->actions().PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    // The print dialog's part: the user picks a PDF file as the printer.
+    auto *printer = m_form->findChild<DocumentPrinter *>();
+    QVERIFY(printer);
+    printer->setPrinterChoice([this](QPrinter *chosen) {
+        chosen->setOutputFormat(QPrinter::PdfFormat);
+        chosen->setOutputFileName(path("printed.pdf"));
+        return true;
+    });
+    m_form->actions().PrintAction->trigger();
+    const QString text = PdfText::fileText(path("printed.pdf"));
+    QVERIFY2(text.contains(QStringLiteral("DI8  X1 input   базовый адрес - 300 (HEX)")), qPrintable(text));
+    qsizetype at = 0;
+    for (const QString &signal : { "X ref", "Door" }) {
+        at = text.indexOf(signal, at);
+        QVERIFY2(at >= 0, qPrintable(signal + " in " + text));
+    }
 }
 
 QTEST_MAIN(TestExports)

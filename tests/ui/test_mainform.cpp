@@ -199,14 +199,15 @@ void TestMainForm::captionMenusAndToolbars()
     QCOMPARE(titles(menuNamed(*window, "Файл")->actions()),
              QStringList({"Новый", "Открыть", "Открыть последний", "Закрыть", "Сохранить",
                           "Сохранить как...", "Печать", "Предв. просмотр", "Экспортировать в WORD",
-                          "Выход"}));
+                          "Экспортировать в PDF", "Выход"}));
     QCOMPARE(titles(menuNamed(*window, "Редактор")->actions()),
              QStringList({"Вырезать таблицу\t" + window->actions().CutAction->shortcut().toString(QKeySequence::NativeText),
                           "Копировать", "Вставить", "Копировать таблицу", "Вырезать таблицу",
                           "Вставить таблицу", "Отменить", "Повторить", "Найти..."}));
     QCOMPARE(titles(menuNamed(*window, "Окно")->actions()),
              QStringList({"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All", "&Arrange All"}));
-    QVERIFY(!window->actions().PrintAction->isVisible());
+    QVERIFY(window->actions().PrintAction->isVisible());
+    QCOMPARE(window->actions().PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QVERIFY(!window->actions().ClosePrjAction->isVisible());
 
     auto *boards = window->findChild<QToolBar *>(QStringLiteral("Toolbar971"));
@@ -215,7 +216,11 @@ void TestMainForm::captionMenusAndToolbars()
     QCOMPARE(window->textBuffer()->width(), 145);
     QCOMPARE(window->textBuffer()->toolTip(), QStringLiteral("Текстовый буфер обмена"));
     QCOMPARE(window->textBuffer()->statusTip(), QStringLiteral("Выберите текст для вставки из буфера"));
-    QVERIFY(window->findChild<QToolBar *>(QStringLiteral("Toolbar972"))->actions().size() > 6);
+    const QList<QAction *> projectBar = window->findChild<QToolBar *>(QStringLiteral("Toolbar972"))->actions();
+    QVERIFY(projectBar.size() > 6);
+    const qsizetype word = projectBar.indexOf(window->actions().ActionExportToWord);
+    QVERIFY(word >= 0);
+    QCOMPARE(projectBar.value(word + 1), window->actions().ActionExportToPdf);
     QCOMPARE(window->btShowHide()->statusTip(), QStringLiteral("показать окно проекта"));
     QCOMPARE(window->progressBar()->maximum(), 1000);
 }

@@ -68,3 +68,10 @@ WordExport::Result WordExportCommand::run(const QString &targetPath, ExportSteps
                            [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); },
                            steps);
 }
+
+WordExport::Result WordExportCommand::run(const QString &targetPath, ExportSteps *steps, DocumentOutput *output)
+{
+    return WordExport::run(job(targetPath),
+                           [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); },
+                           steps, output);
+}

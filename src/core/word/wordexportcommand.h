@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class DocumentOutput;
 class DocumentSource;
 class ExportSteps;
 class Project;
@@ -54,8 +55,10 @@ public:
     // document early as if it were complete.
     WordExport::NextBoard takeNextSnapshot(BoardSnapshot *snapshot, QString *error);
 
-    // The whole export on the calling thread, after start().
+    // The whole export on the calling thread, after start(): as .docx, or
+    // into another output (whose own path is then the target).
     WordExport::Result run(const QString &targetPath, ExportSteps *steps);
+    WordExport::Result run(const QString &targetPath, ExportSteps *steps, DocumentOutput *output);
 
 private:
     Project &m_project;

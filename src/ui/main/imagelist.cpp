@@ -230,6 +230,15 @@ const std::pair<int, Drawing> kPaintedIcons[] = {
          p.setPen(kBlue);
          p.drawText(QRectF(2.5, 4, 11, 10), Qt::AlignCenter, QStringLiteral("W"));
      }},
+    {ImageList::ExportPdf, [](QPainter &p) {
+         page(p, QRectF(2.5, 1.5, 11, 13));
+         QFont font(QStringLiteral("Arial"));
+         font.setBold(true);
+         font.setPixelSize(5);
+         p.setFont(font);
+         p.setPen(kRed);
+         p.drawText(QRectF(2.5, 4, 11, 10), Qt::AlignCenter, QStringLiteral("PDF"));
+     }},
     {ImageList::EditMode, [](QPainter &p) {
          // A table row being typed into: a pencil over one cell.
          grid(p, QRectF(1.5, 7.5, 13, 6), 3, 1);

@@ -40,6 +40,7 @@ public:
         SelectMode = 27,
         ShowProject = 30,
         Application = 31,
+        ExportPdf = 32,
     };
 
     explicit ImageList(QStyle *style);

@@ -76,7 +76,7 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
                                         "Изменить список входных и выходных плат"),
                          ImageList::AddPlata);
     PrintAction = make("PrintAction", QStringLiteral("Печать"), QString(), ImageList::Print);
-    PrintAction->setVisible(false);
+    PrintAction->setShortcut(keys(Qt::CTRL | Qt::Key_P));
     PreviewItem = make("PreviewItem", QStringLiteral("Предв. просмотр"), QString(), -1);
 
     FileSaveBTBAction = make("FileSaveBTBAction", QStringLiteral("Cохранить в формате ЭЖ"), // Latin "C"
@@ -93,6 +93,8 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
                           QStringLiteral("Найти всё, что испортит экспорт проекта"), -1);
     ActionExportToWord = make("ActionExportToWord", QStringLiteral("Экспортировать в WORD"), QString(),
                               ImageList::ExportWord);
+    ActionExportToPdf = make("ActionExportToPdf", QStringLiteral("Экспортировать в PDF"), QString(),
+                             ImageList::ExportPdf);
     FileExitItem = make("FileExitItem", QStringLiteral("Выход"), QString(), -1);
     HelpAbout1 = make("HelpAbout1", QStringLiteral("Настройки"), QStringLiteral("Help topics"), -1);
     FindAction = make("FindAction", QStringLiteral("Найти..."),

@@ -51,6 +51,7 @@ public:
     QAction *ClosePrjAction;
     QAction *CheckPrjAction;
     QAction *ActionExportToWord;
+    QAction *ActionExportToPdf;
     QAction *FileExitItem;
     QAction *HelpAbout1;
     QAction *FindAction;

@@ -14,6 +14,8 @@
 #include "main/progresscyl.h"
 #include "main/recentmenu.h"
 #include "main/windowplacement.h"
+#include "pdf/pdfexportformat.h"
+#include "print/documentprinter.h"
 #include "project/getaddrdialog.h"
 #include "project/projectcontroller.h"
 #include "recovery/recoveryfolder.h"
@@ -73,6 +75,14 @@ MainForm::MainForm(const QString &settingsFile, QWidget *parent)
     m_fmGetPlata = new fmGetPlata(this);
     m_projectController = new ProjectController(this, m_store.get());
     m_wordExport = new WordExportController(this, m_projectController->project(), this);
+    m_pdfExport = new WordExportController(this, m_projectController->project(), this, PdfExportFormat::format());
+    m_pdfExport->setObjectName(QStringLiteral("PdfExport"));
+    m_printer = new DocumentPrinter(
+            this, [this]() -> const SignalTable * { return activeDocument() ? activeDocument()->document() : nullptr; },
+            this);
+    connect(m_actions->ActionExportToPdf, &QAction::triggered, m_pdfExport,
+            &WordExportController::ActionExportToWordExecute);
+    connect(m_actions->PreviewItem, &QAction::triggered, m_printer, &DocumentPrinter::preview);
     m_checkPanel = new CheckPanel(this);
     m_findPanel = new FindPanel(this);
 
@@ -151,6 +161,7 @@ void MainForm::createMenus()
     file->addAction(a.PrintAction);
     file->addAction(a.PreviewItem);
     file->addAction(a.ActionExportToWord);
+    file->addAction(a.ActionExportToPdf);
     file->addSeparator();
     file->addAction(a.FileExitItem);
 
@@ -224,6 +235,7 @@ void MainForm::createToolbars()
     m_Toolbar972->addActions({a.FileSaveBTBAction, a.FileAddBTBAction});
     m_Toolbar972->addSeparator();
     m_Toolbar972->addAction(a.ActionExportToWord);
+    m_Toolbar972->addAction(a.ActionExportToPdf);
     m_prCyl = new ProgressCyl(this);
     m_prCyl->setObjectName(QStringLiteral("prCyl"));
     m_prCyl->setToolTip(QStringLiteral("Прогресс экспорта в Word"));
@@ -282,10 +294,11 @@ void MainForm::updateActions()
         action->setEnabled(document);
     // CopyActionUpdate: any active child window.
     for (QAction *action : {a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction,
-                            a.CutActionTwin, a.PasteAction, a.PrintAction})
+                            a.CutActionTwin, a.PasteAction, a.PrintAction, a.PreviewItem})
         action->setEnabled(anyChild);
     a.ChangeModeAction->setEnabled(anyChild);
     a.ActionExportToWord->setEnabled(m_exportIdle);
+    a.ActionExportToPdf->setEnabled(m_exportIdle);
 }
 
 void MainForm::setModeImage(int image)
@@ -512,7 +525,10 @@ void MainForm::PasteActionExecute()
 
 // The commands below belong to the driver table and the Word export,
 // which fill them in.
-void MainForm::PrintActionExecute() {}
+void MainForm::PrintActionExecute()
+{
+    m_printer->print();
+}
 void MainForm::FileSaveBTBActionExecute()
 {
     BtbCommands::run(this, m_projectController->project(), BtbExportCommand::Save);

@@ -22,6 +22,7 @@ class MDIChild;
 class ProgressCyl;
 class ProjectController;
 class WordExportController;
+class DocumentPrinter;
 class RecentMenu;
 class QComboBox;
 class QDialog;
@@ -255,6 +256,8 @@ private:
     fmGetPlata *m_fmGetPlata = nullptr;
     ProjectController *m_projectController = nullptr;
     WordExportController *m_wordExport = nullptr;
+    WordExportController *m_pdfExport = nullptr;
+    DocumentPrinter *m_printer = nullptr;
     CheckPanel *m_checkPanel = nullptr;
     FindPanel *m_findPanel = nullptr;
     ModalRunner m_modalRunner;

@@ -11,8 +11,9 @@
 
 #include <QFileInfo>
 
-WordExportController::WordExportController(MainForm *form, Project *project, QObject *parent)
-    : QObject(parent), m_form(form), m_project(project)
+WordExportController::WordExportController(MainForm *form, Project *project, QObject *parent,
+                                           DocumentExportFormat format)
+    : QObject(parent), m_form(form), m_project(project), m_format(std::move(format))
 {
 }
 
@@ -41,9 +42,8 @@ void WordExportController::ActionExportToWordExecute()
     bar->setPosition(0);
 
     const QString target = Dialogs::instance().getSaveFileName(
-            m_form, QStringLiteral("Куда сохранить документ Word?"),
-            QFileInfo(m_project->projectFile()).absolutePath(),
-            QStringLiteral("Документ Word (*.docx);;Все файлы (*)"), QStringLiteral("docx"));
+            m_form, m_format.question, QFileInfo(m_project->projectFile()).absolutePath(), m_format.filter,
+            m_format.suffix);
     if (target.isEmpty()) {
         bar->fill();
         release();
@@ -54,7 +54,7 @@ void WordExportController::ActionExportToWordExecute()
     m_thread = new WordExportThread(
             m_command->job(target), this,
             [this](BoardSnapshot *snapshot, QString *error) { return m_command->takeNextSnapshot(snapshot, error); },
-            this);
+            this, m_format.makeOutput);
     connect(m_thread, &WordExportThread::stepped, bar, &ProgressCyl::step);
     connect(m_thread, &QThread::finished, this, &WordExportController::onThreadFinished);
     m_thread->start();

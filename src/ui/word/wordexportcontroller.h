@@ -1,6 +1,9 @@
 #pragma once
 
+#include "word/wordexportthread.h"
+
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -9,7 +12,16 @@ class Project;
 class WindowDocumentSource;
 class WindowPrompt;
 class WordExportCommand;
-class WordExportThread;
+
+// What a document export asks and writes: the Word document, or the same
+// document in another output.
+struct DocumentExportFormat
+{
+    QString question = QStringLiteral("Куда сохранить документ Word?");
+    QString filter = QStringLiteral("Документ Word (*.docx);;Все файлы (*)");
+    QString suffix = QStringLiteral("docx");
+    WordExportThread::OutputFactory makeOutput; // empty: .docx
+};
 
 // "Экспортировать в WORD" in the window. On the main thread it checks the
 // project, opens every board's document, sets up the progress bar and asks
@@ -21,7 +33,8 @@ class WordExportController : public QObject
     Q_OBJECT
 
 public:
-    WordExportController(MainForm *form, Project *project, QObject *parent = nullptr);
+    WordExportController(MainForm *form, Project *project, QObject *parent = nullptr,
+                         DocumentExportFormat format = {});
     ~WordExportController() override;
 
     void ActionExportToWordExecute();
@@ -37,6 +50,7 @@ private:
 
     MainForm *m_form;
     Project *m_project;
+    DocumentExportFormat m_format;
     std::unique_ptr<WindowPrompt> m_prompt;
     std::unique_ptr<WindowDocumentSource> m_documents;
     std::unique_ptr<WordExportCommand> m_command;
