@@ -26,12 +26,7 @@ function(run dir settings code)
   set(run_err "${err}" PARENT_SCOPE)
 endfunction()
 
-function(expect_in_err text)
-  string(FIND "${run_err}" "${text}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "standard error lacks \"${text}\":\n${run_err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 
 # expect_unchanged(FILE): FILE still has the bytes saved by remember(FILE).
 function(remember path)
