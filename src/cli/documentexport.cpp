@@ -10,26 +10,6 @@
 #include "word/exportsteps.h"
 #include "word/wordexportcommand.h"
 
-namespace {
-
-bool readProject(CliContext &context, const QString &path, Project *project)
-{
-    QString message;
-    switch (ProjectFile::read(path, project, &message)) {
-    case ProjectFile::ReadStatus::Ok:
-        return true;
-    case ProjectFile::ReadStatus::Missing:
-        context.err << path << ": файл проекта не найден" << Qt::endl;
-        return false;
-    case ProjectFile::ReadStatus::Failed:
-        context.err << message << Qt::endl;
-        return false;
-    }
-    return false;
-}
-
-} // namespace
-
 int runDocumentExport(CliContext &context, const QStringList &args, const DocumentExportKind &kind)
 {
     if (args.size() != 2 || args.at(0).startsWith(QLatin1String("--")) || args.at(1).startsWith(QLatin1String("--"))) {
@@ -41,7 +21,7 @@ int runDocumentExport(CliContext &context, const QStringList &args, const Docume
     const QString outputPath = args.at(1);
 
     Project project;
-    if (!readProject(context, projectPath, &project))
+    if (!readProjectFile(context, projectPath, &project))
         return ExitFileError;
     const QStringList inputs = exportInputFiles(project, context.settings);
     QString message;
