@@ -1,6 +1,7 @@
 #include "board/boardlibrary.h"
 #include "check/checkpanel.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
 #include "main/mainactions.h"
@@ -100,7 +101,7 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
     writeBoard("b2.st", 0x310, { "door", "Fan", "Pump" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310", "DI8??" });
     QVERIFY(!m_form->checkPanel()->isVisible());
-    QVERIFY(m_form->documents().isEmpty());
+    QVERIFY(m_form->documentManager()->documents().isEmpty());
 
     m_form->actions().CheckPrjAction->trigger();
 
@@ -123,7 +124,7 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
     QCOMPARE(list->item(1, CheckPanel::PinColumn)->text(), m_library.FindBoard("DI8")->connectors.at(0).pins.at(0).pinLabel);
     QVERIFY(list->item(2, CheckPanel::PinColumn)->text().isEmpty());
     // The check opened the boards' documents, as the exports do.
-    QCOMPARE(m_form->documents().size(), 2);
+    QCOMPARE(m_form->documentManager()->documents().size(), 2);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
@@ -132,7 +133,7 @@ void TestCheckPanel::activatingAPinProblemOpensItsDocumentAtTheCell()
     writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
     writeBoard("b2.st", 0x310, { "Fan", "Pump", "DOOR" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310" });
-    m_form->CheckPrjActionExecute();
+    m_form->checkPanel()->runCheck();
     CheckPanel *panel = m_form->checkPanel();
     QTableWidget *list = panel->list();
 
@@ -157,10 +158,10 @@ void TestCheckPanel::activatingAPinProblemOpensItsDocumentAtTheCell()
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         }
-        MDIChild *document = m_form->activeDocument();
+        DocumentWindow *document = m_form->documentManager()->activeDocument();
         QVERIFY(document);
         QCOMPARE(document->fileName(), c.file);
-        QCOMPARE(document->PageOfGrid(), 0);
+        QCOMPARE(document->pageOfGrid(), 0);
         QCOMPARE(document->grid(0)->currentIndex().row(), c.pin);
         QCOMPARE(document->grid(0)->currentIndex().column(), 1);
     }
@@ -170,7 +171,7 @@ void TestCheckPanel::activatingARowProblemSelectsTheRowOfTheProjectWindow()
 {
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8??", "DI8?" + path("b1.st") + "?300" });
-    m_form->CheckPrjActionExecute();
+    m_form->checkPanel()->runCheck();
     const int line = lineOf(ProjectProblem::NoFile);
     QVERIFY(line >= 0);
     QCOMPARE(m_form->checkPanel()->problems().at(line).place.row, 1);
@@ -178,19 +179,19 @@ void TestCheckPanel::activatingARowProblemSelectsTheRowOfTheProjectWindow()
     m_form->checkPanel()->openProblem(line);
     ProjectWindow *window = m_form->projectController()->window();
     QVERIFY(window->isVisible());
-    QCOMPARE(window->sg1()->currentIndex().row(), 1);
+    QCOMPARE(window->rackGrid()->currentIndex().row(), 1);
 
     window->hide();
     m_form->checkPanel()->openProblem(lineOf(ProjectProblem::SameFileTwice));
     QVERIFY(window->isVisible());
-    QCOMPARE(window->sg1()->currentIndex().row(), 2);
+    QCOMPARE(window->rackGrid()->currentIndex().row(), 2);
 }
 
 void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
 {
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    m_form->CheckPrjActionExecute();
+    m_form->checkPanel()->runCheck();
     CheckPanel *panel = m_form->checkPanel();
     QVERIFY(panel->problems().isEmpty());
     QCOMPARE(panel->list()->rowCount(), 1);
@@ -202,8 +203,8 @@ void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
     panel->close();
     QVERIFY(!panel->isVisible());
     // A problem appears in the open document; the next run sees it.
-    m_form->activeDocument()->document()->setSignal(0, 1, QString());
-    m_form->CheckPrjActionExecute();
+    m_form->documentManager()->activeDocument()->document()->setSignal(0, 1, QString());
+    m_form->checkPanel()->runCheck();
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->problems().size(), 1);
     QCOMPARE(panel->problems().first().kind, ProjectProblem::EmptySignal);

@@ -1,14 +1,16 @@
+#include "board/boardlibrary.h"
+#include "btb/btbcommands.h"
+#include "doc/documentmanager.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
-#include "board/boardlibrary.h"
-#include "main/mainform.h"
 #include "main/mainactions.h"
-#include "main/progresscyl.h"
+#include "main/mainform.h"
 #include "project/projectcontroller.h"
 #include "scripteddialogs.h"
 #include "settings/appsettings.h"
 #include "testfolder.h"
 #include "text/linefile.h"
+#include "word/exportprogressbar.h"
 #include "word/wordexportcontroller.h"
 
 #include <QAction>
@@ -83,7 +85,7 @@ void TestExports::wordExportRunsInTheBackgroundAndReturnsToIdle()
 {
     m_dialogs->fileNames << path("out.docx");
     QSignalSpy finished(m_form->wordExport(), &WordExportController::finished);
-    m_form->ActionExportToWordExecute();
+    m_form->wordExport()->exportToWord();
     QVERIFY(!m_form->exportIdle());
     QVERIFY(!m_form->actions().ActionExportToWord->isEnabled());
     QVERIFY(finished.wait(20000));
@@ -94,12 +96,12 @@ void TestExports::wordExportRunsInTheBackgroundAndReturnsToIdle()
     QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Куда сохранить документ Word?"));
     QVERIFY(m_dialogs->messages.isEmpty());
     // The board's document was opened as a window for the export.
-    QCOMPARE(m_form->documents().size(), 1);
+    QCOMPARE(m_form->documentManager()->documents().size(), 1);
 }
 
 void TestExports::wordExportCancelledInTheSaveDialogWritesNothing()
 {
-    m_form->ActionExportToWordExecute();
+    m_form->wordExport()->exportToWord();
     QVERIFY(m_form->exportIdle());
     QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
     QVERIFY(!QFile::exists(path("out.docx")));
@@ -108,7 +110,7 @@ void TestExports::wordExportCancelledInTheSaveDialogWritesNothing()
 void TestExports::btbExportWritesTheProjectsBoards()
 {
     m_dialogs->fileNames << path("out.btb");
-    m_form->FileSaveBTBActionExecute();
+    m_form->btbCommands()->saveToBtb();
     QStringList lines;
     QString error;
     QVERIFY(LineFile::readLines(path("out.btb"), &lines, &error));

@@ -2,21 +2,20 @@
 
 #include "board/boardlibrary.h"
 #include "check/projectcheck.h"
-#include "doc/mdichild.h"
-#include "main/mainform.h"
-#include "main/windowdocumentsource.h"
+#include "doc/documentwindow.h"
+#include "doc/documentmanager.h"
+#include "doc/windowdocumentsource.h"
 #include "project/boardrowsmodel.h"
 #include "project/projectcontroller.h"
 #include "project/projectwindow.h"
 
 #include <QHeaderView>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QMainWindow>
 #include <QTableView>
 #include <QTableWidget>
 
-CheckPanel::CheckPanel(MainForm *mainForm)
-    : QDockWidget(QStringLiteral("Проверка проекта"), mainForm), m_mainForm(mainForm)
+CheckPanel::CheckPanel(DocumentManager &documents, ProjectController &project, QMainWindow *host)
+    : QDockWidget(QStringLiteral("Проверка проекта"), host), m_documents(documents), m_project(project)
 {
     setObjectName(QStringLiteral("CheckPanel"));
     m_list = new QTableWidget(0, ColumnCount, this);
@@ -31,20 +30,19 @@ CheckPanel::CheckPanel(MainForm *mainForm)
     m_list->setWordWrap(false);
     setWidget(m_list);
     connect(m_list, &QTableWidget::cellActivated, this, [this](int row, int) { openProblem(row); });
-    mainForm->addDockWidget(Qt::BottomDockWidgetArea, this);
+    host->addDockWidget(Qt::BottomDockWidgetArea, this);
     hide();
 }
 
 void CheckPanel::runCheck()
 {
-    if (!m_mainForm->boardLibrary())
-        m_mainForm->LoadBoardLibrary();
+    m_documents.ensureBoardLibrary();
     // Without a library every board is reported as unknown, which is what
     // the exports would run into.
     const BoardLibrary noLibrary;
-    const BoardLibrary *library = m_mainForm->boardLibrary() ? m_mainForm->boardLibrary() : &noLibrary;
-    WindowDocumentSource documents(m_mainForm);
-    m_problems = CheckProject(*m_mainForm->projectController()->project(), documents, *library);
+    const BoardLibrary *library = m_documents.boardLibrary() ? m_documents.boardLibrary() : &noLibrary;
+    WindowDocumentSource documents(m_documents);
+    m_problems = CheckProject(*m_project.project(), documents, *library);
     fill();
     show();
     raise();
@@ -84,10 +82,10 @@ void CheckPanel::openProblem(int row)
 
 bool CheckPanel::openPin(const ProblemPlace &place)
 {
-    MDIChild *document = m_mainForm->DocumentForFile(place.fileName);
+    DocumentWindow *document = m_documents.DocumentForFile(place.fileName);
     if (!document)
         return false;
-    m_mainForm->mdiArea()->setActiveSubWindow(m_mainForm->subWindowOf(document));
+    m_documents.showDocument(document);
     // Connectors past the window's last page have no grid to show.
     if (place.connector < document->pageCount())
         document->showCell(place.connector, place.pin, 1);
@@ -96,7 +94,7 @@ bool CheckPanel::openPin(const ProblemPlace &place)
 
 void CheckPanel::showProjectRow(const ProblemPlace &place)
 {
-    ProjectController *controller = m_mainForm->projectController();
+    ProjectController *controller = &m_project;
     controller->showProjectWindow();
     if (!place.hasRow())
         return;

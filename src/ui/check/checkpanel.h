@@ -4,7 +4,9 @@
 
 #include <QDockWidget>
 
-class MainForm;
+class DocumentManager;
+class ProjectController;
+class QMainWindow;
 class QTableWidget;
 
 // The dock "Проверка проекта" at the bottom of the main window: the
@@ -19,9 +21,11 @@ class CheckPanel : public QDockWidget
 public:
     enum Column { ProblemColumn = 0, BoardColumn, ConnectorColumn, PinColumn, ColumnCount };
 
-    explicit CheckPanel(MainForm *mainForm);
+    // Docks itself at the bottom of host; documents and project must
+    // outlive the panel.
+    CheckPanel(DocumentManager &documents, ProjectController &project, QMainWindow *host);
 
-    // Checks the project of the main window over its documents (opening the
+    // Checks the project over the open documents (opening the
     // boards' files that are not open yet) and shows the result.
     void runCheck();
     // Opens the place of the problem in line row of the list.
@@ -35,7 +39,8 @@ private:
     bool openPin(const ProblemPlace &place);
     void showProjectRow(const ProblemPlace &place);
 
-    MainForm *m_mainForm;
+    DocumentManager &m_documents;
+    ProjectController &m_project;
     QTableWidget *m_list;
     ProjectProblems m_problems;
 };

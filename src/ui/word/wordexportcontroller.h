@@ -4,7 +4,8 @@
 
 #include <memory>
 
-class MainForm;
+class DocumentManager;
+class ExportProgressBar;
 class Project;
 class WindowDocumentSource;
 class WindowPrompt;
@@ -14,20 +15,26 @@ class WordExportThread;
 // "Экспортировать в WORD" in the window. On the main thread it checks the
 // project, opens every board's document, sets up the progress bar and asks
 // for the target file; the document is then built by a worker thread, which
-// receives each board's snapshot from the main thread on request. While the
-// worker runs the main window's exportIdle is false.
+// receives each board's snapshot from the main thread on request.
 class WordExportController : public QObject
 {
     Q_OBJECT
 
 public:
-    WordExportController(MainForm *form, Project *project, QObject *parent = nullptr);
+    // The progress is shown in bar; all must outlive the controller.
+    WordExportController(DocumentManager &documents, Project &project, ExportProgressBar *bar,
+                         QObject *parent = nullptr);
     ~WordExportController() override;
 
-    void ActionExportToWordExecute();
     bool isRunning() const { return m_thread != nullptr; }
 
+public slots:
+    // "Экспортировать в WORD"; does nothing while a run is going on.
+    void exportToWord();
+
 signals:
+    // The worker has started.
+    void started();
     // The worker has ended and the window is idle again.
     void finished();
 
@@ -35,10 +42,11 @@ private:
     void onThreadFinished();
     void release();
 
-    MainForm *m_form;
-    Project *m_project;
+    DocumentManager &m_documents;
+    Project &m_project;
+    ExportProgressBar *m_bar;
     std::unique_ptr<WindowPrompt> m_prompt;
-    std::unique_ptr<WindowDocumentSource> m_documents;
+    std::unique_ptr<WindowDocumentSource> m_source;
     std::unique_ptr<WordExportCommand> m_command;
     WordExportThread *m_thread = nullptr;
 };
