@@ -99,8 +99,10 @@ void TestParity::cases()
     QTest::addColumn<BadFile>("kind");
     QTest::addColumn<Side>("side");
     const std::pair<const char *, BadFile> kinds[] = {
-        { "garbage", BadFile::Garbage },     { "unknown board", BadFile::UnknownBoard },
-        { "too many pins", BadFile::PinCountTooBig }, { "missing file", BadFile::Missing },
+        { "garbage", BadFile::Garbage },
+        { "unknown board", BadFile::UnknownBoard },
+        { "too many pins", BadFile::PinCountTooBig },
+        { "missing file", BadFile::Missing },
         { "no .st in the name", BadFile::NotSt },
     };
     for (const auto &[name, kind] : kinds) {

@@ -17,8 +17,7 @@ struct BoardPlacement
     bool isOnCanBus() const { return locationCode == kCanCode; }
     bool operator==(const BoardPlacement &other) const
     {
-        return fileName == other.fileName && locationCode == other.locationCode
-                && locationName == other.locationName;
+        return fileName == other.fileName && locationCode == other.locationCode && locationName == other.locationName;
     }
 };
 

@@ -5,9 +5,11 @@
 #include "doc/documentmanager.h"
 #include "doc/windowdocumentsource.h"
 
-BtbCommands::BtbCommands(DocumentManager &documents, Project &project, const AppSettings &settings,
-                         QObject *parent)
-    : QObject(parent), m_documents(documents), m_project(project), m_settings(settings)
+BtbCommands::BtbCommands(DocumentManager &documents, Project &project, const AppSettings &settings, QObject *parent)
+    : QObject(parent),
+      m_documents(documents),
+      m_project(project),
+      m_settings(settings)
 {
 }
 

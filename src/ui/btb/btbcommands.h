@@ -16,8 +16,7 @@ class BtbCommands : public QObject
 
 public:
     // All of them must outlive the commands.
-    BtbCommands(DocumentManager &documents, Project &project, const AppSettings &settings,
-                QObject *parent = nullptr);
+    BtbCommands(DocumentManager &documents, Project &project, const AppSettings &settings, QObject *parent = nullptr);
 
 public slots:
     void saveToBtb() { run(BtbExportCommand::Save); }

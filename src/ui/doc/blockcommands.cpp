@@ -39,8 +39,7 @@ QString paste(ConnectorTableModel &model, DocumentUndo &undo, const QRect &cells
         return QString();
     const Connector &connector = model.table()->connector(model.connectorIndex());
     QStringList lines;
-    lines << QStringLiteral("Разъём %1: не всё вставлено, в этих ячейках оставлен прежний текст:")
-                     .arg(connector.name);
+    lines << QStringLiteral("Разъём %1: не всё вставлено, в этих ячейках оставлен прежний текст:").arg(connector.name);
     for (const ConnectorTableModel::RefusedCell &cell : refused) {
         lines << QStringLiteral("контакт %1, %2: \"%3\" - %4")
                          .arg(connector.pins.at(cell.row).pinLabel,

@@ -22,7 +22,10 @@ bool isFocusMoveWithinWindow(const QEvent *event)
 } // namespace
 
 CommentBoxes::CommentBoxes(SignalTable *document, Touched touched, Refused refused, QObject *parent)
-    : QObject(parent), m_document(document), m_touched(std::move(touched)), m_refused(std::move(refused))
+    : QObject(parent),
+      m_document(document),
+      m_touched(std::move(touched)),
+      m_refused(std::move(refused))
 {
 }
 

@@ -199,8 +199,7 @@ QString DocumentManager::askSignalFileName()
     QString folder;
     if (DocumentWindow *document = activeDocument(); document && !document->fileName().isEmpty())
         folder = QFileInfo(document->fileName()).absolutePath();
-    return Dialogs::instance().getSaveFileName(m_dialogParent, kSaveTitle, folder, kSaveFilter,
-                                               QStringLiteral(".st"));
+    return Dialogs::instance().getSaveFileName(m_dialogParent, kSaveTitle, folder, kSaveFilter, QStringLiteral(".st"));
 }
 
 void DocumentManager::newDocument()

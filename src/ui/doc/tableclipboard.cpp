@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 
 TableClipboard::TableClipboard(DocumentManager &documents, QComboBox *textBuffer, QObject *parent)
-    : QObject(parent), m_documents(documents), m_textBuffer(textBuffer)
+    : QObject(parent),
+      m_documents(documents),
+      m_textBuffer(textBuffer)
 {
 }
 

@@ -10,7 +10,10 @@ class DocumentManager;
 class WindowDocumentSource : public DocumentSource
 {
 public:
-    explicit WindowDocumentSource(DocumentManager &documents) : m_documents(documents) {}
+    explicit WindowDocumentSource(DocumentManager &documents)
+        : m_documents(documents)
+    {
+    }
 
     SignalTable *DocumentForFile(const QString &fileName) override;
     bool lastReadFailed() const override { return m_failed; }
