@@ -31,6 +31,10 @@ void checkBitNumbers(const BoardLibrary &library)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The readers refuse a file holding a byte the code page does not
+    // define; its text would not survive the trip back.
+    if (FuzzSupport::hasUndefinedByte(data, size))
+        return 0;
     const QStringList lines = FuzzSupport::lines(FuzzSupport::bytes(data, size));
     BoardLibrary library;
     QString error;

@@ -113,6 +113,10 @@ void compareContent(const IniFile &a, const IniFile &b, const QSet<QString> &sec
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The readers refuse a file holding a byte the code page does not
+    // define; its text would not survive the trip back.
+    if (FuzzSupport::hasUndefinedByte(data, size))
+        return 0;
     QByteArray fileBytes, editBytes;
     FuzzSupport::splitAtNul(FuzzSupport::bytes(data, size), &fileBytes, &editBytes);
 

@@ -43,6 +43,10 @@ void fillBefore(Project *project)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The readers refuse a file holding a byte the code page does not
+    // define; its text would not survive the trip back.
+    if (FuzzSupport::hasUndefinedByte(data, size))
+        return 0;
     const QString path = FuzzSupport::scratchPath(QStringLiteral("fuzz.prk"));
     FuzzSupport::writeFile(path, FuzzSupport::bytes(data, size));
     Project project;

@@ -1,7 +1,8 @@
 // Operator panel and system signal files: the input is the panel file, a
 // NUL byte, then the system signal file. Both are written into an empty
 // driver and bit table, once answering every question with Yes and once
-// with No. Every "name=value" line must end up as exactly one "Bits" entry
+// with No (a file holding a byte the code page does not define must be
+// refused instead). Every "name=value" line must end up as exactly one "Bits" entry
 // with the value the rules give (Yes: the first value of the name in the
 // last file that has it; No: the first value of all), or be reported as
 // unwritable; the table written and read again holds the same entries.
@@ -63,7 +64,7 @@ int expectFile(const QStringList &lines, bool yes, QHash<QString, Expected> *exp
         const QString key = IniFile::fold(name);
         if (key.isEmpty())
             continue;
-        if (!BtbNames::isSafeBitName(name)) {
+        if (!BtbNames::isSafeBitName(name) || !BtbNames::isSafeValue(line.mid(equals + 1))) {
             ++unwritable;
             continue;
         }
@@ -95,7 +96,9 @@ void writeBoth(const QStringList &panel, const QStringList &system, const AppSet
     FixedAnswer prompt(yes);
     QStringList unwritable;
     QString error;
-    FUZZ_CHECK(WriteSystemDrivers(ini, prompt, settings, 1, &unwritable, &error), error);
+    SystemSignalFiles files;
+    FUZZ_CHECK(ReadSystemSignalFiles(settings, 1, &files, &error), error);
+    WriteSystemDrivers(ini, prompt, files, &unwritable);
 
     QHash<QString, Expected> expected;
     const int unsafe = expectFile(panel, yes, &expected) + expectFile(system, yes, &expected);
@@ -123,6 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzSupport::writeFile(settings.pultTokarFileName, panelBytes);
     FuzzSupport::writeFile(settings.sysFileName, systemBytes);
 
+    // A byte the code page does not define refuses the file as a whole.
+    const bool undefinedByte = panelBytes.contains('\x98') || systemBytes.contains('\x98');
+    if (undefinedByte) {
+        SystemSignalFiles files;
+        QString error;
+        FUZZ_CHECK(!ReadSystemSignalFiles(settings, 1, &files, &error), QString());
+        FUZZ_CHECK(error.contains(QLatin1String(":")), error);
+        return 0;
+    }
     const QStringList panel = FuzzSupport::lines(panelBytes);
     const QStringList system = FuzzSupport::lines(systemBytes);
     writeBoth(panel, system, settings, true);

@@ -29,6 +29,10 @@ QString headerDifference(const SignalTable &a, const SignalTable &b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The readers refuse a file holding a byte the code page does not
+    // define; its text would not survive the trip back.
+    if (FuzzSupport::hasUndefinedByte(data, size))
+        return 0;
     QByteArray libraryBytes, tableBytes;
     FuzzSupport::splitAtNul(FuzzSupport::bytes(data, size), &libraryBytes, &tableBytes);
     BoardLibrary library;

@@ -17,6 +17,12 @@ inline QByteArray bytes(const uint8_t *data, size_t size)
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
+// Whether the input holds the one byte code page 1251 does not define.
+inline bool hasUndefinedByte(const uint8_t *data, size_t size)
+{
+    return bytes(data, size).contains('\x98');
+}
+
 // The input cut at its first NUL byte, for targets that read two files or
 // a file and a list of edits; *second is empty when there is no NUL.
 void splitAtNul(const QByteArray &input, QByteArray *first, QByteArray *second);

@@ -2,8 +2,10 @@
 #include "clidocumentsource.h"
 #include "cliprompt.h"
 
+#include "common/exportinputs.h"
 #include "project/project.h"
 #include "project/projectfile.h"
+#include "text/outputpath.h"
 #include "word/exportsteps.h"
 #include "word/wordexportcommand.h"
 
@@ -36,10 +38,17 @@ int runExportDoc(CliContext &context, const QStringList &args)
         return ExitFileError;
     }
 
+    const QStringList inputs = exportInputFiles(project, context.settings);
+    if (!checkOutputPath(outputPath, inputs, &message)) {
+        context.err << message << Qt::endl;
+        return ExitFileError;
+    }
+
     // The export asks no questions; its messages go to standard error.
     CliPrompt prompt(context.err, false);
     CliDocumentSource documents(context.settings.plataFileName, prompt);
     WordExportCommand command(project, documents, prompt);
+    command.setInputFiles(inputs);
     if (!command.start()) {
         context.err << outputPath << ": документ не записан" << Qt::endl;
         return ExitFileError;

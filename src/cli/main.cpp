@@ -69,6 +69,7 @@ int main(int argc, char *argv[])
             context.err << error << Qt::endl;
             return ExitFileError;
         }
+        context.settings.settingsFile = settingsFile;
     } else {
         context.settings.load(*SettingsStore::open(QString()));
     }

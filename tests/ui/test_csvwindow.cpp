@@ -149,14 +149,14 @@ void TestCsvWindow::spreadsheetFileImportsAsPreviewed()
     QVERIFY(!table->isModified());
 
     import(document, file, QDialog::Accepted);
-    const QStringList shown = { "1|Комментарий|кнопка|кнопка; пуск", "2|Сигнал|KN2|Дверь \"Д1\"",
-                                "3|Доп. текст||Х" };
+    // The row of pin 2 holds a comment the file cannot take: refused whole.
+    const QStringList shown = { "1|Комментарий|кнопка|кнопка; пуск", "3|Доп. текст||Х" };
     QCOMPARE(m_shown.join('\n'), shown.join('\n'));
     QCOMPARE(m_shownProblems.size(), 5);
     QVERIFY(m_applyEnabled);
     // Exactly what the preview showed, and nothing on fixed pins.
     QCOMPARE(table->pin(0, 0).comment, QString("кнопка; пуск"));
-    QCOMPARE(table->pin(0, 1).signal, QString("Дверь \"Д1\""));
+    QCOMPARE(table->pin(0, 1).signal, QString("KN2"));
     QCOMPARE(table->pin(0, 2).auxText, QString("Х"));
     QCOMPARE(table->pin(0, 2).signal, QString("+24V"));
     QCOMPARE(table->pin(0, 4).signal, QString("   "));

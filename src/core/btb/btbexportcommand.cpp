@@ -4,13 +4,17 @@
 #include "btb/inifile.h"
 #include "btb/systemdrivers.h"
 #include "common/documentsource.h"
+#include "common/exportinputs.h"
 #include "common/userprompt.h"
 #include "doc/signaltable.h"
 #include "project/project.h"
+#include "text/filelock.h"
+#include "text/outputpath.h"
 
 BtbExportCommand::BtbExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
                                    const AppSettings &settings)
-    : m_project(project), m_documents(documents), m_prompt(prompt), m_settings(settings)
+    : m_project(project), m_documents(documents), m_prompt(prompt), m_settings(settings),
+      m_lockWaitMs(FileLock::kExportWaitMs)
 {
 }
 
@@ -27,7 +31,7 @@ bool BtbExportCommand::start(Mode mode)
     return false;
 }
 
-bool BtbExportCommand::exportBoards(IniFile &ini, QStringList *unwritable)
+bool BtbExportCommand::exportBoards(IniFile &ini, QStringList *unwritable, int *exported)
 {
     bool eraseFirst = m_mode == Save;
     int canCount = 0;
@@ -40,41 +44,60 @@ bool BtbExportCommand::exportBoards(IniFile &ini, QStringList *unwritable)
         if (document) {
             const int canNumber = placement.isOnCanBus() ? ++canCount : 0;
             ExportBoardToBtb(*document, placement, canNumber, eraseFirst, ini, m_prompt, unwritable);
+            ++*exported;
         }
         eraseFirst = false;
     }
     return true;
 }
 
+bool BtbExportCommand::fail(const QString &message)
+{
+    m_walk.clear();
+    m_prompt.showMessage(message);
+    return false;
+}
+
 bool BtbExportCommand::run(const QString &fileName)
 {
     if (m_walk.isEmpty())
         return false;
-    IniFile ini;
     QString error;
-    if (!ini.load(fileName, &error)) {
-        m_prompt.showMessage(error);
-        return false;
-    }
+    if (!checkOutputPath(fileName, exportInputFiles(m_project, m_settings), &error))
+        return fail(error);
+    // Held from the first read of the table to its last write, questions
+    // included, so that two runs never lose each other's entries.
+    FileLock lock(fileName);
+    if (!lock.tryLock(m_lockWaitMs, &error))
+        return fail(error);
+    SystemSignalFiles signalFiles;
+    if (!ReadSystemSignalFiles(m_settings, m_project.pultKind(), &signalFiles, &error))
+        return fail(error);
+    IniFile ini;
+    if (!ini.load(fileName, &error))
+        return fail(error);
+
     QStringList unwritable;
-    const bool boardsRead = exportBoards(ini, &unwritable);
+    int exported = 0;
+    const bool boardsRead = exportBoards(ini, &unwritable, &exported);
     m_walk.clear();
     if (!boardsRead)
         return false;
+    // A table without a single board of the project is never what the user meant.
+    if (exported == 0)
+        return fail(QStringLiteral("%1: ни одна плата проекта не экспортирована (нет ни одного файла "
+                                   "сигналов), файл не записан")
+                            .arg(fileName));
 
-    const bool signalFilesRead = WriteSystemDrivers(ini, m_prompt, m_settings, m_project.pultKind(),
-                                                    &unwritable, &error);
-    if (!signalFilesRead)
-        m_prompt.showMessage(error);
+    WriteSystemDrivers(ini, m_prompt, signalFiles, &unwritable);
     if (!unwritable.isEmpty()) {
         m_prompt.showMessage(QStringLiteral("Не записаны в %1 (в имени стоит \"=\", \"[\", \"]\", \";\" "
-                                            "или перевод строки, контроллер прочёл бы его иначе):\n")
+                                            "или управляющий символ, в значении — управляющий символ; "
+                                            "контроллер прочёл бы их иначе):\n")
                                      .arg(fileName)
                              + unwritable.join(QLatin1Char('\n')));
     }
-    if (!ini.save(fileName, &error)) {
-        m_prompt.showMessage(error);
-        return false;
-    }
-    return signalFilesRead;
+    if (!ini.save(fileName, &error))
+        return fail(error);
+    return true;
 }

@@ -23,10 +23,11 @@ class UserPrompt;
 //           command.run(file);
 //   }
 //
-// run() reads the table once, exports every board of the project's walk and
-// then the system and panel entries, and writes the file once, atomically:
-// nothing is written before the end, and a failure leaves the file on disk as
-// it was. Everything the commands say goes through prompt.
+// run() locks the table, reads the panel and system signal files and the
+// table once, exports every board of the project's walk and then the system
+// and panel entries, and writes the file once, atomically: nothing is
+// written before the end, and a failure leaves the file on disk as it was.
+// Everything the commands say goes through prompt.
 class BtbExportCommand
 {
 public:
@@ -45,14 +46,19 @@ public:
     bool start(Mode mode);
 
     // Runs the command into fileName after a successful start(). Returns
-    // false when a file could not be read or written (the message names the
-    // file): a document that cannot be read, or the table itself, stops the
-    // command before anything is written; an unreadable panel or system
-    // signals file still lets everything produced before it be written.
+    // false, after a message naming the file, when the output is refused
+    // (not a regular file, or one of the inputs), when another program holds
+    // the table's lock longer than the lock wait, when a file cannot be read
+    // or written, or when not a single board of the project was exported.
+    // Every failure leaves the file on disk as it was.
     bool run(const QString &fileName);
 
+    // How long run() waits for the table's lock (FileLock::kExportWaitMs).
+    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
+
 private:
-    bool exportBoards(IniFile &ini, QStringList *unwritable);
+    bool exportBoards(IniFile &ini, QStringList *unwritable, int *exported);
+    bool fail(const QString &message);
 
     Project &m_project;
     DocumentSource &m_documents;
@@ -60,4 +66,5 @@ private:
     const AppSettings &m_settings;
     Mode m_mode = Save;
     BoardWalk m_walk;
+    int m_lockWaitMs;
 };

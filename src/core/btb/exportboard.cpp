@@ -8,6 +8,7 @@
 
 #include <QVector>
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 
@@ -26,24 +27,60 @@ QString bitName(const QString &signal)
     return name;
 }
 
+namespace {
+
+bool isControl(char16_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+} // namespace
+
 bool isSafeBitName(const QString &name)
 {
     for (const QChar c : name) {
         switch (c.unicode()) {
-        case '=': case '[': case ']': case ';': case '\r': case '\n':
+        case '=': case '[': case ']': case ';':
             return false;
         default:
+            if (isControl(c.unicode()))
+                return false;
             break;
         }
     }
     return true;
 }
 
+bool hasControlCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return isControl(c.unicode()); });
+}
+
+bool isSafeValue(const QString &value)
+{
+    for (const QChar c : value) {
+        if (c != QLatin1Char('\t') && isControl(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
 QString shown(const QString &name)
 {
-    QString text = name;
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    QString text;
+    text.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == QLatin1Char('\r'))
+            text += QLatin1String("\\r");
+        else if (c == QLatin1Char('\n'))
+            text += QLatin1String("\\n");
+        else if (c == QLatin1Char('\t'))
+            text += QLatin1String("\\t");
+        else if (isControl(c.unicode()))
+            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
     return text;
 }
 
@@ -55,6 +92,7 @@ struct Driver
 {
     QString name;
     int bitCount = 0;
+    bool refused = false; // its name cannot be a key: neither it nor its bits are written
 };
 
 // A bit to write: its name (empty for none) and where its value comes from.
@@ -84,12 +122,17 @@ void writeDrivers(const SignalTable &document, int canNumber, const QString &typ
     for (int j = 0; j < 2; ++j) {
         if (drivers[j].bitCount <= 0)
             continue;
+        if (!IniFile::isWritableKey(drivers[j].name) || BtbNames::hasControlCharacter(drivers[j].name)) {
+            // Its bits would name a driver the table does not have.
+            unwritable->append(QStringLiteral("%1: драйвер \"%2\" и его биты")
+                                       .arg(boardLabel(document), BtbNames::shown(drivers[j].name)));
+            drivers[j].refused = true;
+            continue;
+        }
         drivers[j].name = ini.firstFreeKey(BtbSection::drivers(), drivers[j].name, true);
         const QString value = QStringLiteral("%1,%2,%3,%4,0")
                 .arg(typeName).arg(j).arg(address).arg(drivers[j].bitCount);
-        if (!ini.setValue(BtbSection::drivers(), drivers[j].name, value))
-            unwritable->append(QStringLiteral("%1: драйвер \"%2\"")
-                                       .arg(boardLabel(document), BtbNames::shown(drivers[j].name)));
+        ini.setValue(BtbSection::drivers(), drivers[j].name, value);
     }
 }
 
@@ -102,16 +145,23 @@ QVector<PendingBit> collectBits(const SignalTable &document, const Driver (&driv
     QVector<PendingBit> bits;
     bits.reserve(document.TotalPinRows());
     for (const Connector &connector : document.connectors()) {
-        const QString &driver = drivers[connector.isInput ? 0 : 1].name;
+        const Driver &driver = drivers[connector.isInput ? 0 : 1];
         for (int row = 0; row < connector.pinCount(); ++row) {
             const Pin &pin = connector.pins.at(row);
             if (!pin.carriesBit())
                 continue;
-            PendingBit bit{BtbNames::bitName(pin.signal), &driver, &pin};
-            if (!bit.name.isEmpty() && !BtbNames::isSafeBitName(bit.name)) {
+            PendingBit bit{BtbNames::bitName(pin.signal), &driver.name, &pin};
+            if (driver.refused) {
+                bit.name.clear();
+            } else if (!bit.name.isEmpty() && !BtbNames::isSafeBitName(bit.name)) {
                 unwritable->append(QStringLiteral("%1, разъём %2, контакт %3: \"%4\"")
                                            .arg(boardLabel(document), connector.name,
                                                 pinLabel(pin, row), BtbNames::shown(bit.name)));
+                bit.name.clear();
+            } else if (!bit.name.isEmpty() && !BtbNames::isSafeValue(pin.comment)) {
+                unwritable->append(QStringLiteral("%1, разъём %2, контакт %3: \"%4\", комментарий \"%5\"")
+                                           .arg(boardLabel(document), connector.name, pinLabel(pin, row),
+                                                BtbNames::shown(bit.name), BtbNames::shown(pin.comment)));
                 bit.name.clear();
             }
             bits.append(bit);

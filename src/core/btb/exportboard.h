@@ -20,9 +20,11 @@ class UserPrompt;
 // CAN boards of the export (1, 2, ...), 0 for a rack board. A CAN board's
 // driver type is the location name with that number, and its drivers take
 // the number as their address; a rack board's take its base address.
-// Signal names that the controller would misread (see isSafeBitName) are not
-// written; each is appended to *unwritable as "board, connector, pin: name"
-// for the caller to report.
+// Entries that the controller would misread (names failing isSafeBitName,
+// comments failing isSafeValue, a board name that cannot make a driver key)
+// are not written; each is appended to *unwritable as "board, connector,
+// pin: name" (or "board: driver") for the caller to report. A driver that
+// is not written takes its bits with it.
 void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber,
                       bool eraseFirst, IniFile &ini, UserPrompt &prompt, QStringList *unwritable);
 
@@ -33,10 +35,16 @@ namespace BtbNames {
 QString bitName(const QString &signal);
 
 // A key the controller reads back as the same signal: no "=", "[", "]",
-// ";" or line break anywhere in it.
+// ";" and no control character (line breaks included) anywhere in it.
 bool isSafeBitName(const QString &name);
 
-// A name for messages, its line breaks made visible.
+bool hasControlCharacter(const QString &text);
+
+// A value the controller reads back as written: no control character but
+// the tab.
+bool isSafeValue(const QString &value);
+
+// A name or value for messages, its control characters made visible.
 QString shown(const QString &name);
 
 } // namespace BtbNames

@@ -133,9 +133,11 @@ bool IniFile::load(const QString &path, QString *error)
         return true;
     }
     QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("%1: не удаётся открыть файл: %2")
-                         .arg(path, info.isDir() ? QStringLiteral("это папка") : file.errorString());
+                         .arg(path, info.isDir()     ? QStringLiteral("это папка")
+                                    : !info.isFile() ? QStringLiteral("это не обычный файл")
+                                                     : file.errorString());
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -143,6 +145,8 @@ bool IniFile::load(const QString &path, QString *error)
         *error = QStringLiteral("%1: не удаётся прочитать файл: %2").arg(path, file.errorString());
         return false;
     }
+    if (!LineFile::checkDefinedBytes(path, bytes, error))
+        return false;
     parse(bytes);
     return true;
 }

@@ -47,19 +47,17 @@ void writeFixedEntries(IniFile &ini, UserPrompt &prompt)
 
 bool readSignalFile(const QString &path, const char *setting, QStringList *lines, QString *error)
 {
-    if (path.isEmpty()) {
+    // "0" is what the settings hold before the user has chosen a file.
+    if (path.isEmpty() || path == QLatin1String("0")) {
         *error = QStringLiteral("Не задан файл сигналов (настройка \"%1\")").arg(QLatin1String(setting));
         return false;
     }
     return LineFile::readLines(path, lines, error);
 }
 
-bool writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, const char *setting,
-                     QStringList *unwritable, QString *error)
+void writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, const QStringList &lines,
+                     QStringList *unwritable)
 {
-    QStringList lines;
-    if (!readSignalFile(path, setting, &lines, error))
-        return false;
     const QString section = BtbSection::bits();
     QHash<QString, QString> firstValues;
     for (int i = 0; i < lines.size(); ++i) {
@@ -70,8 +68,10 @@ bool writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, cons
         const QString name = line.left(equals);
         if (IniFile::fold(name).isEmpty())
             continue;
-        if (!BtbNames::isSafeBitName(name)) {
-            unwritable->append(QStringLiteral("%1:%2: \"%3\"").arg(path, QString::number(i + 1), name));
+        const bool safeName = BtbNames::isSafeBitName(name);
+        if (!safeName || !BtbNames::isSafeValue(line.mid(equals + 1))) {
+            unwritable->append(QStringLiteral("%1:%2: \"%3\"")
+                                       .arg(path, QString::number(i + 1), BtbNames::shown(safeName ? line : name)));
             continue;
         }
         const QString folded = IniFile::fold(name);
@@ -83,7 +83,6 @@ bool writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, cons
             continue;
         ini.setValue(section, name, first.value());
     }
-    return true;
 }
 
 } // namespace
@@ -93,11 +92,20 @@ QString panelFileFor(int pultKind, const AppSettings &settings)
     return pultKind == kBoschPanel ? settings.pultBoshFileName : settings.pultTokarFileName;
 }
 
-bool WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const AppSettings &settings,
-                        int pultKind, QStringList *unwritable, QString *error)
+bool ReadSystemSignalFiles(const AppSettings &settings, int pultKind, SystemSignalFiles *files,
+                           QString *error)
+{
+    const char *panelSetting = pultKind == kBoschPanel ? "PultBoshFileName" : "PultTokarFileName";
+    files->panelPath = panelFileFor(pultKind, settings);
+    files->systemPath = settings.sysFileName;
+    return readSignalFile(files->panelPath, panelSetting, &files->panelLines, error)
+            && readSignalFile(files->systemPath, "SysFileName", &files->systemLines, error);
+}
+
+void WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files,
+                        QStringList *unwritable)
 {
     writeFixedEntries(ini, prompt);
-    const char *panelSetting = pultKind == kBoschPanel ? "PultBoshFileName" : "PultTokarFileName";
-    return writeSignalFile(ini, prompt, panelFileFor(pultKind, settings), panelSetting, unwritable, error)
-            && writeSignalFile(ini, prompt, settings.sysFileName, "SysFileName", unwritable, error);
+    writeSignalFile(ini, prompt, files.panelPath, files.panelLines, unwritable);
+    writeSignalFile(ini, prompt, files.systemPath, files.systemLines, unwritable);
 }

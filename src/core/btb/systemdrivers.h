@@ -7,22 +7,35 @@ class AppSettings;
 class IniFile;
 class UserPrompt;
 
+// The panel file of the project's panel kind and the system signals file,
+// read whole before a command writes anything, so that a file that cannot
+// be read stops the command with the table on disk untouched.
+struct SystemSignalFiles
+{
+    QString panelPath;
+    QStringList panelLines;
+    QString systemPath;
+    QStringList systemLines;
+};
+
+// Reads both files. The panel file is the setting "PultBoshFileName" for
+// panel kind 2, else "PultTokarFileName"; the system signals file is
+// "SysFileName". Returns false with *error naming the file (or the setting,
+// when it is empty or "0") when one cannot be read.
+bool ReadSystemSignalFiles(const AppSettings &settings, int pultKind, SystemSignalFiles *files,
+                           QString *error);
+
 // The fixed entries of the controller's system driver SYS and operator panel
 // driver RS_PULT, then one "Bits" entry per "name=value" line of the panel
 // file and of the system signals file. An entry that exists already is
 // confirmed through prompt first (No leaves it alone). Of several lines
 // with the same name the value of the first is used.
 //
-// The panel file is the setting "PultBoshFileName" for panel kind 2, else
-// "PultTokarFileName"; the system signals file is "SysFileName". Lines
-// without "=" are skipped; names the controller would misread are not
-// written but appended to *unwritable as "FILE:LINE: name".
-//
-// Returns false when a file cannot be read, with *error naming it; what was
-// written to ini before stays (the panel bits too when only the system
-// signals file fails).
-bool WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const AppSettings &settings,
-                        int pultKind, QStringList *unwritable, QString *error);
+// Lines without "=" are skipped; lines the controller would misread (a name
+// failing BtbNames::isSafeBitName, a value failing BtbNames::isSafeValue)
+// are not written but appended to *unwritable as "FILE:LINE: name".
+void WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files,
+                        QStringList *unwritable);
 
 // The panel file of a panel kind: "Бош" (2) has its own, every other kind,
 // none included, uses the lathe panel's.

@@ -77,11 +77,21 @@ public:
                               .arg(label, m_connector.name));
             return;
         }
+        // A row is taken whole or not at all: half of a refused row (say its
+        // empty comment beside a refused signal) would wipe what the pin has.
         const int pin = pins.at(occurrence);
+        QVector<CsvCellChange> changes;
+        QStringList refusals;
         for (const Column column : kTextColumns) {
             if (m_columns[column] >= 0 && m_columns[column] < record.fields.size())
-                readCell(record, pin, column);
+                readCell(record, pin, column, &changes, &refusals);
         }
+        if (refusals.isEmpty()) {
+            m_preview->changes += changes;
+            return;
+        }
+        for (const QString &refusal : refusals)
+            problem(record.line, refusal + QStringLiteral(" Строка не применена."));
     }
 
 private:
@@ -91,7 +101,8 @@ private:
         return index >= 0 && index < record.fields.size() ? record.fields.at(index) : QString();
     }
 
-    void readCell(const CsvText::Record &record, int pinIndex, Column column)
+    void readCell(const CsvText::Record &record, int pinIndex, Column column, QVector<CsvCellChange> *changes,
+                  QStringList *refusals)
     {
         const Pin &pin = m_connector.pins.at(pinIndex);
         const QString text = field(record, column);
@@ -103,20 +114,20 @@ private:
         if (pin.isFixed() && column == CsvExport::SignalColumn) {
             // Spreadsheets may trim the blanks of a fixed label; that is no change.
             if (text.trimmed() != old.trimmed())
-                problem(record.line, where + QStringLiteral("сигнал постоянной цепи не меняется"));
+                refusals->append(where + QStringLiteral("сигнал постоянной цепи не меняется."));
             return;
         }
         if (pin.isFixed() && column == CsvExport::CommentColumn) {
-            problem(record.line, where + QStringLiteral("у постоянной цепи нет комментария"));
+            refusals->append(where + QStringLiteral("у постоянной цепи нет комментария."));
             return;
         }
         const QString why = column == CsvExport::CommentColumn ? SignalTableFile::commentProblem(text)
                                                                : SignalTableFile::pinTextProblem(text);
         if (!why.isEmpty()) {
-            problem(record.line, where + why);
+            refusals->append(where + why);
             return;
         }
-        m_preview->changes.append({pinIndex, pin.pinLabel, column, old, text, record.line});
+        changes->append({pinIndex, pin.pinLabel, column, old, text, record.line});
     }
 
     void problem(int line, const QString &message)

@@ -52,6 +52,10 @@ public:
     // table stores it as a signed 32-bit decimal.
     static constexpr int kMaxAddress = 0x7FFFFFFF;
     static constexpr const char *kNoNameFile = "NONAMEPRJ.prk";
+    // Limits no real machine reaches; a file announcing more is refused
+    // rather than believed (and allocated for).
+    static constexpr int kMaxBoardRows = 999;
+    static constexpr int kMaxSensorsPerGroup = 999;
 
     // projectKind 0, projectFile "NONAMEPRJ.prk", one empty row per grid.
     explicit Project(QObject *parent = nullptr);

@@ -41,9 +41,10 @@ bool readGrid(LineSource &source, int countLine, Project::Grid grid, Project *pr
     int count = 0;
     if (!source.number(countLine, QStringLiteral("число строк ") + title, &count))
         return false;
-    if (count < 2)
-        return source.fail(countLine, QStringLiteral("число строк %1 должно быть не меньше 2, а стоит %2")
-                                              .arg(title).arg(count));
+    if (count < 2 || count > Project::kMaxBoardRows + 1)
+        return source.fail(countLine, QStringLiteral("число строк %1 должно быть от 2 до %2, а стоит %3")
+                                              .arg(title, QString::number(Project::kMaxBoardRows + 1),
+                                                   QString::number(count)));
     QVector<BoardRow> rows;
     for (int r = 1; r < count; ++r) {
         // The message is made only for a missing row: building it for every
@@ -75,6 +76,10 @@ bool readSensors(LineSource &source, int index, SensorGroups *sensors)
                                      .arg(k / 2 + 1);
         if (!source.fieldNumber(index, rest.left(at), what, &values[k]))
             return false;
+        if (k % 2 == 1 && (values[k] < 0 || values[k] > Project::kMaxSensorsPerGroup))
+            return source.fail(index, QStringLiteral("%1 должно быть от 0 до %2, а стоит %3")
+                                              .arg(what, QString::number(Project::kMaxSensorsPerGroup),
+                                                   QString::number(values[k])));
         rest = rest.mid(at + 1);
     }
     for (int g = 0; g < 3; ++g)

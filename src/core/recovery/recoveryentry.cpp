@@ -2,6 +2,7 @@
 
 #include "doc/signaltable.h"
 #include "text/linefile.h"
+#include "text/savecommit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,13 +21,12 @@ const QString kSavedAt = QStringLiteral("savedAt");
 bool writeSidecar(const QString &path, const QJsonObject &sidecar, QString *error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(sidecar).toJson());
-        if (file.commit())
-            return true;
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = writeErrorMessage(path, file.errorString());
+        return false;
     }
-    *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-    return false;
+    file.write(QJsonDocument(sidecar).toJson());
+    return commitSaveFile(file, error);
 }
 
 bool readSidecar(const QString &path, QJsonObject *sidecar)

@@ -42,8 +42,16 @@ void writeList(QSettings &store, const QString &group, const QStringList &items)
 
 } // namespace
 
+QStringList AppSettings::files() const
+{
+    return { plataFileName, pultTokarFileName, pultBoshFileName, sysFileName, settingsFile };
+}
+
 void AppSettings::load(QSettings &store)
 {
+    // In the registry there is no file to protect.
+    if (QFileInfo(store.fileName()).isFile())
+        settingsFile = store.fileName();
     if (store.value(kGroup + QLatin1Char('/') + kFormVersion, 0).toInt() < 1)
         return;
     store.beginGroup(kGroup);

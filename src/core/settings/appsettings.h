@@ -21,6 +21,12 @@ public:
     QString sysFileName = QStringLiteral("0"); // system signals file
     RecentList recentDocuments{kRecentDocuments};
     RecentList recentProjects{kRecentProjects};
+    // The file these settings were read from, when they live in a file: a
+    // command must never write its result over it.
+    QString settingsFile;
+
+    // Every file the settings name, the settings file itself included.
+    QStringList files() const;
 
     // Reads the main window's group. Nothing is read (the defaults stay)
     // unless the stored "FormVersion" is at least 1, as on a first start.

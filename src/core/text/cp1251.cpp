@@ -10,6 +10,9 @@ namespace Cp1251 {
 namespace {
 
 constexpr quint16 kNoByte = 0xFFFF;
+// The one byte value the code page leaves undefined; some decoders pass it
+// through as the control character U+0098.
+constexpr uchar kUndefinedByte = 0x98;
 
 struct Tables
 {
@@ -21,7 +24,7 @@ struct Tables
         QStringDecoder decoder("windows-1251");
         for (int byte = 0; byte < 256; ++byte) {
             const QString decoded = decoder.decode(QByteArray(1, char(byte)));
-            const char16_t unicode = decoded.size() == 1 ? decoded.at(0).unicode() : 0xFFFD;
+            const char16_t unicode = decoded.size() == 1 && byte != kUndefinedByte ? decoded.at(0).unicode() : 0xFFFD;
             toUnicode[byte] = unicode;
             if (unicode != 0xFFFD)
                 fromUnicode[unicode] = quint16(byte);
@@ -45,6 +48,11 @@ QString decode(const QByteArray &bytes)
     for (const char byte : bytes)
         *out++ = QChar(t.toUnicode[uchar(byte)]);
     return text;
+}
+
+qsizetype firstUndefinedByte(const QByteArray &bytes)
+{
+    return bytes.indexOf(char(kUndefinedByte));
 }
 
 int appendEncoded(QStringView text, QByteArray *out)

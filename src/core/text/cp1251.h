@@ -9,7 +9,12 @@
 // (Qt's codec quietly substitutes what it cannot map).
 namespace Cp1251 {
 
+// Bytes the code page does not define decode to U+FFFD.
 QString decode(const QByteArray &bytes);
+
+// The offset of the first byte that the code page does not define (0x98),
+// or -1.
+qsizetype firstUndefinedByte(const QByteArray &bytes);
 
 // Appends the bytes of text to *out. Returns the index of the first
 // character that has no place in the code page, or -1 when all fit; on a

@@ -1,8 +1,10 @@
 #include "linefile.h"
 
 #include "cp1251.h"
+#include "savecommit.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace LineFile {
@@ -97,6 +99,12 @@ bool readLines(const QString &path, QStringList *lines, QString *error)
 
 bool readText(const QString &path, QString *text, QString *error)
 {
+    // A device or a pipe would be read without end or block the command.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        *error = QStringLiteral("%1: не удаётся открыть файл: это не обычный файл").arg(path);
+        return false;
+    }
     QFile file(path);
     // Unbuffered: readAll() then reads straight into its result instead of
     // through a buffer of the device's own.
@@ -104,7 +112,34 @@ bool readText(const QString &path, QString *text, QString *error)
         *error = QStringLiteral("%1: не удаётся открыть файл: %2").arg(path, file.errorString());
         return false;
     }
-    *text = decode(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("%1: не удаётся прочитать файл: %2").arg(path, file.errorString());
+        return false;
+    }
+    return decodeFile(path, bytes, text, error);
+}
+
+bool checkDefinedBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const qsizetype undefined = Cp1251::firstUndefinedByte(bytes);
+    if (undefined < 0)
+        return true;
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < undefined; ++i) {
+        if (bytes.at(i) == '\n' || (bytes.at(i) == '\r' && bytes.at(i + 1) != '\n'))
+            ++line;
+    }
+    *error = QStringLiteral("%1:%2: байт 0x%3 не определён в кодировке Windows-1251")
+                     .arg(path, QString::number(line), QString::number(uchar(bytes.at(undefined)), 16).toUpper());
+    return false;
+}
+
+bool decodeFile(const QString &path, const QByteArray &bytes, QString *text, QString *error)
+{
+    if (!checkDefinedBytes(path, bytes, error))
+        return false;
+    *text = decode(bytes);
     return true;
 }
 
@@ -134,11 +169,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
         *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return writeAllToSaveFile(file, bytes, error) && commitSaveFile(file, error);
 }
 
 bool writeLines(const QString &path, const QStringList &lines, QString *error)

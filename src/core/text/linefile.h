@@ -33,8 +33,16 @@ bool appendEncoded(QStringView text, QByteArray *bytes, QString *problem = nullp
 // message that names the file.
 bool readLines(const QString &path, QStringList *lines, QString *error);
 
-// Reads and decodes a whole file; failures as readLines.
+// Reads and decodes a whole file; failures as readLines. A read error
+// (an I/O error, a folder) and a byte that code page 1251 does not define
+// are failures, never a shorter or altered text.
 bool readText(const QString &path, QString *text, QString *error);
+
+// Decodes the bytes read from path; a byte that code page 1251 does not
+// define fails with *error naming the file and line.
+bool decodeFile(const QString &path, const QByteArray &bytes, QString *text, QString *error);
+// The check of decodeFile alone.
+bool checkDefinedBytes(const QString &path, const QByteArray &bytes, QString *error);
 
 // Joins lines, each followed by CR LF, and encodes them. On a character that
 // code page 1251 cannot hold, returns false with *error naming the character

@@ -3,6 +3,8 @@
 #include "docxbodywriter.h"
 #include "docxdocument.h"
 
+#include "text/savecommit.h"
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -137,6 +139,16 @@ bool writeParts(const DocxDocument &document, QuaZip *zip)
             && entry.writeBytes("word/settings.xml", kSettings);
 }
 
+// Why the zip could not be written. A short write (a disk that fills up
+// in the middle of a piece) leaves no error on the file; one more byte at
+// its end brings the system's reason out. The file is discarded anyway.
+QString failureReason(QSaveFile &file)
+{
+    if (file.error() == QFileDevice::NoError && file.seek(file.size()))
+        file.write("", 1);
+    return file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("ошибка упаковки");
+}
+
 } // namespace
 
 namespace DocxPackage {
@@ -144,7 +156,9 @@ namespace DocxPackage {
 bool write(const DocxDocument &document, const QString &path, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: the zip seeks back to fill in its headers, and a write
+    // that fails inside a seek's flush would lose the system's reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
         return false;
     }
@@ -157,17 +171,13 @@ bool write(const DocxDocument &document, const QString &path, QString *error)
     zip.close();
     written = written && zip.getZipError() == ZIP_OK;
     if (!written) {
+        // The reason first: cancelling replaces it with its own.
+        const QString reason = failureReason(file);
         file.cancelWriting();
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : QStringLiteral("ошибка упаковки");
-        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, reason);
+        *error = writeErrorMessage(path, reason);
         return false;
     }
-    if (!file.commit()) {
-        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return commitSaveFile(file, error);
 }
 
 } // namespace DocxPackage

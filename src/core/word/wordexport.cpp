@@ -5,6 +5,7 @@
 #include "word/exportsteps.h"
 #include "word/sensortables.h"
 #include "word/sensortemplates.h"
+#include "text/outputpath.h"
 
 namespace WordExport {
 
@@ -29,6 +30,9 @@ Result cancelled()
 
 Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps)
 {
+    QString refusal;
+    if (!checkOutputPath(job.targetPath, job.inputFiles, &refusal))
+        return failed(refusal);
     if (!steps->step())
         return cancelled();
     DocxDocument document;

@@ -22,6 +22,9 @@ namespace WordExport {
 struct Job
 {
     QString targetPath; // chosen before the run starts
+    // Files the target must not be (see checkOutputPath): the run refuses
+    // such a target before it starts.
+    QStringList inputFiles;
     QString machineName;
     SensorGroups sensors{};
 };

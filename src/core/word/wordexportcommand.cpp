@@ -38,6 +38,7 @@ WordExport::Job WordExportCommand::job(const QString &targetPath) const
 {
     WordExport::Job job;
     job.targetPath = targetPath;
+    job.inputFiles = m_inputFiles;
     job.machineName = m_project.machineName();
     job.sensors = m_project.sensors();
     return job;

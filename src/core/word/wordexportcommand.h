@@ -41,6 +41,10 @@ public:
     // The steps the run will make after start(): the progress maximum.
     int stepCount() const { return m_stepCount; }
 
+    // The files the target must not be (exportInputFiles), passed on with
+    // the job.
+    void setInputFiles(const QStringList &files) { m_inputFiles = files; }
+
     // What the run needs from the project, taken by value.
     WordExport::Job job(const QString &targetPath) const;
 
@@ -61,4 +65,5 @@ private:
     QStringList m_files;
     int m_next = 0;
     int m_stepCount = 0;
+    QStringList m_inputFiles;
 };

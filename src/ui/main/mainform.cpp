@@ -81,7 +81,7 @@ void MainForm::createRooms()
     m_documents = new DocumentManager(m_mdiArea, m_settings, this);
     m_projectController = new ProjectController(*m_documents, m_store.get());
     Project &project = *m_projectController->project();
-    m_wordExport = new WordExportController(*m_documents, project, m_progressBar, this);
+    m_wordExport = new WordExportController(*m_documents, project, m_settings, m_progressBar, this);
     m_btbCommands = new BtbCommands(*m_documents, project, m_settings, this);
     m_tableClipboard = new TableClipboard(*m_documents, m_textBuffer, this);
     m_checkPanel = new CheckPanel(*m_documents, *m_projectController, this);

@@ -116,7 +116,13 @@ void ProjTypeDialog::chooseKind(int kind)
         int count = 0;
         if (!text.trimmed().isEmpty() && !Fields::toInt(text, &count)) {
             Dialogs::error(this, QStringLiteral("\"%1\" — не целое число (количество датчиков, строка %2)")
-                                         .arg(text).arg(row + 1));
+                                         .arg(text, QString::number(row + 1)));
+            return;
+        }
+        if (count < 0 || count > Project::kMaxSensorsPerGroup) {
+            Dialogs::error(this, QStringLiteral("Количество датчиков должно быть от 0 до %1, а стоит %2 (строка %3)")
+                                         .arg(QString::number(Project::kMaxSensorsPerGroup), text.trimmed(),
+                                              QString::number(row + 1)));
             return;
         }
         m_sensors[row].count = count;

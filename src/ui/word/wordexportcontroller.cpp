@@ -1,6 +1,7 @@
 #include "wordexportcontroller.h"
 
 #include "common/dialogs.h"
+#include "common/exportinputs.h"
 #include "common/windowprompt.h"
 #include "doc/documentmanager.h"
 #include "doc/windowdocumentsource.h"
@@ -11,9 +12,9 @@
 
 #include <QFileInfo>
 
-WordExportController::WordExportController(DocumentManager &documents, Project &project, ExportProgressBar *bar,
-                                           QObject *parent)
-    : QObject(parent), m_documents(documents), m_project(project), m_bar(bar)
+WordExportController::WordExportController(DocumentManager &documents, Project &project,
+                                           const AppSettings &settings, ExportProgressBar *bar, QObject *parent)
+    : QObject(parent), m_documents(documents), m_project(project), m_settings(settings), m_bar(bar)
 {
 }
 
@@ -33,6 +34,7 @@ void WordExportController::exportToWord()
     m_prompt = std::make_unique<WindowPrompt>(parent);
     m_source = std::make_unique<WindowDocumentSource>(m_documents);
     m_command = std::make_unique<WordExportCommand>(m_project, *m_source, *m_prompt);
+    m_command->setInputFiles(exportInputFiles(m_project, m_settings));
     if (!m_command->start()) {
         release();
         return;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class AppSettings;
 class DocumentManager;
 class ExportProgressBar;
 class Project;
@@ -22,8 +23,8 @@ class WordExportController : public QObject
 
 public:
     // The progress is shown in bar; all must outlive the controller.
-    WordExportController(DocumentManager &documents, Project &project, ExportProgressBar *bar,
-                         QObject *parent = nullptr);
+    WordExportController(DocumentManager &documents, Project &project, const AppSettings &settings,
+                         ExportProgressBar *bar, QObject *parent = nullptr);
     ~WordExportController() override;
 
     bool isRunning() const { return m_thread != nullptr; }
@@ -44,6 +45,7 @@ private:
 
     DocumentManager &m_documents;
     Project &m_project;
+    const AppSettings &m_settings;
     ExportProgressBar *m_bar;
     std::unique_ptr<WindowPrompt> m_prompt;
     std::unique_ptr<WindowDocumentSource> m_source;

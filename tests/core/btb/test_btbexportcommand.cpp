@@ -6,6 +6,8 @@
 #include "scriptedprompt.h"
 #include "settings/appsettings.h"
 
+#include <QCoreApplication>
+#include <QLockFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -142,7 +144,7 @@ TEST_F(BtbCommand, AProjectWithoutFileNamesEndsWithTheMessageOfEachCommand)
 // odd lines included.
 TEST_F(BtbCommand, SaveReplacesTheBoardSectionsAndLeavesEverythingElseByteForByte)
 {
-    const QByteArray untouched = TestFiles::cp1251(u("[Оси]\nX = 1 ; ось\nстрока без знака\x98\n\n"));
+    const QByteArray untouched = TestFiles::cp1251(u("[Оси]\nX = 1 ; ось\nстрока без знака\n\n"));
     QFile file(m_btb);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(cp1251Lines({u("; таблица станка"), "[Tavrimore]", u("Ident=Таблица драйверов и битов"),
@@ -257,43 +259,142 @@ TEST_F(BtbCommand, ThePanelFileFollowsThePanelKind)
     }
 }
 
-// An unreadable panel file ends the command after the fixed entries, an
-// unreadable system signals file after the panel bits; what was produced
-// is written all the same and the failure is reported with the file name.
-TEST_F(BtbCommand, AnUnreadableSignalFileIsReportedAndWhatCameBeforeIsWritten)
+// Both signal files are read before anything is written: when one cannot
+// be read the command fails and the table keeps every byte, its system
+// bits included.
+TEST_F(BtbCommand, AnUnreadableSignalFileStopsTheCommandAndLeavesTheTableAlone)
 {
+    TestFiles::writeLines(m_btb, {"[Bits]", "SReset=SYS_in,1,", "SReady=SYS_out,2,"});
+    const QByteArray before = TestFiles::readBytes(m_btb);
+    const QString missing = m_dir.filePath("nowhere.txt");
     const struct {
-        bool panelMissing;
-        bool panelBitsExpected;
-    } cases[] = {{true, false}, {false, true}};
+        QString AppSettings::*setting;
+        QString value;
+        QString named; // what the message starts with or contains
+    } cases[] = {
+        {&AppSettings::pultTokarFileName, missing, missing},
+        {&AppSettings::sysFileName, missing, missing},
+        {&AppSettings::sysFileName, "0", "SysFileName"},
+        {&AppSettings::pultTokarFileName, "", "PultTokarFileName"},
+        {&AppSettings::sysFileName, m_dir.path(), m_dir.path()},
+    };
     for (const auto &c : cases) {
-        QFile::remove(m_btb);
+        SCOPED_TRACE(c.value.toStdString());
         m_prompt = ScriptedPrompt();
-        const QString missing = m_dir.filePath("nowhere.txt");
-        AppSettings saved = m_settings;
-        (c.panelMissing ? m_settings.pultTokarFileName : m_settings.sysFileName) = missing;
+        const AppSettings saved = m_settings;
+        m_settings.*c.setting = c.value;
         useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}});
         m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
         EXPECT_FALSE(run(BtbExportCommand::Save));
         m_settings = saved;
 
         ASSERT_EQ(m_prompt.messages.size(), 1);
-        EXPECT_TRUE(m_prompt.messages.first().startsWith(missing)) << m_prompt.messages.first().toStdString();
-        const IniFile ini = table();
-        EXPECT_EQ(ini.value("Bits", "Lamp"), "Out_DO8,0,");
-        EXPECT_EQ(ini.value("Drivers", "PULT_out"), "RS_PULT,1,5,64,5");
-        EXPECT_EQ(ini.hasKey("Bits", "Start"), c.panelBitsExpected);
-        EXPECT_FALSE(ini.hasKey("Bits", "Emergency"));
+        EXPECT_TRUE(m_prompt.messages.first().contains(c.named)) << m_prompt.messages.first().toStdString();
+        EXPECT_EQ(TestFiles::readBytes(m_btb), before);
+        EXPECT_FALSE(QFile::exists(m_btb + ".lock"));
     }
+}
 
-    // The system signals file's default "0" and an empty setting are
-    // reported the same way.
-    m_settings.sysFileName = "0";
-    m_settings.pultTokarFileName.clear();
-    m_prompt = ScriptedPrompt();
-    EXPECT_FALSE(run(BtbExportCommand::Save));
+// A run in which no board of the project has a signal table would leave a
+// table of fixed entries only: nothing is written and the run fails.
+TEST_F(BtbCommand, ARunThatExportsNoBoardWritesNothing)
+{
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        QFile::remove(m_btb);
+        if (existing)
+            TestFiles::writeLines(m_btb, {"[Bits]", "Keep=1"});
+        const QByteArray before = TestFiles::readBytes(m_btb);
+        m_prompt = ScriptedPrompt();
+        useProject(Project::RackOnly, {{"DO8", "gone1.st", "0"}, {"DI16", "gone2.st", "0"}});
+        EXPECT_FALSE(run(BtbExportCommand::Add));
+        EXPECT_EQ(QFile::exists(m_btb), existing);
+        EXPECT_EQ(TestFiles::readBytes(m_btb), before);
+        ASSERT_EQ(m_prompt.messages.size(), 1);
+        EXPECT_TRUE(m_prompt.messages.first().startsWith(m_btb));
+    }
+}
+
+// Control characters are refused in keys like "=" (TAB included) and in
+// values (TAB allowed); a board whose name cannot make a driver takes none
+// of its bits into the table.
+TEST_F(BtbCommand, ControlCharactersAndUnwritableDriversAreRefusedWithTheirBits)
+{
+    TestFiles::writeLines(m_settings.pultTokarFileName,
+                          {u("Esc\x1b=PULT_in,1,"), u("Tabbed=PULT_in,2,a\tb"), u("Bell=PULT_in,3,\x07")});
+    TestFiles::writeLines(m_settings.sysFileName, {u("Nul\x01x=SYS_in,1,")});
+    useProject(Project::RackOnly, {{"DI16", "di16.st", "0"}, {"B=1", "b.st", "0"}});
+    // Rows 3 and 4 of X1 are fixed pins; trailing control characters are
+    // trimmed like blanks.
+    m_documents.add("di16.st", document("DI16", 0, {u("Tab\tIn"), u("V\x0bt"), "Comment", "", "", u("Fine\x0b")},
+                                        {"", "", u("bad\x0c"), "", "", u("tab\tok")}));
+    auto odd = document("DI16", 0x10, {"OddBoardBit"});
+    odd->setHeader("B=1", odd->inputCount(), 0, odd->outputCount(), 0, 0x10);
+    m_documents.add("b.st", std::move(odd));
+    ASSERT_TRUE(run(BtbExportCommand::Save));
+
     ASSERT_EQ(m_prompt.messages.size(), 1);
-    EXPECT_TRUE(m_prompt.messages.first().contains("PultTokarFileName"));
+    const QStringList lines = m_prompt.messages.first().split('\n');
+    EXPECT_EQ(lines.mid(1), QStringList({u("di16.st (DI16), разъём X1, контакт 1: \"Tab\\tIn\""),
+                                         u("di16.st (DI16), разъём X1, контакт 2: \"V\\x0bt\""),
+                                         u("di16.st (DI16), разъём X1, контакт 3: \"Comment\", комментарий \"bad\\x0c\""),
+                                         u("b.st (B=1): драйвер \"In_B=1\" и его биты"),
+                                         m_settings.pultTokarFileName + ":1: \"Esc\\x1b\"",
+                                         m_settings.pultTokarFileName + ":3: \"Bell=PULT_in,3,\\x07\"",
+                                         m_settings.sysFileName + ":1: \"Nul\\x01x\""}));
+    const IniFile ini = table();
+    EXPECT_EQ(ini.keys("Bits"), QStringList({"Fine", "Tabbed"}));
+    EXPECT_EQ(ini.value("Bits", "Fine"), u("In_DI16,3,tab\tok"));
+    EXPECT_FALSE(ini.keys("Drivers").join(' ').contains("B=1"));
+}
+
+// The table's lock is held from its read to its write: a run finding it
+// held waits, then fails naming the lock file and its holder.
+TEST_F(BtbCommand, ALockedTableFailsAfterTheWaitAndStaysAsItWas)
+{
+    TestFiles::writeLines(m_btb, {"[Bits]", "Keep=1"});
+    const QByteArray before = TestFiles::readBytes(m_btb);
+    QLockFile other(m_btb + ".lock");
+    ASSERT_TRUE(other.tryLock(0));
+    useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}});
+    m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+    BtbExportCommand command(m_project, m_documents, m_prompt, m_settings);
+    command.setLockWait(50);
+    ASSERT_TRUE(command.start(BtbExportCommand::Save));
+    EXPECT_FALSE(command.run(m_btb));
+    ASSERT_EQ(m_prompt.messages.size(), 1);
+    EXPECT_TRUE(m_prompt.messages.first().contains(m_btb + ".lock"));
+    EXPECT_TRUE(m_prompt.messages.first().contains(QString::number(QCoreApplication::applicationPid())));
+    EXPECT_EQ(TestFiles::readBytes(m_btb), before);
+    EXPECT_TRUE(m_documents.requested.isEmpty());
+
+    other.unlock();
+    m_prompt = ScriptedPrompt();
+    EXPECT_TRUE(run(BtbExportCommand::Save));
+    EXPECT_FALSE(QFile::exists(m_btb + ".lock"));
+}
+
+// The table may not be one of the files the run reads, however it is spelt.
+TEST_F(BtbCommand, AnOutputThatIsAnInputIsRefused)
+{
+    const QString prk = m_dir.filePath("machine.prk");
+    TestFiles::writeLines(prk, {"x"});
+    m_project.setProjectFile(prk);
+    const QString system = m_settings.sysFileName;
+    for (const QString &output : {system, m_dir.path() + "/./sys.txt", prk}) {
+        SCOPED_TRACE(output.toStdString());
+        const QByteArray before = TestFiles::readBytes(output);
+        m_prompt = ScriptedPrompt();
+        useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}});
+        m_project.setProjectFile(prk);
+        m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+        m_btb = output;
+        EXPECT_FALSE(run(BtbExportCommand::Save));
+        EXPECT_EQ(TestFiles::readBytes(output), before);
+        ASSERT_EQ(m_prompt.messages.size(), 1);
+        EXPECT_TRUE(m_prompt.messages.first().startsWith(output));
+        EXPECT_TRUE(m_documents.requested.isEmpty());
+    }
 }
 
 // One message lists every name that was not written: board signals with

@@ -136,6 +136,8 @@ TEST_F(ConnectorCsvTest, TextOutsideTheCodePageFailsTheWriteAndNamesTheRow)
 // cell, a blank row at the end.
 TEST_F(ConnectorCsvTest, SpreadsheetFileImportsAsItsPreviewSays)
 {
+    // A refused row leaves its pin alone: its empty comment must not wipe this one.
+    m_table.setComment(0, 5, u("старый"));
     const QString file = TestFiles::dataPath("csv/spreadsheet.csv");
     const CsvImportPreview preview = previewOf(file);
     EXPECT_EQ(preview.encoding, CsvText::Encoding::Cp1251);
@@ -146,23 +148,25 @@ TEST_F(ConnectorCsvTest, SpreadsheetFileImportsAsItsPreviewSays)
                            .arg(change.line).arg(change.pinLabel).arg(change.column)
                            .arg(change.oldText, change.newText);
     EXPECT_EQ(changes, QStringList({u("2 1 3 [кнопка] -> [кнопка; пуск]"),
-                                    u("3 2 1 [KN2] -> [Дверь \"Д1\"]"),
                                     u("5 3 2 [] -> [Х]")}));
 
     const QString at = file + QLatin1Char(':');
     EXPECT_EQ(preview.problems,
-              QStringList({at + u("3: контакт 2, столбец \"Комментарий\": Перевод строки не может стоять в комментарии."),
-                           at + u("7: контакт 5, столбец \"Сигнал\": сигнал постоянной цепи не меняется"),
+              QStringList({at + u("3: контакт 2, столбец \"Комментарий\": Перевод строки не может стоять в комментарии. "
+                                  "Строка не применена."),
+                           at + u("7: контакт 5, столбец \"Сигнал\": сигнал постоянной цепи не меняется. "
+                                  "Строка не применена."),
                            at + u("8: контакт A1, столбец \"Сигнал\": Символ \"@\" разделяет поля файла сигналов "
-                                  "и не может стоять в сигнале или тексте."),
+                                  "и не может стоять в сигнале или тексте. Строка не применена."),
                            at + u("9: контакт \"3\" встречается чаще, чем в разъёме X1"),
                            at + u("10: контакта \"9\" нет в разъёме X1")}));
 
-    EXPECT_EQ(CsvImport::apply(&m_table, preview), 3);
+    EXPECT_EQ(CsvImport::apply(&m_table, preview), 2);
     EXPECT_TRUE(m_table.isModified());
     EXPECT_EQ(m_table.pin(0, 0).comment, u("кнопка; пуск"));
-    EXPECT_EQ(m_table.pin(0, 1).signal, u("Дверь \"Д1\""));
+    EXPECT_EQ(m_table.pin(0, 1).signal, u("KN2"));
     EXPECT_EQ(m_table.pin(0, 1).comment, QString());
+    EXPECT_EQ(m_table.pin(0, 5).comment, u("старый"));
     EXPECT_EQ(m_table.pin(0, 2).signal, u("+24V"));
     EXPECT_EQ(m_table.pin(0, 2).auxText, u("Х"));
     EXPECT_EQ(m_table.pin(0, 4).signal, u("   "));

@@ -1,0 +1,65 @@
+#include "filelock.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+FileLock::FileLock(const QString &file)
+    : m_lockFilePath(lockFilePathFor(file)), m_lock(m_lockFilePath)
+{
+    // Only a process that is gone makes a lock stale, never its age: a user
+    // may keep a file open for days.
+    m_lock.setStaleLockTime(0);
+}
+
+FileLock::~FileLock() = default;
+
+QString FileLock::lockFilePathFor(const QString &file)
+{
+    return file + QStringLiteral(".lock");
+}
+
+bool FileLock::tryLock(int timeoutMs, QString *error)
+{
+    if (m_lock.tryLock(timeoutMs))
+        return true;
+    switch (m_lock.error()) {
+    case QLockFile::LockFailedError: {
+        const QString holder = holderDescription(m_lockFilePath);
+        *error = QStringLiteral("Файл занят другой программой: %1. Если её уже нет, удалите файл блокировки %2")
+                         .arg(holder.isEmpty() ? QStringLiteral("неизвестно какой") : holder, m_lockFilePath);
+        break;
+    }
+    case QLockFile::PermissionError:
+        *error = QStringLiteral("%1: не удаётся создать файл блокировки (нет прав на запись в папку)")
+                         .arg(m_lockFilePath);
+        break;
+    default:
+        *error = QStringLiteral("%1: не удаётся создать файл блокировки").arg(m_lockFilePath);
+        break;
+    }
+    return false;
+}
+
+void FileLock::unlock()
+{
+    m_lock.unlock();
+}
+
+QString FileLock::holderDescription(const QString &lockFilePath)
+{
+    QLockFile probe(lockFilePath);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!probe.getLockInfo(&pid, &host, &application))
+        return QString();
+    const QDateTime since = QFileInfo(lockFilePath).lastModified();
+    QString description = QStringLiteral("процесс %1").arg(pid);
+    if (!application.isEmpty())
+        description += QStringLiteral(" (%1)").arg(application);
+    if (!host.isEmpty())
+        description += QStringLiteral(" на компьютере %1").arg(host);
+    if (since.isValid())
+        description += QStringLiteral(" с %1").arg(since.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    return description;
+}
