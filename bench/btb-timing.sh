@@ -1,7 +1,9 @@
 #!/bin/bash
 # Times `ezh-signals-cli export-btb` on a generated project against the
 # floor of reading the same inputs and writing a file of the same size, and
-# `ezh-signals-cli check` on a generated board library. Figures are CPU time
+# `ezh-signals-cli check` on a generated board library and on every signal
+# table of the project in one run (the board library is read once per run,
+# so this stays close to the library check plus the tables' reading). Figures are CPU time
 # (user + system) from GNU time, wall time from the shell's microsecond
 # clock, best of RUNS runs, the peak resident memory, and at the end the
 # export's wall time as a multiple of the baseline's.
@@ -48,4 +50,5 @@ size=$(wc -c <"$work/out.btb")
 best "baseline: read inputs, write $size B" "$build/ezh-read-baseline" "$settings" "$prk" "$work/base.btb" "$size"
 basewall=$lastwall
 best "check of a 1000-board library" "$build/ezh-signals-cli" check "$work/library.pl"
+best "check of $boards .st files" "$build/ezh-signals-cli" --settings "$settings" check "$work"/project/st/*.st
 printf 'export-btb (new file) / baseline: %.2fx wall\n' "$(echo "scale=4; $exportwall / $basewall" | bc)"

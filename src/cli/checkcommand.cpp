@@ -14,6 +14,13 @@
 
 namespace {
 
+// What the check of one file came to.
+struct FileVerdict
+{
+    bool failed = false;   // unreadable, or the project check found an error
+    bool hasNotes = false; // the project check found notes
+};
+
 QString checkLibrary(const QString &path, bool *ok)
 {
     BoardLibrary library;
@@ -27,27 +34,27 @@ QString checkLibrary(const QString &path, bool *ok)
         for (const Connector &connector : board.connectors)
             pins += connector.pinCount();
     }
-    return QStringLiteral("%1: %2 boards, %3 connectors, %4 pins")
+    return QStringLiteral("%1: плат: %2, разъёмов: %3, контактов: %4")
             .arg(path, QString::number(library.boardCount()), QString::number(connectors),
                  QString::number(pins));
 }
 
-QString checkSignalTable(const QString &path, const AppSettings &settings, bool *ok)
+QString checkSignalTable(const QString &path, CliBoardLibrary &boards, bool *ok)
 {
     *ok = false;
-    BoardLibrary library;
     QString error;
-    if (!BoardLibrary::load(settings.plataFileName, &library, &error))
-        return QStringLiteral("%1: библиотека плат не загружена: %2").arg(path, error);
+    const BoardLibrary *library = boards.get(&error);
+    if (!library)
+        return QStringLiteral("%1: %2").arg(path, error);
     SignalTable table;
     const auto status = SignalTableFile::read(
-            path, [&library](const QString &name) { return library.FindBoard(name); }, &table, &error);
+            path, [library](const QString &name) { return library->FindBoard(name); }, &table, &error);
     if (status == SignalTableFile::ReadStatus::BoardNotFound)
         return QStringLiteral("%1:1: %2").arg(path, error);
     if (status != SignalTableFile::ReadStatus::Ok)
         return error;
     *ok = true;
-    return QStringLiteral("%1: board %2, %3 connectors, %4 pins")
+    return QStringLiteral("%1: плата %2, разъёмов: %3, контактов: %4")
             .arg(path, table.boardName(), QString::number(table.connectorCount()),
                  QString::number(table.TotalPinRows()));
 }
@@ -68,62 +75,82 @@ QString projectSummary(const Project &project, const QString &path)
     const int can = project.projectKind() == Project::CanOnly ? first
             : project.hasCanGrid()                           ? usedRows(project.rows(Project::CanGrid))
                                                               : 0;
-    return QStringLiteral("%1: project kind %2, %3 rack boards, %4 CAN boards")
+    return QStringLiteral("%1: проект типа %2, плат в стойке: %3, плат на шине CAN: %4")
             .arg(path, QString::number(project.projectKind()), QString::number(rack), QString::number(can));
+}
+
+QString severityText(ProjectProblem::Severity severity)
+{
+    return severity == ProjectProblem::Note ? QStringLiteral("замечание") : QStringLiteral("ошибка");
 }
 
 // The summary line, then one line per problem of the project check over the
 // project's documents, read with the board library of the settings.
-bool checkProject(CliContext &context, const QString &path)
+FileVerdict checkProject(CliContext &context, const QString &path)
 {
     Project project;
     QString error;
     if (ProjectFile::read(path, &project, &error) != ProjectFile::ReadStatus::Ok) {
         context.err << error << Qt::endl;
-        return false;
+        return {true, false};
     }
     context.out << projectSummary(project, path) << Qt::endl;
 
     // Without the library no board type and no document can be checked; a
     // check that skipped them would pass a project it has not looked at.
-    BoardLibrary library;
-    if (context.settings.plataFileName.isEmpty())
-        error = QStringLiteral("не задан файл библиотеки плат (настройка \"PlataFileName\")");
-    else if (!BoardLibrary::load(context.settings.plataFileName, &library, &error))
-        error = QStringLiteral("библиотека плат не загружена: ") + error;
-    if (!error.isEmpty()) {
+    const BoardLibrary *library = context.library.get(&error);
+    if (!library) {
         context.err << path << ": " << error << Qt::endl;
-        return false;
+        return {true, false};
     }
     CliPrompt prompt(context.err, false);
-    CliDocumentSource documents(context.settings.plataFileName, prompt);
-    const ProjectProblems problems = CheckProject(project, documents, library);
-    for (const ProjectProblem &problem : problems)
-        context.out << path << ": " << problem.message << Qt::endl;
-    return problems.isEmpty();
+    CliDocumentSource documents(context.library, prompt);
+    FileVerdict verdict;
+    for (const ProjectProblem &problem : CheckProject(project, documents, *library)) {
+        context.out << path << ": " << severityText(problem.severity) << ": " << problem.message << Qt::endl;
+        (problem.severity == ProjectProblem::Note ? verdict.hasNotes : verdict.failed) = true;
+    }
+    return verdict;
+}
+
+FileVerdict checkFile(CliContext &context, const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("prk"))
+        return checkProject(context, path);
+    bool ok = false;
+    QString line;
+    if (suffix == QLatin1String("pl"))
+        line = checkLibrary(path, &ok);
+    else if (suffix == QLatin1String("st"))
+        line = checkSignalTable(path, context.library, &ok);
+    else
+        line = QStringLiteral("%1: неизвестный тип файла (ожидались .pl, .st или .prk)").arg(path);
+    (ok ? context.out : context.err) << line << Qt::endl;
+    return {!ok, false};
 }
 
 } // namespace
 
-int runCheck(CliContext &context, const QStringList &files)
+int runCheck(CliContext &context, const QStringList &args)
 {
-    bool allOk = true;
-    for (const QString &path : files) {
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix == QLatin1String("prk")) {
-            allOk = checkProject(context, path) && allOk;
-            continue;
-        }
-        bool ok = false;
-        QString line;
-        if (suffix == QLatin1String("pl"))
-            line = checkLibrary(path, &ok);
-        else if (suffix == QLatin1String("st"))
-            line = checkSignalTable(path, context.settings, &ok);
+    bool strict = false;
+    QStringList files;
+    for (const QString &arg : args) {
+        if (arg == QLatin1String("--strict"))
+            strict = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            return usageError(context, QStringLiteral("check: неизвестный параметр: ") + arg);
         else
-            line = QStringLiteral("%1: неизвестный тип файла (ожидались .pl, .st или .prk)").arg(path);
-        (ok ? context.out : context.err) << line << Qt::endl;
-        allOk = allOk && ok;
+            files.append(arg);
     }
-    return allOk ? ExitDone : ExitFileError;
+    if (files.isEmpty())
+        return usageError(context, QStringLiteral("check: не указан ни один файл"));
+
+    bool failed = false;
+    for (const QString &path : files) {
+        const FileVerdict verdict = checkFile(context, path);
+        failed = failed || verdict.failed || (strict && verdict.hasNotes);
+    }
+    return failed ? ExitFileError : ExitDone;
 }

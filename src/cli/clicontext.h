@@ -1,19 +1,27 @@
 #pragma once
 
+#include "cliboardlibrary.h"
+
 #include "settings/appsettings.h"
 
 #include <QStringList>
 #include <QTextStream>
 
-// What every command of the batch tool shares: the settings and the
-// streams. Messages go to standard error.
+// What every command of the batch tool shares: the settings, the board
+// library they name (loaded once per run) and the streams. Messages go to
+// standard error.
 struct CliContext
 {
     AppSettings settings;
+    CliBoardLibrary library{settings};
     QTextStream out{stdout};
     QTextStream err{stderr};
 };
 
 enum ExitCode { ExitDone = 0, ExitFileError = 1, ExitUsage = 2 };
 
-int runCheck(CliContext &context, const QStringList &files);
+// Prints message and the usage text to standard error; returns ExitUsage.
+int usageError(CliContext &context, const QString &message);
+
+// check [--strict] FILE...
+int runCheck(CliContext &context, const QStringList &args);

@@ -1,4 +1,5 @@
 #include "clidocumentsource.h"
+#include "cliboardlibrary.h"
 
 #include "common/userprompt.h"
 #include "doc/signaltable.h"
@@ -6,8 +7,8 @@
 
 #include <QFileInfo>
 
-CliDocumentSource::CliDocumentSource(const QString &libraryPath, UserPrompt &prompt, Keep keep)
-    : m_libraryPath(libraryPath), m_prompt(prompt), m_keep(keep)
+CliDocumentSource::CliDocumentSource(CliBoardLibrary &library, UserPrompt &prompt, Keep keep)
+    : m_library(library), m_prompt(prompt), m_keep(keep)
 {
 }
 
@@ -35,30 +36,15 @@ SignalTable *CliDocumentSource::DocumentForFile(const QString &fileName)
     return table;
 }
 
-const BoardLibrary *CliDocumentSource::library()
-{
-    if (m_libraryLoaded)
-        return &m_library;
-    QString error;
-    if (m_libraryPath.isEmpty())
-        error = QStringLiteral("не задан файл библиотеки плат (настройка \"PlataFileName\")");
-    else if (!BoardLibrary::load(m_libraryPath, &m_library, &error))
-        error = QStringLiteral("библиотека плат не загружена: ") + error;
-    if (!error.isEmpty()) {
-        m_prompt.showMessage(error);
-        return nullptr;
-    }
-    m_libraryLoaded = true;
-    return &m_library;
-}
-
 SignalTable *CliDocumentSource::read(const QString &fileName)
 {
-    const BoardLibrary *boards = library();
-    if (!boards)
-        return nullptr;
-    auto table = std::make_unique<SignalTable>();
     QString message;
+    const BoardLibrary *boards = m_library.get(&message);
+    if (!boards) {
+        m_prompt.showMessage(message);
+        return nullptr;
+    }
+    auto table = std::make_unique<SignalTable>();
     const auto status = SignalTableFile::read(
             fileName, [boards](const QString &name) { return boards->FindBoard(name); }, table.get(), &message);
     if (status == SignalTableFile::ReadStatus::BoardNotFound)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "board/boardlibrary.h"
 #include "common/documentsource.h"
 
 #include <QString>
@@ -8,14 +7,15 @@
 #include <map>
 #include <memory>
 
+class CliBoardLibrary;
 class SignalTable;
 class UserPrompt;
 
 // The batch tool's documents: each signal table file is read with the board
 // library of the settings and kept by its exact name, so that two project
 // rows naming one file give the same document, as open windows do. The
-// library is loaded when the first file is read. Read errors are reported
-// through prompt ("FILE:LINE: message").
+// library is loaded (once for the run) when the first file is read. Read
+// errors are reported through prompt ("FILE:LINE: message").
 class CliDocumentSource : public DocumentSource
 {
 public:
@@ -27,7 +27,7 @@ public:
         LastDocument,
     };
 
-    CliDocumentSource(const QString &libraryPath, UserPrompt &prompt, Keep keep = Keep::AllDocuments);
+    CliDocumentSource(CliBoardLibrary &library, UserPrompt &prompt, Keep keep = Keep::AllDocuments);
     ~CliDocumentSource() override;
 
     // The document of fileName, read now when the file exists and its name
@@ -37,14 +37,11 @@ public:
     bool lastReadFailed() const override { return m_failed; }
 
 private:
-    const BoardLibrary *library();
     SignalTable *read(const QString &fileName);
 
-    QString m_libraryPath;
+    CliBoardLibrary &m_library;
     UserPrompt &m_prompt;
     Keep m_keep;
-    BoardLibrary m_library;
-    bool m_libraryLoaded = false;
     std::map<QString, std::unique_ptr<SignalTable>> m_documents;
     bool m_failed = false;
 };

@@ -9,7 +9,7 @@
 namespace {
 
 const char kExportBtbUsage[] =
-    "usage: ezh-signals-cli export-btb PROJECT.prk OUT.btb [--add] [--panel-kind N] [--on-existing yes|no]";
+    "Использование: ezh-signals-cli export-btb ПРОЕКТ.prk ВЫХОД.btb [--add] [--panel-kind N] [--on-existing yes|no]";
 
 struct ExportBtbOptions
 {
@@ -32,25 +32,25 @@ bool parseOptions(QStringList args, ExportBtbOptions *options, QString *problem)
             bool ok = false;
             options->panelKind = args.isEmpty() ? -1 : args.takeFirst().toInt(&ok);
             if (!ok || options->panelKind < 0 || options->panelKind > 4) {
-                *problem = QStringLiteral("--panel-kind wants a number from 0 to 4");
+                *problem = QStringLiteral("--panel-kind: нужно число от 0 до 4");
                 return false;
             }
         } else if (arg == QLatin1String("--on-existing")) {
             const QString answer = args.isEmpty() ? QString() : args.takeFirst();
             if (answer != QLatin1String("yes") && answer != QLatin1String("no")) {
-                *problem = QStringLiteral("--on-existing wants yes or no");
+                *problem = QStringLiteral("--on-existing: нужно yes или no");
                 return false;
             }
             options->onExisting = answer == QLatin1String("yes");
         } else if (arg.startsWith(QLatin1String("--"))) {
-            *problem = QStringLiteral("unknown option: ") + arg;
+            *problem = QStringLiteral("неизвестный параметр: ") + arg;
             return false;
         } else {
             paths.append(arg);
         }
     }
     if (paths.size() != 2) {
-        *problem = QStringLiteral("a project file and an output file are needed");
+        *problem = QStringLiteral("нужны файл проекта и выходной файл");
         return false;
     }
     options->projectFile = paths.at(0);
@@ -81,7 +81,7 @@ int runExportBtb(CliContext &context, const QStringList &args)
     ExportBtbOptions options;
     QString problem;
     if (!parseOptions(args, &options, &problem)) {
-        context.err << "export-btb: " << problem << Qt::endl << kExportBtbUsage << Qt::endl;
+        context.err << "export-btb: " << problem << Qt::endl << QString::fromUtf8(kExportBtbUsage) << Qt::endl;
         return ExitUsage;
     }
     Project project;
@@ -91,7 +91,7 @@ int runExportBtb(CliContext &context, const QStringList &args)
 
     CliPrompt prompt(context.err, options.onExisting);
     // The export is done with each board before it asks for the next.
-    CliDocumentSource documents(context.settings.plataFileName, prompt, CliDocumentSource::Keep::LastDocument);
+    CliDocumentSource documents(context.library, prompt, CliDocumentSource::Keep::LastDocument);
     BtbExportCommand command(project, documents, prompt, context.settings);
     if (!command.start(options.add ? BtbExportCommand::Add : BtbExportCommand::Save))
         return ExitFileError;

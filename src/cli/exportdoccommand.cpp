@@ -11,15 +11,15 @@
 
 namespace {
 
-const char kExportDocUsage[] = "usage: ezh-signals-cli export-doc PROJECT.prk OUT.docx";
+const char kExportDocUsage[] = "Использование: ezh-signals-cli export-doc ПРОЕКТ.prk ВЫХОД.docx";
 
 } // namespace
 
 int runExportDoc(CliContext &context, const QStringList &args)
 {
     if (args.size() != 2 || args.at(0).startsWith(QLatin1String("--")) || args.at(1).startsWith(QLatin1String("--"))) {
-        context.err << "export-doc: a project file and an output file are needed" << Qt::endl
-                    << kExportDocUsage << Qt::endl;
+        context.err << QStringLiteral("export-doc: нужны файл проекта и выходной файл") << Qt::endl
+                    << QString::fromUtf8(kExportDocUsage) << Qt::endl;
         return ExitUsage;
     }
     const QString projectPath = args.at(0);
@@ -46,7 +46,7 @@ int runExportDoc(CliContext &context, const QStringList &args)
 
     // The export asks no questions; its messages go to standard error.
     CliPrompt prompt(context.err, false);
-    CliDocumentSource documents(context.settings.plataFileName, prompt);
+    CliDocumentSource documents(context.library, prompt);
     WordExportCommand command(project, documents, prompt);
     command.setInputFiles(inputs);
     if (!command.start()) {

@@ -3,41 +3,92 @@
 #include "settings/settingsstore.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
 
 namespace {
 
 const char kUsage[] =
-    "Usage: ezh-signals-cli [--settings FILE] COMMAND [ARGS]\n"
+    "Использование: ezh-signals-cli [--settings ФАЙЛ] КОМАНДА [АРГУМЕНТЫ]\n"
     "\n"
-    "  check FILE...\n"
-    "      Reads each board library (.pl), signal table (.st) or project (.prk)\n"
-    "      file and prints one summary line per file, or FILE:LINE: message.\n"
-    "  export-btb PROJECT.prk OUT.btb [--add] [--panel-kind N] [--on-existing yes|no]\n"
-    "      The driver and bit table of the whole project.\n"
-    "  export-doc PROJECT.prk OUT.docx\n"
-    "      The wiring documentation of the whole project.\n"
+    "  check [--strict] ФАЙЛ...\n"
+    "      Читает каждый файл: библиотеку плат (.pl), таблицу сигналов (.st) или\n"
+    "      проект (.prk) - и печатает по строке сводки на файл, а для файла,\n"
+    "      который не читается, строку \"ФАЙЛ:СТРОКА: сообщение\" о том, что там\n"
+    "      ожидалось. Таблица сигналов проверяется по библиотеке плат из\n"
+    "      настроек (она читается один раз за запуск). Для проекта выполняется\n"
+    "      и проверка проекта: по строке на проблему с её видом - \"ошибка\"\n"
+    "      (экспорт выйдет неверным или невозможным) или \"замечание\" (например,\n"
+    "      свободные контакты, одной строкой на разъём). Код возврата 1, если\n"
+    "      файл не прочитан или в проекте есть ошибка; с --strict и при замечаниях.\n"
     "\n"
-    "Options\n"
-    "  --settings FILE   read the four file paths from this INI file\n"
-    "  -h, --help        usage\n"
-    "  --version         version\n";
+    "  export-btb ПРОЕКТ.prk ВЫХОД.btb [--add] [--panel-kind N] [--on-existing yes|no]\n"
+    "      Таблица драйверов и битов всего проекта, в точности как её пишет\n"
+    "      команда окна \"Cохранить в формате ЭЖ\" (с --add - как \"Добавить в .btb\").\n"
+    "      --panel-kind выбирает пульт оператора (от 0 до 4; файл проекта его не\n"
+    "      хранит; по умолчанию 0). --on-existing отвечает на все вопросы\n"
+    "      \" существует! Изменить параметры?\" (по умолчанию no).\n"
+    "\n"
+    "  export-doc ПРОЕКТ.prk ВЫХОД.docx\n"
+    "      Документация по подключению всего проекта, в точности как её пишет\n"
+    "      команда окна \"Экспортировать в WORD\".\n"
+    "\n"
+    "Параметры\n"
+    "  --settings ФАЙЛ   брать пути к четырём файлам из этого INI-файла, а не из\n"
+    "                    настроек пользователя. Разделы и ключи те же, что у\n"
+    "                    приложения; значение - остаток строки без пробелов по\n"
+    "                    краям, как написано (любой путь, который допускает\n"
+    "                    файловая система); строки, начинающиеся с \";\" или \"#\",\n"
+    "                    - комментарии; текст в UTF-8 или в кодовой странице 1251:\n"
+    "                      [TMainForm]\n"
+    "                      PlataFileName=...   (в этом файле не зашифрован)\n"
+    "                      PultTokarFileName=...\n"
+    "                      PultBoshFileName=...\n"
+    "                      SysFileName=...\n"
+    "  -h, --help        эта справка\n"
+    "  --version         версия\n"
+    "\n"
+    "Код возврата: 0 - выполнено (предупреждения, например о плате, пропущенной\n"
+    "из-за отсутствия её файла, идут в стандартный поток ошибок); 1 - входной\n"
+    "файл не прочитан, выходной не записан или экспорту не осталось ни одной\n"
+    "платы (сообщение называет файл и, где есть, строку и причину); 2 - неверный\n"
+    "вызов.\n";
 
-int usageError(CliContext &context, const QString &message)
+// Qt's own warnings (a file engine asked for an empty name, a missing
+// plugin) mean nothing to the user of a batch tool: every failure that
+// matters is reported by the tool itself, naming the file.
+void dropQtMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    context.err << message << Qt::endl << kUsage;
-    return ExitUsage;
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 } // namespace
+
+int usageError(CliContext &context, const QString &message)
+{
+    context.err << message << Qt::endl << Qt::endl << QString::fromUtf8(kUsage);
+    return ExitUsage;
+}
 
 int runExportBtb(CliContext &context, const QStringList &args);
 int runExportDoc(CliContext &context, const QStringList &args);
 
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(dropQtMessages);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ezh-signals-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(EZH_VERSION));
+    // Qt's own texts that reach a message (a file's error string) in Russian,
+    // like everything else the tool prints.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
     CliContext context;
     QStringList args = app.arguments().mid(1);
 
@@ -46,22 +97,24 @@ int main(int argc, char *argv[])
     while (!args.isEmpty() && args.first().startsWith(QLatin1Char('-'))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
-            context.out << kUsage;
+            context.out << QString::fromUtf8(kUsage);
             return ExitDone;
         }
         if (option == QLatin1String("--version")) {
             context.out << "ezh-signals-cli " << EZH_VERSION << Qt::endl;
             return ExitDone;
         }
-        if (option == QLatin1String("--settings") && !args.isEmpty()) {
+        if (option == QLatin1String("--settings")) {
+            if (args.isEmpty())
+                return usageError(context, QStringLiteral("--settings: не указан файл настроек"));
             settingsFile = args.takeFirst();
             haveSettingsFile = true;
             continue;
         }
-        return usageError(context, QStringLiteral("unknown option: ") + option);
+        return usageError(context, QStringLiteral("неизвестный параметр: ") + option);
     }
     if (args.isEmpty())
-        return usageError(context, QStringLiteral("no command given"));
+        return usageError(context, QStringLiteral("не указана команда"));
 
     if (haveSettingsFile) {
         QString error;
@@ -75,14 +128,11 @@ int main(int argc, char *argv[])
     }
 
     const QString command = args.takeFirst();
-    if (command == QLatin1String("check")) {
-        if (args.isEmpty())
-            return usageError(context, QStringLiteral("check: no file given"));
+    if (command == QLatin1String("check"))
         return runCheck(context, args);
-    }
     if (command == QLatin1String("export-btb"))
         return runExportBtb(context, args);
     if (command == QLatin1String("export-doc"))
         return runExportDoc(context, args);
-    return usageError(context, QStringLiteral("unknown command: ") + command);
+    return usageError(context, QStringLiteral("неизвестная команда: ") + command);
 }

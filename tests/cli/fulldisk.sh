@@ -40,7 +40,8 @@ for run in "btb:export-btb project.prk machine.btb --on-existing yes --add" "wor
     set -e
     if [ "$code" -ne 1 ]; then echo "$args: exit $code, expected 1: $err"; fail=1; fi
     case "$err" in
-        *"No space left on device"*) ;;
+        # Russian where the Qt translation is installed, else English.
+        *"No space left on device"* | *"Нет свободного места на устройстве"*) ;;
         *) echo "$args: the reason is not named: $err"; fail=1 ;;
     esac
 done

@@ -4,6 +4,7 @@
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
+#include "find/findpanel.h"
 #include "main/mainactions.h"
 #include "main/mainform.h"
 #include "project/projectcontroller.h"
@@ -15,6 +16,12 @@
 #include "text/linefile.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -35,6 +42,10 @@ private slots:
     void activatingAPinProblemOpensItsDocumentAtTheCell();
     void activatingARowProblemSelectsTheRowOfTheProjectWindow();
     void aCleanProjectSaysSoAndTheClosedDockComesBack();
+    void showsSeveritiesAndHidesNotesOnRequest();
+    void withoutAProjectSaysThereIsNone();
+    void followsChangesOfTheProjectWithoutOpeningWindows();
+    void firstLayoutKeepsTheProblemsReadable();
 
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
@@ -112,7 +123,7 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
     QVector<ProjectProblem::Kind> kinds;
     for (const ProjectProblem &problem : panel->problems())
         kinds << problem.kind;
-    QCOMPARE(kinds, (QVector<ProjectProblem::Kind>{ ProjectProblem::EmptySignal, ProjectProblem::DuplicateSignal,
+    QCOMPARE(kinds, (QVector<ProjectProblem::Kind>{ ProjectProblem::SparePins, ProjectProblem::DuplicateSignal,
                                                     ProjectProblem::NoFile }));
     QTableWidget *list = panel->list();
     QCOMPARE(list->rowCount(), 3);
@@ -145,7 +156,7 @@ void TestCheckPanel::activatingAPinProblemOpensItsDocumentAtTheCell()
         bool byKey;
     };
     const Case cases[] = { { ProjectProblem::DuplicateSignal, path("b2.st"), 2, false },
-                           { ProjectProblem::EmptySignal, path("b1.st"), 1, true } };
+                           { ProjectProblem::SparePins, path("b1.st"), 1, true } };
     for (const Case &c : cases) {
         const int line = lineOf(c.kind);
         QVERIFY(line >= 0);
@@ -195,7 +206,7 @@ void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
     CheckPanel *panel = m_form->checkPanel();
     QVERIFY(panel->problems().isEmpty());
     QCOMPARE(panel->list()->rowCount(), 1);
-    QCOMPARE(panel->list()->item(0, 0)->text(), QStringLiteral("Проблем не найдено"));
+    QCOMPARE(panel->list()->item(0, CheckPanel::ProblemColumn)->text(), QStringLiteral("Проблем не найдено"));
     // The line stands for no problem: activating it does nothing.
     panel->openProblem(0);
     QVERIFY(!m_form->projectController()->window()->isVisible());
@@ -207,8 +218,113 @@ void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
     m_form->checkPanel()->runCheck();
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->problems().size(), 1);
-    QCOMPARE(panel->problems().first().kind, ProjectProblem::EmptySignal);
-    QCOMPARE(panel->list()->item(0, 0)->text(), panel->problems().first().message);
+    QCOMPARE(panel->problems().first().kind, ProjectProblem::SparePins);
+    QCOMPARE(panel->list()->item(0, CheckPanel::ProblemColumn)->text(), panel->problems().first().message);
+}
+
+void TestCheckPanel::showsSeveritiesAndHidesNotesOnRequest()
+{
+    writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
+    writeBoard("b2.st", 0x310, { "door", "Fan", "Pump" });
+    loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310", "DI8??" });
+    m_form->checkPanel()->runCheck();
+    CheckPanel *panel = m_form->checkPanel();
+    QTableWidget *list = panel->list();
+    QCOMPARE(list->rowCount(), 3);
+    const QStringList severities = { "замечание", "ошибка", "ошибка" };
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(list->item(i, CheckPanel::SeverityColumn)->text(), severities.at(i));
+    // The note sums up the connector's spare pins.
+    QCOMPARE(list->item(0, CheckPanel::PinColumn)->text(), m_library.FindBoard("DI8")->connectors.at(0).pins.at(1).pinLabel);
+    QCOMPARE(panel->summary()->text(), QStringLiteral("Ошибок: 2, замечаний: 1"));
+
+    panel->hideNotesOption()->click();
+    QVERIFY(list->isRowHidden(0));
+    QVERIFY(!list->isRowHidden(1) && !list->isRowHidden(2));
+    QCOMPARE(panel->summary()->text(), QStringLiteral("Ошибок: 2, замечаний: 1 (замечания скрыты)"));
+    // A rerun keeps them hidden.
+    panel->refreshButton()->click();
+    QVERIFY(list->isRowHidden(0));
+    panel->hideNotesOption()->click();
+    QVERIFY(!list->isRowHidden(0));
+}
+
+void TestCheckPanel::withoutAProjectSaysThereIsNone()
+{
+    m_form->actions().CheckPrjAction->trigger();
+    CheckPanel *panel = m_form->checkPanel();
+    QVERIFY(panel->isVisible());
+    QVERIFY(panel->problems().isEmpty());
+    QCOMPARE(panel->list()->rowCount(), 1);
+    QCOMPARE(panel->list()->item(0, CheckPanel::ProblemColumn)->text(), QStringLiteral("Проект не открыт: проверять нечего"));
+    QCOMPARE(panel->summary()->text(), QStringLiteral("Проект не открыт"));
+    QVERIFY(m_dialogs->messages.isEmpty());
+
+    // Opening a project checks it.
+    writeBoard("b1.st", 0x300, { "A", "", "C" });
+    loadProject({ "DI8?" + path("b1.st") + "?300" });
+    QTRY_COMPARE(panel->problems().size(), 1);
+    QCOMPARE(panel->problems().first().kind, ProjectProblem::SparePins);
+}
+
+// Edits rerun the check once they pause; the reruns look at the open
+// documents and read the other boards' files, never opening a window.
+void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
+{
+    writeBoard("b1.st", 0x300, { "A", "B", "C" });
+    writeBoard("b2.st", 0x310, { "D", "E", "F" });
+    loadProject({ "DI8?" + path("b1.st") + "?300" });
+    m_form->checkPanel()->runCheck();
+    CheckPanel *panel = m_form->checkPanel();
+    QVERIFY(panel->problems().isEmpty());
+    QCOMPARE(m_form->documentManager()->documents().size(), 1);
+    QSignalSpy reruns(panel, &CheckPanel::checkFinished);
+
+    // A burst of edits in the open document: one rerun, with the last state.
+    SignalTable *document = m_form->documentManager()->documents().first()->document();
+    document->setSignal(0, 1, QString());
+    document->setSignal(0, 2, QString());
+    document->setSignal(0, 2, QStringLiteral("C"));
+    QTRY_COMPARE(reruns.size(), 1);
+    QCOMPARE(panel->problems().size(), 1);
+    QCOMPARE(panel->problems().first().kind, ProjectProblem::SparePins);
+    QTest::qWait(2 * CheckPanel::kRerunDelayMs);
+    QCOMPARE(reruns.size(), 1);
+
+    // Closing the document without saving drops the edit: the file counts.
+    m_form->documentManager()->subWindowOf(m_form->documentManager()->documents().first())->close();
+    QTRY_COMPARE(reruns.size(), 2);
+    QTRY_VERIFY(m_form->documentManager()->documents().isEmpty());
+    QVERIFY(panel->problems().isEmpty());
+
+    // A changed row of the project: the new board's file is read, not opened.
+    m_form->projectController()->project()->setRows(
+            Project::RackGrid, { BoardRow{ "DI8", path("b2.st"), "300" }, BoardRow{ "DI8", path("none.st"), "" } });
+    QTRY_COMPARE(reruns.size(), 3);
+    QCOMPARE(panel->problems().size(), 1);
+    QCOMPARE(panel->problems().first().kind, ProjectProblem::FileNotOpened);
+    QVERIFY(m_form->documentManager()->documents().isEmpty());
+
+    // "Обновить" checks at once.
+    panel->refreshButton()->click();
+    QCOMPARE(reruns.size(), 4);
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+// Docked where the find panel is, the check still gets the whole width (as a
+// tab in front of it), and the problem column most of that.
+void TestCheckPanel::firstLayoutKeepsTheProblemsReadable()
+{
+    m_form->resize(1000, 700);
+    m_form->findPanel()->showPanel();
+    writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
+    loadProject({ "DI8?" + path("b1.st") + "?300" });
+    m_form->checkPanel()->runCheck();
+    CheckPanel *panel = m_form->checkPanel();
+    QTRY_VERIFY(panel->width() >= m_form->width() * 9 / 10);
+    QCOMPARE(m_form->tabifiedDockWidgets(panel), QList<QDockWidget *>{ m_form->findPanel() });
+    QVERIFY(panel->height() >= 5 * panel->list()->verticalHeader()->defaultSectionSize());
+    QVERIFY(panel->list()->columnWidth(CheckPanel::ProblemColumn) >= panel->list()->viewport()->width() / 2);
 }
 
 QTEST_MAIN(TestCheckPanel)

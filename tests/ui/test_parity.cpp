@@ -1,6 +1,7 @@
 #include "board/boardlibrary.h"
 #include "btb/btbexportcommand.h"
 #include "check/projectcheck.h"
+#include "cliboardlibrary.h"
 #include "clidocumentsource.h"
 #include "common/windowprompt.h"
 #include "doc/documentmanager.h"
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<WindowPrompt> m_windowPrompt;
     RecordingPrompt m_cliPrompt;
     UserPrompt *m_prompt = nullptr;
+    std::unique_ptr<CliBoardLibrary> m_cliLibrary;
     std::unique_ptr<DocumentSource> m_documents;
     AppSettings m_settings;
     Project m_project;
@@ -130,6 +132,7 @@ void TestParity::init()
 void TestParity::cleanup()
 {
     m_documents.reset();
+    m_cliLibrary.reset();
     m_windowPrompt.reset();
     if (m_form) {
         for (DocumentWindow *document : m_form->documentManager()->documents())
@@ -177,7 +180,8 @@ void TestParity::makeSource(Side side)
         m_documents = std::make_unique<WindowDocumentSource>(*m_form->documentManager());
         m_prompt = m_windowPrompt.get();
     } else {
-        m_documents = std::make_unique<CliDocumentSource>(m_settings.plataFileName, m_cliPrompt);
+        m_cliLibrary = std::make_unique<CliBoardLibrary>(m_settings);
+        m_documents = std::make_unique<CliDocumentSource>(*m_cliLibrary, m_cliPrompt);
         m_prompt = &m_cliPrompt;
     }
 }

@@ -8,7 +8,6 @@
 #include "text/linefile.h"
 
 #include <QDir>
-#include <QSettings>
 
 namespace Generator {
 
@@ -150,23 +149,19 @@ bool writeSignalFiles(const QDir &dir, QString *error)
                          signalFile("Sys", "SYS_in", 256, "SYS_out", 592, QString()), error);
 }
 
+// The command line's settings file is plain INI text: a value is the rest of
+// its line, so the paths are written as they are, in UTF-8.
 bool writeSettings(const QDir &dir, QString *error)
 {
-    const QString path = dir.absoluteFilePath("settings.ini");
-    QFile::remove(path);
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup("TMainForm");
-    settings.setValue("PlataFileName", dir.absoluteFilePath("boards.pl"));
-    settings.setValue("PultTokarFileName", dir.absoluteFilePath("tokar.txt"));
-    settings.setValue("PultBoshFileName", dir.absoluteFilePath("bosch.txt"));
-    settings.setValue("SysFileName", dir.absoluteFilePath("sys.txt"));
-    settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        *error = path + QStringLiteral(": не удаётся записать файл");
-        return false;
-    }
-    return true;
+    const QStringList lines = {
+        QStringLiteral("[TMainForm]"),
+        QStringLiteral("PlataFileName=") + dir.absoluteFilePath("boards.pl"),
+        QStringLiteral("PultTokarFileName=") + dir.absoluteFilePath("tokar.txt"),
+        QStringLiteral("PultBoshFileName=") + dir.absoluteFilePath("bosch.txt"),
+        QStringLiteral("SysFileName=") + dir.absoluteFilePath("sys.txt"),
+    };
+    return LineFile::writeBytes(dir.absoluteFilePath("settings.ini"),
+                                (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), error);
 }
 
 } // namespace

@@ -45,14 +45,19 @@ void writeFixedEntries(IniFile &ini, UserPrompt &prompt)
     }
 }
 
-bool readSignalFile(const QString &path, const char *setting, QStringList *lines, QString *error)
+// setting: the setting that names the file, described for messages (key
+// and settings file), so that the user knows where to mend a wrong path.
+bool readSignalFile(const QString &path, const QString &setting, QStringList *lines, QString *error)
 {
     // "0" is what the settings hold before the user has chosen a file.
     if (path.isEmpty() || path == QLatin1String("0")) {
-        *error = QStringLiteral("Не задан файл сигналов (настройка \"%1\")").arg(QLatin1String(setting));
+        *error = QStringLiteral("Не задан файл сигналов (%1)").arg(setting);
         return false;
     }
-    return LineFile::readLines(path, lines, error);
+    if (LineFile::readLines(path, lines, error))
+        return true;
+    *error += QStringLiteral(" (%1)").arg(setting);
+    return false;
 }
 
 void writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, const QStringList &lines,
@@ -95,11 +100,13 @@ QString panelFileFor(int pultKind, const AppSettings &settings)
 bool ReadSystemSignalFiles(const AppSettings &settings, int pultKind, SystemSignalFiles *files,
                            QString *error)
 {
-    const char *panelSetting = pultKind == kBoschPanel ? "PultBoshFileName" : "PultTokarFileName";
+    const QString panelSetting = settings.describeSetting(
+            pultKind == kBoschPanel ? QStringLiteral("PultBoshFileName") : QStringLiteral("PultTokarFileName"));
     files->panelPath = panelFileFor(pultKind, settings);
     files->systemPath = settings.sysFileName;
     return readSignalFile(files->panelPath, panelSetting, &files->panelLines, error)
-            && readSignalFile(files->systemPath, "SysFileName", &files->systemLines, error);
+            && readSignalFile(files->systemPath, settings.describeSetting(QStringLiteral("SysFileName")),
+                              &files->systemLines, error);
 }
 
 void WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files,

@@ -71,10 +71,11 @@ private:
                 .arg(boardText(place), place.connectorName, place.pinLabel);
     }
 
-    void add(ProjectProblem::Kind kind, const ProblemPlace &place, const QString &message,
-             const ProblemPlace &other = ProblemPlace())
+    ProjectProblem &add(ProjectProblem::Kind kind, const ProblemPlace &place, const QString &message,
+                        const ProblemPlace &other = ProblemPlace())
     {
-        m_problems.append({kind, message, place, other});
+        m_problems.append({kind, ProjectProblem::severityOf(kind), message, place, other, {}});
+        return m_problems.last();
     }
 
     void checkGrid(Project::Grid grid)
@@ -155,26 +156,47 @@ private:
     void checkPins(const SignalTable &document, ProblemPlace place)
     {
         for (int c = 0; c < document.connectorCount(); ++c) {
-            const Connector &connector = document.connector(c);
             place.connector = c;
-            place.connectorName = connector.name;
-            for (int p = 0; p < connector.pinCount(); ++p) {
-                const Pin &pin = connector.pins.at(p);
-                if (!pin.carriesBit())
-                    continue;
-                place.pin = p;
-                place.pinLabel = pin.pinLabel.isEmpty() ? QString::number(p + 1) : pin.pinLabel;
-                checkName(BtbNames::bitName(pin.signal), place);
-            }
+            checkConnector(document.connector(c), place);
         }
+    }
+
+    void checkConnector(const Connector &connector, ProblemPlace place)
+    {
+        place.connectorName = connector.name;
+        ProblemPlace firstSpare;
+        QStringList spareLabels;
+        for (int p = 0; p < connector.pinCount(); ++p) {
+            const Pin &pin = connector.pins.at(p);
+            if (!pin.carriesBit())
+                continue;
+            place.pin = p;
+            place.pinLabel = pin.pinLabel.isEmpty() ? QString::number(p + 1) : pin.pinLabel;
+            const QString name = BtbNames::bitName(pin.signal);
+            if (!name.isEmpty()) {
+                checkName(name, place);
+                continue;
+            }
+            if (spareLabels.isEmpty())
+                firstSpare = place;
+            spareLabels.append(place.pinLabel);
+        }
+        if (!spareLabels.isEmpty())
+            addSparePins(firstSpare, spareLabels);
+    }
+
+    // Real machines always leave pins spare, so they are summed up per
+    // connector instead of drowning the errors in one line per pin.
+    void addSparePins(const ProblemPlace &first, const QStringList &labels)
+    {
+        const QString message = QStringLiteral("%1, разъём %2, свободных контактов: %3 (%4)")
+                                        .arg(boardText(first), first.connectorName,
+                                             QString::number(labels.size()), labels.join(QStringLiteral(", ")));
+        add(ProjectProblem::SparePins, first, message).pinLabels = labels;
     }
 
     void checkName(const QString &name, const ProblemPlace &place)
     {
-        if (name.isEmpty()) {
-            add(ProjectProblem::EmptySignal, place, pinText(place) + QStringLiteral(": нет сигнала"));
-            return;
-        }
         if (!BtbNames::isSafeBitName(name)) {
             add(ProjectProblem::UnwritableSignal, place,
                 QStringLiteral("%1: сигнал \"%2\" нельзя записать в .btb "

@@ -7,7 +7,8 @@ class DocumentSource;
 class Project;
 
 // The project check: everything in a project that would make its driver and
-// bit table or its wiring documentation wrong, found before an export runs.
+// bit table or its wiring documentation wrong (errors), and the spare pins
+// (notes), found before an export runs.
 //
 // The rows are walked as the exports walk them: the rack grid top to bottom,
 // then, for a project of kind 3, the CAN grid. Unlike the exports' board
@@ -26,12 +27,14 @@ class Project;
 // Per bit pin (byteNo 0..500) of the row's document, in connector and pin
 // order, with the name formed as the driver and bit table forms its keys
 // (BtbNames::bitName: trimmed, blanks to "_"):
-//   EmptySignal        the name is empty, so the bit gets no entry;
 //   UnwritableSignal   the export refuses the name (BtbNames::isSafeBitName);
 //   DuplicateSignal    an earlier bit pin of the project has the same name,
 //                      compared as the table compares keys (IniFile::fold,
 //                      letter case ignored): the export would ask to
 //                      overwrite it or add it renamed.
+// After the bit pins of each connector:
+//   SparePins          a note: the bit pins whose name is empty (they get no
+//                      entry), counted and listed by label in one problem.
 // After the walk, for every pair of rack boards:
 //   AddressOverlap     their address ranges overlap. A rack board occupies
 //                      the bytes [base, base + highest byteNo of its bit pins
@@ -42,7 +45,7 @@ class Project;
 //
 // Every DocumentForFile call goes through documents, so the window opens the
 // documents it does not have open yet, as the exports do. Documents are only
-// read, never changed. Returns the problems in the order found; an empty
-// list means the project is fit for export.
+// read, never changed. Returns the problems in the order found; a list
+// without errors means the project is fit for export.
 ProjectProblems CheckProject(const Project &project, DocumentSource &documents,
                              const BoardLibrary &library);

@@ -3,6 +3,7 @@
 #include "project/project.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // Where a problem of the project check sits, detailed enough for the window
@@ -24,10 +25,13 @@ struct ProblemPlace
     bool hasPin() const { return connector >= 0 && pin >= 0; }
 };
 
-// One thing that would make the driver and bit table or the wiring
-// documentation of the project wrong.
+// One thing the project check found: an error makes the driver and bit
+// table or the wiring documentation of the project wrong or impossible; a
+// note is worth a look but normal on a real machine (spare pins).
 struct ProjectProblem
 {
+    enum Severity { Error, Note };
+
     enum Kind {
         NoFile,             // a board row without a file name: the exports stop at it
         FileNotOpened,      // the row's file does not exist or is not a signal table file
@@ -35,13 +39,14 @@ struct ProjectProblem
         BoardNotInLibrary,  // the row's board type is not in the board library
         BoardNameMismatch,  // the file belongs to another board type than its row says
         SameFileTwice,      // a file already named by an earlier row: exported twice
-        EmptySignal,        // a bit pin without a signal: the bit is left out of the table
+        SparePins,          // bit pins of one connector without a signal (a note): left out of the table
         UnwritableSignal,   // a signal the driver and bit table cannot carry
         DuplicateSignal,    // a signal name that an earlier bit pin has already
         AddressOverlap,     // two rack boards whose address ranges overlap
     };
 
     Kind kind = NoFile;
+    Severity severity = Error;
     // One line in Russian that names the board, connector and pin (or the
     // project row) itself, so that it can be shown or printed as it is.
     QString message;
@@ -49,6 +54,11 @@ struct ProjectProblem
     // DuplicateSignal: the bit pin that has the name first; AddressOverlap:
     // the earlier board; SameFileTwice: the earlier row. Otherwise unset.
     ProblemPlace otherPlace;
+    // SparePins: the labels of the connector's spare pins, in pin order;
+    // place is the first of them.
+    QStringList pinLabels;
+
+    static Severity severityOf(Kind kind) { return kind == SparePins ? Note : Error; }
 };
 
 using ProjectProblems = QVector<ProjectProblem>;

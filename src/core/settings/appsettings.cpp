@@ -1,5 +1,6 @@
 #include "appsettings.h"
 
+#include "settings/plainini.h"
 #include "text/linefile.h"
 
 #include <QFileInfo>
@@ -79,22 +80,22 @@ void AppSettings::save(QSettings &store) const
 
 bool AppSettings::loadPlainFile(const QString &path, AppSettings *settings, QString *error)
 {
-    if (!QFileInfo::exists(path)) {
-        *error = QStringLiteral("%1: файл настроек не найден").arg(path);
+    PlainIni file;
+    if (!PlainIni::read(path, &file, error))
         return false;
-    }
-    QSettings store(path, QSettings::IniFormat);
-    if (store.status() != QSettings::NoError) {
-        *error = QStringLiteral("%1: файл настроек не читается").arg(path);
-        return false;
-    }
-    store.beginGroup(kGroup);
-    settings->plataFileName = store.value(kPlata).toString();
-    settings->pultTokarFileName = store.value(kPultTokar).toString();
-    settings->pultBoshFileName = store.value(kPultBosh).toString();
-    settings->sysFileName = store.value(kSys, QStringLiteral("0")).toString();
-    store.endGroup();
+    settings->plataFileName = file.value(kGroup, kPlata);
+    settings->pultTokarFileName = file.value(kGroup, kPultTokar);
+    settings->pultBoshFileName = file.value(kGroup, kPultBosh);
+    settings->sysFileName = file.value(kGroup, kSys, QStringLiteral("0"));
+    settings->settingsFile = path;
     return true;
+}
+
+QString AppSettings::describeSetting(const QString &key) const
+{
+    if (settingsFile.isEmpty())
+        return QStringLiteral("настройка \"%1\"").arg(key);
+    return QStringLiteral("настройка \"%1\" в файле %2").arg(key, settingsFile);
 }
 
 QString AppSettings::scramble(const QString &text)

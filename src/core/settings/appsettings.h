@@ -22,7 +22,8 @@ public:
     RecentList recentDocuments{kRecentDocuments};
     RecentList recentProjects{kRecentProjects};
     // The file these settings were read from, when they live in a file: a
-    // command must never write its result over it.
+    // command must never write its result over it, and a message about a
+    // setting says where to mend it.
     QString settingsFile;
 
     // Every file the settings name, the settings file itself included.
@@ -34,9 +35,15 @@ public:
     // Writes the main window's group, "FormVersion" included.
     void save(QSettings &store) const;
 
-    // The batch tool's settings file: the same group and value names, with
-    // "PlataFileName" in clear. Returns false with *error naming the file.
+    // The batch tool's settings file, a plain INI written by hand (see
+    // PlainIni): the same group and value names, with "PlataFileName" in
+    // clear. Sets settingsFile to path. Returns false with *error naming the
+    // file (and the line), leaving *settings as it was.
     static bool loadPlainFile(const QString &path, AppSettings *settings, QString *error);
+
+    // For messages: the setting key (a value name such as "PlataFileName")
+    // and, when known, the file it is kept in.
+    QString describeSetting(const QString &key) const;
 
     // "PlataFileName" is kept scrambled in the per-user store: each code page
     // 1251 byte is xor-ed with a five-character key and written as two

@@ -1,73 +1,290 @@
 #include "checkpanel.h"
 
+#include "check/checkdocumentsource.h"
+
 #include "board/boardlibrary.h"
 #include "check/projectcheck.h"
-#include "doc/documentwindow.h"
 #include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
+#include "doc/signaltable.h"
 #include "doc/windowdocumentsource.h"
 #include "project/boardrowsmodel.h"
+#include "project/project.h"
 #include "project/projectcontroller.h"
 #include "project/projectwindow.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSet>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString severityText(ProjectProblem::Severity severity)
+{
+    return severity == ProjectProblem::Note ? QStringLiteral("замечание") : QStringLiteral("ошибка");
+}
+
+} // namespace
 
 CheckPanel::CheckPanel(DocumentManager &documents, ProjectController &project, QMainWindow *host)
-    : QDockWidget(QStringLiteral("Проверка проекта"), host), m_documents(documents), m_project(project)
+    : QDockWidget(QStringLiteral("Проверка проекта"), host), m_documents(documents), m_project(project), m_host(host)
 {
     setObjectName(QStringLiteral("CheckPanel"));
-    m_list = new QTableWidget(0, ColumnCount, this);
+    setWidget(buildContents());
+    m_rerunTimer = new QTimer(this);
+    m_rerunTimer->setSingleShot(true);
+    m_rerunTimer->setInterval(kRerunDelayMs);
+    connect(m_rerunTimer, &QTimer::timeout, this, &CheckPanel::rerunIfDue);
+    watchProject();
+    host->addDockWidget(Qt::BottomDockWidgetArea, this);
+    hide();
+}
+
+QWidget *CheckPanel::buildContents()
+{
+    auto *contents = new QWidget(this);
+    m_summary = new QLabel(contents);
+    m_hideNotes = new QCheckBox(QStringLiteral("Скрыть замечания"), contents);
+    m_hideNotes->setToolTip(QStringLiteral("Показывать только ошибки"));
+    m_refresh = new QPushButton(QStringLiteral("Обновить"), contents);
+    m_refresh->setToolTip(QStringLiteral("Проверить проект ещё раз"));
+    connect(m_hideNotes, &QCheckBox::toggled, this, [this] { applyNoteFilter(); });
+    connect(m_refresh, &QPushButton::clicked, this, &CheckPanel::refresh);
+
+    m_list = new QTableWidget(0, ColumnCount, contents);
     m_list->setObjectName(QStringLiteral("CheckList"));
-    m_list->setHorizontalHeaderLabels({ QStringLiteral("Проблема"), QStringLiteral("Плата"),
+    m_list->setHorizontalHeaderLabels({ QStringLiteral("Вид"), QStringLiteral("Проблема"), QStringLiteral("Плата"),
                                         QStringLiteral("Разъём"), QStringLiteral("Контакт") });
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setSectionResizeMode(ProblemColumn, QHeaderView::Stretch);
     m_list->setWordWrap(false);
-    setWidget(m_list);
+    m_list->setTextElideMode(Qt::ElideMiddle);
+    QHeaderView *header = m_list->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(ProblemColumn, QHeaderView::Stretch);
     connect(m_list, &QTableWidget::cellActivated, this, [this](int row, int) { openProblem(row); });
-    host->addDockWidget(Qt::BottomDockWidgetArea, this);
-    hide();
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(m_summary, 1);
+    bar->addWidget(m_hideNotes);
+    bar->addWidget(m_refresh);
+    auto *layout = new QVBoxLayout(contents);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addWidget(m_list);
+    return contents;
+}
+
+// The project's rows and the library decide what is checked; the documents
+// are watched from each run on (see watchDocuments).
+void CheckPanel::watchProject()
+{
+    const Project *project = m_project.project();
+    connect(project, &Project::kindChanged, this, &CheckPanel::scheduleRerun);
+    connect(project, &Project::rowsChanged, this, &CheckPanel::scheduleRerun);
+    connect(project, &Project::rowChanged, this, &CheckPanel::scheduleRerun);
+    connect(project, &Project::projectReplaced, this, &CheckPanel::scheduleRerun);
+    connect(&m_documents, &DocumentManager::boardLibraryChanged, this, &CheckPanel::scheduleRerun);
+    // A board opened after the last run becomes the active window.
+    connect(m_documents.mdiArea(), &QMdiArea::subWindowActivated, this, &CheckPanel::watchDocuments);
+}
+
+// Every open document that a row of the project names: an edit in it, or
+// closing it (its unsaved edits go), changes what the check finds.
+void CheckPanel::watchDocuments()
+{
+    const Project *project = m_project.project();
+    QSet<QString> files;
+    for (Project::Grid grid : { Project::RackGrid, Project::CanGrid }) {
+        for (const BoardRow &row : project->rows(grid))
+            files.insert(row.fileName);
+    }
+    for (DocumentWindow *child : m_documents.documents()) {
+        if (!files.contains(child->fileName()))
+            continue;
+        const SignalTable *document = child->document();
+        connect(document, &SignalTable::pinChanged, this, &CheckPanel::scheduleRerun, Qt::UniqueConnection);
+        connect(document, &SignalTable::baseAddressChanged, this, &CheckPanel::scheduleRerun, Qt::UniqueConnection);
+        connect(document, &SignalTable::structureChanged, this, &CheckPanel::scheduleRerun, Qt::UniqueConnection);
+        connect(document, &QObject::destroyed, this, &CheckPanel::scheduleRerun, Qt::UniqueConnection);
+    }
+}
+
+void CheckPanel::scheduleRerun()
+{
+    if (m_checked)
+        m_rerunTimer->start();
+}
+
+void CheckPanel::rerunIfDue()
+{
+    if (isVisible())
+        refresh();
+    else
+        m_stale = true;
+}
+
+void CheckPanel::showEvent(QShowEvent *event)
+{
+    QDockWidget::showEvent(event);
+    placeFirstTime();
+    if (m_stale)
+        QTimer::singleShot(0, this, &CheckPanel::refresh);
+}
+
+bool CheckPanel::hasProject() const
+{
+    return m_project.project()->projectKind() != Project::NoKind;
 }
 
 void CheckPanel::runCheck()
 {
+    // Loaded here, where a broken library may be reported once, and not by
+    // the reruns, which follow every edit.
     m_documents.ensureBoardLibrary();
-    // Without a library every board is reported as unknown, which is what
-    // the exports would run into.
-    const BoardLibrary noLibrary;
-    const BoardLibrary *library = m_documents.boardLibrary() ? m_documents.boardLibrary() : &noLibrary;
     WindowDocumentSource documents(m_documents);
-    m_problems = CheckProject(*m_project.project(), documents, *library);
-    fill();
+    checkWith(documents);
     show();
     raise();
 }
 
+void CheckPanel::refresh()
+{
+    CheckDocumentSource documents(m_documents.documents(), m_documents.boardLibrary());
+    checkWith(documents);
+}
+
+void CheckPanel::checkWith(DocumentSource &documents)
+{
+    if (!hasProject()) {
+        showProblems({});
+        return;
+    }
+    // Without a library every board is reported as unknown, which is what
+    // the exports would run into.
+    const BoardLibrary noLibrary;
+    const BoardLibrary *library = m_documents.boardLibrary() ? m_documents.boardLibrary() : &noLibrary;
+    showProblems(CheckProject(*m_project.project(), documents, *library));
+}
+
+void CheckPanel::showProblems(const ProjectProblems &problems)
+{
+    m_checked = true;
+    m_stale = false;
+    m_rerunTimer->stop();
+    m_problems = problems;
+    fill();
+    watchDocuments();
+    emit checkFinished();
+}
+
 void CheckPanel::fill()
 {
+    const int currentRow = m_list->currentRow();
     m_list->clearContents();
+    m_list->clearSpans();
+    m_list->setRowCount(0);
+    updateSummary();
+    if (!hasProject()) {
+        fillMessageLine(QStringLiteral("Проект не открыт: проверять нечего"));
+        return;
+    }
     if (m_problems.isEmpty()) {
-        m_list->setRowCount(1);
-        m_list->setItem(0, ProblemColumn, new QTableWidgetItem(QStringLiteral("Проблем не найдено")));
+        fillMessageLine(QStringLiteral("Проблем не найдено"));
         return;
     }
     m_list->setRowCount(m_problems.size());
+    const QIcon errorIcon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    const QIcon noteIcon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
     for (int i = 0; i < m_problems.size(); ++i) {
         const ProjectProblem &problem = m_problems.at(i);
         const ProblemPlace &place = problem.place;
+        const bool note = problem.severity == ProjectProblem::Note;
+        const QString pins = problem.pinLabels.isEmpty() ? place.pinLabel : problem.pinLabels.join(QStringLiteral(", "));
+        m_list->setItem(i, SeverityColumn, new QTableWidgetItem(note ? noteIcon : errorIcon, severityText(problem.severity)));
         m_list->setItem(i, ProblemColumn, new QTableWidgetItem(problem.message));
         m_list->setItem(i, BoardColumn, new QTableWidgetItem(place.boardName));
         m_list->setItem(i, ConnectorColumn, new QTableWidgetItem(place.hasPin() ? place.connectorName : QString()));
-        m_list->setItem(i, PinColumn, new QTableWidgetItem(place.hasPin() ? place.pinLabel : QString()));
+        m_list->setItem(i, PinColumn, new QTableWidgetItem(place.hasPin() ? pins : QString()));
         m_list->item(i, ProblemColumn)->setToolTip(problem.message);
+        m_list->item(i, PinColumn)->setToolTip(m_list->item(i, PinColumn)->text());
     }
-    m_list->resizeColumnsToContents();
-    m_list->horizontalHeader()->setSectionResizeMode(ProblemColumn, QHeaderView::Stretch);
+    for (int column : { SeverityColumn, BoardColumn, ConnectorColumn })
+        m_list->resizeColumnToContents(column);
+    applyNoteFilter();
+    if (currentRow >= 0 && currentRow < m_problems.size())
+        m_list->setCurrentCell(currentRow, ProblemColumn);
+}
+
+// One line that stands for no problem: activating it does nothing.
+void CheckPanel::fillMessageLine(const QString &text)
+{
+    m_list->setRowCount(1);
+    m_list->setItem(0, ProblemColumn, new QTableWidgetItem(text));
+    m_list->setSpan(0, ProblemColumn, 1, ColumnCount - ProblemColumn);
+}
+
+void CheckPanel::applyNoteFilter()
+{
+    const bool hide = m_hideNotes->isChecked();
+    for (int i = 0; i < m_problems.size() && i < m_list->rowCount(); ++i)
+        m_list->setRowHidden(i, hide && m_problems.at(i).severity == ProjectProblem::Note);
+    updateSummary();
+}
+
+void CheckPanel::updateSummary()
+{
+    if (!hasProject()) {
+        m_summary->setText(QStringLiteral("Проект не открыт"));
+        return;
+    }
+    int errors = 0;
+    for (const ProjectProblem &problem : m_problems)
+        errors += problem.severity == ProjectProblem::Error ? 1 : 0;
+    const int notes = m_problems.size() - errors;
+    QString text = QStringLiteral("Ошибок: %1, замечаний: %2").arg(errors).arg(notes);
+    if (notes > 0 && m_hideNotes->isChecked())
+        text += QStringLiteral(" (замечания скрыты)");
+    m_summary->setText(text);
+}
+
+// Docked beside another panel of the bottom area (find), the check would
+// get half the width, too little for its problem texts: the first time it
+// appears it shares that panel's place as a tab instead, in front, a few
+// lines high.
+void CheckPanel::placeFirstTime()
+{
+    if (m_placed || isFloating())
+        return;
+    m_placed = true;
+    QTimer::singleShot(0, this, [this] {
+        for (QDockWidget *other : m_host->findChildren<QDockWidget *>()) {
+            if (other != this && other->isVisible() && !other->isFloating()
+                    && m_host->dockWidgetArea(other) == m_host->dockWidgetArea(this)) {
+                m_host->tabifyDockWidget(other, this);
+                break;
+            }
+        }
+        raise();
+        const int lines = 8;
+        const int height = m_list->horizontalHeader()->sizeHint().height()
+                + lines * m_list->verticalHeader()->defaultSectionSize() + m_refresh->sizeHint().height()
+                + 4 * style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+        m_host->resizeDocks({ this }, { height }, Qt::Vertical);
+    });
 }
 
 void CheckPanel::openProblem(int row)

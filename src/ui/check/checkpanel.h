@@ -4,43 +4,91 @@
 
 #include <QDockWidget>
 
+class DocumentSource;
 class DocumentManager;
 class ProjectController;
 class QMainWindow;
+class QCheckBox;
+class QLabel;
+class QPushButton;
 class QTableWidget;
+class QTimer;
 
 // The dock "Проверка проекта" at the bottom of the main window: the
-// problems the project check found, one line each, with the board,
-// connector and pin. Activating a line (double-click, Enter) opens the
-// board's document at the pin, or, for a problem of a project row, shows
-// the project window with that row selected. Hidden until the first check.
+// problems the project check found, one line each with its severity
+// (error or note), the board, connector and pin; notes can be hidden.
+// Activating a line (double-click, Enter) opens the board's document at the
+// pin, or, for a problem of a project row, shows the project window with
+// that row selected. Hidden until the first check.
+//
+// Once shown, the list follows the project: a change of the project's rows
+// or of a document of the project, or a new board library, reruns the
+// check a moment later (edits in quick succession rerun it once), over the
+// open documents and the other boards' files, without opening windows.
+// "Обновить" reruns it at once.
 class CheckPanel : public QDockWidget
 {
     Q_OBJECT
 
 public:
-    enum Column { ProblemColumn = 0, BoardColumn, ConnectorColumn, PinColumn, ColumnCount };
+    enum Column { SeverityColumn = 0, ProblemColumn, BoardColumn, ConnectorColumn, PinColumn, ColumnCount };
+    // How long the panel waits after a change before it reruns the check.
+    static constexpr int kRerunDelayMs = 400;
 
     // Docks itself at the bottom of host; documents and project must
     // outlive the panel.
     CheckPanel(DocumentManager &documents, ProjectController &project, QMainWindow *host);
 
-    // Checks the project over the open documents (opening the
+    // Checks the project of the main window over its documents (opening the
     // boards' files that are not open yet) and shows the result.
     void runCheck();
+    // Checks again without opening anything (see above); the panel's
+    // visibility stays as it is.
+    void refresh();
     // Opens the place of the problem in line row of the list.
     void openProblem(int row);
 
     QTableWidget *list() const { return m_list; }
     const ProjectProblems &problems() const { return m_problems; }
+    QCheckBox *hideNotesOption() const { return m_hideNotes; }
+    QPushButton *refreshButton() const { return m_refresh; }
+    // "Ошибок: N, замечаний: M", or why there is nothing to check.
+    QLabel *summary() const { return m_summary; }
+
+signals:
+    // After every run of the check: the command's, a rerun or "Обновить".
+    void checkFinished();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *buildContents();
+    void watchProject();
+    void watchDocuments();
+    void scheduleRerun();
+    void rerunIfDue();
+    bool hasProject() const;
+    void checkWith(DocumentSource &documents);
+    void showProblems(const ProjectProblems &problems);
     void fill();
+    void fillMessageLine(const QString &text);
+    void applyNoteFilter();
+    void updateSummary();
+    void placeFirstTime();
     bool openPin(const ProblemPlace &place);
     void showProjectRow(const ProblemPlace &place);
 
     DocumentManager &m_documents;
     ProjectController &m_project;
+    QMainWindow *m_host;
+    QLabel *m_summary;
+    QCheckBox *m_hideNotes;
+    QPushButton *m_refresh;
     QTableWidget *m_list;
+    QTimer *m_rerunTimer;
     ProjectProblems m_problems;
+    bool m_checked = false; // the check has run at least once
+    bool m_stale = false;   // something changed while the panel was hidden
+    bool m_placed = false;
 };

@@ -97,8 +97,8 @@ struct ExpectedProblem
 
 // faulty.prk holds one of each problem: rack rows 0..5, CAN rows 0..1.
 const ExpectedProblem kFaulty[] = {
-    {ProjectProblem::EmptySignal, "0 0 0 2", "0 -1 -1 -1"},       // di16_a.st, a signal of blanks only
     {ProjectProblem::UnwritableSignal, "0 0 0 3", "0 -1 -1 -1"},  // "A=B"
+    {ProjectProblem::SparePins, "0 0 0 2", "0 -1 -1 -1"},         // di16_a.st, a signal of blanks only
     {ProjectProblem::DuplicateSignal, "0 1 0 0", "0 0 0 0"},      // "x_REF" after "X ref"
     {ProjectProblem::NoFile, "0 2 -1 -1", "0 -1 -1 -1"},
     {ProjectProblem::BoardNotInLibrary, "0 3 -1 -1", "0 -1 -1 -1"},
@@ -116,6 +116,8 @@ TEST_F(ProjectCheckTest, FindsEveryKindOfProblemAtItsPlace)
     for (int i = 0; i < problems.size(); ++i) {
         SCOPED_TRACE(problems.at(i).message.toStdString());
         EXPECT_EQ(problems.at(i).kind, kFaulty[i].kind);
+        EXPECT_EQ(problems.at(i).severity,
+                  kFaulty[i].kind == ProjectProblem::SparePins ? ProjectProblem::Note : ProjectProblem::Error);
         EXPECT_EQ(where(problems.at(i).place), QString::fromUtf8(kFaulty[i].place));
         EXPECT_EQ(where(problems.at(i).otherPlace), QString::fromUtf8(kFaulty[i].otherPlace));
     }
@@ -134,7 +136,20 @@ TEST_F(ProjectCheckTest, PinProblemsNameBoardConnectorAndPin)
     EXPECT_EQ(problems.at(2).message,
               QString::fromUtf8("плата DO8 (do8.st), разъём XS1, контакт 1: сигнал \"x_REF\" уже есть как "
                                 "\"X_ref\": плата DI16 (di16_a.st), разъём X1, контакт 1"));
-    EXPECT_EQ(problems.at(0).message, QString::fromUtf8("плата DI16 (di16_a.st), разъём X1, контакт 3: нет сигнала"));
+}
+
+// Spare pins are normal on a real machine: one note per connector with the
+// count and the labels, placed at the first of them.
+TEST_F(ProjectCheckTest, SparePinsAreOneNotePerConnector)
+{
+    const ProjectProblems problems = check("faulty.prk");
+    ASSERT_GE(problems.size(), 2);
+    const ProjectProblem &spare = problems.at(1);
+    EXPECT_EQ(spare.kind, ProjectProblem::SparePins);
+    EXPECT_EQ(spare.severity, ProjectProblem::Note);
+    EXPECT_EQ(spare.message, QString::fromUtf8("плата DI16 (di16_a.st), разъём X1, свободных контактов: 1 (3)"));
+    EXPECT_EQ(spare.pinLabels, QStringList{"3"});
+    EXPECT_EQ(spare.place.pinLabel, "3");
 }
 
 TEST_F(ProjectCheckTest, RowProblemsNameTheRow)
@@ -146,6 +161,38 @@ TEST_F(ProjectCheckTest, RowProblemsNameTheRow)
     EXPECT_EQ(problems.at(9).message,
               QString::fromUtf8("плата DO8 (do8.st), адреса 301..301: пересекаются с платой DI16 (di16_a.st), "
                                 "адреса 300..301"));
+}
+
+// One document, whatever the file: a board built in memory.
+class OneDocument : public DocumentSource
+{
+public:
+    explicit OneDocument(SignalTable *table) : m_table(table) {}
+    SignalTable *DocumentForFile(const QString &) override { return m_table; }
+
+private:
+    SignalTable *m_table;
+};
+
+TEST_F(ProjectCheckTest, SparePinsOfEachConnectorAreCountedAndListed)
+{
+    SignalTable table;
+    table.BuildFromBoard(m_library.FindBoard("CANIO"));
+    table.setSignal(1, 0, "Lamp"); // X2: pin 1 used, pin 2 spare; X1: both spare
+    Project project;
+    project.NewProject(Project::RackOnly, SensorGroups{}, 0);
+    project.setRows(Project::RackGrid, {BoardRow{"CANIO", "io.st", "300"}});
+    OneDocument documents(&table);
+
+    const ProjectProblems problems = CheckProject(project, documents, m_library);
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems.at(0).message, QString::fromUtf8("плата CANIO (io.st), разъём X1, свободных контактов: 2 (1, 2)"));
+    EXPECT_EQ(problems.at(0).pinLabels, (QStringList{"1", "2"}));
+    EXPECT_EQ(where(problems.at(0).place), "0 0 0 0");
+    EXPECT_EQ(problems.at(1).message, QString::fromUtf8("плата CANIO (io.st), разъём X2, свободных контактов: 1 (2)"));
+    EXPECT_EQ(where(problems.at(1).place), "0 0 1 1");
+    for (const ProjectProblem &problem : problems)
+        EXPECT_EQ(problem.severity, ProjectProblem::Note);
 }
 
 // clean.prk: adjacent rack ranges (300..301, 302..302), a CAN board at a rack
