@@ -1,15 +1,17 @@
+#include "board/boardlibrary.h"
+#include "btb/btbcommands.h"
+#include "doc/documentmanager.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
-#include "board/boardlibrary.h"
-#include "doc/mdichild.h"
-#include "main/mainform.h"
+#include "doc/documentwindow.h"
 #include "main/mainactions.h"
-#include "main/progresscyl.h"
+#include "main/mainform.h"
 #include "project/projectcontroller.h"
 #include "scripteddialogs.h"
 #include "settings/appsettings.h"
 #include "testfolder.h"
 #include "text/linefile.h"
+#include "word/exportprogressbar.h"
 #include "word/wordexportcontroller.h"
 #include "print/documentprinter.h"
 #include "common/pdftext.h"
@@ -89,7 +91,7 @@ void TestExports::wordExportRunsInTheBackgroundAndReturnsToIdle()
 {
     m_dialogs->fileNames << path("out.docx");
     QSignalSpy finished(m_form->wordExport(), &WordExportController::finished);
-    m_form->ActionExportToWordExecute();
+    m_form->wordExport()->exportToWord();
     QVERIFY(!m_form->exportIdle());
     QVERIFY(!m_form->actions().ActionExportToWord->isEnabled());
     QVERIFY(finished.wait(20000));
@@ -100,12 +102,12 @@ void TestExports::wordExportRunsInTheBackgroundAndReturnsToIdle()
     QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Куда сохранить документ Word?"));
     QVERIFY(m_dialogs->messages.isEmpty());
     // The board's document was opened as a window for the export.
-    QCOMPARE(m_form->documents().size(), 1);
+    QCOMPARE(m_form->documentManager()->documents().size(), 1);
 }
 
 void TestExports::wordExportCancelledInTheSaveDialogWritesNothing()
 {
-    m_form->ActionExportToWordExecute();
+    m_form->wordExport()->exportToWord();
     QVERIFY(m_form->exportIdle());
     QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
     QVERIFY(!QFile::exists(path("out.docx")));
@@ -114,7 +116,7 @@ void TestExports::wordExportCancelledInTheSaveDialogWritesNothing()
 void TestExports::btbExportWritesTheProjectsBoards()
 {
     m_dialogs->fileNames << path("out.btb");
-    m_form->FileSaveBTBActionExecute();
+    m_form->btbCommands()->saveToBtb();
     QStringList lines;
     QString error;
     QVERIFY(LineFile::readLines(path("out.btb"), &lines, &error));
@@ -149,7 +151,7 @@ void TestExports::printWritesEveryConnectorPageWithItsSignals()
 {
     QVERIFY(!m_form->actions().PrintAction->isEnabled());
     QVERIFY(!m_form->actions().PreviewItem->isEnabled());
-    MDIChild *document = m_form->OpenDocument(path("b1.st"));
+    DocumentWindow *document = m_form->documentManager()->OpenDocument(path("b1.st"));
     QVERIFY(document);
     QVERIFY(m_form->actions().PrintAction->isVisible());
     QVERIFY(m_form->actions().PrintAction->isEnabled());

@@ -1,6 +1,7 @@
 #include "board/boardlibrary.h"
 #include "doc/connectortablemodel.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
 #include "find/findpanel.h"
@@ -48,7 +49,7 @@ private:
     QString path(const QString &name) const { return m_dir->path(name); }
     // A DI8 board of one connector X1 with three pins.
     void writeBoard(const QString &name, const QVector<Texts> &pins);
-    MDIChild *open(const QString &name);
+    DocumentWindow *open(const QString &name);
     void search(const QString &text);
 
     std::unique_ptr<TestFolder> m_dir;
@@ -70,14 +71,14 @@ void TestFind::writeBoard(const QString &name, const QVector<Texts> &pins)
     QVERIFY2(SignalTableFile::write(path(name), &table, &error), qPrintable(error));
 }
 
-MDIChild *TestFind::open(const QString &name)
+DocumentWindow *TestFind::open(const QString &name)
 {
-    return m_form->OpenDocument(path(name));
+    return m_form->documentManager()->OpenDocument(path(name));
 }
 
 void TestFind::search(const QString &text)
 {
-    m_form->FindActionExecute();
+    m_form->findPanel()->showPanel();
     m_form->findPanel()->textField()->setText(text);
     QTest::keyClick(m_form->findPanel()->textField(), Qt::Key_Return);
 }
@@ -115,9 +116,9 @@ void TestFind::ctrlFShowsThePanelReadyForTyping()
 
 void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
 {
-    MDIChild *a = open("a.st");
-    MDIChild *b = open("b.st");
-    MDIChild *c = open("c.st");
+    DocumentWindow *a = open("a.st");
+    DocumentWindow *b = open("b.st");
+    DocumentWindow *c = open("c.st");
     QVERIFY(a && b && c);
     search("pump");
 
@@ -125,7 +126,7 @@ void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
     QTableWidget *list = panel->list();
     struct Expected
     {
-        MDIChild *document;
+        DocumentWindow *document;
         int pin, column;
         QString field, text;
     };
@@ -151,21 +152,21 @@ void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
         const QRect cell = list->visualItemRect(list->item(i, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(m_form->activeDocument(), e.document);
+        QCOMPARE(m_form->documentManager()->activeDocument(), e.document);
         QCOMPARE(e.document->grid(0)->currentIndex(), e.document->pageModel(0)->index(e.pin, e.column));
     }
     // Enter on a selected line does the same.
     list->setFocus();
     list->setCurrentCell(3, 0);
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(m_form->activeDocument(), c);
+    QCOMPARE(m_form->documentManager()->activeDocument(), c);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
 void TestFind::matchCaseNarrowsTheHits()
 {
     QVERIFY(open("a.st") && open("b.st"));
-    m_form->FindActionExecute();
+    m_form->findPanel()->showPanel();
     m_form->findPanel()->caseOption()->setChecked(true);
     search("PUMP");
     QCOMPARE(m_form->findPanel()->hitCount(), 1);
@@ -183,29 +184,29 @@ void TestFind::projectBoardsAreOpenedAndSearchedOnRequest()
     QVERIFY(open("a.st"));
     search("pump");
     QCOMPARE(m_form->findPanel()->hitCount(), 2);
-    QCOMPARE(m_form->documents().size(), 1);
+    QCOMPARE(m_form->documentManager()->documents().size(), 1);
 
     m_form->findPanel()->projectOption()->setChecked(true);
     search("pump");
     QCOMPARE(m_form->findPanel()->hitCount(), 4);
-    QCOMPARE(m_form->documents().size(), 3);
+    QCOMPARE(m_form->documentManager()->documents().size(), 3);
 }
 
 void TestFind::aHitOfAClosedDocumentLeadsNowhere()
 {
-    MDIChild *a = open("a.st");
-    MDIChild *c = open("c.st");
-    MDIChild *b = open("b.st");
+    DocumentWindow *a = open("a.st");
+    DocumentWindow *c = open("c.st");
+    DocumentWindow *b = open("b.st");
     search("pump_off");
     QCOMPARE(m_form->findPanel()->hitCount(), 1);
-    m_form->subWindowOf(c)->close();
+    m_form->documentManager()->subWindowOf(c)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(m_form->documents().size(), 2);
-    MDIChild *active = m_form->activeDocument();
+    QCOMPARE(m_form->documentManager()->documents().size(), 2);
+    DocumentWindow *active = m_form->documentManager()->activeDocument();
     QVERIFY(active);
     m_form->findPanel()->openHit(0);
-    QCOMPARE(m_form->activeDocument(), active);
-    QCOMPARE(m_form->documents(), (QList<MDIChild *>{ a, b }));
+    QCOMPARE(m_form->documentManager()->activeDocument(), active);
+    QCOMPARE(m_form->documentManager()->documents(), (QList<DocumentWindow *>{ a, b }));
 }
 
 QTEST_MAIN(TestFind)

@@ -1,24 +1,22 @@
 #include "findpanel.h"
 
 #include "doc/connectortablemodel.h"
-#include "doc/mdichild.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
-#include "main/mainform.h"
+#include "doc/documentmanager.h"
 #include "project/project.h"
-#include "project/projectcontroller.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-FindPanel::FindPanel(MainForm *mainForm)
-    : QDockWidget(QStringLiteral("Поиск"), mainForm), m_mainForm(mainForm)
+FindPanel::FindPanel(DocumentManager &documents, const Project &project, QMainWindow *host)
+    : QDockWidget(QStringLiteral("Поиск"), host), m_documents(documents), m_project(project)
 {
     setObjectName(QStringLiteral("FindPanel"));
     auto *box = new QWidget(this);
@@ -59,7 +57,7 @@ FindPanel::FindPanel(MainForm *mainForm)
     connect(m_text, &QLineEdit::returnPressed, this, &FindPanel::find);
     connect(m_findButton, &QPushButton::clicked, this, &FindPanel::find);
     connect(m_list, &QTableWidget::cellActivated, this, [this](int row, int) { openHit(row); });
-    mainForm->addDockWidget(Qt::BottomDockWidgetArea, this);
+    host->addDockWidget(Qt::BottomDockWidgetArea, this);
     hide();
 }
 
@@ -73,14 +71,14 @@ void FindPanel::showPanel()
 
 void FindPanel::openProjectBoards()
 {
-    const Project *project = m_mainForm->projectController()->project();
+    const Project *project = &m_project;
     QVector<Project::Grid> grids = { Project::RackGrid };
     if (project->hasCanGrid())
         grids.append(Project::CanGrid);
     for (Project::Grid grid : grids) {
         for (const BoardRow &row : project->rows(grid)) {
             if (!row.fileName.isEmpty())
-                m_mainForm->DocumentForFile(row.fileName);
+                m_documents.DocumentForFile(row.fileName);
         }
     }
 }
@@ -89,9 +87,9 @@ void FindPanel::find()
 {
     if (m_projectBoards->isChecked())
         openProjectBoards();
-    const QList<MDIChild *> documents = m_mainForm->documents();
+    const QList<DocumentWindow *> documents = m_documents.documents();
     QVector<const SignalTable *> tables;
-    for (const MDIChild *document : documents)
+    for (const DocumentWindow *document : documents)
         tables.append(document->document());
     const Qt::CaseSensitivity cs = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     m_hits.clear();
@@ -122,12 +120,12 @@ void FindPanel::openHit(int row)
 {
     if (row < 0 || row >= m_hits.size())
         return;
-    MDIChild *document = m_hits.at(row).document;
+    DocumentWindow *document = m_hits.at(row).document;
     // The document may have been closed since the search.
-    if (!document || !m_mainForm->documents().contains(document))
+    if (!document || !m_documents.documents().contains(document))
         return;
     const FindHit &hit = m_hits.at(row).hit;
-    m_mainForm->mdiArea()->setActiveSubWindow(m_mainForm->subWindowOf(document));
+    m_documents.showDocument(document);
     if (hit.connector >= document->pageCount())
         return;
     // A comment has no column of its own: its pin's signal cell stands for it.

@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QVector>
 
-class MainForm;
-class MDIChild;
+class DocumentManager;
+class Project;
+class QMainWindow;
+class DocumentWindow;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +26,9 @@ class FindPanel : public QDockWidget
 public:
     enum Column { DocumentColumn = 0, ConnectorColumn, PinColumn, FieldColumn, TextColumn, ColumnCount };
 
-    explicit FindPanel(MainForm *mainForm);
+    // Docks itself at the bottom of host; documents and project must
+    // outlive the panel.
+    FindPanel(DocumentManager &documents, const Project &project, QMainWindow *host);
 
     // Shows the panel with the text field focused.
     void showPanel();
@@ -42,14 +46,15 @@ public:
 private:
     struct Hit
     {
-        QPointer<MDIChild> document;
+        QPointer<DocumentWindow> document;
         FindHit hit;
     };
 
     void openProjectBoards();
     void fill();
 
-    MainForm *m_mainForm;
+    DocumentManager &m_documents;
+    const Project &m_project;
     QLineEdit *m_text;
     QCheckBox *m_matchCase;
     QCheckBox *m_projectBoards;

@@ -1,4 +1,4 @@
-#include "imagelist.h"
+#include "common/imagelist.h"
 
 #include <QPainter>
 #include <QPainterPath>

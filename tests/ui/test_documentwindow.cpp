@@ -1,10 +1,12 @@
 #include "board/boardlibrary.h"
 #include "doc/connectortablemodel.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/pagegrid.h"
 #include "doc/signaltable.h"
 #include "doc/sketchcolumn.h"
 #include "scripteddialogs.h"
+#include "settings/appsettings.h"
 #include "testfolder.h"
 #include "text/linefile.h"
 
@@ -41,7 +43,7 @@ const QStringList kLibrary = {
 
 } // namespace
 
-class TestMdiChild : public QObject
+class TestDocumentWindow : public QObject
 {
     Q_OBJECT
 
@@ -66,16 +68,16 @@ private slots:
     void rebuildingPages();
 
 private:
-    MDIChild *open(const QString &boardName, bool activate = true);
-    static QModelIndex cell(MDIChild *window, int page, int row, int column);
+    DocumentWindow *open(const QString &boardName, bool activate = true);
+    static QModelIndex cell(DocumentWindow *window, int page, int row, int column);
 
     BoardLibrary m_library;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
-    QList<QPointer<MDIChild>> m_windows;
+    QList<QPointer<DocumentWindow>> m_windows;
     TestFolder m_dir;
 };
 
-void TestMdiChild::initTestCase()
+void TestDocumentWindow::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QString error;
@@ -83,22 +85,22 @@ void TestMdiChild::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-void TestMdiChild::init()
+void TestDocumentWindow::init()
 {
     m_dialogs = std::make_unique<ScriptedDialogs>();
 }
 
-void TestMdiChild::cleanup()
+void TestDocumentWindow::cleanup()
 {
-    for (const QPointer<MDIChild> &window : std::as_const(m_windows))
+    for (const QPointer<DocumentWindow> &window : std::as_const(m_windows))
         delete window.data();
     m_windows.clear();
     m_dialogs.reset();
 }
 
-MDIChild *TestMdiChild::open(const QString &boardName, bool activate)
+DocumentWindow *TestDocumentWindow::open(const QString &boardName, bool activate)
 {
-    auto *window = new MDIChild;
+    auto *window = new DocumentWindow;
     m_windows << window;
     window->document()->BuildFromBoard(m_library.FindBoard(boardName));
     window->document()->setModified(false);
@@ -111,14 +113,14 @@ MDIChild *TestMdiChild::open(const QString &boardName, bool activate)
     return window;
 }
 
-QModelIndex TestMdiChild::cell(MDIChild *window, int page, int row, int column)
+QModelIndex TestDocumentWindow::cell(DocumentWindow *window, int page, int row, int column)
 {
     return window->pageModel(page)->index(row, column);
 }
 
-void TestMdiChild::pagesAndCaptions()
+void TestDocumentWindow::pagesAndCaptions()
 {
-    MDIChild *window = open("B3", false);
+    DocumentWindow *window = open("B3", false);
     auto *pc = window->findChild<QTabWidget *>("pc");
     QVERIFY(pc);
     QCOMPARE(pc->count(), 3);
@@ -129,22 +131,22 @@ void TestMdiChild::pagesAndCaptions()
     for (int page = 0; page < 3; ++page) {
         QCOMPARE(window->grid(page)->objectName(), QString("strgr%1").arg(page));
         QCOMPARE(window->grid(page)->model()->rowCount(), window->document()->connector(page).pinCount());
-        QCOMPARE(window->PageOfGrid(window->grid(page)), page);
+        QCOMPARE(window->pageOfGrid(window->grid(page)), page);
         QVERIFY(!window->commentBox(page)->isVisible());
         // Only the Paint connector has a sketch column.
         QCOMPARE(pc->widget(page)->findChild<SketchColumn *>() != nullptr, page == 2);
     }
-    QCOMPARE(window->PageOfGrid(), 0);
+    QCOMPARE(window->pageOfGrid(), 0);
     QVERIFY(window->grid(0)->columnWidth(0) >= 30);
     QVERIFY(window->grid(0)->columnWidth(1) >= 300);
     QVERIFY(window->grid(0)->columnWidth(2) >= 100);
 }
 
-void TestMdiChild::moreThanEightConnectorsShowsEight()
+void TestDocumentWindow::moreThanEightConnectorsShowsEight()
 {
     // The board library allows eight connectors; a document can still be
     // given more, and keeps them.
-    MDIChild *window = open("ONE", false);
+    DocumentWindow *window = open("ONE", false);
     SignalTable nine;
     nine.setHeader("NINE", 9, 0, 0, 0, 0);
     nine.setConnectors(QVector<Connector>(9, m_library.FindBoard("ONE")->connectors.first()));
@@ -154,9 +156,9 @@ void TestMdiChild::moreThanEightConnectorsShowsEight()
     QCOMPARE(window->document()->connectorCount(), 9);
 }
 
-void TestMdiChild::cursorStartsOnFirstFreePin()
+void TestDocumentWindow::cursorStartsOnFirstFreePin()
 {
-    MDIChild *window = open("B3");
+    DocumentWindow *window = open("B3");
     QCOMPARE(window->grid(0)->currentIndex(), cell(window, 0, 0, 1));
     window->findChild<QTabWidget *>("pc")->setCurrentIndex(1);
     QCOMPARE(window->grid(1)->currentIndex(), cell(window, 1, 2, 1));
@@ -164,11 +166,11 @@ void TestMdiChild::cursorStartsOnFirstFreePin()
     QVERIFY(!window->document()->isModified());
 
     // No free pin at all: the auxiliary text of the first pin.
-    MDIChild *fixedOnly = open("FIXED");
+    DocumentWindow *fixedOnly = open("FIXED");
     QCOMPARE(fixedOnly->grid(0)->currentIndex(), cell(fixedOnly, 0, 0, 2));
 }
 
-void TestMdiChild::cursorObeysCellRule_data()
+void TestDocumentWindow::cursorObeysCellRule_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QPoint>("start"); // x column, y row
@@ -193,7 +195,7 @@ void TestMdiChild::cursorObeysCellRule_data()
     QTest::newRow("click on a fixed label's text") << 0 << QPoint(1, 1) << 0 << QPoint(2, 4) << QPoint(2, 4);
 }
 
-void TestMdiChild::cursorObeysCellRule()
+void TestDocumentWindow::cursorObeysCellRule()
 {
     QFETCH(int, page);
     QFETCH(QPoint, start);
@@ -201,7 +203,7 @@ void TestMdiChild::cursorObeysCellRule()
     QFETCH(QPoint, target);
     QFETCH(QPoint, expected);
 
-    MDIChild *window = open("B3");
+    DocumentWindow *window = open("B3");
     window->findChild<QTabWidget *>("pc")->setCurrentIndex(page);
     PageGrid *grid = window->pageGrid(page);
     grid->setCurrentIndex(cell(window, page, start.y(), start.x()));
@@ -220,9 +222,9 @@ void TestMdiChild::cursorObeysCellRule()
     QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{ landed });
 }
 
-void TestMdiChild::typingEditsInPlaceAndRefusesAt()
+void TestDocumentWindow::typingEditsInPlaceAndRefusesAt()
 {
-    MDIChild *window = open("B3");
+    DocumentWindow *window = open("B3");
     PageGrid *grid = window->pageGrid(0);
     QLineEdit *editor = window->inPlaceEditor();
     QVERIFY(editor);
@@ -255,15 +257,15 @@ void TestMdiChild::typingEditsInPlaceAndRefusesAt()
     QCOMPARE(grid->currentIndex(), cell(window, 0, 1, 1));
 }
 
-void TestMdiChild::toggleModeKeepsDocumentsApart()
+void TestDocumentWindow::toggleModeKeepsDocumentsApart()
 {
-    MDIChild *first = open("B3");
-    MDIChild *second = open("B3");
+    DocumentWindow *first = open("B3");
+    DocumentWindow *second = open("B3");
     second->changeModeAction()->trigger(); // its own popup item
     QVERIFY(second->selectMode());
 
-    for (MDIChild *window : { first, second })
-        window->ToggleMode();
+    for (DocumentWindow *window : { first, second })
+        window->toggleMode();
     QVERIFY(first->selectMode());
     QVERIFY(!second->selectMode());
     QCOMPARE(first->grid(2)->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -283,9 +285,9 @@ void TestMdiChild::toggleModeKeepsDocumentsApart()
     QCOMPARE(first->focusedGrid(), grid);
 }
 
-void TestMdiChild::commentBox()
+void TestDocumentWindow::commentBox()
 {
-    MDIChild *window = open("B3");
+    DocumentWindow *window = open("B3");
     PageGrid *grid = window->pageGrid(0);
     QLineEdit *box = window->commentBox(0);
     grid->setCurrentIndex(cell(window, 0, 1, 1));
@@ -315,7 +317,7 @@ void TestMdiChild::commentBox()
     QVERIFY(window->document()->isModified());
 }
 
-void TestMdiChild::closeQuestion_data()
+void TestDocumentWindow::closeQuestion_data()
 {
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QMessageBox::StandardButton>("answer");
@@ -332,7 +334,7 @@ void TestMdiChild::closeQuestion_data()
     QTest::newRow("yes, unnamed, dialog cancelled stays open") << true << QMessageBox::Yes << false << "" << false << false;
 }
 
-void TestMdiChild::closeQuestion()
+void TestDocumentWindow::closeQuestion()
 {
     QFETCH(bool, modified);
     QFETCH(QMessageBox::StandardButton, answer);
@@ -346,7 +348,13 @@ void TestMdiChild::closeQuestion()
     QFile::remove(ownPath);
     QFile::remove(m_dir.path("chosen.st"));
 
-    QPointer<MDIChild> window = open("ONE", false);
+    // The document's Save is the documents room's one.
+    QWidget host;
+    auto *area = new QMdiArea(&host);
+    const AppSettings settings;
+    DocumentManager documents(area, settings, &host);
+    QPointer<DocumentWindow> window = documents.addDocumentWindow("ONE");
+    window->document()->BuildFromBoard(m_library.FindBoard("ONE"));
     if (named)
         window->document()->setFileName(ownPath);
     window->document()->setSignal(0, 0, "KN1");
@@ -354,7 +362,7 @@ void TestMdiChild::closeQuestion()
     m_dialogs->answers << answer;
     m_dialogs->fileNames << chosenPath;
 
-    QCOMPARE(window->close(), closed);
+    QCOMPARE(documents.subWindowOf(window)->close(), closed);
     QCOMPARE(m_dialogs->questions, modified ? QStringList{ " Сохранить?" } : QStringList());
     QCOMPARE(m_dialogs->fileDialogTitles.size(), !named && answer == QMessageBox::Yes ? 1 : 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -372,13 +380,13 @@ void TestMdiChild::closeQuestion()
     }
 }
 
-void TestMdiChild::closingSubWindowAsksOnce()
+void TestDocumentWindow::closingSubWindowAsksOnce()
 {
     QMdiArea area;
-    QPointer<MDIChild> window = open("ONE", false);
+    QPointer<DocumentWindow> window = open("ONE", false);
     window->document()->setModified(true);
     int handlerCalls = 0;
-    window->setSaveHandler([&handlerCalls](MDIChild *) {
+    window->setSaveHandler([&handlerCalls](DocumentWindow *) {
         ++handlerCalls;
         return false; // a save that did not happen
     });
@@ -402,9 +410,9 @@ void TestMdiChild::closingSubWindowAsksOnce()
     QVERIFY(sub.isNull());
 }
 
-void TestMdiChild::baseAddressBox()
+void TestDocumentWindow::baseAddressBox()
 {
-    MDIChild *window = open("B3");
+    DocumentWindow *window = open("B3");
     window->document()->SetBaseAddress(0x3A0);
     window->document()->setModified(false);
     auto *box = window->findChild<QSpinBox *>("RxSpinEdit1");
@@ -425,9 +433,9 @@ void TestMdiChild::baseAddressBox()
     QCOMPARE(box->text(), QString("1F0"));
 }
 
-void TestMdiChild::sketchMatchesGridRows()
+void TestDocumentWindow::sketchMatchesGridRows()
 {
-    MDIChild *window = open("B3");
+    DocumentWindow *window = open("B3");
     window->findChild<QTabWidget *>("pc")->setCurrentIndex(2);
     PageGrid *grid = window->pageGrid(2);
     auto *sketch = window->findChild<QTabWidget *>("pc")->widget(2)->findChild<SketchColumn *>();
@@ -458,11 +466,11 @@ void TestMdiChild::sketchMatchesGridRows()
     QVERIFY(!darkAt(x, int(dpr * (pitch * 3 + pitch / 2)))); // row 3 draws nothing there
 }
 
-void TestMdiChild::rebuildingPages()
+void TestDocumentWindow::rebuildingPages()
 {
     // A window is shown before its file is read; until then the address box
     // is all it has to take the focus. Reading must leave it unmodified.
-    auto *window = new MDIChild;
+    auto *window = new DocumentWindow;
     m_windows << window;
     window->show();
     QApplication::setActiveWindow(window);
@@ -489,5 +497,5 @@ void TestMdiChild::rebuildingPages()
     QCOMPARE(window->findChild<QLineEdit *>("Edit")->text(), QString("FIXED"));
 }
 
-QTEST_MAIN(TestMdiChild)
-#include "test_mdichild.moc"
+QTEST_MAIN(TestDocumentWindow)
+#include "test_documentwindow.moc"

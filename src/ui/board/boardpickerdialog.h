@@ -11,32 +11,32 @@ class QPushButton;
 // time it is shown. OK is refused while the typed name is not one of the
 // list, so that the picker never hands back a board type that does not
 // exist.
-class fmGetPlata : public QDialog
+class BoardPickerDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit fmGetPlata(QWidget *parent = nullptr);
+    explicit BoardPickerDialog(QWidget *parent = nullptr);
 
-    // Fills cbName; the library calls this after every successful load.
+    // Fills nameBox; the library calls this after every successful load.
     void setBoardNames(const QStringList &names);
-    // The name chosen with OK (BitBtn1Click).
+    // The name chosen with OK (confirmChoice).
     QString chosenName() const { return m_chosenName; }
 
-    QComboBox *cbName() const { return m_cbName; }
-    QPushButton *okButton() const { return m_BitBtn1; }
+    QComboBox *nameBox() const { return m_nameBox; }
+    QPushButton *okButton() const { return m_okButton; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormActivate();
-    void BitBtn1Click();
+    void preselectFirstBoard();
+    void confirmChoice();
     void updateOk();
 
-    QLabel *m_Label1;
-    QComboBox *m_cbName;
-    QPushButton *m_BitBtn1;
-    QPushButton *m_BitBtn2;
+    QLabel *m_label;
+    QComboBox *m_nameBox;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
     QString m_chosenName;
 };

@@ -1,21 +1,18 @@
-#include "autosave.h"
+#include "recovery/autosave.h"
 
 #include "common/dialogs.h"
-#include "doc/mdichild.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
-#include "main/mainform.h"
+#include "doc/documentmanager.h"
 #include "recovery/abandonedsessions.h"
 #include "recovery/recoveryentry.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QSet>
 #include <QStatusBar>
 
 namespace {
 
-constexpr int kSelectModeImage = 27;
 constexpr int kStatusMessageMs = 10000;
 // A day; more would overflow the timer's milliseconds.
 constexpr int kMaxSeconds = 24 * 3600;
@@ -36,8 +33,8 @@ QString question(const RecoveryEntry &entry)
 
 } // namespace
 
-Autosave::Autosave(MainForm *form, const QString &folder)
-    : m_form(form), m_folder(folder), m_session(folder)
+Autosave::Autosave(DocumentManager &documents, QStatusBar *statusBar, const QString &folder)
+    : m_documents(documents), m_statusBar(statusBar), m_folder(folder), m_session(folder)
 {
     setIntervalSeconds(intervalFromEnvironment());
     connect(&m_timer, &QTimer::timeout, this, &Autosave::saveNow);
@@ -52,7 +49,7 @@ void Autosave::setIntervalSeconds(int seconds)
     m_timer.setInterval(qBound(1, seconds, kMaxSeconds) * 1000);
 }
 
-QString Autosave::keyOf(MDIChild *document)
+QString Autosave::keyOf(DocumentWindow *document)
 {
     auto it = m_keys.constFind(document);
     if (it != m_keys.constEnd())
@@ -84,7 +81,7 @@ void Autosave::saveNow()
         return;
     QSet<QString> kept;
     QString failure;
-    for (MDIChild *document : m_form->documents()) {
+    for (DocumentWindow *document : m_documents.documents()) {
         const SignalTable &table = *document->document();
         // Without a board there is nothing a copy could bring back.
         if (!table.isModified() || !table.hasBoard())
@@ -113,11 +110,11 @@ void Autosave::saveNow()
 void Autosave::reportFailure(const QString &error)
 {
     const QString text = QStringLiteral("Не удалось записать копию для восстановления: %1").arg(error);
-    m_form->statusBar()->showMessage(text, kStatusMessageMs);
+    m_statusBar->showMessage(text, kStatusMessageMs);
     // Once per run of failures: a box every few minutes would be worse
     // than the fault.
     if (!m_failing)
-        Dialogs::error(m_form, text);
+        Dialogs::error(m_documents.dialogParent(), text);
     m_failing = true;
 }
 
@@ -128,7 +125,7 @@ void Autosave::offerRecovered()
     AbandonedSessions abandoned(m_folder);
     QList<RecoveryEntry> restored;
     for (const RecoveryEntry &entry : abandoned.claim()) {
-        if (!Dialogs::askYesNo(m_form, question(entry)))
+        if (!Dialogs::askYesNo(m_documents.dialogParent(), question(entry)))
             abandoned.discard(entry);
         else if (restore(entry))
             restored.append(entry);
@@ -146,39 +143,27 @@ void Autosave::offerRecovered()
 
 bool Autosave::restore(const RecoveryEntry &entry)
 {
-    if (!m_form->boardLibrary())
-        m_form->LoadBoardLibrary();
+    m_documents.ensureBoardLibrary();
     SignalTable table;
     QString message;
     // An empty board name would open the board picker; a copy always has one.
     const auto status = entry.load(
-            [this](const QString &name) { return name.isEmpty() ? nullptr : m_form->FindBoard(name); },
+            [this](const QString &name) { return name.isEmpty() ? nullptr : m_documents.FindBoard(name); },
             &table, &message);
     if (status != SignalTableFile::ReadStatus::Ok) {
         message += QStringLiteral("\nКопия сохранена до следующего запуска: %1").arg(entry.contentPath);
         if (status == SignalTableFile::ReadStatus::BoardNotFound)
-            Dialogs::message(m_form, message);
+            Dialogs::message(m_documents.dialogParent(), message);
         else
-            Dialogs::error(m_form, message);
+            Dialogs::error(m_documents.dialogParent(), message);
         return false;
     }
     QString title = entry.displayName();
     if (title.isEmpty())
-        title = unnamedTitle();
-    MDIChild *document = m_form->addDocumentWindow(title);
+        title = m_documents.unnamedFileName();
+    DocumentWindow *document = m_documents.addDocumentWindow(title);
     document->document()->adoptContent(table);
-    // A restored document starts in the mode that the others are in.
-    if (m_form->modeImage() == kSelectModeImage)
-        document->ToggleMode();
     return true;
-}
-
-QString Autosave::unnamedTitle() const
-{
-    int open = 0;
-    for (const QMdiSubWindow *window : m_form->mdiArea()->subWindowList())
-        open += window->isHidden() ? 0 : 1;
-    return QStringLiteral("NONAME%1.st").arg(open + 1);
 }
 
 void Autosave::discardAll()

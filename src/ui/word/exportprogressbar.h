@@ -6,14 +6,14 @@
 // left to right and shows its percentage, or "OK" once it is full.
 // Range 0..maximum; step() advances by the step size and stops at the
 // maximum.
-class ProgressCyl : public QWidget
+class ExportProgressBar : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int kDefaultMaximum = 1000;
 
-    explicit ProgressCyl(QWidget *parent = nullptr);
+    explicit ExportProgressBar(QWidget *parent = nullptr);
 
     int maximum() const { return m_maximum; }
     int position() const { return m_position; }

@@ -2,17 +2,23 @@
 
 #include "common/documentsource.h"
 
-class MainForm;
+class DocumentManager;
 
 // The window's answer to "which document belongs to this file": an open
 // document window of exactly that name, or the file opened as a new window.
+// A file that cannot be read leaves no window behind and ends the command.
 class WindowDocumentSource : public DocumentSource
 {
 public:
-    explicit WindowDocumentSource(MainForm *form) : m_form(form) {}
+    explicit WindowDocumentSource(DocumentManager &documents)
+        : m_documents(documents)
+    {
+    }
 
     SignalTable *DocumentForFile(const QString &fileName) override;
+    bool lastReadFailed() const override { return m_failed; }
 
 private:
-    MainForm *m_form;
+    DocumentManager &m_documents;
+    bool m_failed = false;
 };

@@ -1,4 +1,4 @@
-#include "getaddrdialog.h"
+#include "baseaddressdialog.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-fmGetAddr::fmGetAddr(QWidget *parent)
+BaseAddressDialog::BaseAddressDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("fmGetAddr"));
@@ -60,12 +60,12 @@ fmGetAddr::fmGetAddr(QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int fmGetAddr::value() const
+int BaseAddressDialog::value() const
 {
     return m_addr->value();
 }
 
-void fmGetAddr::setValue(int value)
+void BaseAddressDialog::setValue(int value)
 {
     m_addr->setValue(value);
 }

@@ -6,12 +6,12 @@ class QSpinBox;
 
 // The base address dialog: one hexadecimal field. It is created once, so
 // the last address stays in the field for the next board.
-class fmGetAddr : public QDialog
+class BaseAddressDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit fmGetAddr(QWidget *parent = nullptr);
+    explicit BaseAddressDialog(QWidget *parent = nullptr);
 
     int value() const;
     void setValue(int value);

@@ -1,4 +1,4 @@
-#include "progresscyl.h"
+#include "exportprogressbar.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -20,7 +20,7 @@ QLinearGradient cylinderShade(const QRectF &rect, const QColor &base)
 
 } // namespace
 
-ProgressCyl::ProgressCyl(QWidget *parent)
+ExportProgressBar::ExportProgressBar(QWidget *parent)
     : QWidget(parent)
 {
     setFixedSize(150, 22);
@@ -30,7 +30,7 @@ ProgressCyl::ProgressCyl(QWidget *parent)
     setFont(bold);
 }
 
-QString ProgressCyl::text() const
+QString ExportProgressBar::text() const
 {
     if (m_position >= m_maximum)
         return QStringLiteral("OK");
@@ -38,14 +38,14 @@ QString ProgressCyl::text() const
     return QStringLiteral("%1%").arg(percent);
 }
 
-void ProgressCyl::setMaximum(int maximum)
+void ExportProgressBar::setMaximum(int maximum)
 {
     m_maximum = qMax(1, maximum);
     setPosition(m_position);
     update();
 }
 
-void ProgressCyl::setPosition(int position)
+void ExportProgressBar::setPosition(int position)
 {
     const int bounded = qBound(0, position, m_maximum);
     if (bounded == m_position)
@@ -55,27 +55,27 @@ void ProgressCyl::setPosition(int position)
     emit positionChanged(m_position);
 }
 
-void ProgressCyl::setStepSize(int stepSize)
+void ExportProgressBar::setStepSize(int stepSize)
 {
     m_stepSize = stepSize;
 }
 
-void ProgressCyl::step()
+void ExportProgressBar::step()
 {
     setPosition(m_position + m_stepSize);
 }
 
-void ProgressCyl::fill()
+void ExportProgressBar::fill()
 {
     setPosition(m_maximum);
 }
 
-QSize ProgressCyl::sizeHint() const
+QSize ExportProgressBar::sizeHint() const
 {
     return QSize(150, 22);
 }
 
-void ProgressCyl::paintEvent(QPaintEvent *)
+void ExportProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

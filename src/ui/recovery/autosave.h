@@ -7,11 +7,12 @@
 #include <QStringList>
 #include <QTimer>
 
-class MainForm;
-class MDIChild;
+class DocumentManager;
+class QStatusBar;
+class DocumentWindow;
 struct RecoveryEntry;
 
-// Autosave of the main window's documents: every few minutes each modified
+// Autosave of the open documents: every few minutes each modified
 // document is copied into the recovery folder (never over its own file), and
 // the copy of a document that is saved or closed goes at once. At start-up
 // the copies that a killed or crashed run left behind are offered back one
@@ -23,11 +24,12 @@ class Autosave : public QObject
 public:
     static constexpr int kDefaultSeconds = 180;
 
-    // Copies form's documents into folder. The interval is the environment
+    // Copies the open documents into folder; failures are told in
+    // statusBar (and once in a box). The interval is the environment
     // variable EZH_AUTOSAVE_SECONDS when that is a positive number of
     // seconds, else three minutes. The offer of left-behind copies runs
     // from the event loop, once the window is up.
-    Autosave(MainForm *form, const QString &folder);
+    Autosave(DocumentManager &documents, QStatusBar *statusBar, const QString &folder);
     ~Autosave() override;
 
     int intervalSeconds() const { return m_timer.interval() / 1000; }
@@ -48,17 +50,17 @@ public slots:
     void discardAll();
 
 private:
-    QString keyOf(MDIChild *document);
+    QString keyOf(DocumentWindow *document);
     void drop(const QString &key);
     bool restore(const RecoveryEntry &entry);
-    QString unnamedTitle() const;
     void reportFailure(const QString &error);
 
-    MainForm *m_form;
+    DocumentManager &m_documents;
+    QStatusBar *m_statusBar;
     QString m_folder;
     RecoverySession m_session;
     QTimer m_timer;
-    QHash<MDIChild *, QString> m_keys;
+    QHash<DocumentWindow *, QString> m_keys;
     // What each copy was last written from, so that an unchanged document
     // is not written again.
     QHash<QString, QStringList> m_written;

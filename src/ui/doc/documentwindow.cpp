@@ -1,21 +1,18 @@
-#include "mdichild.h"
+#include "documentwindow.h"
 
-#include "celldelegate.h"
 #include "common/dialogs.h"
-#include "csv/csvexport.h"
-#include "csv/csvimport.h"
-#include "csvimportdialog.h"
-#include "documentundo.h"
+#include "doc/blockcommands.h"
+#include "doc/celldelegate.h"
+#include "doc/commentbox.h"
+#include "doc/connectorpage.h"
 #include "doc/connectortablemodel.h"
+#include "doc/documentundo.h"
+#include "doc/hexspinbox.h"
+#include "doc/pagecsvcommands.h"
+#include "doc/pagegrid.h"
+#include "doc/pagemetrics.h"
 #include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
 #include "doc/textblock.h"
-#include "hexspinbox.h"
-#include "pagebox.h"
-#include "pagegrid.h"
-#include "pagemetrics.h"
-#include "sketchcolumn.h"
-#include "text/linefile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,24 +33,6 @@
 
 namespace {
 
-const char *const kPaintHint = "Цепи, отмеченные * заполняются \nдля информации о коммутации";
-const char *const kPaintStatusHint = "Цепи, отмеченные * заполняются для информации о коммутации";
-
-QString tabCaption(const Connector &connector)
-{
-    QString name = connector.name;
-    name.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return name + (connector.isInput ? QStringLiteral(" input ") : QStringLiteral(" output "));
-}
-
-// A context menu or a switch to another window takes the focus only for a
-// while; the comment being typed is neither stored nor reloaded for that.
-bool isFocusMoveWithinWindow(const QEvent *event)
-{
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 bool isInside(const QWidget *widget, const QWidget *container)
 {
     return widget && (widget == container || container->isAncestorOf(widget));
@@ -61,14 +40,21 @@ bool isInside(const QWidget *widget, const QWidget *container)
 
 } // namespace
 
-MDIChild::MDIChild(QWidget *parent)
+DocumentWindow::DocumentWindow(const QString &title, QWidget *parent)
     : QWidget(parent), m_document(new SignalTable(this))
 {
+    setWindowTitle(title);
     m_undo = new DocumentUndo(m_document, this);
     m_undo->setEditorSource([this](int connector) -> QObject * {
         const PageGrid *grid = pageGrid(connector);
         return grid ? grid->inPlaceEditor() : nullptr;
     });
+    m_comments = new CommentBoxes(
+            m_document, [this] { markTouched(); },
+            [this](int page, const QString &text, const QString &problem) {
+                reportRefusedText(page, QModelIndex(), text, problem);
+            },
+            this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *layout = new QVBoxLayout(this);
@@ -84,15 +70,16 @@ MDIChild::MDIChild(QWidget *parent)
     layout->addWidget(m_pc, 1);
     connect(m_pc, &QTabWidget::currentChanged, this, [this] {
         if (!m_building)
-            pcChange();
+            onPageChanged();
     });
 
     m_changeModeAction = new QAction(QStringLiteral("Редактировать/выделять таблицу"), this);
     m_changeModeAction->setObjectName(QStringLiteral("ChangeModeAction"));
     m_commentAction = new QAction(QStringLiteral("Добавить комментарии"), this);
     m_commentAction->setObjectName(QStringLiteral("CommentAction"));
-    connect(m_changeModeAction, &QAction::triggered, this, &MDIChild::ChangeModeActionExecute);
-    connect(m_commentAction, &QAction::triggered, this, &MDIChild::CommentActionExecute);
+    // "Редактировать/выделять таблицу" of the popup switches this document only.
+    connect(m_changeModeAction, &QAction::triggered, this, &DocumentWindow::toggleMode);
+    connect(m_commentAction, &QAction::triggered, this, &DocumentWindow::openCommentBox);
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
     m_popup->addAction(m_changeModeAction);
@@ -101,21 +88,21 @@ MDIChild::MDIChild(QWidget *parent)
     m_exportCsvAction->setObjectName(QStringLiteral("ExportCsvAction"));
     m_importCsvAction = new QAction(QStringLiteral("Импорт страницы из CSV..."), this);
     m_importCsvAction->setObjectName(QStringLiteral("ImportCsvAction"));
-    connect(m_exportCsvAction, &QAction::triggered, this, &MDIChild::ExportPageActionExecute);
-    connect(m_importCsvAction, &QAction::triggered, this, &MDIChild::ImportPageActionExecute);
+    connect(m_exportCsvAction, &QAction::triggered, this, &DocumentWindow::exportPage);
+    connect(m_importCsvAction, &QAction::triggered, this, &DocumentWindow::importPage);
     m_popup->addSeparator();
     m_popup->addAction(m_exportCsvAction);
     m_popup->addAction(m_importCsvAction);
 
-    connect(m_document, &SignalTable::structureChanged, this, &MDIChild::BuildPages);
-    connect(m_document, &SignalTable::modifiedChanged, this, &MDIChild::syncTitle);
+    connect(m_document, &SignalTable::structureChanged, this, &DocumentWindow::buildPages);
+    connect(m_document, &SignalTable::modifiedChanged, this, &DocumentWindow::syncTitle);
     connect(m_document, &SignalTable::baseAddressChanged, this, [this](int value) {
         QSignalBlocker blocker(m_address);
         m_address->setValue(value);
     });
 }
 
-MDIChild::~MDIChild()
+DocumentWindow::~DocumentWindow()
 {
     // The widgets go first: a box that loses the focus while it is
     // destroyed must not reach a document that is already gone.
@@ -125,7 +112,7 @@ MDIChild::~MDIChild()
     delete m_pc;
 }
 
-void MDIChild::buildToolbar()
+void DocumentWindow::buildToolbar()
 {
     const PageMetrics metrics = PageMetrics::forFont(font());
     m_toolbar = new QToolBar(this);
@@ -154,7 +141,7 @@ void MDIChild::buildToolbar()
         text->installEventFilter(this);
     connect(m_address, &QSpinBox::editingFinished, this, [this] {
         if (std::exchange(m_addressEntered, false))
-            RxSpinEdit1Exit();
+            commitBaseAddress();
     });
 
     m_fileNotice = new QLabel(m_toolbar);
@@ -164,28 +151,28 @@ void MDIChild::buildToolbar()
     m_fileNoticeAction->setVisible(false);
 }
 
-void MDIChild::setFileNotice(const QString &text)
+void DocumentWindow::setFileNotice(const QString &text)
 {
     m_fileNotice->setText(text);
     m_fileNoticeAction->setVisible(!text.isEmpty());
 }
 
-QString MDIChild::fileNotice() const
+QString DocumentWindow::fileNotice() const
 {
     return m_fileNotice->text();
 }
 
-QString MDIChild::fileName() const
+QString DocumentWindow::fileName() const
 {
     return m_document->fileName();
 }
 
-QString MDIChild::boardName() const
+QString DocumentWindow::boardName() const
 {
     return m_document->boardName();
 }
 
-void MDIChild::ToggleMode()
+void DocumentWindow::toggleMode()
 {
     m_selectMode = !m_selectMode;
     for (const Page &page : std::as_const(m_pages))
@@ -193,12 +180,7 @@ void MDIChild::ToggleMode()
     emit modeChanged(m_selectMode);
 }
 
-void MDIChild::ChangeModeActionExecute()
-{
-    ToggleMode();
-}
-
-void MDIChild::BuildPages()
+void DocumentWindow::buildPages()
 {
     m_building = true;
     clearPages();
@@ -211,7 +193,7 @@ void MDIChild::BuildPages()
     for (int i = 0; i < count; ++i) {
         const Page page = buildPage(i);
         m_pages.append(page);
-        m_pc->addTab(page.box, tabCaption(m_document->connector(i)));
+        m_pc->addTab(page.box, ConnectorPage::tabCaption(m_document->connector(i)));
         // Every page has its cursor from the start, so that the view never
         // picks one of its own when it first gets the focus.
         placeCursorOnFirstFreePin(i);
@@ -226,7 +208,7 @@ void MDIChild::BuildPages()
         setTabOrder(m_pages.at(i - 1).grid, m_pages.at(i).grid);
     setTabOrder(m_pages.last().grid, m_address);
     m_pc->setCurrentIndex(0);
-    pcChange();
+    onPageChanged();
     // A window rebuilt in the background must not take the focus from the
     // window the user works in.
     const QWidget *focus = QApplication::focusWidget();
@@ -234,32 +216,10 @@ void MDIChild::BuildPages()
         m_pages.first().grid->setFocus();
 }
 
-MDIChild::Page MDIChild::buildPage(int index)
+DocumentWindow::Page DocumentWindow::buildPage(int index)
 {
-    const Connector &connector = m_document->connector(index);
-    const PageMetrics metrics = PageMetrics::forFont(font());
-    const QString number = QString::number(index);
-    Page page;
-
-    page.box = new PageBox;
-    page.box->setObjectName(QStringLiteral("sbx") + number);
-    page.box->setFrameShape(QFrame::NoFrame);
-    page.box->setWidgetResizable(false);
-    auto *content = new QWidget;
-
-    page.model = new ConnectorTableModel(m_document, index, content);
-    page.grid = new PageGrid(page.model, metrics.rowPitch, content);
+    const Page page = ConnectorPage::build(m_document, index, font());
     PageGrid *grid = page.grid;
-    grid->setObjectName(QStringLiteral("strgr") + number);
-    // The label column keeps its designed width unless a label would not fit.
-    int labelWidth = metrics.labelColumnWidth();
-    const QFontMetrics fontMetrics(grid->font());
-    for (const Pin &pin : connector.pins)
-        labelWidth = qMax(labelWidth, fontMetrics.horizontalAdvance(pin.pinLabel) + metrics.px(10));
-    grid->setColumnWidth(ConnectorTableModel::LabelColumn, labelWidth);
-    grid->setColumnWidth(ConnectorTableModel::SignalColumn, metrics.signalColumnWidth());
-    grid->setColumnWidth(ConnectorTableModel::AuxTextColumn, metrics.auxColumnWidth());
-    grid->setGeometry(QRect(QPoint(metrics.gridLeft(), metrics.gridTop()), grid->fullSize()));
     auto *delegate = new CellDelegate(grid);
     delegate->setRefusalHandler([this, index](const QModelIndex &cell, const QString &text,
                                               const QString &problem) {
@@ -267,47 +227,28 @@ MDIChild::Page MDIChild::buildPage(int index)
     });
     grid->setItemDelegate(delegate);
     grid->setCellRule([this](PageGrid *g, const QModelIndex &target) {
-        return StringGrid1SelectCell(g, target);
+        return acceptCursorTarget(g, target);
     });
     grid->setSelectMode(m_selectMode);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint &position) { showPopup(grid, position); });
-
-    if (connector.isPaint) {
-        grid->setToolTip(QString::fromUtf8(kPaintHint));
-        grid->setStatusTip(QString::fromUtf8(kPaintStatusHint));
-        auto *sketch = new SketchColumn(connector, metrics.rowPitch, metrics.sketchColumnWidth(), content);
-        // The sketch rows start where the grid's rows start, inside its frame.
-        sketch->setGeometry(1, grid->y() + grid->frameWidth(), metrics.sketchWidth(),
-                            connector.pinCount() * metrics.rowPitch);
-    }
-
-    page.comment = new QLineEdit(content);
-    page.comment->setObjectName(QStringLiteral("edt") + number);
-    page.comment->setText(connector.name);
-    page.comment->setGeometry(1, 0, metrics.commentWidth(), metrics.rowPitch - 2);
-    page.comment->hide();
-    page.comment->installEventFilter(this);
-
-    grid->lower();
-    content->resize(grid->geometry().right() + 4, grid->geometry().bottom() + 4);
-    page.box->setWidget(content);
+    m_comments->addPage(grid, page.comment);
     return page;
 }
 
-void MDIChild::clearPages()
+void DocumentWindow::clearPages()
 {
+    m_comments->clear();
     const QVector<Page> pages = std::exchange(m_pages, {});
     for (const Page &page : pages) {
-        page.comment->removeEventFilter(this);
         page.grid->retire();
         m_pc->removeTab(m_pc->indexOf(page.box));
         delete page.box;
     }
 }
 
-int MDIChild::PageOfGrid(QTableView *grid) const
+int DocumentWindow::pageOfGrid(QTableView *grid) const
 {
     if (!grid) {
         const int page = m_pc->currentIndex();
@@ -320,27 +261,27 @@ int MDIChild::PageOfGrid(QTableView *grid) const
     return -1;
 }
 
-QTableView *MDIChild::grid(int page) const
+QTableView *DocumentWindow::grid(int page) const
 {
     return pageGrid(page);
 }
 
-PageGrid *MDIChild::pageGrid(int page) const
+PageGrid *DocumentWindow::pageGrid(int page) const
 {
     return page >= 0 && page < m_pages.size() ? m_pages.at(page).grid : nullptr;
 }
 
-ConnectorTableModel *MDIChild::pageModel(int page) const
+ConnectorTableModel *DocumentWindow::pageModel(int page) const
 {
     return page >= 0 && page < m_pages.size() ? m_pages.at(page).model : nullptr;
 }
 
-QLineEdit *MDIChild::commentBox(int page) const
+QLineEdit *DocumentWindow::commentBox(int page) const
 {
     return page >= 0 && page < m_pages.size() ? m_pages.at(page).comment : nullptr;
 }
 
-PageGrid *MDIChild::focusedGrid() const
+PageGrid *DocumentWindow::focusedGrid() const
 {
     const QWidget *focus = focusWidget();
     for (const Page &page : m_pages) {
@@ -350,13 +291,13 @@ PageGrid *MDIChild::focusedGrid() const
     return nullptr;
 }
 
-QLineEdit *MDIChild::inPlaceEditor() const
+QLineEdit *DocumentWindow::inPlaceEditor() const
 {
-    const PageGrid *grid = pageGrid(PageOfGrid());
+    const PageGrid *grid = pageGrid(pageOfGrid());
     return grid ? grid->inPlaceEditor() : nullptr;
 }
 
-QString MDIChild::CopyText(bool cut)
+QString DocumentWindow::copyText(bool cut)
 {
     QLineEdit *editor = inPlaceEditor();
     if (!editor || !editor->hasSelectedText())
@@ -367,10 +308,10 @@ QString MDIChild::CopyText(bool cut)
     return text;
 }
 
-void MDIChild::PasteText(const QString &text)
+void DocumentWindow::pasteText(const QString &text)
 {
     QLineEdit *editor = inPlaceEditor();
-    PageGrid *grid = pageGrid(PageOfGrid());
+    PageGrid *grid = pageGrid(pageOfGrid());
     if (!editor && grid && !m_selectMode) {
         const QModelIndex current = grid->currentIndex();
         if (current.isValid() && (current.flags() & Qt::ItemIsEditable)) {
@@ -382,76 +323,41 @@ void MDIChild::PasteText(const QString &text)
         editor->insert(text);
 }
 
-QRect MDIChild::blockTarget(int *page) const
+bool DocumentWindow::copyBlock(TextBlock &buffer, bool cut)
 {
     PageGrid *grid = focusedGrid();
-    *page = PageOfGrid(grid);
-    if (!grid || *page < 0)
-        return QRect();
-    QRect cells = grid->selectionRect();
-    // The pin label column is never part of a block.
-    if (!cells.isNull() && cells.left() < ConnectorTableModel::SignalColumn)
-        cells.setLeft(ConnectorTableModel::SignalColumn);
-    return cells;
-}
-
-bool MDIChild::CopyBlock(TextBlock &buffer, bool cut)
-{
-    int page = -1;
-    const QRect cells = blockTarget(&page);
+    const QRect cells = grid ? BlockCommands::target(*grid) : QRect();
     if (!cells.isValid())
         return false;
-    ConnectorTableModel *model = pageModel(page);
-    buffer = model->readBlock(cells.top(), cells.left(), cells.height(), cells.width());
-    // Emptying is a block write of empty texts, which passes the rows of
-    // fixed pins by.
-    DocumentUndo::Step step(m_undo, QStringLiteral("вырезание блока"));
-    if (cut)
-        model->writeBlock(cells.top(), cells.left(), TextBlock(cells.height(), cells.width()));
+    BlockCommands::copy(*grid->pageModel(), *m_undo, cells, buffer, cut);
     return true;
 }
 
-bool MDIChild::PasteBlock(const TextBlock &buffer)
+bool DocumentWindow::pasteBlock(const TextBlock &buffer)
 {
-    int page = -1;
-    const QRect cells = blockTarget(&page);
+    PageGrid *grid = focusedGrid();
+    const QRect cells = grid ? BlockCommands::target(*grid) : QRect();
     if (cells.isNull())
         return false;
-    m_document->setModified(true);
-    QVector<ConnectorTableModel::RefusedCell> refused;
-    {
-        DocumentUndo::Step step(m_undo, QStringLiteral("вставка блока"));
-        refused = pageModel(page)->writeBlock(cells.top(), cells.left(), buffer);
-    }
-    if (refused.isEmpty())
-        return true;
-    const Connector &connector = m_document->connector(page);
-    QStringList lines;
-    lines << QStringLiteral("Разъём %1: не всё вставлено, в этих ячейках оставлен прежний текст:")
-                     .arg(connector.name);
-    for (const ConnectorTableModel::RefusedCell &cell : refused) {
-        lines << QStringLiteral("контакт %1, %2: \"%3\" - %4")
-                         .arg(connector.pins.at(cell.row).pinLabel,
-                              cell.column == ConnectorTableModel::SignalColumn ? QStringLiteral("сигнал")
-                                                                               : QStringLiteral("текст"),
-                              cell.text, cell.problem);
-    }
-    Dialogs::error(this, lines.join(QLatin1Char('\n')));
+    markTouched();
+    const QString refused = BlockCommands::paste(*grid->pageModel(), *m_undo, cells, buffer);
+    if (!refused.isEmpty())
+        Dialogs::error(this, refused);
     return true;
 }
 
-void MDIChild::pcChange()
+void DocumentWindow::onPageChanged()
 {
-    PageGrid *grid = pageGrid(PageOfGrid());
+    PageGrid *grid = pageGrid(pageOfGrid());
     if (!grid)
         return;
-    placeCursorOnFirstFreePin(PageOfGrid(grid));
+    placeCursorOnFirstFreePin(pageOfGrid(grid));
     const QWidget *focus = QApplication::focusWidget();
     if (isInside(focus, this) && !isInside(focus, grid))
         grid->setFocus();
 }
 
-void MDIChild::showCell(int page, int row, int column)
+void DocumentWindow::showCell(int page, int row, int column)
 {
     PageGrid *grid = pageGrid(page);
     if (!grid || row < 0 || row >= grid->pageModel()->rowCount())
@@ -472,7 +378,7 @@ void MDIChild::showCell(int page, int row, int column)
     grid->setFocus();
 }
 
-void MDIChild::placeCursorOnFirstFreePin(int page)
+void DocumentWindow::placeCursorOnFirstFreePin(int page)
 {
     PageGrid *grid = m_pages.at(page).grid;
     const ConnectorTableModel *model = grid->pageModel();
@@ -490,81 +396,49 @@ void MDIChild::placeCursorOnFirstFreePin(int page)
     m_movingSelection = false;
 }
 
-QModelIndex MDIChild::StringGrid1SelectCell(PageGrid *grid, const QModelIndex &target)
+QModelIndex DocumentWindow::acceptCursorTarget(PageGrid *grid, const QModelIndex &target)
 {
     if (m_movingSelection)
         return target;
-    if (PageOfGrid(grid) < 0)
+    if (pageOfGrid(grid) < 0)
         return QModelIndex();
     const QModelIndex cell = grid->resolveTarget(target);
     if (cell.isValid())
-        m_document->setModified(true);
+        markTouched();
     return cell;
 }
 
-void MDIChild::RxSpinEdit1Exit()
+void DocumentWindow::markTouched()
 {
+    // Where the user has been, the document counts as changed, whether or
+    // not a text changed: the one place that says so.
     m_document->setModified(true);
+}
+
+void DocumentWindow::commitBaseAddress()
+{
+    markTouched();
     m_document->SetBaseAddress(m_address->value());
 }
 
-void MDIChild::showPopup(PageGrid *grid, const QPoint &position)
+void DocumentWindow::showPopup(PageGrid *grid, const QPoint &position)
 {
     m_popup->popup(grid->viewport()->mapToGlobal(position));
 }
 
-void MDIChild::CommentActionExecute()
+void DocumentWindow::openCommentBox()
 {
-    const int page = PageOfGrid();
-    if (page < 0)
-        return;
-    m_document->setModified(true);
-    const Page &p = m_pages.at(page);
-    const int row = p.grid->currentIndex().row();
-    if (row < 0 || p.model->isFixedRow(row))
-        return;
-    const int rowTop = p.grid->y() + p.grid->frameWidth() + row * p.grid->rowPitch();
-    p.comment->move(p.comment->x(), rowTop + 1);
-    p.comment->show();
-    p.comment->raise();
-    p.comment->setFocus(Qt::OtherFocusReason);
+    m_comments->open(pageOfGrid());
 }
 
-int MDIChild::pageOfCommentBox(QObject *box) const
-{
-    for (int i = 0; i < m_pages.size(); ++i) {
-        if (m_pages.at(i).comment == box)
-            return i;
-    }
-    return -1;
-}
-
-bool MDIChild::eventFilter(QObject *watched, QEvent *event)
+bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_address || watched->parent() == m_address)
         noteAddressInput(event);
-    auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box && pageOfCommentBox(box) >= 0) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            if (isFocusMoveWithinWindow(event))
-                Edit1Enter(box);
-            break;
-        case QEvent::FocusOut:
-            if (isFocusMoveWithinWindow(event))
-                Edit1Exit(box);
-            break;
-        case QEvent::KeyRelease:
-            Edit1KeyUp(box, static_cast<QKeyEvent *>(event)->key());
-            break;
-        default:
-            break;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 
-void MDIChild::noteAddressInput(const QEvent *event)
+void DocumentWindow::noteAddressInput(const QEvent *event)
 {
     // The box counts as entered only when the user went there: Qt also puts
     // the focus into it on its own, e.g. in a window that has no pages yet,
@@ -592,47 +466,7 @@ void MDIChild::noteAddressInput(const QEvent *event)
     }
 }
 
-void MDIChild::Edit1Enter(QLineEdit *box)
-{
-    const int page = pageOfCommentBox(box);
-    m_document->setModified(true);
-    const int row = m_pages.at(page).grid->currentIndex().row();
-    if (row >= 0)
-        box->setText(m_document->pin(page, row).comment);
-}
-
-void MDIChild::Edit1Exit(QLineEdit *box)
-{
-    // Hiding the box moves the focus away from it, which comes back here.
-    if (m_leavingComment)
-        return;
-    m_leavingComment = true;
-    const int page = pageOfCommentBox(box);
-    const Page &p = m_pages.at(page);
-    m_document->setModified(true);
-    const int row = p.grid->currentIndex().row();
-    if (row >= 0 && box->isVisible()) {
-        QByteArray encoded;
-        QString problem;
-        if (LineFile::encode(box->text(), &encoded, &problem))
-            m_document->setComment(page, row, box->text());
-        else
-            reportRefusedText(page, QModelIndex(), box->text(), problem);
-    }
-    if (box->hasFocus())
-        p.grid->setFocus(Qt::OtherFocusReason);
-    box->hide();
-    m_leavingComment = false;
-}
-
-void MDIChild::Edit1KeyUp(QLineEdit *box, int key)
-{
-    m_document->setModified(true);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        Edit1Exit(box);
-}
-
-void MDIChild::reportRefusedText(int page, const QModelIndex &index, const QString &text,
+void DocumentWindow::reportRefusedText(int page, const QModelIndex &index, const QString &text,
                                  const QString &problem)
 {
     const Connector &connector = m_document->connector(page);
@@ -659,103 +493,54 @@ void MDIChild::reportRefusedText(int page, const QModelIndex &index, const QStri
     });
 }
 
-QUndoStack *MDIChild::undoStack() const
+QUndoStack *DocumentWindow::undoStack() const
 {
     return m_undo->stack();
 }
 
-void MDIChild::commitEditors()
+void DocumentWindow::commitEditors()
 {
     for (const Page &page : std::as_const(m_pages))
         page.grid->commitEditor();
 }
 
-void MDIChild::Undo()
+void DocumentWindow::undo()
 {
     commitEditors();
     m_undo->stack()->undo();
 }
 
-void MDIChild::Redo()
+void DocumentWindow::redo()
 {
     commitEditors();
     m_undo->stack()->redo();
 }
 
-int MDIChild::runModal(QDialog *dialog)
+int DocumentWindow::runModal(QDialog *dialog)
 {
     return m_modalRunner ? m_modalRunner(dialog) : dialog->exec();
 }
 
-QString MDIChild::documentFolder() const
+void DocumentWindow::exportPage()
 {
-    const QString path = m_document->fileName();
-    return path.isEmpty() || path.contains(QLatin1String("NONAME")) ? QString()
-                                                                      : QFileInfo(path).absolutePath();
-}
-
-void MDIChild::ExportPageActionExecute()
-{
-    const int page = PageOfGrid();
+    const int page = pageOfGrid();
     if (page < 0)
         return;
     commitEditors();
-    const QString path = Dialogs::instance().getSaveFileName(
-            this, QStringLiteral("Экспорт страницы в CSV"), documentFolder(),
-            QStringLiteral("Таблицы CSV (*.csv)"), QStringLiteral(".csv"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!CsvExport::write(path, *m_document, page, CsvExport::Options(), &error))
-        Dialogs::error(this, error);
+    PageCsvCommands::exportPage(this, *m_document, page);
 }
 
-void MDIChild::ImportPageActionExecute()
+void DocumentWindow::importPage()
 {
-    const int page = PageOfGrid();
+    const int page = pageOfGrid();
     if (page < 0)
         return;
     // The preview compares with what the cells hold, typing included.
     commitEditors();
-    const QString path = Dialogs::instance().getOpenFileName(
-            this, QStringLiteral("Импорт страницы из CSV"), documentFolder(),
-            QStringLiteral("Таблицы CSV (*.csv)"), QStringLiteral(".csv"));
-    if (path.isEmpty())
-        return;
-    CsvImportPreview preview;
-    QString error;
-    if (!CsvImport::preview(path, *m_document, page, &preview, &error)) {
-        Dialogs::error(this, error);
-        return;
-    }
-    CsvImportDialog dialog(preview, m_document->connector(page).name, this);
-    if (runModal(&dialog) != QDialog::Accepted)
-        return;
-    DocumentUndo::Step step(m_undo, QStringLiteral("импорт из CSV"));
-    CsvImport::apply(m_document, preview);
+    PageCsvCommands::importPage(this, m_document, *m_undo, page, [this](QDialog *dialog) { return runModal(dialog); });
 }
 
-bool MDIChild::save()
-{
-    QString path = m_document->fileName();
-    if (path.isEmpty() || path.contains(QLatin1String("NONAME"))) {
-        path = Dialogs::instance().getSaveFileName(this, QStringLiteral("Сохранение файла сигналов"),
-                                                   QString(),
-                                                   QStringLiteral("Signal table files (*.st);;All Files  (*)"),
-                                                   QStringLiteral(".st"));
-        if (path.isEmpty())
-            return false;
-    }
-    QString error;
-    if (!SignalTableFile::write(path, m_document, &error)) {
-        Dialogs::error(this, error);
-        return false;
-    }
-    setWindowTitle(m_document->fileName());
-    return true;
-}
-
-bool MDIChild::FormCloseQuery()
+bool DocumentWindow::closeQuery()
 {
     // What is still in an in-place editor belongs to the document.
     for (const Page &page : std::as_const(m_pages))
@@ -769,7 +554,7 @@ bool MDIChild::FormCloseQuery()
     switch (answer) {
     case QMessageBox::Yes:
         // A cancelled or failed save keeps the window, and the changes, open.
-        return m_saveHandler ? m_saveHandler(this) : save();
+        return m_saveHandler && m_saveHandler(this);
     case QMessageBox::No:
         return true;
     default:
@@ -777,21 +562,21 @@ bool MDIChild::FormCloseQuery()
     }
 }
 
-void MDIChild::closeEvent(QCloseEvent *event)
+void DocumentWindow::closeEvent(QCloseEvent *event)
 {
-    if (FormCloseQuery())
+    if (closeQuery())
         event->accept();
     else
         event->ignore();
 }
 
-void MDIChild::syncTitle()
+void DocumentWindow::syncTitle()
 {
     if (!m_document->fileName().isEmpty())
         setWindowTitle(m_document->fileName());
 }
 
-QSize MDIChild::sizeHint() const
+QSize DocumentWindow::sizeHint() const
 {
     const PageMetrics metrics = PageMetrics::forFont(font());
     int rows = 10;

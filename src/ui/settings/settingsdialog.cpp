@@ -1,6 +1,6 @@
-#include "aboutbox.h"
+#include "settingsdialog.h"
 
-#include "main/windowplacement.h"
+#include "common/windowplacement.h"
 #include "settings/appsettings.h"
 #include "settings/filenameedit.h"
 
@@ -23,7 +23,7 @@ const QString kDefaultExtension = QStringLiteral(".pl");
 
 } // namespace
 
-AboutBox::AboutBox(AppSettings *settings, QSettings *placementStore, QWidget *parent)
+SettingsDialog::SettingsDialog(AppSettings *settings, QSettings *placementStore, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_settings(settings),
       m_placementStore(placementStore)
@@ -56,11 +56,11 @@ AboutBox::AboutBox(AppSettings *settings, QSettings *placementStore, QWidget *pa
         field->setMinimumWidth(225);
     resize(QSize(288, 218).expandedTo(sizeHint()));
 
-    connect(ok, &QPushButton::clicked, this, &AboutBox::BitBtn1Click);
+    connect(ok, &QPushButton::clicked, this, &SettingsDialog::confirmChoice);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-FileNameEdit *AboutBox::addField(const char *labelName, const QString &label, const char *editName,
+FileNameEdit *SettingsDialog::addField(const char *labelName, const QString &label, const char *editName,
                                  const QString &filter)
 {
     auto *caption = new QLabel(label, this);
@@ -74,7 +74,7 @@ FileNameEdit *AboutBox::addField(const char *labelName, const QString &label, co
     return field;
 }
 
-void AboutBox::FormShow()
+void SettingsDialog::loadFields()
 {
     m_fields[0]->setFileName(m_settings->plataFileName);
     m_fields[1]->setFileName(m_settings->pultBoshFileName);
@@ -83,7 +83,7 @@ void AboutBox::FormShow()
     m_keepBackups->setChecked(m_settings->keepBackups);
 }
 
-void AboutBox::BitBtn1Click()
+void SettingsDialog::confirmChoice()
 {
     m_settings->plataFileName = m_fields[0]->fileName();
     m_settings->pultBoshFileName = m_fields[1]->fileName();
@@ -93,7 +93,7 @@ void AboutBox::BitBtn1Click()
     accept();
 }
 
-void AboutBox::showEvent(QShowEvent *event)
+void SettingsDialog::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
@@ -104,11 +104,11 @@ void AboutBox::showEvent(QShowEvent *event)
             move(frame.topLeft());
         }
     }
-    FormShow();
+    loadFields();
     QDialog::showEvent(event);
 }
 
-void AboutBox::hideEvent(QHideEvent *event)
+void SettingsDialog::hideEvent(QHideEvent *event)
 {
     if (m_placementStore)
         WindowPlacement::save(*m_placementStore, kGroup, this, 0);

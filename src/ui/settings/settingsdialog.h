@@ -12,14 +12,14 @@ class QSettings;
 // The fields show the stored values every time the dialog opens, so edits
 // that were cancelled are gone; OK stores all four (the caller then reloads
 // the board library).
-class AboutBox : public QDialog
+class SettingsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     // placementStore keeps the dialog's placement (group "TAboutBox"); it
     // may be nullptr.
-    AboutBox(AppSettings *settings, QSettings *placementStore, QWidget *parent = nullptr);
+    SettingsDialog(AppSettings *settings, QSettings *placementStore, QWidget *parent = nullptr);
 
     FileNameEdit *FEdit1() const { return m_fields[0]; }
     FileNameEdit *FEdit2() const { return m_fields[1]; }
@@ -27,10 +27,10 @@ public:
     FileNameEdit *FEdit4() const { return m_fields[3]; }
     QCheckBox *keepBackupsBox() const { return m_keepBackups; }
 
-    // FormShow: fills the fields from the stored values.
-    void FormShow();
-    // BitBtn1Click: stores the fields and closes with OK.
-    void BitBtn1Click();
+    // loadFields: fills the fields from the stored values.
+    void loadFields();
+    // confirmChoice: stores the fields and closes with OK.
+    void confirmChoice();
 
 protected:
     void showEvent(QShowEvent *event) override;
