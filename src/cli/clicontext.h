@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+class Project;
+
 // What every command of the batch tool shares: the settings, the board
 // library they name (loaded once per run) and the streams. Messages go to
 // standard error.
@@ -22,6 +24,10 @@ enum ExitCode { ExitDone = 0, ExitFileError = 1, ExitUsage = 2 };
 
 // Prints message and the usage text to standard error; returns ExitUsage.
 int usageError(CliContext &context, const QString &message);
+
+// Reads a project file for a command; false after a message on standard
+// error naming the file.
+bool readProjectFile(CliContext &context, const QString &path, Project *project);
 
 // check [--strict] FILE...
 int runCheck(CliContext &context, const QStringList &args);

@@ -58,21 +58,6 @@ bool parseOptions(QStringList args, ExportBtbOptions *options, QString *problem)
     return true;
 }
 
-bool readProject(CliContext &context, const QString &path, Project *project)
-{
-    QString message;
-    switch (ProjectFile::read(path, project, &message)) {
-    case ProjectFile::ReadStatus::Ok:
-        return true;
-    case ProjectFile::ReadStatus::Missing:
-        context.err << path << ": файл проекта не найден" << Qt::endl;
-        return false;
-    case ProjectFile::ReadStatus::Failed:
-        context.err << message << Qt::endl;
-        return false;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -85,7 +70,7 @@ int runExportBtb(CliContext &context, const QStringList &args)
         return ExitUsage;
     }
     Project project;
-    if (!readProject(context, options.projectFile, &project))
+    if (!readProjectFile(context, options.projectFile, &project))
         return ExitFileError;
     project.setPultKind(options.panelKind);
 

@@ -7,7 +7,11 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <QGuiApplication>
+
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -37,6 +41,10 @@ const char kUsage[] =
     "  export-doc ПРОЕКТ.prk ВЫХОД.docx\n"
     "      Документация по подключению всего проекта, в точности как её пишет\n"
     "      команда окна \"Экспортировать в WORD\".\n"
+    "\n"
+    "  export-pdf ПРОЕКТ.prk ВЫХОД.pdf\n"
+    "      Та же документация файлом PDF из страниц A4, как её пишет команда\n"
+    "      окна \"Экспортировать в PDF\". Дисплей не нужен.\n"
     "\n"
     "Параметры\n"
     "  --settings ФАЙЛ   брать пути к четырём файлам из этого INI-файла, а не из\n"
@@ -70,6 +78,31 @@ void dropQtMessages(QtMsgType type, const QMessageLogContext &, const QString &m
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// Only export-pdf draws pages, which needs fonts and so the GUI application
+// object; every other command stays free of any display.
+bool drawsPages(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--settings") == 0) {
+            ++i;
+            continue;
+        }
+        if (argv[i][0] != '-')
+            return std::strcmp(argv[i], "export-pdf") == 0;
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
+{
+    if (!drawsPages(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // Pages need no screen: the offscreen platform serves where no display is.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int usageError(CliContext &context, const QString &message)
@@ -80,11 +113,12 @@ int usageError(CliContext &context, const QString &message)
 
 int runExportBtb(CliContext &context, const QStringList &args);
 int runExportDoc(CliContext &context, const QStringList &args);
+int runExportPdf(CliContext &context, const QStringList &args);
 
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(dropQtMessages);
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ezh-signals-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(EZH_VERSION));
     // Qt's own texts that reach a message (a file's error string) in Russian,
@@ -94,7 +128,7 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
     CliContext context;
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
 
     QString settingsFile;
     bool haveSettingsFile = false;
@@ -138,5 +172,7 @@ int main(int argc, char *argv[])
         return runExportBtb(context, args);
     if (command == QLatin1String("export-doc"))
         return runExportDoc(context, args);
+    if (command == QLatin1String("export-pdf"))
+        return runExportPdf(context, args);
     return usageError(context, QStringLiteral("неизвестная команда: ") + command);
 }

@@ -25,12 +25,7 @@ function(expect_same actual expected)
   endif()
 endfunction()
 
-function(expect_in_err text)
-  string(FIND "${run_err}" "${text}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "standard error lacks \"${text}\":\n${run_err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 
 set(out ${WORK}/machine.btb)
 run(0 export-btb project.prk ${out} --panel-kind 2)

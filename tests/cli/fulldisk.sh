@@ -22,7 +22,9 @@ cp -r "$word_data" "$work/disk/word"
 cd "$work/disk/btb"
 "$cli" --settings settings.ini export-btb project.prk machine.btb
 (cd ../word && "$cli" --settings cli.ini export-doc word.prk machine.docx)
+(cd ../word && "$cli" --settings cli.ini export-pdf word.prk machine.pdf 2>/dev/null)
 cp machine.btb "$work/before.btb" && cp ../word/machine.docx "$work/before.docx"
+cp ../word/machine.pdf "$work/before.pdf"
 # Fill the disk to the last byte but one page, which the lock file of the
 # table takes: the new content then has no room.
 dd if=/dev/zero of=spare bs=4k count=1 2>/dev/null
@@ -31,7 +33,8 @@ dd if=/dev/zero of=filler2 bs=1 2>/dev/null || true
 rm spare
 
 fail=0
-for run in "btb:export-btb project.prk machine.btb --on-existing yes --add" "word:export-doc word.prk machine.docx"; do
+for run in "btb:export-btb project.prk machine.btb --on-existing yes --add" "word:export-doc word.prk machine.docx" \
+           "word:export-pdf word.prk machine.pdf"; do
     dir="${run%%:*}"; args="${run#*:}"
     settings=settings.ini; [ "$dir" = word ] && settings=cli.ini
     set +e
@@ -47,7 +50,8 @@ for run in "btb:export-btb project.prk machine.btb --on-existing yes --add" "wor
 done
 cmp machine.btb "$work/before.btb" || { echo "machine.btb changed"; fail=1; }
 cmp ../word/machine.docx "$work/before.docx" || { echo "machine.docx changed"; fail=1; }
-leftovers=$(ls -A . ../word | grep -E "\.lock$|machine\.(btb|docx)\." || true)
+cmp ../word/machine.pdf "$work/before.pdf" || { echo "machine.pdf changed"; fail=1; }
+leftovers=$(ls -A . ../word | grep -E "\.lock$|machine\.(btb|docx|pdf)\." || true)
 [ -z "$leftovers" ] || { echo "left behind: $leftovers"; fail=1; }
 exit $fail
 ' bash "$cli" "$btb_data" "$word_data" "$work"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "main/mainform.h"
 
@@ -14,7 +15,7 @@ inline void closeWithoutSaving(std::unique_ptr<MainForm> &window)
 {
     if (!window)
         return;
-    for (MDIChild *document : window->documents())
+    for (DocumentWindow *document : window->documentManager()->documents())
         document->document()->setModified(false);
     window.reset();
     settle();

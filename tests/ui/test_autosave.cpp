@@ -1,10 +1,11 @@
+#include "board/boardpickerdialog.h"
+#include "doc/baseaddressdialog.h"
 #include "doc/connectortablemodel.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
-#include "main/autosave.h"
 #include "main/mainform.h"
-#include "project/getaddrdialog.h"
-#include "board/getplatadialog.h"
+#include "recovery/autosave.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -71,7 +72,7 @@ private:
     // offer left-behind copies when this returns.
     std::unique_ptr<MainForm> makeWindow();
     // Opens the test document and changes a signal, as a user would.
-    MDIChild *openAndEdit(MainForm &window, const QString &file, const QString &signal);
+    DocumentWindow *openAndEdit(MainForm &window, const QString &file, const QString &signal);
     // The window goes without a normal close, as when the program is killed:
     // what it wrote stays.
     static void crash(std::unique_ptr<MainForm> &window) { window.reset(); }
@@ -116,14 +117,14 @@ std::unique_ptr<MainForm> TestAutosave::makeWindow()
 {
     auto window = std::make_unique<MainForm>(m_dir->settingsFile());
     window->settings().plataFileName = path(QStringLiteral("boards.pl"));
-    window->setModalRunner([](QDialog *dialog) {
-        if (auto *address = qobject_cast<fmGetAddr *>(dialog)) {
+    window->documentManager()->setModalRunner([](QDialog *dialog) {
+        if (auto *address = qobject_cast<BaseAddressDialog *>(dialog)) {
             address->setValue(0x200);
             return int(QDialog::Accepted);
         }
-        if (auto *picker = qobject_cast<fmGetPlata *>(dialog)) {
+        if (auto *picker = qobject_cast<BoardPickerDialog *>(dialog)) {
             picker->show();
-            picker->cbName()->setCurrentIndex(0);
+            picker->nameBox()->setCurrentIndex(0);
             picker->okButton()->click();
             return picker->result();
         }
@@ -134,9 +135,9 @@ std::unique_ptr<MainForm> TestAutosave::makeWindow()
     return window;
 }
 
-MDIChild *TestAutosave::openAndEdit(MainForm &window, const QString &file, const QString &signal)
+DocumentWindow *TestAutosave::openAndEdit(MainForm &window, const QString &file, const QString &signal)
 {
-    MDIChild *document = window.OpenDocument(file);
+    DocumentWindow *document = window.documentManager()->OpenDocument(file);
     if (!document || document->pageCount() == 0)
         return nullptr;
     ConnectorTableModel *model = document->pageModel(0);
@@ -151,7 +152,7 @@ void TestAutosave::editIsOfferedBackAfterCrashAndSavedToItsOwnFile()
     auto first = makeWindow();
     qunsetenv("EZH_AUTOSAVE_SECONDS");
     QCOMPARE(first->autosave()->intervalSeconds(), 1);
-    MDIChild *edited = openAndEdit(*first, m_document, QStringLiteral("KN2NEW"));
+    DocumentWindow *edited = openAndEdit(*first, m_document, QStringLiteral("KN2NEW"));
     QVERIFY(edited);
     edited->document()->SetBaseAddress(0x340);
 
@@ -168,8 +169,8 @@ void TestAutosave::editIsOfferedBackAfterCrashAndSavedToItsOwnFile()
     QVERIFY2(question.startsWith(kAskPrefix + m_document + QStringLiteral(" от ")), qPrintable(question));
     QVERIFY2(question.endsWith(kAskSuffix), qPrintable(question));
 
-    QCOMPARE(second->documents().size(), 1);
-    MDIChild *restored = second->documents().first();
+    QCOMPARE(second->documentManager()->documents().size(), 1);
+    DocumentWindow *restored = second->documentManager()->documents().first();
     QCOMPARE(restored->fileName(), m_document);
     QCOMPARE(restored->windowTitle(), m_document);
     QVERIFY(restored->document()->isModified());
@@ -184,8 +185,8 @@ void TestAutosave::editIsOfferedBackAfterCrashAndSavedToItsOwnFile()
     QVERIFY(now.first().startsWith(second->autosave()->session().folder()));
 
     // "Сохранить" writes the user's own file, without asking for a name.
-    second->mdiArea()->setActiveSubWindow(second->subWindowOf(restored));
-    second->FileSave1Execute();
+    second->documentManager()->mdiArea()->setActiveSubWindow(second->documentManager()->subWindowOf(restored));
+    second->documentManager()->saveActiveDocument();
     QVERIFY(m_dialogs->fileDialogTitles.isEmpty());
     QVERIFY(readBytes(m_document).contains("KN2NEW@@"));
     QVERIFY(copies().isEmpty());
@@ -195,9 +196,9 @@ void TestAutosave::editIsOfferedBackAfterCrashAndSavedToItsOwnFile()
 void TestAutosave::unnamedDocumentComesBackUnnamed()
 {
     auto first = makeWindow();
-    first->FileNew1Execute(); // save dialog cancelled: stays NONAME1.st
-    QCOMPARE(first->documents().size(), 1);
-    MDIChild *created = first->documents().first();
+    first->documentManager()->newDocument(); // save dialog cancelled: stays NONAME1.st
+    QCOMPARE(first->documentManager()->documents().size(), 1);
+    DocumentWindow *created = first->documentManager()->documents().first();
     ConnectorTableModel *model = created->pageModel(0);
     model->setData(model->index(0, 1), QStringLiteral("NEW1"), Qt::EditRole);
     first->autosave()->saveNow();
@@ -207,8 +208,8 @@ void TestAutosave::unnamedDocumentComesBackUnnamed()
     auto second = makeWindow();
     QCOMPARE(m_dialogs->questions.size(), 1);
     QVERIFY(m_dialogs->questions.first().startsWith(kAskPrefix + QStringLiteral("NONAME1.st от ")));
-    QCOMPARE(second->documents().size(), 1);
-    MDIChild *restored = second->documents().first();
+    QCOMPARE(second->documentManager()->documents().size(), 1);
+    DocumentWindow *restored = second->documentManager()->documents().first();
     QCOMPARE(restored->windowTitle(), QStringLiteral("NONAME1.st"));
     QVERIFY(restored->fileName().isEmpty());
     QCOMPARE(restored->document()->baseAddress(), 0x200);
@@ -218,8 +219,8 @@ void TestAutosave::unnamedDocumentComesBackUnnamed()
     const QString target = path(QStringLiteral("new.st"));
     m_dialogs->fileNames.enqueue(target);
     m_dialogs->fileDialogTitles.clear();
-    second->mdiArea()->setActiveSubWindow(second->subWindowOf(restored));
-    second->FileSave1Execute();
+    second->documentManager()->mdiArea()->setActiveSubWindow(second->documentManager()->subWindowOf(restored));
+    second->documentManager()->saveActiveDocument();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{QStringLiteral("Сохранение файла сигналов")});
     QVERIFY(readBytes(target).contains("NEW1@@"));
 }
@@ -233,7 +234,7 @@ void TestAutosave::refusedCopyIsDeleted()
 
     auto second = makeWindow(); // answers No
     QCOMPARE(m_dialogs->questions.size(), 1);
-    QVERIFY(second->documents().isEmpty());
+    QVERIFY(second->documentManager()->documents().isEmpty());
     QVERIFY(copies().isEmpty());
     crash(second);
     auto third = makeWindow();
@@ -256,7 +257,7 @@ void TestAutosave::normalCloseRemovesTheCopies()
 
     auto next = makeWindow();
     QCOMPARE(m_dialogs->questions.size(), 1);
-    QVERIFY(next->documents().isEmpty());
+    QVERIFY(next->documentManager()->documents().isEmpty());
 }
 
 void TestAutosave::savedOrClosedDocumentsLoseTheirCopies()
@@ -264,22 +265,22 @@ void TestAutosave::savedOrClosedDocumentsLoseTheirCopies()
     const QString other = path(QStringLiteral("other.st"));
     m_dir->writeLines(other, kDocument);
     auto window = makeWindow();
-    MDIChild *saved = openAndEdit(*window, m_document, QStringLiteral("A"));
-    MDIChild *closed = openAndEdit(*window, other, QStringLiteral("B"));
+    DocumentWindow *saved = openAndEdit(*window, m_document, QStringLiteral("A"));
+    DocumentWindow *closed = openAndEdit(*window, other, QStringLiteral("B"));
     QVERIFY(saved && closed);
     window->autosave()->saveNow();
     QCOMPARE(copies().size(), 2);
 
-    QVERIFY(window->WriteDocument(saved, QString()));
+    QVERIFY(window->documentManager()->writeDocument(saved, QString()));
     QCOMPARE(copies().size(), 1);
 
-    window->subWindowOf(closed)->close(); // " Сохранить?" answered No
+    window->documentManager()->subWindowOf(closed)->close(); // " Сохранить?" answered No
     settle();
     QVERIFY(copies().isEmpty());
-    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(window->documentManager()->documents().size(), 1);
 
     // An unchanged document is not written again; a new edit is.
-    MDIChild *again = openAndEdit(*window, other, QStringLiteral("C"));
+    DocumentWindow *again = openAndEdit(*window, other, QStringLiteral("C"));
     window->autosave()->saveNow();
     const QString copy = copies().value(0);
     QVERIFY(!copy.isEmpty());
@@ -307,7 +308,7 @@ void TestAutosave::copiesOfARunningWindowAreNotOffered()
     m_dialogs->answers.enqueue(QMessageBox::Yes);
     second->autosave()->offerRecovered();
     QCOMPARE(m_dialogs->questions.size(), 1);
-    QCOMPARE(second->documents().size(), 1);
+    QCOMPARE(second->documentManager()->documents().size(), 1);
 }
 
 void TestAutosave::copyThatCannotBeReadIsKept()
@@ -326,7 +327,7 @@ void TestAutosave::copyThatCannotBeReadIsKept()
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().startsWith(QStringLiteral("Не найдена плата с именем DI8\n")),
              qPrintable(m_dialogs->messages.first()));
-    QVERIFY(second->documents().isEmpty());
+    QVERIFY(second->documentManager()->documents().isEmpty());
     QCOMPARE(copies().size(), 1);
     QVERIFY(m_dialogs->messages.first().contains(copies().first()));
     crash(second);
@@ -335,8 +336,8 @@ void TestAutosave::copyThatCannotBeReadIsKept()
     m_dialogs->answers.enqueue(QMessageBox::Yes);
     auto third = makeWindow();
     QCOMPARE(m_dialogs->questions.size(), 2);
-    QCOMPARE(third->documents().size(), 1);
-    QCOMPARE(third->documents().first()->document()->pin(0, 1).signal, QStringLiteral("KN2NEW"));
+    QCOMPARE(third->documentManager()->documents().size(), 1);
+    QCOMPARE(third->documentManager()->documents().first()->document()->pin(0, 1).signal, QStringLiteral("KN2NEW"));
 }
 
 void TestAutosave::failedCopyIsReportedOnce()
@@ -346,7 +347,7 @@ void TestAutosave::failedCopyIsReportedOnce()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     auto window = makeWindow();
-    MDIChild *document = openAndEdit(*window, m_document, QStringLiteral("KN2NEW"));
+    DocumentWindow *document = openAndEdit(*window, m_document, QStringLiteral("KN2NEW"));
     window->autosave()->saveNow();
     window->autosave()->saveNow();
     QCOMPARE(m_dialogs->messages.size(), 1);

@@ -1,11 +1,13 @@
+#include "closewindow.h"
 #include "doc/connectortablemodel.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/pagegrid.h"
 #include "doc/signaltable.h"
+#include "doc/tableclipboard.h"
 #include "doc/textblock.h"
 #include "main/mainactions.h"
 #include "main/mainform.h"
-#include "closewindow.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 #include "text/linefile.h"
@@ -64,13 +66,13 @@ private slots:
     void unsavableTextsAreReportedOnceAndLeftOut();
 
 private:
-    MDIChild *openBoard(const QString &board);
-    void activate(MDIChild *document);
+    DocumentWindow *openBoard(const QString &board);
+    void activate(DocumentWindow *document);
     // Puts the focus on the grid of page and selects the cells of rect
     // (x columns, y rows); the document is unmodified afterwards.
-    void selectCells(MDIChild *document, int page, const QRect &rect);
-    static void fill(MDIChild *document, int page, const Texts &texts);
-    static Texts texts(MDIChild *document, int page);
+    void selectCells(DocumentWindow *document, int page, const QRect &rect);
+    static void fill(DocumentWindow *document, int page, const Texts &texts);
+    static Texts texts(DocumentWindow *document, int page);
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -106,22 +108,22 @@ void TestBlockCopy::cleanup()
     m_dir.reset();
 }
 
-MDIChild *TestBlockCopy::openBoard(const QString &board)
+DocumentWindow *TestBlockCopy::openBoard(const QString &board)
 {
-    MDIChild *document = m_window->OpenDocument(QStringLiteral("NONAME%1.st").arg(++m_opened));
-    document->document()->BuildFromBoard(m_window->FindBoard(board));
+    DocumentWindow *document = m_window->documentManager()->OpenDocument(QStringLiteral("NONAME%1.st").arg(++m_opened));
+    document->document()->BuildFromBoard(m_window->documentManager()->FindBoard(board));
     document->document()->setModified(false);
     activate(document);
     return document;
 }
 
-void TestBlockCopy::activate(MDIChild *document)
+void TestBlockCopy::activate(DocumentWindow *document)
 {
-    m_window->mdiArea()->setActiveSubWindow(m_window->subWindowOf(document));
-    QCOMPARE(m_window->activeDocument(), document);
+    m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(document));
+    QCOMPARE(m_window->documentManager()->activeDocument(), document);
 }
 
-void TestBlockCopy::selectCells(MDIChild *document, int page, const QRect &rect)
+void TestBlockCopy::selectCells(DocumentWindow *document, int page, const QRect &rect)
 {
     PageGrid *grid = document->pageGrid(page);
     ConnectorTableModel *model = document->pageModel(page);
@@ -133,7 +135,7 @@ void TestBlockCopy::selectCells(MDIChild *document, int page, const QRect &rect)
     document->document()->setModified(false);
 }
 
-void TestBlockCopy::fill(MDIChild *document, int page, const Texts &texts)
+void TestBlockCopy::fill(DocumentWindow *document, int page, const Texts &texts)
 {
     for (int row = 0; row < texts.size(); ++row) {
         if (!document->document()->pin(page, row).isFixed())
@@ -143,7 +145,7 @@ void TestBlockCopy::fill(MDIChild *document, int page, const Texts &texts)
     document->document()->setModified(false);
 }
 
-Texts TestBlockCopy::texts(MDIChild *document, int page)
+Texts TestBlockCopy::texts(DocumentWindow *document, int page)
 {
     Texts result;
     for (const Pin &pin : document->document()->connector(page).pins)
@@ -153,7 +155,7 @@ Texts TestBlockCopy::texts(MDIChild *document, int page)
 
 void TestBlockCopy::textCopyAndCutFillTheTextBuffer()
 {
-    MDIChild *document = openBoard("B1");
+    DocumentWindow *document = openBoard("B1");
     document->pageGrid(0)->setFocus();
     QTRY_VERIFY(document->inPlaceEditor());
     QLineEdit *editor = document->inPlaceEditor();
@@ -190,7 +192,7 @@ void TestBlockCopy::textCopyAndCutFillTheTextBuffer()
 
 void TestBlockCopy::textPasteTakesBufferThenClipboard()
 {
-    MDIChild *document = openBoard("B1");
+    DocumentWindow *document = openBoard("B1");
     document->pageGrid(0)->setFocus();
     QTRY_VERIFY(document->inPlaceEditor());
     QLineEdit *editor = document->inPlaceEditor();
@@ -212,7 +214,7 @@ void TestBlockCopy::textPasteTakesBufferThenClipboard()
 
     // Both empty: nothing happens.
     QGuiApplication::clipboard()->clear();
-    m_window->PasteActionExecute();
+    m_window->tableClipboard()->paste();
     QCOMPARE(document->document()->pin(0, 0).signal, QString("CLIP12"));
 
     // Picking a text in the buffer takes the focus, and the cell editor
@@ -220,14 +222,14 @@ void TestBlockCopy::textPasteTakesBufferThenClipboard()
     buffer->setFocus();
     buffer->setEditText("LAMP");
     QTRY_VERIFY(!document->inPlaceEditor());
-    m_window->PasteActionExecute();
+    m_window->tableClipboard()->paste();
     QVERIFY(document->inPlaceEditor());
     QCOMPARE(document->document()->pin(0, 0).signal, QString("LAMP"));
 }
 
 void TestBlockCopy::blockOverFixedPinRow()
 {
-    MDIChild *document = openBoard("B1");
+    DocumentWindow *document = openBoard("B1");
     const Texts before = { { "S0", "A0" }, { "S1", "A1" }, { "", "A2" }, { "S3", "A3" },
                            { "S4", "A4" }, { "S5", "A5" }, { "S6", "A6" } };
     fill(document, 0, before);
@@ -242,7 +244,7 @@ void TestBlockCopy::blockOverFixedPinRow()
     const QStringList copied = { "S1", "A1", "Общ. станка", "A2", "S3", "A3" };
     for (int i = 0; i < copied.size(); ++i)
         expected.setText(i / 2, i % 2, copied.at(i));
-    QCOMPARE(m_window->blockBuffer(), expected);
+    QCOMPARE(m_window->tableClipboard()->blockBuffer(), expected);
     Texts cut = before;
     cut[1] = { "", "" };
     cut[2] = { "Общ. станка", "A2" };
@@ -266,28 +268,28 @@ void TestBlockCopy::blockOverFixedPinRow()
     // A cut of nothing but the fixed row copies it, changes nothing and
     // marks nothing.
     selectCells(document, 0, QRect(QPoint(1, 2), QPoint(2, 2)));
-    m_window->CutActionExecute();
-    QCOMPARE(m_window->blockBuffer().text(0, 0), QString("Общ. станка"));
+    m_window->tableClipboard()->cut();
+    QCOMPARE(m_window->tableClipboard()->blockBuffer().text(0, 0), QString("Общ. станка"));
     QCOMPARE(texts(document, 0), pasted);
     QVERIFY(!document->document()->isModified());
 }
 
 void TestBlockCopy::blockFromLabelColumnIsTwoColumnsWide()
 {
-    MDIChild *document = openBoard("B1");
+    DocumentWindow *document = openBoard("B1");
     fill(document, 0, { { "S0", "A0" }, { "S1", "A1" } });
-    document->ToggleMode();
+    document->toggleMode();
 
     selectCells(document, 0, QRect(QPoint(0, 0), QPoint(2, 1)));
     QTest::keySequence(document->pageGrid(0), QKeySequence(Qt::CTRL | Qt::Key_C));
-    QCOMPARE(m_window->blockBuffer().rowCount(), 2);
-    QCOMPARE(m_window->blockBuffer().columnCount(), 2);
-    QCOMPARE(m_window->blockBuffer().text(1, 0), QString("S1"));
+    QCOMPARE(m_window->tableClipboard()->blockBuffer().rowCount(), 2);
+    QCOMPARE(m_window->tableClipboard()->blockBuffer().columnCount(), 2);
+    QCOMPARE(m_window->tableClipboard()->blockBuffer().text(1, 0), QString("S1"));
     QVERIFY(!document->document()->isModified());
 
     // Pasted into a selection that starts at the pin labels: columns 1 and 2.
     selectCells(document, 0, QRect(QPoint(0, 4), QPoint(2, 6)));
-    m_window->PasteActionExecute();
+    m_window->tableClipboard()->paste();
     QCOMPARE(texts(document, 0).mid(4, 2), Texts({ { "S0", "A0" }, { "S1", "A1" } }));
     QCOMPARE(document->document()->pin(0, 4).pinLabel, QString("5"));
     QCOMPARE(texts(document, 0).at(6), QStringList({ "", "" }));
@@ -295,16 +297,16 @@ void TestBlockCopy::blockFromLabelColumnIsTwoColumnsWide()
 
 void TestBlockCopy::pasteBeforeAnyCopyEmptiesFiveByFive()
 {
-    MDIChild *document = openBoard("B1");
+    DocumentWindow *document = openBoard("B1");
     Texts full;
     for (int row = 0; row < 7; ++row)
         full << QStringList{ QString("S%1").arg(row), QString("A%1").arg(row) };
     fill(document, 0, full);
-    QCOMPARE(m_window->blockBuffer(), TextBlock(5, 5));
-    document->ToggleMode();
+    QCOMPARE(m_window->tableClipboard()->blockBuffer(), TextBlock(5, 5));
+    document->toggleMode();
 
     selectCells(document, 0, QRect(QPoint(1, 1), QPoint(1, 1)));
-    m_window->PasteActionExecute();
+    m_window->tableClipboard()->paste();
     const Texts after = texts(document, 0);
     QCOMPARE(after.at(0), QStringList({ "S0", "A0" }));
     QCOMPARE(after.at(1), QStringList({ "", "" }));
@@ -317,9 +319,9 @@ void TestBlockCopy::pasteBeforeAnyCopyEmptiesFiveByFive()
 
 void TestBlockCopy::blockCommandsNeedTheFocusOnAGrid()
 {
-    MDIChild *document = openBoard("B1");
+    DocumentWindow *document = openBoard("B1");
     fill(document, 0, { { "S0", "A0" }, { "S1", "A1" } });
-    document->ToggleMode();
+    document->toggleMode();
     selectCells(document, 0, QRect(QPoint(1, 0), QPoint(2, 1)));
     QGuiApplication::clipboard()->setText("outside");
 
@@ -327,10 +329,10 @@ void TestBlockCopy::blockCommandsNeedTheFocusOnAGrid()
     address->setFocus();
     QVERIFY(!document->focusedGrid());
     const Texts before = texts(document, 0);
-    m_window->CopyActionExecute();
-    m_window->CutActionExecute();
-    QCOMPARE(m_window->blockBuffer(), TextBlock());
-    m_window->PasteActionExecute();
+    m_window->tableClipboard()->copy();
+    m_window->tableClipboard()->cut();
+    QCOMPARE(m_window->tableClipboard()->blockBuffer(), TextBlock());
+    m_window->tableClipboard()->paste();
     QCOMPARE(texts(document, 0), before);
     QVERIFY(!document->document()->isModified());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("outside"));
@@ -338,58 +340,58 @@ void TestBlockCopy::blockCommandsNeedTheFocusOnAGrid()
 
 void TestBlockCopy::blockPastesIntoDocumentOfAnotherBoard()
 {
-    MDIChild *source = openBoard("B1");
+    DocumentWindow *source = openBoard("B1");
     fill(source, 1, { { "LAMP1", "H1" }, { "LAMP2", "H2" }, { "LAMP3", "H3" } });
-    source->ToggleMode();
+    source->toggleMode();
     source->findChild<QTabWidget *>("pc")->setCurrentIndex(1);
     selectCells(source, 1, QRect(QPoint(1, 0), QPoint(2, 2)));
-    m_window->CopyActionExecute();
+    m_window->tableClipboard()->copy();
 
     // The buffer belongs to the main window and outlives the document.
     m_dialogs->answers.enqueue(QMessageBox::No);
-    m_window->subWindowOf(source)->close();
+    m_window->documentManager()->subWindowOf(source)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(m_window->documents().size(), 0);
+    QCOMPARE(m_window->documentManager()->documents().size(), 0);
 
-    MDIChild *target = openBoard("B2");
-    target->ToggleMode();
+    DocumentWindow *target = openBoard("B2");
+    target->toggleMode();
     selectCells(target, 0, QRect(QPoint(1, 1), QPoint(2, 1)));
-    m_window->PasteActionExecute();
+    m_window->tableClipboard()->paste();
     QCOMPARE(texts(target, 0), Texts({ { "", "" }, { "LAMP1", "H1" }, { "+24V", "" }, { "LAMP3", "H3" } }));
 }
 
 void TestBlockCopy::blockClippedAtPageEnd()
 {
-    MDIChild *document = openBoard("B1");
+    DocumentWindow *document = openBoard("B1");
     fill(document, 0, { { "S0", "A0" }, { "S1", "A1" }, { "", "" }, { "S3", "A3" } });
     fill(document, 1, { { "T0", "B0" }, { "T1", "B1" }, { "T2", "B2" } });
-    document->ToggleMode();
+    document->toggleMode();
     selectCells(document, 0, QRect(QPoint(1, 0), QPoint(2, 3)));
-    m_window->CopyActionExecute();
-    QCOMPARE(m_window->blockBuffer().rowCount(), 4);
+    m_window->tableClipboard()->copy();
+    QCOMPARE(m_window->tableClipboard()->blockBuffer().rowCount(), 4);
 
     // Three rows left on page X2 from row 1, one column from column 2: what
     // fits is written, the rest is dropped.
     document->findChild<QTabWidget *>("pc")->setCurrentIndex(1);
     selectCells(document, 1, QRect(QPoint(2, 1), QPoint(2, 1)));
-    m_window->PasteActionExecute();
+    m_window->tableClipboard()->paste();
     QCOMPARE(texts(document, 1), Texts({ { "T0", "B0" }, { "T1", "S0" }, { "T2", "S1" } }));
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
 void TestBlockCopy::unsavableTextsAreReportedOnceAndLeftOut()
 {
-    MDIChild *document = openBoard("B1");
+    DocumentWindow *document = openBoard("B1");
     // Texts the file cannot hold never come from a file, but a board preset
     // could bring them. They are set with the cell editor closed, which
     // would put the cell's old text back.
-    document->ToggleMode();
+    document->toggleMode();
     fill(document, 0, { { "a@b", "" }, { "OK", "Ω" }, { "", "" }, { "", "" }, { "OLD4", "" }, { "", "OLD5" } });
     selectCells(document, 0, QRect(QPoint(1, 0), QPoint(2, 1)));
-    m_window->CopyActionExecute();
+    m_window->tableClipboard()->copy();
 
     selectCells(document, 0, QRect(QPoint(1, 4), QPoint(1, 4)));
-    m_window->PasteActionExecute();
+    m_window->tableClipboard()->paste();
     QCOMPARE(texts(document, 0).mid(4, 2), Texts({ { "OLD4", "" }, { "OK", "OLD5" } }));
     QCOMPARE(m_dialogs->messages.size(), 1);
     const QString message = m_dialogs->messages.first();

@@ -1,6 +1,7 @@
 #include "board/boardlibrary.h"
 #include "check/checkpanel.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
 #include "find/findpanel.h"
@@ -111,7 +112,7 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
     writeBoard("b2.st", 0x310, { "door", "Fan", "Pump" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310", "DI8??" });
     QVERIFY(!m_form->checkPanel()->isVisible());
-    QVERIFY(m_form->documents().isEmpty());
+    QVERIFY(m_form->documentManager()->documents().isEmpty());
 
     m_form->actions().CheckPrjAction->trigger();
 
@@ -134,7 +135,7 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
     QCOMPARE(list->item(1, CheckPanel::PinColumn)->text(), m_library.FindBoard("DI8")->connectors.at(0).pins.at(0).pinLabel);
     QVERIFY(list->item(2, CheckPanel::PinColumn)->text().isEmpty());
     // The check opened the boards' documents, as the exports do.
-    QCOMPARE(m_form->documents().size(), 2);
+    QCOMPARE(m_form->documentManager()->documents().size(), 2);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
@@ -143,7 +144,7 @@ void TestCheckPanel::activatingAPinProblemOpensItsDocumentAtTheCell()
     writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
     writeBoard("b2.st", 0x310, { "Fan", "Pump", "DOOR" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310" });
-    m_form->CheckPrjActionExecute();
+    m_form->checkPanel()->runCheck();
     CheckPanel *panel = m_form->checkPanel();
     QTableWidget *list = panel->list();
 
@@ -168,10 +169,10 @@ void TestCheckPanel::activatingAPinProblemOpensItsDocumentAtTheCell()
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         }
-        MDIChild *document = m_form->activeDocument();
+        DocumentWindow *document = m_form->documentManager()->activeDocument();
         QVERIFY(document);
         QCOMPARE(document->fileName(), c.file);
-        QCOMPARE(document->PageOfGrid(), 0);
+        QCOMPARE(document->pageOfGrid(), 0);
         QCOMPARE(document->grid(0)->currentIndex().row(), c.pin);
         QCOMPARE(document->grid(0)->currentIndex().column(), 1);
     }
@@ -181,7 +182,7 @@ void TestCheckPanel::activatingARowProblemSelectsTheRowOfTheProjectWindow()
 {
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8??", "DI8?" + path("b1.st") + "?300" });
-    m_form->CheckPrjActionExecute();
+    m_form->checkPanel()->runCheck();
     const int line = lineOf(ProjectProblem::NoFile);
     QVERIFY(line >= 0);
     QCOMPARE(m_form->checkPanel()->problems().at(line).place.row, 1);
@@ -189,19 +190,19 @@ void TestCheckPanel::activatingARowProblemSelectsTheRowOfTheProjectWindow()
     m_form->checkPanel()->openProblem(line);
     ProjectWindow *window = m_form->projectController()->window();
     QVERIFY(window->isVisible());
-    QCOMPARE(window->sg1()->currentIndex().row(), 1);
+    QCOMPARE(window->rackGrid()->currentIndex().row(), 1);
 
     window->hide();
     m_form->checkPanel()->openProblem(lineOf(ProjectProblem::SameFileTwice));
     QVERIFY(window->isVisible());
-    QCOMPARE(window->sg1()->currentIndex().row(), 2);
+    QCOMPARE(window->rackGrid()->currentIndex().row(), 2);
 }
 
 void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
 {
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    m_form->CheckPrjActionExecute();
+    m_form->checkPanel()->runCheck();
     CheckPanel *panel = m_form->checkPanel();
     QVERIFY(panel->problems().isEmpty());
     QCOMPARE(panel->list()->rowCount(), 1);
@@ -213,8 +214,8 @@ void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
     panel->close();
     QVERIFY(!panel->isVisible());
     // A problem appears in the open document; the next run sees it.
-    m_form->activeDocument()->document()->setSignal(0, 1, QString());
-    m_form->CheckPrjActionExecute();
+    m_form->documentManager()->activeDocument()->document()->setSignal(0, 1, QString());
+    m_form->checkPanel()->runCheck();
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->problems().size(), 1);
     QCOMPARE(panel->problems().first().kind, ProjectProblem::SparePins);
@@ -226,7 +227,7 @@ void TestCheckPanel::showsSeveritiesAndHidesNotesOnRequest()
     writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
     writeBoard("b2.st", 0x310, { "door", "Fan", "Pump" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310", "DI8??" });
-    m_form->CheckPrjActionExecute();
+    m_form->checkPanel()->runCheck();
     CheckPanel *panel = m_form->checkPanel();
     QTableWidget *list = panel->list();
     QCOMPARE(list->rowCount(), 3);
@@ -273,14 +274,14 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     writeBoard("b2.st", 0x310, { "D", "E", "F" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    m_form->CheckPrjActionExecute();
+    m_form->checkPanel()->runCheck();
     CheckPanel *panel = m_form->checkPanel();
     QVERIFY(panel->problems().isEmpty());
-    QCOMPARE(m_form->documents().size(), 1);
+    QCOMPARE(m_form->documentManager()->documents().size(), 1);
     QSignalSpy reruns(panel, &CheckPanel::checkFinished);
 
     // A burst of edits in the open document: one rerun, with the last state.
-    SignalTable *document = m_form->documents().first()->document();
+    SignalTable *document = m_form->documentManager()->documents().first()->document();
     document->setSignal(0, 1, QString());
     document->setSignal(0, 2, QString());
     document->setSignal(0, 2, QStringLiteral("C"));
@@ -291,9 +292,9 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
     QCOMPARE(reruns.size(), 1);
 
     // Closing the document without saving drops the edit: the file counts.
-    m_form->subWindowOf(m_form->documents().first())->close();
+    m_form->documentManager()->subWindowOf(m_form->documentManager()->documents().first())->close();
     QTRY_COMPARE(reruns.size(), 2);
-    QTRY_VERIFY(m_form->documents().isEmpty());
+    QTRY_VERIFY(m_form->documentManager()->documents().isEmpty());
     QVERIFY(panel->problems().isEmpty());
 
     // A changed row of the project: the new board's file is read, not opened.
@@ -302,7 +303,7 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
     QTRY_COMPARE(reruns.size(), 3);
     QCOMPARE(panel->problems().size(), 1);
     QCOMPARE(panel->problems().first().kind, ProjectProblem::FileNotOpened);
-    QVERIFY(m_form->documents().isEmpty());
+    QVERIFY(m_form->documentManager()->documents().isEmpty());
 
     // "Обновить" checks at once.
     panel->refreshButton()->click();
@@ -318,7 +319,7 @@ void TestCheckPanel::firstLayoutKeepsTheProblemsReadable()
     m_form->findPanel()->showPanel();
     writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    m_form->CheckPrjActionExecute();
+    m_form->checkPanel()->runCheck();
     CheckPanel *panel = m_form->checkPanel();
     QTRY_VERIFY(panel->width() >= m_form->width() * 9 / 10);
     QCOMPARE(m_form->tabifiedDockWidgets(panel), QList<QDockWidget *>{ m_form->findPanel() });

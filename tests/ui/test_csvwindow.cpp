@@ -1,9 +1,10 @@
+#include "closewindow.h"
 #include "csv/csvexport.h"
 #include "doc/csvimportdialog.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "main/mainform.h"
-#include "closewindow.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -47,10 +48,10 @@ private slots:
     void spreadsheetFileImportsAsPreviewed();
 
 private:
-    MDIChild *openDocument();
+    DocumentWindow *openDocument();
     // Runs the import of path; the preview dialog is answered with answer
     // and kept in m_shown (its table as "pin|column|old|new" lines).
-    void import(MDIChild *document, const QString &path, int answer);
+    void import(DocumentWindow *document, const QString &path, int answer);
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -78,23 +79,23 @@ void TestCsvWindow::cleanup()
     m_dir.reset();
 }
 
-MDIChild *TestCsvWindow::openDocument()
+DocumentWindow *TestCsvWindow::openDocument()
 {
-    MDIChild *document = m_window->addDocumentWindow(QStringLiteral("NONAME1.st"));
+    DocumentWindow *document = m_window->documentManager()->addDocumentWindow(QStringLiteral("NONAME1.st"));
     document->document()->BuildFromBoard(&m_board);
     // The texts the fixture was edited from.
     document->document()->setAuxText(0, 0, "A1");
     document->document()->setComment(0, 0, "кнопка");
     document->document()->setModified(false);
-    m_window->mdiArea()->setActiveSubWindow(m_window->subWindowOf(document));
+    m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(document));
     return document;
 }
 
-void TestCsvWindow::import(MDIChild *document, const QString &path, int answer)
+void TestCsvWindow::import(DocumentWindow *document, const QString &path, int answer)
 {
     m_shown.clear();
     m_shownProblems.clear();
-    m_window->setModalRunner([&](QDialog *dialog) {
+    m_window->documentManager()->setModalRunner([&](QDialog *dialog) {
         auto *preview = qobject_cast<CsvImportDialog *>(dialog);
         if (!preview)
             return int(QDialog::Rejected);
@@ -115,7 +116,7 @@ void TestCsvWindow::import(MDIChild *document, const QString &path, int answer)
 
 void TestCsvWindow::exportedPageImportsWithoutChanges()
 {
-    MDIChild *document = openDocument();
+    DocumentWindow *document = openDocument();
     SignalTable *table = document->document();
     table->setAuxText(0, 1, "a; \"b\"");
     table->setComment(0, 5, " пробел по краям ");
@@ -138,7 +139,7 @@ void TestCsvWindow::exportedPageImportsWithoutChanges()
 
 void TestCsvWindow::spreadsheetFileImportsAsPreviewed()
 {
-    MDIChild *document = openDocument();
+    DocumentWindow *document = openDocument();
     SignalTable *table = document->document();
     const QString file = QStringLiteral(EZH_TEST_DATA "/csv/spreadsheet.csv");
 
@@ -164,7 +165,7 @@ void TestCsvWindow::spreadsheetFileImportsAsPreviewed()
 
     // The whole import is one step.
     const int steps = document->undoStack()->count();
-    document->Undo();
+    document->undo();
     QCOMPARE(document->undoStack()->index(), steps - 1);
     QCOMPARE(table->pin(0, 0).comment, QString("кнопка"));
     QCOMPARE(table->pin(0, 1).signal, QString("KN2"));

@@ -1,17 +1,23 @@
+#include "board/boardlibrary.h"
+#include "btb/btbcommands.h"
+#include "doc/documentmanager.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
-#include "board/boardlibrary.h"
-#include "main/mainform.h"
+#include "doc/documentwindow.h"
 #include "main/mainactions.h"
-#include "main/progresscyl.h"
+#include "main/mainform.h"
 #include "project/projectcontroller.h"
 #include "scripteddialogs.h"
 #include "settings/appsettings.h"
 #include "testfolder.h"
 #include "text/linefile.h"
+#include "word/exportprogressbar.h"
 #include "word/wordexportcontroller.h"
+#include "print/documentprinter.h"
+#include "common/pdftext.h"
 
 #include <QAction>
+#include <QPrinter>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -31,6 +37,8 @@ private slots:
     void wordExportRunsInTheBackgroundAndReturnsToIdle();
     void wordExportCancelledInTheSaveDialogWritesNothing();
     void btbExportWritesTheProjectsBoards();
+    void pdfExportRunsLikeTheWordExport();
+    void printWritesEveryConnectorPageWithItsSignals();
 
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
@@ -83,7 +91,7 @@ void TestExports::wordExportRunsInTheBackgroundAndReturnsToIdle()
 {
     m_dialogs->fileNames << path("out.docx");
     QSignalSpy finished(m_form->wordExport(), &WordExportController::finished);
-    m_form->ActionExportToWordExecute();
+    m_form->wordExport()->exportToWord();
     QVERIFY(!m_form->exportIdle());
     QVERIFY(!m_form->actions().ActionExportToWord->isEnabled());
     QVERIFY(finished.wait(20000));
@@ -94,12 +102,12 @@ void TestExports::wordExportRunsInTheBackgroundAndReturnsToIdle()
     QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Куда сохранить документ Word?"));
     QVERIFY(m_dialogs->messages.isEmpty());
     // The board's document was opened as a window for the export.
-    QCOMPARE(m_form->documents().size(), 1);
+    QCOMPARE(m_form->documentManager()->documents().size(), 1);
 }
 
 void TestExports::wordExportCancelledInTheSaveDialogWritesNothing()
 {
-    m_form->ActionExportToWordExecute();
+    m_form->wordExport()->exportToWord();
     QVERIFY(m_form->exportIdle());
     QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
     QVERIFY(!QFile::exists(path("out.docx")));
@@ -108,7 +116,7 @@ void TestExports::wordExportCancelledInTheSaveDialogWritesNothing()
 void TestExports::btbExportWritesTheProjectsBoards()
 {
     m_dialogs->fileNames << path("out.btb");
-    m_form->FileSaveBTBActionExecute();
+    m_form->btbCommands()->saveToBtb();
     QStringList lines;
     QString error;
     QVERIFY(LineFile::readLines(path("out.btb"), &lines, &error));
@@ -118,6 +126,54 @@ void TestExports::btbExportWritesTheProjectsBoards()
     QVERIFY(lines.contains(QStringLiteral("Start=PULT_in,3,кнопка")));
     QVERIFY(lines.contains("Ready=SYS_out,1,"));
     QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestExports::pdfExportRunsLikeTheWordExport()
+{
+    m_dialogs->fileNames << path("out.pdf");
+    auto *pdf = m_form->findChild<WordExportController *>(QStringLiteral("PdfExport"));
+    QVERIFY(pdf);
+    QSignalSpy finished(pdf, &WordExportController::finished);
+    m_form->actions().ActionExportToPdf->trigger();
+    QVERIFY(!m_form->exportIdle());
+    QVERIFY(!m_form->actions().ActionExportToPdf->isEnabled());
+    QVERIFY(!m_form->actions().ActionExportToWord->isEnabled());
+    QVERIFY(finished.wait(20000));
+    QVERIFY(m_form->exportIdle());
+    QVERIFY(m_form->actions().ActionExportToPdf->isEnabled());
+    QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Куда сохранить документ PDF?"));
+    QVERIFY(m_dialogs->messages.isEmpty());
+    const QString text = PdfText::fileText(path("out.pdf"));
+    QVERIFY2(text.indexOf("X ref") >= 0 && text.indexOf("Door") > text.indexOf("X ref"), qPrintable(text));
+}
+
+void TestExports::printWritesEveryConnectorPageWithItsSignals()
+{
+    QVERIFY(!m_form->actions().PrintAction->isEnabled());
+    QVERIFY(!m_form->actions().PreviewItem->isEnabled());
+    DocumentWindow *document = m_form->documentManager()->OpenDocument(path("b1.st"));
+    QVERIFY(document);
+    QVERIFY(m_form->actions().PrintAction->isVisible());
+    QVERIFY(m_form->actions().PrintAction->isEnabled());
+    QVERIFY(m_form->actions().PreviewItem->isEnabled());
+    QCOMPARE(m_form->actions().PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    // The print dialog's part: the user picks a PDF file as the printer.
+    auto *printer = m_form->findChild<DocumentPrinter *>();
+    QVERIFY(printer);
+    printer->setPrinterChoice([this](QPrinter *chosen) {
+        chosen->setOutputFormat(QPrinter::PdfFormat);
+        chosen->setOutputFileName(path("printed.pdf"));
+        return true;
+    });
+    m_form->actions().PrintAction->trigger();
+    const QString text = PdfText::fileText(path("printed.pdf"));
+    QVERIFY2(text.contains(QStringLiteral("DI8  X1 input   базовый адрес - 300 (HEX)")), qPrintable(text));
+    qsizetype at = 0;
+    for (const QString &signal : { "X ref", "Door" }) {
+        at = text.indexOf(signal, at);
+        QVERIFY2(at >= 0, qPrintable(signal + " in " + text));
+    }
 }
 
 QTEST_MAIN(TestExports)

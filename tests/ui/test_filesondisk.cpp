@@ -3,7 +3,8 @@
 // processes), files changed by another program, and the .bak backups.
 
 #include "doc/documentlock.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "main/mainform.h"
 #include "project/project.h"
@@ -36,7 +37,7 @@ const QString kOtherHostLock = QStringLiteral("4242\nezh-signals\nother-machine\
 const QStringList kProject = {QStringLiteral("Станок 1"), QStringLiteral("1"), QStringLiteral("2"),
                               QStringLiteral("DI8?a.st?300"), QStringLiteral("1;2;0;0;0;0;")};
 
-QString signalOf(const MDIChild *document, int row)
+QString signalOf(const DocumentWindow *document, int row)
 {
     return document->document()->pinText(0, row, SignalTable::PinField::Signal);
 }
@@ -101,7 +102,7 @@ private:
     std::unique_ptr<MainForm> makeWindow();
     // The window program on the test's settings, started in the test folder.
     QProcess *startProgram(const QStringList &arguments);
-    void activate(MainForm &window, MDIChild *document);
+    void activate(MainForm &window, DocumentWindow *document);
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -155,9 +156,9 @@ QProcess *TestFilesOnDisk::startProgram(const QStringList &arguments)
     return program;
 }
 
-void TestFilesOnDisk::activate(MainForm &window, MDIChild *document)
+void TestFilesOnDisk::activate(MainForm &window, DocumentWindow *document)
 {
-    window.mdiArea()->setActiveSubWindow(window.subWindowOf(document));
+    window.documentManager()->mdiArea()->setActiveSubWindow(window.documentManager()->subWindowOf(document));
     settle();
     QTest::qWait(10);
     settle();
@@ -174,15 +175,15 @@ void TestFilesOnDisk::commandLineFilesOpenAndTheUnreadableAreReported()
     QCOMPARE(m_dialogs->messages,
              QStringList({path("missing.st") + ": не удаётся открыть файл: файл не найден",
                           path("folder.st") + ": не удаётся открыть файл: это папка"}));
-    QCOMPARE(m_window->documents().size(), 1);
-    QCOMPARE(m_window->documents().first()->fileName(), path("a.st"));
-    QCOMPARE(signalOf(m_window->documents().first(), 0), QStringLiteral("KN1"));
+    QCOMPARE(m_window->documentManager()->documents().size(), 1);
+    QCOMPARE(m_window->documentManager()->documents().first()->fileName(), path("a.st"));
+    QCOMPARE(signalOf(m_window->documentManager()->documents().first(), 0), QStringLiteral("KN1"));
     QCOMPARE(m_window->projectController()->project()->projectFile(), path("stanok.prk"));
     QVERIFY(m_window->projectController()->window()->isVisible());
     // Both stay locked while they are open, and only while.
     QCOMPARE(lockHolder(path("a.st.lock")), QCoreApplication::applicationPid());
     QCOMPARE(lockHolder(path("stanok.prk.lock")), QCoreApplication::applicationPid());
-    m_window->mdiArea()->closeAllSubWindows();
+    m_window->documentManager()->mdiArea()->closeAllSubWindows();
     settle();
     QVERIFY(!QFile::exists(path("a.st.lock")));
     closeWithoutSaving(m_window);
@@ -196,9 +197,9 @@ void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
 
     // Cancel: no window.
     m_dialogs->answers.enqueue(QMessageBox::Cancel);
-    QVERIFY(!m_window->OpenDocument(path("a.st")));
+    QVERIFY(!m_window->documentManager()->OpenDocument(path("a.st")));
     settle();
-    QCOMPARE(m_window->documents().size(), 0);
+    QCOMPARE(m_window->documentManager()->documents().size(), 0);
     QCOMPARE(m_dialogs->questions.size(), 1);
     const QString question = m_dialogs->questions.first();
     for (const QString &part : {path("a.st") + ": ", QStringLiteral("4242"), QStringLiteral("other-machine"),
@@ -208,27 +209,27 @@ void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
     // Read-only: said in the toolbar and the status bar; "Сохранить" asks for
     // another name and leaves the file and the other program's lock alone.
     m_dialogs->answers.enqueue(QMessageBox::Open);
-    MDIChild *document = m_window->OpenDocument(path("a.st"));
+    DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
     QVERIFY(document);
     settle();
-    QVERIFY(m_window->isReadOnly(document));
+    QVERIFY(m_window->documentManager()->isReadOnly(document));
     QVERIFY(document->fileNotice().startsWith("Только для чтения"));
     QCOMPARE(m_window->statusBar()->findChild<QLabel *>("FileNotice")->text(), document->fileNotice());
     const QByteArray original = bytesOf(path("a.st"));
     document->document()->setSignal(0, 0, QStringLiteral("KN7"));
     m_dialogs->fileNames.enqueue(path("copy.st"));
-    m_window->FileSave1Execute();
+    m_window->documentManager()->saveActiveDocument();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{"Сохранение файла сигналов"});
     QCOMPARE(bytesOf(path("a.st")), original);
     QCOMPARE(bytesOf(path("a.st.lock")), kOtherHostLock.toUtf8());
     QCOMPARE(document->fileName(), path("copy.st"));
-    QVERIFY(!m_window->isReadOnly(document));
+    QVERIFY(!m_window->documentManager()->isReadOnly(document));
     QVERIFY(document->fileNotice().isEmpty());
     QCOMPARE(lockHolder(path("copy.st.lock")), QCoreApplication::applicationPid());
 
     // "Сохранить как" onto the held file is refused.
     m_dialogs->fileNames.enqueue(path("a.st"));
-    m_window->FileSaveAs1Execute();
+    m_window->documentManager()->saveActiveDocumentAs();
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().startsWith(path("a.st") + ": "), qPrintable(m_dialogs->messages.first()));
     QCOMPARE(bytesOf(path("a.st")), original);
@@ -247,7 +248,7 @@ void TestFilesOnDisk::aProjectHeldElsewhereIsSavedUnderAnotherName()
 
     const QByteArray original = bytesOf(path("stanok.prk"));
     m_dialogs->fileNames.enqueue(path("mine.prk"));
-    controller->SavePrjActionExecute();
+    controller->saveProject();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{"Сохранить проект"});
     QCOMPARE(bytesOf(path("stanok.prk")), original);
     QVERIFY(QFile::exists(path("mine.prk")));
@@ -262,15 +263,15 @@ void TestFilesOnDisk::aFileWhoseLockCannotBeMadeOpensWithoutOne()
 {
     QVERIFY(QDir(m_dir->folder()).mkdir(QStringLiteral("a.st.lock")));
     m_window = makeWindow();
-    MDIChild *document = m_window->OpenDocument(path("a.st"));
+    DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
     QVERIFY(document);
     settle();
     QVERIFY(m_dialogs->questions.isEmpty());
-    QVERIFY(!m_window->isReadOnly(document));
+    QVERIFY(!m_window->documentManager()->isReadOnly(document));
     QVERIFY(document->fileNotice().startsWith("Без блокировки"));
     QCOMPARE(m_window->statusBar()->findChild<QLabel *>("FileNotice")->text(), document->fileNotice());
     document->document()->setSignal(0, 0, QStringLiteral("KN5"));
-    QVERIFY(m_window->WriteDocument(document, QString()));
+    QVERIFY(m_window->documentManager()->writeDocument(document, QString()));
     QCOMPARE(signalOf(document, 0), QStringLiteral("KN5"));
 }
 
@@ -284,7 +285,7 @@ void TestFilesOnDisk::anotherRunningProgramHoldsTheFileUntilItIsKilled()
 
     m_window = makeWindow();
     m_dialogs->answers.enqueue(QMessageBox::Cancel);
-    QVERIFY(!m_window->OpenDocument(path("a.st")));
+    QVERIFY(!m_window->documentManager()->OpenDocument(path("a.st")));
     QCOMPARE(m_dialogs->questions.size(), 1);
     QVERIFY2(m_dialogs->questions.first().contains(QString::number(other->processId())),
              qPrintable(m_dialogs->questions.first()));
@@ -292,10 +293,10 @@ void TestFilesOnDisk::anotherRunningProgramHoldsTheFileUntilItIsKilled()
     other->kill(); // SIGKILL: the lock file stays behind
     QVERIFY(other->waitForFinished());
     QVERIFY(QFile::exists(path("a.st.lock")));
-    MDIChild *document = m_window->OpenDocument(path("a.st"));
+    DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
     QVERIFY(document);
     QCOMPARE(m_dialogs->questions.size(), 1);
-    QVERIFY(!m_window->isReadOnly(document));
+    QVERIFY(!m_window->documentManager()->isReadOnly(document));
     QCOMPARE(lockHolder(path("a.st.lock")), QCoreApplication::applicationPid());
 }
 
@@ -317,8 +318,8 @@ void TestFilesOnDisk::aSecondStartHandsItsFilesToTheRunningProgram()
 void TestFilesOnDisk::aFileChangedBehindItsWindowIsOfferedAgainOnActivation()
 {
     m_window = makeWindow();
-    MDIChild *a = m_window->OpenDocument(path("a.st"));
-    MDIChild *b = m_window->OpenDocument(path("b.st"));
+    DocumentWindow *a = m_window->documentManager()->OpenDocument(path("a.st"));
+    DocumentWindow *b = m_window->documentManager()->OpenDocument(path("b.st"));
     QVERIFY(a && b);
     settle();
     QVERIFY(m_dialogs->questions.isEmpty());
@@ -349,7 +350,7 @@ void TestFilesOnDisk::aFileChangedBehindItsWindowIsOfferedAgainOnActivation()
 
     // The window's own save is no change by another program.
     a->document()->setSignal(0, 0, QStringLiteral("OWN"));
-    QVERIFY(m_window->WriteDocument(a, QString()));
+    QVERIFY(m_window->documentManager()->writeDocument(a, QString()));
     activate(*m_window, b);
     activate(*m_window, a);
     QCOMPARE(m_dialogs->questions.size(), 2);
@@ -373,7 +374,7 @@ void TestFilesOnDisk::aProjectChangedBehindItsWindowIsOfferedAgainOnActivation()
     QCOMPARE(m_dialogs->questions,
              QStringList{"Файл " + path("stanok.prk") + " изменён другой программой. Перечитать?"});
     QCOMPARE(controller->project()->machineName(), QStringLiteral("Станок 22"));
-    QCOMPARE(controller->window()->Edit1()->text(), QStringLiteral("Станок 22"));
+    QCOMPARE(controller->window()->machineNameEdit()->text(), QStringLiteral("Станок 22"));
     QCoreApplication::sendEvent(controller->window(), &activation);
     settle();
     QCOMPARE(m_dialogs->questions.size(), 1);
@@ -382,22 +383,22 @@ void TestFilesOnDisk::aProjectChangedBehindItsWindowIsOfferedAgainOnActivation()
 void TestFilesOnDisk::savesKeepThePreviousFileUnlessTurnedOff()
 {
     m_window = makeWindow();
-    MDIChild *document = m_window->OpenDocument(path("a.st"));
+    DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
     QVERIFY(document);
     const QByteArray first = bytesOf(path("a.st"));
     document->document()->setSignal(0, 0, QStringLiteral("KN5"));
-    QVERIFY(m_window->WriteDocument(document, QString()));
+    QVERIFY(m_window->documentManager()->writeDocument(document, QString()));
     QCOMPARE(bytesOf(path("a.st.bak")), first);
     const QByteArray second = bytesOf(path("a.st"));
     QVERIFY(second != first);
 
     // A new file has nothing to keep.
-    QVERIFY(m_window->WriteDocument(document, path("new.st")));
+    QVERIFY(m_window->documentManager()->writeDocument(document, path("new.st")));
     QVERIFY(!QFile::exists(path("new.st.bak")));
 
     m_window->settings().keepBackups = false;
     document->document()->setSignal(0, 0, QStringLiteral("KN6"));
-    QVERIFY(m_window->WriteDocument(document, path("a.st")));
+    QVERIFY(m_window->documentManager()->writeDocument(document, path("a.st")));
     QCOMPARE(bytesOf(path("a.st.bak")), first);
 
     // The project too.
@@ -406,7 +407,7 @@ void TestFilesOnDisk::savesKeepThePreviousFileUnlessTurnedOff()
     const QByteArray project = bytesOf(path("stanok.prk"));
     ProjectController *controller = m_window->projectController();
     QVERIFY(controller->LoadProject(path("stanok.prk")));
-    controller->window()->Edit1()->setText(QStringLiteral("Станок 2"));
+    controller->window()->machineNameEdit()->setText(QStringLiteral("Станок 2"));
     QVERIFY(controller->SaveProject(QString()));
     QCOMPARE(bytesOf(path("stanok.prk.bak")), project);
 }

@@ -1,6 +1,7 @@
 #include "board/boardlibrary.h"
 #include "doc/connectortablemodel.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
 #include "find/findpanel.h"
@@ -49,7 +50,7 @@ private:
     QString path(const QString &name) const { return m_dir->path(name); }
     // A DI8 board of one connector X1 with three pins.
     void writeBoard(const QString &name, const QVector<Texts> &pins);
-    MDIChild *open(const QString &name);
+    DocumentWindow *open(const QString &name);
     void search(const QString &text);
 
     std::unique_ptr<TestFolder> m_dir;
@@ -71,14 +72,14 @@ void TestFind::writeBoard(const QString &name, const QVector<Texts> &pins)
     QVERIFY2(SignalTableFile::write(path(name), &table, &error), qPrintable(error));
 }
 
-MDIChild *TestFind::open(const QString &name)
+DocumentWindow *TestFind::open(const QString &name)
 {
-    return m_form->OpenDocument(path(name));
+    return m_form->documentManager()->OpenDocument(path(name));
 }
 
 void TestFind::search(const QString &text)
 {
-    m_form->FindActionExecute();
+    m_form->findPanel()->showPanel();
     m_form->findPanel()->textField()->setText(text);
     QTest::keyClick(m_form->findPanel()->textField(), Qt::Key_Return);
 }
@@ -116,9 +117,9 @@ void TestFind::ctrlFShowsThePanelReadyForTyping()
 
 void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
 {
-    MDIChild *a = open("a.st");
-    MDIChild *b = open("b.st");
-    MDIChild *c = open("c.st");
+    DocumentWindow *a = open("a.st");
+    DocumentWindow *b = open("b.st");
+    DocumentWindow *c = open("c.st");
     QVERIFY(a && b && c);
     search("pump");
 
@@ -126,7 +127,7 @@ void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
     QTableWidget *list = panel->list();
     struct Expected
     {
-        MDIChild *document;
+        DocumentWindow *document;
         int pin, column;
         QString field, text;
     };
@@ -152,21 +153,21 @@ void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
         const QRect cell = list->visualItemRect(list->item(i, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(m_form->activeDocument(), e.document);
+        QCOMPARE(m_form->documentManager()->activeDocument(), e.document);
         QCOMPARE(e.document->grid(0)->currentIndex(), e.document->pageModel(0)->index(e.pin, e.column));
     }
     // Enter on a selected line does the same.
     list->setFocus();
     list->setCurrentCell(3, 0);
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(m_form->activeDocument(), c);
+    QCOMPARE(m_form->documentManager()->activeDocument(), c);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
 void TestFind::matchCaseNarrowsTheHits()
 {
     QVERIFY(open("a.st") && open("b.st"));
-    m_form->FindActionExecute();
+    m_form->findPanel()->showPanel();
     m_form->findPanel()->caseOption()->setChecked(true);
     search("PUMP");
     QCOMPARE(m_form->findPanel()->hitCount(), 1);
@@ -182,13 +183,13 @@ void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
                                  "DI8?" + path("b.st") + "?310", "DI8?" + path("c.st") + "?320",
                                  "1;2;0;0;0;0;" });
     QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
-    MDIChild *a = open("a.st");
+    DocumentWindow *a = open("a.st");
     QVERIFY(a);
     // An unsaved edit counts; the file of an open document is not read.
     a->document()->setSignal(0, 1, "pump_new");
     search("pump");
     QCOMPARE(m_form->findPanel()->hitCount(), 3);
-    QCOMPARE(m_form->documents().size(), 1);
+    QCOMPARE(m_form->documentManager()->documents().size(), 1);
 
     m_form->findPanel()->projectOption()->setChecked(true);
     search("pump");
@@ -200,18 +201,18 @@ void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
         QCOMPARE(list->item(i, FindPanel::DocumentColumn)->text(), expectedFiles.at(i));
         QCOMPARE(list->item(i, FindPanel::TextColumn)->text(), expectedTexts.at(i));
     }
-    QCOMPARE(m_form->documents().size(), 1);
+    QCOMPARE(m_form->documentManager()->documents().size(), 1);
 
     // Only the board the user jumps to is opened, with the cursor on the hit.
     m_form->findPanel()->openHit(4);
-    QCOMPARE(m_form->documents().size(), 2);
-    MDIChild *c = m_form->activeDocument();
+    QCOMPARE(m_form->documentManager()->documents().size(), 2);
+    DocumentWindow *c = m_form->documentManager()->activeDocument();
     QVERIFY(c && c != a);
     QCOMPARE(c->fileName(), path("c.st"));
     QCOMPARE(c->grid(0)->currentIndex(), c->pageModel(0)->index(2, ConnectorTableModel::SignalColumn));
     // Jumping there again finds it open.
     m_form->findPanel()->openHit(4);
-    QCOMPARE(m_form->documents().size(), 2);
+    QCOMPARE(m_form->documentManager()->documents().size(), 2);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
@@ -221,30 +222,30 @@ void TestFind::anUnreadableProjectBoardIsNamed()
     m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "3", "DI8?" + path("broken.st") + "?300",
                                  "DI8?" + path("b.st") + "?310", "1;2;0;0;0;0;" });
     QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
-    m_form->FindActionExecute();
+    m_form->findPanel()->showPanel();
     m_form->findPanel()->projectOption()->setChecked(true);
     search("pump");
     QCOMPARE(m_form->findPanel()->hitCount(), 1);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().contains(path("broken.st")), qPrintable(m_dialogs->messages.first()));
-    QVERIFY(m_form->documents().isEmpty());
+    QVERIFY(m_form->documentManager()->documents().isEmpty());
 }
 
 void TestFind::aHitOfAClosedDocumentLeadsNowhere()
 {
-    MDIChild *a = open("a.st");
-    MDIChild *c = open("c.st");
-    MDIChild *b = open("b.st");
+    DocumentWindow *a = open("a.st");
+    DocumentWindow *c = open("c.st");
+    DocumentWindow *b = open("b.st");
     search("pump_off");
     QCOMPARE(m_form->findPanel()->hitCount(), 1);
-    m_form->subWindowOf(c)->close();
+    m_form->documentManager()->subWindowOf(c)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(m_form->documents().size(), 2);
-    MDIChild *active = m_form->activeDocument();
+    QCOMPARE(m_form->documentManager()->documents().size(), 2);
+    DocumentWindow *active = m_form->documentManager()->activeDocument();
     QVERIFY(active);
     m_form->findPanel()->openHit(0);
-    QCOMPARE(m_form->activeDocument(), active);
-    QCOMPARE(m_form->documents(), (QList<MDIChild *>{ a, b }));
+    QCOMPARE(m_form->documentManager()->activeDocument(), active);
+    QCOMPARE(m_form->documentManager()->documents(), (QList<DocumentWindow *>{ a, b }));
 }
 
 QTEST_MAIN(TestFind)

@@ -1,18 +1,19 @@
 #include "board/boardlibrary.h"
-#include "board/getplatadialog.h"
-#include "doc/mdichild.h"
+#include "board/boardpickerdialog.h"
+#include "doc/baseaddressdialog.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "main/mainactions.h"
 #include "main/mainform.h"
-#include "main/progresscyl.h"
 #include "main/recentmenu.h"
-#include "project/getaddrdialog.h"
 #include "scripteddialogs.h"
-#include "settings/aboutbox.h"
 #include "settings/filenameedit.h"
+#include "settings/settingsdialog.h"
 #include "testboards.h"
 #include "testfolder.h"
 #include "text/linefile.h"
+#include "word/exportprogressbar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -119,7 +120,7 @@ private:
     int m_pickIndex = 0;
     int m_pickerShown = 0;
     QList<int> m_pickerIndexOnShow;
-    std::function<int(AboutBox *)> m_aboutAnswer;
+    std::function<int(SettingsDialog *)> m_aboutAnswer;
 };
 
 void TestMainForm::initTestCase()
@@ -137,7 +138,7 @@ void TestMainForm::init()
     m_pickIndex = 0;
     m_pickerShown = 0;
     m_pickerIndexOnShow.clear();
-    m_aboutAnswer = [](AboutBox *box) { box->reject(); return int(QDialog::Rejected); };
+    m_aboutAnswer = [](SettingsDialog *box) { box->reject(); return int(QDialog::Rejected); };
 }
 
 void TestMainForm::cleanup()
@@ -159,24 +160,24 @@ std::unique_ptr<MainForm> TestMainForm::makeWindow(bool withLibrary)
 
 void TestMainForm::answerModals(MainForm &window)
 {
-    window.setModalRunner([this](QDialog *dialog) {
-        if (auto *address = qobject_cast<fmGetAddr *>(dialog)) {
+    window.documentManager()->setModalRunner([this](QDialog *dialog) {
+        if (auto *address = qobject_cast<BaseAddressDialog *>(dialog)) {
             address->setValue(m_address);
             return int(QDialog::Accepted);
         }
-        if (auto *picker = qobject_cast<fmGetPlata *>(dialog)) {
+        if (auto *picker = qobject_cast<BoardPickerDialog *>(dialog)) {
             picker->show();
             ++m_pickerShown;
-            m_pickerIndexOnShow << picker->cbName()->currentIndex();
+            m_pickerIndexOnShow << picker->nameBox()->currentIndex();
             if (m_pickIndex < 0) {
                 picker->reject();
                 return int(QDialog::Rejected);
             }
-            picker->cbName()->setCurrentIndex(m_pickIndex);
+            picker->nameBox()->setCurrentIndex(m_pickIndex);
             picker->okButton()->click();
             return picker->result();
         }
-        if (auto *about = qobject_cast<AboutBox *>(dialog)) {
+        if (auto *about = qobject_cast<SettingsDialog *>(dialog)) {
             about->show();
             return m_aboutAnswer(about);
         }
@@ -200,14 +201,15 @@ void TestMainForm::captionMenusAndToolbars()
     QCOMPARE(titles(menuNamed(*window, "Файл")->actions()),
              QStringList({"Новый", "Открыть", "Открыть последний", "Закрыть", "Сохранить",
                           "Сохранить как...", "Печать", "Предв. просмотр", "Экспортировать в WORD",
-                          "Выход"}));
+                          "Экспортировать в PDF", "Выход"}));
     QCOMPARE(titles(menuNamed(*window, "Редактор")->actions()),
              QStringList({"Вырезать таблицу\t" + window->actions().CutAction->shortcut().toString(QKeySequence::NativeText),
                           "Копировать", "Вставить", "Копировать таблицу", "Вырезать таблицу",
                           "Вставить таблицу", "Отменить", "Повторить", "Найти..."}));
     QCOMPARE(titles(menuNamed(*window, "Окно")->actions()),
              QStringList({"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All", "&Arrange All"}));
-    QVERIFY(!window->actions().PrintAction->isVisible());
+    QVERIFY(window->actions().PrintAction->isVisible());
+    QCOMPARE(window->actions().PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QVERIFY(!window->actions().ClosePrjAction->isVisible());
 
     auto *boards = window->findChild<QToolBar *>(QStringLiteral("Toolbar971"));
@@ -216,8 +218,12 @@ void TestMainForm::captionMenusAndToolbars()
     QCOMPARE(window->textBuffer()->width(), 145);
     QCOMPARE(window->textBuffer()->toolTip(), QStringLiteral("Текстовый буфер обмена"));
     QCOMPARE(window->textBuffer()->statusTip(), QStringLiteral("Выберите текст для вставки из буфера"));
-    QVERIFY(window->findChild<QToolBar *>(QStringLiteral("Toolbar972"))->actions().size() > 6);
-    QCOMPARE(window->btShowHide()->statusTip(), QStringLiteral("показать окно проекта"));
+    const QList<QAction *> projectBar = window->findChild<QToolBar *>(QStringLiteral("Toolbar972"))->actions();
+    QVERIFY(projectBar.size() > 6);
+    const qsizetype word = projectBar.indexOf(window->actions().ActionExportToWord);
+    QVERIFY(word >= 0);
+    QCOMPARE(projectBar.value(word + 1), window->actions().ActionExportToPdf);
+    QCOMPARE(window->projectButton()->statusTip(), QStringLiteral("показать окно проекта"));
     QCOMPARE(window->progressBar()->maximum(), 1000);
 }
 
@@ -258,11 +264,11 @@ void TestMainForm::actionTexts()
 void TestMainForm::copyCutPasteKeysEachReachOneAction()
 {
     auto window = makeWindow();
-    window->FileNew1Execute(); // a child window enables the table commands
+    window->documentManager()->newDocument(); // a child window enables the table commands
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     // Away from the document's text boxes, which take these keys themselves.
-    window->mdiArea()->setFocus();
+    window->documentManager()->mdiArea()->setFocus();
     const MainActions &a = window->actions();
     const struct { QKeySequence key; QAction *one; QAction *other; } cases[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_C), a.CopyAction, a.EditCopy1},
@@ -286,7 +292,7 @@ void TestMainForm::tableKeysWinOverTheCellEditor()
     const QString file = path(QStringLiteral("di8.st"));
     m_dir->writeLines(file, kDocument);
     auto window = makeWindow();
-    MDIChild *document = window->OpenDocument(file);
+    DocumentWindow *document = window->documentManager()->OpenDocument(file);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTableView *grid = document->grid(0);
@@ -319,14 +325,14 @@ void TestMainForm::enablingFollowsActiveWindowAndExport()
     QVERIFY(!a.ChangeModeAction->isEnabled());
     QVERIFY(a.SavePrjAction->isEnabled());
 
-    window->FileNew1Execute();
+    window->documentManager()->newDocument();
     QVERIFY(a.FileSave1->isEnabled());
     QVERIFY(a.FileClose1->isEnabled());
     QVERIFY(a.CopyAction->isEnabled());
     QVERIFY(a.ChangeModeAction->isEnabled());
 
     m_dialogs->answers.enqueue(QMessageBox::No);
-    window->mdiArea()->closeAllSubWindows();
+    window->documentManager()->mdiArea()->closeAllSubWindows();
     settle();
     QVERIFY(!a.FileSave1->isEnabled());
     QVERIFY(!a.PasteAction->isEnabled());
@@ -343,61 +349,61 @@ void TestMainForm::newDocumentAsksNameAddressAndBoard()
     auto window = makeWindow();
     m_address = 0x300;
     m_pickIndex = 1;
-    window->FileNew1Execute();
+    window->documentManager()->newDocument();
 
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Сохранение файла сигналов"}));
-    QCOMPARE(window->documents().size(), 1);
-    MDIChild *document = window->documents().first();
+    QCOMPARE(window->documentManager()->documents().size(), 1);
+    DocumentWindow *document = window->documentManager()->documents().first();
     QCOMPARE(document->windowTitle(), QStringLiteral("NONAME1.st"));
     QCOMPARE(m_pickerShown, 1);
-    QCOMPARE(window->boardPicker()->cbName()->count(), 2);
+    QCOMPARE(window->documentManager()->boardPicker()->nameBox()->count(), 2);
     QCOMPARE(document->boardName(), QStringLiteral("DO8"));
     QCOMPARE(document->document()->baseAddress(), 0x300);
     QVERIFY(document->document()->isModified());
 
     // The picker preselects the first board again, whatever was chosen before.
-    window->FileNew1Execute();
+    window->documentManager()->newDocument();
     QCOMPARE(m_pickerIndexOnShow, QList<int>({0, 0}));
 
     // Cancelling the picker leaves a document without a board.
     m_pickIndex = -1;
-    window->FileNew1Execute();
-    QVERIFY(!window->documents().last()->document()->hasBoard());
+    window->documentManager()->newDocument();
+    QVERIFY(!window->documentManager()->documents().last()->document()->hasBoard());
 }
 
 void TestMainForm::newDocumentNamesFollowOpenWindowCount()
 {
     auto window = makeWindow();
     for (int i = 0; i < 3; ++i)
-        window->FileNew1Execute();
+        window->documentManager()->newDocument();
     QStringList names;
-    for (MDIChild *document : window->documents())
+    for (DocumentWindow *document : window->documentManager()->documents())
         names << document->windowTitle();
     QCOMPARE(names, QStringList({"NONAME1.st", "NONAME2.st", "NONAME3.st"}));
 
     // With one of three closed the count is two again, so a name repeats.
     m_dialogs->answers.enqueue(QMessageBox::No);
-    window->subWindowOf(window->documents().first())->close();
+    window->documentManager()->subWindowOf(window->documentManager()->documents().first())->close();
     settle();
-    QCOMPARE(window->documents().size(), 2);
-    window->FileNew1Execute();
-    QCOMPARE(window->documents().last()->windowTitle(), QStringLiteral("NONAME3.st"));
+    QCOMPARE(window->documentManager()->documents().size(), 2);
+    window->documentManager()->newDocument();
+    QCOMPARE(window->documentManager()->documents().last()->windowTitle(), QStringLiteral("NONAME3.st"));
 }
 
 void TestMainForm::newDocumentWithoutLibraryHasNoBoard()
 {
     auto window = makeWindow(false);
-    window->FileNew1Execute();
+    window->documentManager()->newDocument();
     QCOMPARE(m_pickerShown, 0);
-    QVERIFY(!window->boardLibrary());
-    QVERIFY(!window->documents().first()->document()->hasBoard());
+    QVERIFY(!window->documentManager()->boardLibrary());
+    QVERIFY(!window->documentManager()->documents().first()->document()->hasBoard());
 
     // A library of no boards is loaded all the same and offers nothing to pick.
     m_dir->writeLines(QStringLiteral("empty.pl"), {QStringLiteral("0")});
     window->settings().plataFileName = path(QStringLiteral("empty.pl"));
-    window->FileNew1Execute();
-    QVERIFY(window->boardLibrary());
-    QCOMPARE(window->boardLibrary()->boardCount(), 0);
+    window->documentManager()->newDocument();
+    QVERIFY(window->documentManager()->boardLibrary());
+    QCOMPARE(window->documentManager()->boardLibrary()->boardCount(), 0);
     QCOMPARE(m_pickerShown, 0);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
@@ -407,8 +413,8 @@ void TestMainForm::newDocumentSavedUnderChosenName()
     auto window = makeWindow();
     const QString file = path(QStringLiteral("new.st"));
     m_dialogs->fileNames.enqueue(file);
-    window->FileNew1Execute();
-    MDIChild *document = window->documents().first();
+    window->documentManager()->newDocument();
+    DocumentWindow *document = window->documentManager()->documents().first();
     QCOMPARE(document->windowTitle(), file);
     QCOMPARE(document->fileName(), file);
     QVERIFY(QFileInfo::exists(file));
@@ -418,16 +424,16 @@ void TestMainForm::newDocumentSavedUnderChosenName()
 
 void TestMainForm::pickerRefusesUnknownNames()
 {
-    fmGetPlata picker;
+    BoardPickerDialog picker;
     picker.setBoardNames({"DI8", "DO8"});
     picker.show();
-    QCOMPARE(picker.cbName()->currentIndex(), 0);
+    QCOMPARE(picker.nameBox()->currentIndex(), 0);
     QVERIFY(picker.okButton()->isEnabled());
-    picker.cbName()->setEditText(QStringLiteral("di8"));
+    picker.nameBox()->setEditText(QStringLiteral("di8"));
     QVERIFY(!picker.okButton()->isEnabled());
     picker.okButton()->click();
     QVERIFY(picker.isVisible());
-    picker.cbName()->setEditText(QStringLiteral("DO8"));
+    picker.nameBox()->setEditText(QStringLiteral("DO8"));
     QVERIFY(picker.okButton()->isEnabled());
     picker.okButton()->click();
     QCOMPARE(picker.result(), int(QDialog::Accepted));
@@ -439,14 +445,14 @@ void TestMainForm::openReadsExistingDocuments()
     const QString file = path(QStringLiteral("di8.st"));
     m_dir->writeLines(file, kDocument);
     auto window = makeWindow();
-    QVERIFY(!window->boardLibrary());
+    QVERIFY(!window->documentManager()->boardLibrary());
     m_dialogs->fileNames.enqueue(file);
-    window->FileOpen1Execute();
+    window->documentManager()->openDocumentFromDialog();
 
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Открыть"}));
-    QVERIFY(window->boardLibrary()); // loaded on first need
-    QCOMPARE(window->documents().size(), 1);
-    MDIChild *document = window->documents().first();
+    QVERIFY(window->documentManager()->boardLibrary()); // loaded on first need
+    QCOMPARE(window->documentManager()->documents().size(), 1);
+    DocumentWindow *document = window->documentManager()->documents().first();
     QCOMPARE(document->windowTitle(), file);
     QCOMPARE(document->document()->pin(0, 0).signal, QStringLiteral("KN1"));
     QCOMPARE(document->document()->baseAddress(), 768);
@@ -462,10 +468,10 @@ void TestMainForm::openReportsUnknownBoardAndClosesWindow()
     lines[0] = QStringLiteral("AI4");
     m_dir->writeLines(file, lines);
     auto window = makeWindow();
-    QCOMPARE(window->OpenDocument(file), nullptr);
+    QCOMPARE(window->documentManager()->OpenDocument(file), nullptr);
     settle();
     QCOMPARE(m_dialogs->messages, QStringList({"Не найдена плата с именем AI4\nФайл: " + file}));
-    QVERIFY(window->documents().isEmpty());
+    QVERIFY(window->documentManager()->documents().isEmpty());
 }
 
 void TestMainForm::openKeepsUnreadableDocumentWithoutPages()
@@ -475,12 +481,12 @@ void TestMainForm::openKeepsUnreadableDocumentWithoutPages()
     lines[4] = QStringLiteral("3OO"); // base address with letters O
     m_dir->writeLines(file, lines);
     auto window = makeWindow();
-    MDIChild *document = window->OpenDocument(file);
+    DocumentWindow *document = window->documentManager()->OpenDocument(file);
     QVERIFY(document);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().startsWith(file + QStringLiteral(":5:")),
              qPrintable(m_dialogs->messages.first()));
-    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(window->documentManager()->documents().size(), 1);
     QCOMPARE(document->windowTitle(), file);
     QCOMPARE(document->document()->connectorCount(), 0);
 }
@@ -491,7 +497,7 @@ void TestMainForm::unnamedFileIsNotRead()
     const QString saved = QDir::currentPath();
     QDir::setCurrent(m_dir->folder());
     auto window = makeWindow();
-    MDIChild *document = window->OpenDocument(QStringLiteral("NONAME1.st"));
+    DocumentWindow *document = window->documentManager()->OpenDocument(QStringLiteral("NONAME1.st"));
     QDir::setCurrent(saved);
     QVERIFY(document);
     QVERIFY(!document->document()->hasBoard());
@@ -504,25 +510,25 @@ void TestMainForm::documentForFileFindsOpenOrOpens()
     m_dir->writeLines(file, kDocument);
     m_dir->writeLines(QStringLiteral("di8.txt"), kDocument);
     auto window = makeWindow();
-    MDIChild *first = window->DocumentForFile(file);
+    DocumentWindow *first = window->documentManager()->DocumentForFile(file);
     QVERIFY(first);
-    QCOMPARE(window->documents().size(), 1);
-    QCOMPARE(window->DocumentForFile(file), first);
-    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(window->documentManager()->documents().size(), 1);
+    QCOMPARE(window->documentManager()->DocumentForFile(file), first);
+    QCOMPARE(window->documentManager()->documents().size(), 1);
     // Exact names only, and only files that exist and are named ".st".
-    QCOMPARE(window->DocumentForFile(path(QStringLiteral("DI8.st"))), nullptr);
-    QCOMPARE(window->DocumentForFile(path(QStringLiteral("di8.txt"))), nullptr);
-    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(window->documentManager()->DocumentForFile(path(QStringLiteral("DI8.st"))), nullptr);
+    QCOMPARE(window->documentManager()->DocumentForFile(path(QStringLiteral("di8.txt"))), nullptr);
+    QCOMPARE(window->documentManager()->documents().size(), 1);
 }
 
 void TestMainForm::saveOfUnnamedAsksAndFailedWriteKeepsModified()
 {
     auto window = makeWindow();
-    window->FileNew1Execute();
-    MDIChild *document = window->documents().first();
+    window->documentManager()->newDocument();
+    DocumentWindow *document = window->documentManager()->documents().first();
     const QString unwritable = path(QStringLiteral("no-such-folder/x.st"));
     m_dialogs->fileNames.enqueue(unwritable);
-    window->FileSave1Execute();
+    window->documentManager()->saveActiveDocument();
     QCOMPARE(m_dialogs->fileDialogTitles.size(), 2);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY(m_dialogs->messages.first().contains(unwritable));
@@ -531,12 +537,12 @@ void TestMainForm::saveOfUnnamedAsksAndFailedWriteKeepsModified()
 
     const QString file = path(QStringLiteral("saved.st"));
     m_dialogs->fileNames.enqueue(file);
-    window->FileSave1Execute();
+    window->documentManager()->saveActiveDocument();
     QVERIFY(!document->document()->isModified());
     QCOMPARE(document->windowTitle(), file);
     // Named now: the next save writes without asking.
     document->document()->SetBaseAddress(5);
-    window->FileSave1Execute();
+    window->documentManager()->saveActiveDocument();
     QCOMPARE(m_dialogs->fileDialogTitles.size(), 3);
     QVERIFY(!document->document()->isModified());
 }
@@ -544,16 +550,16 @@ void TestMainForm::saveOfUnnamedAsksAndFailedWriteKeepsModified()
 void TestMainForm::closeCancelledKeepsDocument()
 {
     auto window = makeWindow();
-    window->FileNew1Execute();
-    window->FileClose1Execute(); // the save dialog is cancelled
+    window->documentManager()->newDocument();
+    window->documentManager()->closeActiveDocument(); // the save dialog is cancelled
     settle();
-    QCOMPARE(window->documents().size(), 1);
-    QVERIFY(window->documents().first()->document()->isModified());
+    QCOMPARE(window->documentManager()->documents().size(), 1);
+    QVERIFY(window->documentManager()->documents().first()->document()->isModified());
 
     m_dialogs->fileNames.enqueue(path(QStringLiteral("closed.st")));
-    window->FileClose1Execute();
+    window->documentManager()->closeActiveDocument();
     settle();
-    QVERIFY(window->documents().isEmpty());
+    QVERIFY(window->documentManager()->documents().isEmpty());
     QVERIFY(QFileInfo::exists(path(QStringLiteral("closed.st"))));
     QVERIFY(m_dialogs->questions.isEmpty());
 }
@@ -562,18 +568,18 @@ void TestMainForm::modeSwitchesAllDocumentsAndNewOnesFollow()
 {
     auto window = makeWindow();
     for (int i = 0; i < 3; ++i)
-        window->FileNew1Execute();
+        window->documentManager()->newDocument();
     window->actions().ChangeModeAction->trigger();
-    for (MDIChild *document : window->documents())
+    for (DocumentWindow *document : window->documentManager()->documents())
         QVERIFY(document->selectMode());
     QCOMPARE(window->modeImage(), 27);
 
-    window->FileNew1Execute();
-    QVERIFY(window->documents().last()->selectMode());
+    window->documentManager()->newDocument();
+    QVERIFY(window->documentManager()->documents().last()->selectMode());
 
-    window->ChangeModeActionExecute();
+    window->documentManager()->toggleMode();
     QCOMPARE(window->modeImage(), 26);
-    for (MDIChild *document : window->documents())
+    for (DocumentWindow *document : window->documentManager()->documents())
         QVERIFY(!document->selectMode());
 }
 
@@ -598,9 +604,9 @@ void TestMainForm::recentEntryOfMissingFileOpensEmptyWindow()
     window->addRecentDocument(QStringLiteral("/d/other.st"));
     const QStringList before = window->settings().recentDocuments.items();
     window->recentDocumentsMenu()->actions().at(1)->trigger();
-    QCOMPARE(window->documents().size(), 1);
-    QCOMPARE(window->documents().first()->windowTitle(), missing);
-    QVERIFY(!window->documents().first()->document()->hasBoard());
+    QCOMPARE(window->documentManager()->documents().size(), 1);
+    QCOMPARE(window->documentManager()->documents().first()->windowTitle(), missing);
+    QVERIFY(!window->documentManager()->documents().first()->document()->hasBoard());
     QCOMPARE(window->settings().recentDocuments.items(), before);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
@@ -623,63 +629,63 @@ void TestMainForm::recentProjectsCapacityAndChoice()
 void TestMainForm::malformedLibraryKeepsPrevious()
 {
     auto window = makeWindow();
-    QSignalSpy changed(window.get(), &MainForm::boardLibraryChanged);
-    QVERIFY(window->LoadBoardLibrary());
+    QSignalSpy changed(window->documentManager(), &DocumentManager::boardLibraryChanged);
+    QVERIFY(window->documentManager()->LoadBoardLibrary());
     QCOMPARE(changed.count(), 1);
 
     QStringList broken = kLibrary;
     broken[9] = QStringLiteral("0;x");
     m_dir->writeLines(QStringLiteral("boards.pl"), broken);
-    m_aboutAnswer = [](AboutBox *box) { box->BitBtn1Click(); return box->result(); };
-    window->HelpAbout1Execute();
+    m_aboutAnswer = [](SettingsDialog *box) { box->confirmChoice(); return box->result(); };
+    window->actions().SettingsAction->trigger();
 
     QCOMPARE(m_dialogs->messages.size(), 1);
     const QString prefix = path(QStringLiteral("boards.pl")) + QStringLiteral(":10:");
     QVERIFY2(m_dialogs->messages.first().startsWith(prefix), qPrintable(m_dialogs->messages.first()));
     QCOMPARE(changed.count(), 1);
-    QVERIFY(window->boardLibrary());
-    QCOMPARE(window->boardLibrary()->boardNames(), QStringList({"DI8", "DO8"}));
-    QCOMPARE(window->boardPicker()->cbName()->count(), 2);
+    QVERIFY(window->documentManager()->boardLibrary());
+    QCOMPARE(window->documentManager()->boardLibrary()->boardNames(), QStringList({"DI8", "DO8"}));
+    QCOMPARE(window->documentManager()->boardPicker()->nameBox()->count(), 2);
 
     // A library name that names no file: silently nothing, the old one stays.
     window->settings().plataFileName = path(QStringLiteral("missing.pl"));
-    QVERIFY(!window->LoadBoardLibrary());
+    QVERIFY(!window->documentManager()->LoadBoardLibrary());
     QCOMPARE(m_dialogs->messages.size(), 1);
-    QCOMPARE(window->boardLibrary()->boardCount(), 2);
+    QCOMPARE(window->documentManager()->boardLibrary()->boardCount(), 2);
 }
 
 void TestMainForm::settingsDialogShowsStoredValuesAndReloads()
 {
     auto window = makeWindow(false);
     QStringList shown;
-    m_aboutAnswer = [&shown](AboutBox *box) {
+    m_aboutAnswer = [&shown](SettingsDialog *box) {
         shown = QStringList({box->FEdit1()->fileName(), box->FEdit2()->fileName(), box->FEdit3()->fileName(),
                              box->FEdit4()->fileName()});
         box->FEdit1()->setFileName(QStringLiteral("edited.pl"));
         box->reject();
         return box->result();
     };
-    window->HelpAbout1Execute();
+    window->actions().SettingsAction->trigger();
     QCOMPARE(shown, QStringList({"", "", "", "0"}));
 
     // Cancelled edits are not shown again.
-    window->HelpAbout1Execute();
+    window->actions().SettingsAction->trigger();
     QCOMPARE(shown.first(), QString());
     QVERIFY(window->settings().plataFileName.isEmpty());
 
     // OK stores all four and reloads the library, also when unchanged.
     const QString library = path(QStringLiteral("boards.pl"));
-    m_aboutAnswer = [library](AboutBox *box) {
+    m_aboutAnswer = [library](SettingsDialog *box) {
         box->FEdit1()->setFileName(library);
         box->FEdit2()->setFileName(QStringLiteral("bosh.txt"));
         box->FEdit3()->setFileName(QStringLiteral("tokar.txt"));
         box->FEdit4()->setFileName(QStringLiteral("sys.txt"));
-        box->BitBtn1Click();
+        box->confirmChoice();
         return box->result();
     };
-    QSignalSpy changed(window.get(), &MainForm::boardLibraryChanged);
-    window->HelpAbout1Execute();
-    window->HelpAbout1Execute();
+    QSignalSpy changed(window->documentManager(), &DocumentManager::boardLibraryChanged);
+    window->actions().SettingsAction->trigger();
+    window->actions().SettingsAction->trigger();
     QCOMPARE(changed.count(), 2);
     QCOMPARE(window->settings().plataFileName, library);
     QCOMPARE(window->settings().pultBoshFileName, QStringLiteral("bosh.txt"));
@@ -691,12 +697,12 @@ void TestMainForm::settingsDialogPointsOutAMissingLibrary()
 {
     auto window = makeWindow(false);
     const QString missing = path(QStringLiteral("nowhere.pl"));
-    m_aboutAnswer = [missing](AboutBox *box) {
+    m_aboutAnswer = [missing](SettingsDialog *box) {
         box->FEdit1()->setFileName(missing);
-        box->BitBtn1Click();
+        box->confirmChoice();
         return box->result();
     };
-    window->HelpAbout1Execute();
+    window->actions().SettingsAction->trigger();
     // Stored all the same, and the user is told.
     QCOMPARE(window->settings().plataFileName, missing);
     QCOMPARE(m_dialogs->messages.size(), 1);
@@ -741,13 +747,13 @@ void TestMainForm::settingsSurviveRestart()
 void TestMainForm::closeRefusedWhileExportRuns()
 {
     auto window = makeWindow();
-    window->FileNew1Execute();
+    window->documentManager()->newDocument();
     window->setExportIdle(false);
     m_dialogs->answers.enqueue(QMessageBox::No);
     QVERIFY(!window->close());
     QCOMPARE(m_dialogs->questions, QStringList({" Сохранить?"}));
     QVERIFY(window->isVisible());
-    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(window->documentManager()->documents().size(), 1);
 
     // Cancel at a document's question keeps the window open too.
     window->setExportIdle(true);
@@ -779,7 +785,7 @@ void TestMainForm::progressTexts()
     QFETCH(int, maximum);
     QFETCH(int, position);
     QFETCH(int, steps);
-    ProgressCyl bar;
+    ExportProgressBar bar;
     bar.setMaximum(maximum);
     bar.setPosition(position);
     for (int i = 0; i < steps; ++i)

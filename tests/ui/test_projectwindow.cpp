@@ -1,11 +1,12 @@
-#include "board/getplatadialog.h"
+#include "board/boardpickerdialog.h"
+#include "doc/baseaddressdialog.h"
 #include "doc/connectortablemodel.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "main/mainform.h"
 #include "project/boardfileedit.h"
 #include "project/boardrowsmodel.h"
-#include "project/getaddrdialog.h"
 #include "project/project.h"
 #include "project/projectcontroller.h"
 #include "project/projectwindow.h"
@@ -113,8 +114,8 @@ void TestProjectWindow::start(int kind)
 {
     m_main = std::make_unique<MainForm>(m_dir->settingsFile());
     m_main->settings().plataFileName = path("boards.pl");
-    m_main->setModalRunner([this](QDialog *dialog) {
-        if (auto *address = qobject_cast<fmGetAddr *>(dialog)) {
+    m_main->documentManager()->setModalRunner([this](QDialog *dialog) {
+        if (auto *address = qobject_cast<BaseAddressDialog *>(dialog)) {
             ++m_addressAsked;
             address->setValue(m_address);
             return int(QDialog::Accepted);
@@ -135,7 +136,7 @@ void TestProjectWindow::start(int kind)
     m_project = m_controller->project();
     m_main->show();
     m_kindToChoose = kind;
-    m_controller->NewPlataActionExecute();
+    m_controller->newProject();
     QCOMPARE(m_project->projectKind(), kind);
 }
 
@@ -153,27 +154,27 @@ void TestProjectWindow::newProjectShowsGridsOfItsKind()
     start(3);
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("NONAMEPRJ.prk"));
-    QVERIFY(m_window->sg2()->isVisible());
-    QVERIFY(m_window->Label1()->isVisible());
-    QCOMPARE(m_window->Label1()->text(), QStringLiteral("CAN"));
-    QCOMPARE(m_window->lbPL()->count(), 2);
-    QCOMPARE(m_window->lbPL()->item(1)->text(), QStringLiteral("DO8"));
-    QCOMPARE(m_window->sg1()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Имя файла"));
-    QCOMPARE(m_window->sg1()->toolTip(), QStringLiteral("Ctrl+Del  -  удалить строку(плату)"));
+    QVERIFY(m_window->canGrid()->isVisible());
+    QVERIFY(m_window->canLabel()->isVisible());
+    QCOMPARE(m_window->canLabel()->text(), QStringLiteral("CAN"));
+    QCOMPARE(m_window->boardList()->count(), 2);
+    QCOMPARE(m_window->boardList()->item(1)->text(), QStringLiteral("DO8"));
+    QCOMPARE(m_window->rackGrid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Имя файла"));
+    QCOMPARE(m_window->rackGrid()->toolTip(), QStringLiteral("Ctrl+Del  -  удалить строку(плату)"));
     // The file column is the widest, and no column is cut by the grid's edge.
-    QVERIFY(m_window->sg1()->columnWidth(1) > m_window->sg1()->columnWidth(0));
-    QVERIFY(m_window->sg1()->horizontalHeader()->length() <= m_window->sg1()->viewport()->width());
+    QVERIFY(m_window->rackGrid()->columnWidth(1) > m_window->rackGrid()->columnWidth(0));
+    QVERIFY(m_window->rackGrid()->horizontalHeader()->length() <= m_window->rackGrid()->viewport()->width());
     QVERIFY(!m_controller->showHidePrjAction()->isEnabled());
 
     m_kindToChoose = 1;
-    m_controller->NewPlataActionExecute();
-    QVERIFY(!m_window->sg2()->isVisible());
-    QVERIFY(!m_window->Label1()->isVisible());
+    m_controller->newProject();
+    QVERIFY(!m_window->canGrid()->isVisible());
+    QVERIFY(!m_window->canLabel()->isVisible());
 
     // A dialog closed without a project kind leaves the project alone.
     m_project->setRows(Project::RackGrid, { { "DI8", "", "" } });
     m_kindToChoose = 0;
-    m_controller->NewPlataActionExecute();
+    m_controller->newProject();
     QCOMPARE(m_project->projectKind(), 1);
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8??"}));
 }
@@ -181,18 +182,18 @@ void TestProjectWindow::newProjectShowsGridsOfItsKind()
 void TestProjectWindow::dropFillsFirstRowThenAppends()
 {
     start(1);
-    QListWidget *list = m_window->lbPL();
+    QListWidget *list = m_window->boardList();
     list->setCurrentRow(0);
-    QVERIFY(m_window->sg1DragDrop(m_window->sg1(), list));
+    QVERIFY(m_window->dropBoard(m_window->rackGrid(), list));
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8??"}));
     list->setCurrentRow(1);
-    QVERIFY(m_window->sg1DragDrop(m_window->sg1(), list));
+    QVERIFY(m_window->dropBoard(m_window->rackGrid(), list));
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8??", "DO8??"}));
-    QCOMPARE(m_window->sg1()->model()->rowCount(), 2);
+    QCOMPARE(m_window->rackGrid()->model()->rowCount(), 2);
 
     // Only the board list may be dragged from.
-    QVERIFY(!m_window->sg1DragOver(m_window->Edit1()));
-    QVERIFY(!m_window->sg1DragDrop(m_window->sg1(), m_window->Edit1()));
+    QVERIFY(!m_window->acceptsDrag(m_window->machineNameEdit()));
+    QVERIFY(!m_window->dropBoard(m_window->rackGrid(), m_window->machineNameEdit()));
     QCOMPARE(m_project->rows(Project::RackGrid).size(), 2);
 }
 
@@ -200,7 +201,7 @@ void TestProjectWindow::ctrlDelOnOnlyRowEmptiesIt()
 {
     start(1);
     m_project->setRows(Project::RackGrid, { { "DI8", path("a.st"), "300" } });
-    QTableView *grid = m_window->sg1();
+    QTableView *grid = m_window->rackGrid();
     grid->setCurrentIndex(grid->model()->index(0, 1));
     QTest::keyClick(grid, Qt::Key_Delete);
     QCOMPARE(m_project->rows(Project::RackGrid).first().boardName, QStringLiteral("DI8"));
@@ -214,11 +215,11 @@ void TestProjectWindow::browsedNameGetsStExtension()
     start(3);
     m_window->setLastFileName(Project::CanGrid, "D:\\old\\last.st");
     m_project->setRows(Project::CanGrid, { { "DI8", "", "" }, { "DO8", "", "" } });
-    doubleClick(m_window->sg2(), 1, 1);
-    BoardFileEdit *editor = m_window->fne2();
+    doubleClick(m_window->canGrid(), 1, 1);
+    BoardFileEdit *editor = m_window->canFileEdit();
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->fileName(), QString());
-    QCOMPARE(editor->pos(), m_window->sg2()->pos());
+    QCOMPARE(editor->pos(), m_window->canGrid()->pos());
 
     m_dialogs->fileNames << "D:\\x\\board.txt";
     editor->browseButton()->click();
@@ -229,7 +230,7 @@ void TestProjectWindow::browsedNameGetsStExtension()
     QVERIFY(!editor->isVisible());
 
     // A cancelled dialog changes nothing.
-    doubleClick(m_window->sg2(), 0, 1);
+    doubleClick(m_window->canGrid(), 0, 1);
     editor->browseButton()->click();
     QCOMPARE(m_project->rows(Project::CanGrid).at(0).fileName, QString());
 
@@ -247,17 +248,16 @@ void TestProjectWindow::rowWithoutFileCreatesAndWritesDocument()
     start(3);
     const QString file = path("new.st");
     m_project->setRows(Project::CanGrid, { { "DO8", file, "31a" } });
-    m_window->Edit1()->setText("Станок 5");
-    doubleClick(m_window->sg2(), 0, 0);
+    m_window->machineNameEdit()->setText("Станок 5");
+    doubleClick(m_window->canGrid(), 0, 0);
 
     QCOMPARE(m_addressAsked, 0); // lower-case hexadecimal is read as upper case
     QVERIFY(QFileInfo::exists(file));
-    QCOMPARE(m_main->documents().size(), 1);
-    MDIChild *document = m_main->documents().first();
+    QCOMPARE(m_main->documentManager()->documents().size(), 1);
+    DocumentWindow *document = m_main->documentManager()->documents().first();
     QCOMPARE(document->fileName(), file);
     QCOMPARE(document->boardName(), QStringLiteral("DO8"));
     QCOMPARE(document->document()->baseAddress(), 0x31A);
-    QCOMPARE(document->document()->machineName(), QStringLiteral("Станок 5"));
     QCOMPARE(document->document()->isModified(), false);
     QCOMPARE(m_project->machineName(), QStringLiteral("Станок 5"));
     QCOMPARE(m_project->rows(Project::CanGrid).first().fileName, file);
@@ -272,10 +272,10 @@ void TestProjectWindow::rowWithoutFileCreatesAndWritesDocument()
     m_project->setRows(Project::CanGrid, { { "DI8", path("second.st"), "З00" } });
     m_address = 0x200;
     m_window->show();
-    doubleClick(m_window->sg2(), 0, 0);
+    doubleClick(m_window->canGrid(), 0, 0);
     QCOMPARE(m_dialogs->messages, QStringList({"неправильный формат адреса"}));
     QCOMPARE(m_addressAsked, 1);
-    QCOMPARE(m_main->documents().last()->document()->baseAddress(), 0x200);
+    QCOMPARE(m_main->documentManager()->documents().last()->document()->baseAddress(), 0x200);
     QCOMPARE(m_controller->showHideImage(), 30);
 }
 
@@ -292,7 +292,7 @@ void TestProjectWindow::existingFileOfOtherBoardIsClosed()
     QCOMPARE(m_dialogs->messages,
              QStringList({" Имя платы в проекте не соответствует имени платы, \n\r сохраненной в файл!"}));
     QVERIFY(m_dialogs->questions.isEmpty()); // closed unchanged, without " Сохранить?"
-    QVERIFY(m_main->documents().isEmpty());
+    QVERIFY(m_main->documentManager()->documents().isEmpty());
     QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, file);
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -312,9 +312,9 @@ void TestProjectWindow::existingFileSavedUnderOtherNameRelinksRow()
 
     QCOMPARE(m_dialogs->questions, QStringList({"Файл существует. Сохранить под другим именем?"}));
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Сохранение файла сигналов"}));
-    QCOMPARE(m_main->documents().size(), 1);
-    QCOMPARE(m_main->documents().first()->fileName(), copy);
-    QCOMPARE(m_main->documents().first()->document()->baseAddress(), 0x310);
+    QCOMPARE(m_main->documentManager()->documents().size(), 1);
+    QCOMPARE(m_main->documentManager()->documents().first()->fileName(), copy);
+    QCOMPARE(m_main->documentManager()->documents().first()->document()->baseAddress(), 0x310);
     QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, copy);
     QVERIFY(QFileInfo::exists(copy));
 }
@@ -328,7 +328,7 @@ void TestProjectWindow::unusableRowFileIsLeftAlone()
     m_controller->OpenBoardFromProject("DI8", 0x300, file);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY(m_dialogs->messages.first().startsWith(file + ": "));
-    QVERIFY(m_main->documents().isEmpty());
+    QVERIFY(m_main->documentManager()->documents().isEmpty());
     QStringList lines;
     QString error;
     QVERIFY(LineFile::readLines(file, &lines, &error));
@@ -350,7 +350,7 @@ void TestProjectWindow::malformedProjectKeepsPrevious()
                               "DO8?" + path("do.st") + "?", "1;2;0;0;0;0;" });
     QVERIFY(m_controller->LoadProject(good));
     QCOMPARE(m_window->windowTitle(), good);
-    QCOMPARE(m_window->Edit1()->text(), QStringLiteral("Станок 1"));
+    QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 1"));
 
     const QString bad = path("bad.prk");
     m_dir->writeLines(bad, { "Другой", "1", "x2", "DO8??" });
@@ -362,7 +362,7 @@ void TestProjectWindow::malformedProjectKeepsPrevious()
     QCOMPARE(m_project->projectKind(), 3);
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8?" + path("di.st") + "?300"}));
     QCOMPARE(m_window->windowTitle(), good);
-    QVERIFY(m_window->sg2()->isVisible());
+    QVERIFY(m_window->canGrid()->isVisible());
 
     // A file that is not there changes nothing and says nothing.
     QVERIFY(!m_controller->LoadProject(path("missing.prk")));
@@ -376,22 +376,22 @@ void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
     const QString board = path("di.st");
     m_project->setRows(Project::RackGrid, { { "DI8", board, "300" } });
     m_controller->OpenBoardFromProject("DI8", 0x300, board);
-    MDIChild *document = m_main->documents().first();
+    DocumentWindow *document = m_main->documentManager()->documents().first();
     ConnectorTableModel *page = document->pageModel(0);
     QVERIFY(page->setData(page->index(0, 1), "KN_PUSK"));
     QVERIFY(document->document()->isModified());
 
-    m_window->Edit1()->setText("Станок 7");
+    m_window->machineNameEdit()->setText("Станок 7");
     const QString project = path("stanok.prk");
     m_dialogs->fileNames << project;
-    m_controller->SavePrjActionExecute();
+    m_controller->saveProject();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Сохранить проект"}));
     QVERIFY(!document->document()->isModified());
     QCOMPARE(m_project->projectFile(), project);
     QCOMPARE(m_main->settings().recentProjects.items().value(0), project);
 
     // Saved once, the project is saved again without a dialog.
-    m_controller->SavePrjActionExecute();
+    m_controller->saveProject();
     QCOMPARE(m_dialogs->fileDialogTitles.size(), 1);
 
     QStringList lines;
@@ -403,13 +403,13 @@ void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
 
     // A cancelled save dialog writes nothing and lists nothing.
     m_kindToChoose = 1;
-    m_controller->NewPlataActionExecute();
-    m_controller->SavePrjActionExecute();
+    m_controller->newProject();
+    m_controller->saveProject();
     QCOMPARE(m_main->settings().recentProjects.items(), QStringList({project}));
 
-    m_controller->MRUprjClick(project);
+    m_controller->openRecentProject(project);
     QCOMPARE(m_project->projectFile(), project);
-    QCOMPARE(m_window->Edit1()->text(), QStringLiteral("Станок 7"));
+    QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 7"));
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8?" + board + "?300"}));
 }
 
@@ -428,7 +428,7 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
     if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window; }))
         QSKIP("the platform does not activate tool windows");
     m_project->setMachineName("Станок 2");
-    m_window->Edit1()->setText("не сохранено");
+    m_window->machineNameEdit()->setText("не сохранено");
     QVERIFY(!m_controller->showHidePrjAction()->isEnabled());
 
     // A dialog of its own keeps it up, and coming back keeps what was typed.
@@ -439,17 +439,17 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
         QVERIFY(m_window->isVisible());
     }
     QVERIFY(becomesActive(m_window));
-    QCOMPARE(m_window->Edit1()->text(), QStringLiteral("не сохранено"));
+    QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("не сохранено"));
 
     QVERIFY(becomesActive(m_main.get()));
     QTRY_VERIFY(!m_window->isVisible());
     QVERIFY(m_controller->showHidePrjAction()->isEnabled());
 
     // Shown again, it shows the committed machine name.
-    m_controller->btShowHideClick();
+    m_controller->showOrStartProject();
     QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window; }));
-    QCOMPARE(m_window->Edit1()->text(), QStringLiteral("Станок 2"));
-    QCOMPARE(m_window->lbPL()->currentRow(), 0);
+    QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 2"));
+    QCOMPARE(m_window->boardList()->currentRow(), 0);
     QCOMPARE(m_project->projectKind(), 1); // the first press of the run found a project already
 }
 

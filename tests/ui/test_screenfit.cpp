@@ -1,5 +1,5 @@
 #include "common/screenfit.h"
-#include "main/windowplacement.h"
+#include "common/windowplacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

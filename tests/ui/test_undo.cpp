@@ -1,11 +1,13 @@
+#include "closewindow.h"
 #include "doc/connectortablemodel.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/pagegrid.h"
 #include "doc/signaltable.h"
+#include "doc/tableclipboard.h"
 #include "doc/textblock.h"
 #include "main/mainactions.h"
 #include "main/mainform.h"
-#include "closewindow.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -58,7 +60,7 @@ private slots:
     void spreadsheetTextPastesAsABlock();
 
 private:
-    MDIChild *openDocument();
+    DocumentWindow *openDocument();
     void undo() { m_window->actions().EditUndoAction->trigger(); }
     void redo() { m_window->actions().EditRedoAction->trigger(); }
 
@@ -90,18 +92,18 @@ void TestUndo::cleanup()
     m_dir.reset();
 }
 
-MDIChild *TestUndo::openDocument()
+DocumentWindow *TestUndo::openDocument()
 {
-    MDIChild *document = m_window->addDocumentWindow(QStringLiteral("NONAME%1.st").arg(++m_opened));
+    DocumentWindow *document = m_window->documentManager()->addDocumentWindow(QStringLiteral("NONAME%1.st").arg(++m_opened));
     document->document()->BuildFromBoard(&m_board);
     document->document()->setModified(false);
-    m_window->mdiArea()->setActiveSubWindow(m_window->subWindowOf(document));
+    m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(document));
     return document;
 }
 
 void TestUndo::typingInACellIsOneStep()
 {
-    MDIChild *document = openDocument();
+    DocumentWindow *document = openDocument();
     SignalTable *table = document->document();
     document->pageGrid(0)->setFocus();
     QTRY_VERIFY(document->inPlaceEditor());
@@ -126,9 +128,9 @@ void TestUndo::typingInACellIsOneStep()
 
 void TestUndo::blockPasteAndCutAreOneStepEach()
 {
-    MDIChild *document = openDocument();
+    DocumentWindow *document = openDocument();
     SignalTable *table = document->document();
-    document->ToggleMode();
+    document->toggleMode();
     PageGrid *grid = document->pageGrid(0);
     ConnectorTableModel *model = document->pageModel(0);
     auto select = [&](int top, int bottom) {
@@ -143,14 +145,14 @@ void TestUndo::blockPasteAndCutAreOneStepEach()
         block.setText(r, 1, QStringLiteral("A%1").arg(r));
     }
     select(0, 3);
-    QVERIFY(document->PasteBlock(block));
+    QVERIFY(document->pasteBlock(block));
     const QStringList pasted = { "S0|A0", "S1|A1", "+24V|", "S3|A3" };
     QCOMPARE(signalsOf(table), pasted);
     QCOMPARE(document->undoStack()->count(), 1);
 
     select(0, 1);
     TextBlock cut;
-    QVERIFY(document->CopyBlock(cut, true));
+    QVERIFY(document->copyBlock(cut, true));
     QCOMPARE(signalsOf(table), QStringList({ "|", "|", "+24V|", "S3|A3" }));
     QCOMPARE(document->undoStack()->count(), 2);
 
@@ -165,22 +167,22 @@ void TestUndo::blockPasteAndCutAreOneStepEach()
 
     // A paste that changes nothing leaves no step behind.
     select(0, 3);
-    QVERIFY(document->PasteBlock(block));
+    QVERIFY(document->pasteBlock(block));
     QCOMPARE(document->undoStack()->index(), 1);
     QCOMPARE(document->undoStack()->count(), 2);
 }
 
 void TestUndo::baseAddressAndCommentAreOneStepEach()
 {
-    MDIChild *document = openDocument();
+    DocumentWindow *document = openDocument();
     SignalTable *table = document->document();
     auto *address = document->findChild<QSpinBox *>("RxSpinEdit1");
     address->setValue(0x40);
-    document->RxSpinEdit1Exit();
+    document->commitBaseAddress();
     QCOMPARE(table->baseAddress(), 0x40);
 
     document->pageGrid(0)->setCurrentIndex(document->pageModel(0)->index(1, 1));
-    document->CommentActionExecute();
+    document->openCommentBox();
     QLineEdit *box = document->commentBox(0);
     QTRY_VERIFY(box->isVisible());
     box->setText("кнопка");
@@ -203,10 +205,10 @@ void TestUndo::baseAddressAndCommentAreOneStepEach()
 
 void TestUndo::undoToTheSavedStateClearsTheMark()
 {
-    MDIChild *document = openDocument();
+    DocumentWindow *document = openDocument();
     SignalTable *table = document->document();
     table->setSignal(0, 0, "A");
-    QVERIFY(m_window->WriteDocument(document, m_dir->path("saved.st")));
+    QVERIFY(m_window->documentManager()->writeDocument(document, m_dir->path("saved.st")));
     QVERIFY(!table->isModified());
     table->setSignal(0, 1, "B");
     QVERIFY(table->isModified());
@@ -220,9 +222,9 @@ void TestUndo::undoToTheSavedStateClearsTheMark()
     QVERIFY(!table->isModified());
 
     // A document that was never saved stays modified however far back.
-    MDIChild *fresh = m_window->addDocumentWindow(QStringLiteral("NONAME99.st"));
+    DocumentWindow *fresh = m_window->documentManager()->addDocumentWindow(QStringLiteral("NONAME99.st"));
     fresh->document()->BuildFromBoard(&m_board);
-    m_window->mdiArea()->setActiveSubWindow(m_window->subWindowOf(fresh));
+    m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(fresh));
     fresh->document()->setSignal(0, 0, "X");
     undo();
     QVERIFY(fresh->document()->isModified());
@@ -231,15 +233,15 @@ void TestUndo::undoToTheSavedStateClearsTheMark()
 void TestUndo::actionsFollowTheActiveDocument()
 {
     const MainActions &a = m_window->actions();
-    MDIChild *first = openDocument();
+    DocumentWindow *first = openDocument();
     first->document()->setSignal(0, 0, "ONE");
     QVERIFY(a.EditUndoAction->isEnabled());
     QVERIFY(!a.EditRedoAction->isEnabled());
-    MDIChild *second = openDocument();
+    DocumentWindow *second = openDocument();
     QVERIFY(!a.EditUndoAction->isEnabled());
     undo();
     QCOMPARE(first->document()->pin(0, 0).signal, QString("ONE"));
-    m_window->mdiArea()->setActiveSubWindow(m_window->subWindowOf(first));
+    m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(first));
     QVERIFY(a.EditUndoAction->isEnabled());
     undo();
     QCOMPARE(first->document()->pin(0, 0).signal, QString());
@@ -249,9 +251,9 @@ void TestUndo::actionsFollowTheActiveDocument()
 
 void TestUndo::spreadsheetTextPastesAsABlock()
 {
-    MDIChild *document = openDocument();
+    DocumentWindow *document = openDocument();
     SignalTable *table = document->document();
-    document->ToggleMode();
+    document->toggleMode();
     PageGrid *grid = document->pageGrid(0);
     ConnectorTableModel *model = document->pageModel(0);
     grid->setFocus();
@@ -272,7 +274,7 @@ void TestUndo::spreadsheetTextPastesAsABlock()
                                    QItemSelectionModel::ClearAndSelect);
     table->setSignal(0, 0, "OWN");
     m_window->actions().CopyAction->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), m_window->blockBuffer().toTabSeparated());
+    QCOMPARE(QGuiApplication::clipboard()->text(), m_window->tableClipboard()->blockBuffer().toTabSeparated());
     grid->setCurrentIndex(model->index(1, 1));
     grid->selectionModel()->select(model->index(1, 1), QItemSelectionModel::ClearAndSelect);
     m_window->actions().PasteAction->trigger();
@@ -284,7 +286,7 @@ void TestUndo::spreadsheetTextPastesAsABlock()
     QCOMPARE(table->pin(0, 3).signal, QString("OWN"));
 
     // In edit mode a single spreadsheet cell loses its line break.
-    document->ToggleMode();
+    document->toggleMode();
     QGuiApplication::clipboard()->setText("CELL\n");
     grid->setFocus();
     grid->setCurrentIndex(model->index(1, 2));

@@ -23,8 +23,8 @@ BtbExportCommand::BtbExportCommand(Project &project, DocumentSource &documents, 
 bool BtbExportCommand::start(Mode mode)
 {
     m_mode = mode;
-    m_firstFile = m_project.NextBoardFile(true, &m_prompt);
-    if (!m_firstFile.isEmpty())
+    m_walk = m_project.boardWalk(&m_prompt);
+    if (!m_walk.isEmpty())
         return true;
     // The two commands have always differed by this one letter.
     m_prompt.showMessage(mode == Save
@@ -37,20 +37,16 @@ bool BtbExportCommand::exportBoards(IniFile &ini, QStringList *unwritable, int *
 {
     bool eraseFirst = m_mode == Save;
     int canCount = 0;
-    for (QString name = m_firstFile; !name.isEmpty(); name = m_project.NextBoardFile(false, &m_prompt)) {
-        SignalTable *document = m_documents.DocumentForFile(name);
+    for (const BoardPlacement &placement : std::as_const(m_walk)) {
+        SignalTable *document = m_documents.DocumentForFile(placement.fileName);
         if (!document && m_documents.lastReadFailed())
             return false;
         // A board without a document is skipped and takes no CAN number;
         // the sections are emptied only with the first board of the walk.
         if (document) {
-            const bool isCan = m_project.locationCode() == Project::CanLocation;
-            document->setLocation(m_project.locationCode(), m_project.locationName());
-            document->setCanNumber(isCan ? canCount + 1 : 0);
-            ExportBoardToBtb(*document, eraseFirst, ini, m_prompt, unwritable);
+            const int canNumber = placement.isOnCanBus() ? ++canCount : 0;
+            ExportBoardToBtb(*document, placement, canNumber, eraseFirst, ini, m_prompt, unwritable);
             ++*exported;
-            if (isCan)
-                ++canCount;
         }
         eraseFirst = false;
     }
@@ -59,14 +55,14 @@ bool BtbExportCommand::exportBoards(IniFile &ini, QStringList *unwritable, int *
 
 bool BtbExportCommand::fail(const QString &message)
 {
-    m_firstFile.clear();
+    m_walk.clear();
     m_prompt.showMessage(message);
     return false;
 }
 
 bool BtbExportCommand::run(const QString &fileName)
 {
-    if (m_firstFile.isEmpty())
+    if (m_walk.isEmpty())
         return false;
     QString error;
     if (!checkOutputPath(fileName, exportInputFiles(m_project, m_settings), &error))
@@ -86,7 +82,7 @@ bool BtbExportCommand::run(const QString &fileName)
     QStringList unwritable;
     int exported = 0;
     const bool boardsRead = exportBoards(ini, &unwritable, &exported);
-    m_firstFile.clear();
+    m_walk.clear();
     if (!boardsRead)
         return false;
     // A table without a single board of the project is never what the user meant.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/boardplacement.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,9 +40,9 @@ public:
     BtbExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
                      const AppSettings &settings);
 
-    // Restarts the project's board walk. Returns false, after the command's
-    // message, when there is no first board file (the walk has named a row
-    // without file name); nothing more is to be done then.
+    // Takes the project's board walk. Returns false, after the command's
+    // message, when there is none (the walk has named a row without file
+    // name); nothing more is to be done then.
     bool start(Mode mode);
 
     // Runs the command into fileName after a successful start(). Returns
@@ -63,6 +65,6 @@ private:
     UserPrompt &m_prompt;
     const AppSettings &m_settings;
     Mode m_mode = Save;
-    QString m_firstFile;
+    BoardWalk m_walk;
     int m_lockWaitMs;
 };

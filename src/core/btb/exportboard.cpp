@@ -4,6 +4,7 @@
 #include "btb/inifile.h"
 #include "common/userprompt.h"
 #include "doc/signaltable.h"
+#include "project/boardplacement.h"
 
 #include <QVector>
 
@@ -114,10 +115,10 @@ QString pinLabel(const Pin &pin, int row)
     return pin.pinLabel.isEmpty() ? QString::number(row + 1) : pin.pinLabel;
 }
 
-void writeDrivers(const SignalTable &document, const QString &typeName, IniFile &ini,
+void writeDrivers(const SignalTable &document, int canNumber, const QString &typeName, IniFile &ini,
                   Driver (&drivers)[2], QStringList *unwritable)
 {
-    const int address = document.canNumber() != 0 ? document.canNumber() : document.baseAddress();
+    const int address = canNumber != 0 ? canNumber : document.baseAddress();
     for (int j = 0; j < 2; ++j) {
         if (drivers[j].bitCount <= 0)
             continue;
@@ -206,11 +207,10 @@ void writeBits(const QVector<PendingBit> &bits, IniFile &ini, UserPrompt &prompt
 
 } // namespace
 
-void ExportBoardToBtb(const SignalTable &document, bool eraseFirst, IniFile &ini,
-                      UserPrompt &prompt, QStringList *unwritable)
+void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber,
+                      bool eraseFirst, IniFile &ini, UserPrompt &prompt, QStringList *unwritable)
 {
-    const int canNumber = document.canNumber();
-    const QString typeName = document.locationName()
+    const QString typeName = placement.locationName
             + (canNumber != 0 ? QString::number(canNumber) : QString());
     Driver drivers[2];
     drivers[0] = {QStringLiteral("In_") + document.boardName(), document.inputCount()};
@@ -224,11 +224,11 @@ void ExportBoardToBtb(const SignalTable &document, bool eraseFirst, IniFile &ini
     if (eraseFirst)
         ini.eraseSection(BtbSection::typeDriver());
     ini.setValue(BtbSection::typeDriver(), typeName,
-                 QStringLiteral("%1,0").arg(document.locationCode()));
+                 QStringLiteral("%1,0").arg(placement.locationCode));
 
     if (eraseFirst)
         ini.eraseSection(BtbSection::drivers());
-    writeDrivers(document, typeName, ini, drivers, unwritable);
+    writeDrivers(document, canNumber, typeName, ini, drivers, unwritable);
 
     const QVector<PendingBit> bits = collectBits(document, drivers, unwritable);
     if (eraseFirst)

@@ -5,6 +5,7 @@
 
 class IniFile;
 class SignalTable;
+struct BoardPlacement;
 class UserPrompt;
 
 // Writes the entries of one board into the driver and bit table held in ini:
@@ -15,14 +16,17 @@ class UserPrompt;
 // under the first free name NAME_k. With eraseFirst the sections "Type
 // driver", "Drivers" and "Bits" are emptied first.
 //
-// The document's locationName, locationCode and canNumber must be set.
+// placement says where the board sits; canNumber is its number among the
+// CAN boards of the export (1, 2, ...), 0 for a rack board. A CAN board's
+// driver type is the location name with that number, and its drivers take
+// the number as their address; a rack board's take its base address.
 // Entries that the controller would misread (names failing isSafeBitName,
 // comments failing isSafeValue, a board name that cannot make a driver key)
 // are not written; each is appended to *unwritable as "board, connector,
 // pin: name" (or "board: driver") for the caller to report. A driver that
 // is not written takes its bits with it.
-void ExportBoardToBtb(const SignalTable &document, bool eraseFirst, IniFile &ini,
-                      UserPrompt &prompt, QStringList *unwritable);
+void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber,
+                      bool eraseFirst, IniFile &ini, UserPrompt &prompt, QStringList *unwritable);
 
 namespace BtbNames {
 

@@ -1,7 +1,7 @@
 #include "csvimport.h"
 
-#include "doc/connectortablemodel.h"
 #include "doc/signaltable.h"
+#include "doc/signaltablefile.h"
 #include "text/linefile.h"
 
 #include <QFile>
@@ -19,17 +19,6 @@ const Column kTextColumns[] = {CsvExport::SignalColumn, CsvExport::AuxTextColumn
 
 // The comment is the last field of a pin line, so "@" is fine there; a line
 // break or a character outside the code page is not.
-QString commentProblem(const QString &text)
-{
-    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
-        return QStringLiteral("Перевод строки не может стоять в комментарии.");
-    QByteArray bytes;
-    QString problem;
-    if (!LineFile::encode(text, &bytes, &problem))
-        return QStringLiteral("Текст не может быть сохранён: %1.").arg(problem);
-    return QString();
-}
-
 QString textOf(const Pin &pin, Column column)
 {
     switch (column) {
@@ -132,8 +121,8 @@ private:
             refusals->append(where + QStringLiteral("у постоянной цепи нет комментария."));
             return;
         }
-        const QString why = column == CsvExport::CommentColumn ? commentProblem(text)
-                                                               : ConnectorTableModel::cellTextProblem(text);
+        const QString why = column == CsvExport::CommentColumn ? SignalTableFile::commentProblem(text)
+                                                               : SignalTableFile::pinTextProblem(text);
         if (!why.isEmpty()) {
             refusals->append(where + why);
             return;

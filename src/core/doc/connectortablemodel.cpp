@@ -1,7 +1,7 @@
 #include "connectortablemodel.h"
 
 #include "doc/signaltable.h"
-#include "text/linefile.h"
+#include "doc/signaltablefile.h"
 
 ConnectorTableModel::ConnectorTableModel(SignalTable *table, int connectorIndex, QObject *parent)
     : QAbstractTableModel(parent), m_table(table), m_connector(connectorIndex)
@@ -42,7 +42,7 @@ bool ConnectorTableModel::setData(const QModelIndex &index, const QVariant &valu
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const QString text = value.toString();
-    if (!cellTextProblem(text).isEmpty())
+    if (!SignalTableFile::pinTextProblem(text).isEmpty())
         return false;
     if (storeText(index.row(), index.column(), text))
         m_table->setModified(true);
@@ -84,7 +84,7 @@ QVector<ConnectorTableModel::RefusedCell> ConnectorTableModel::writeBlock(int ro
             continue;
         for (int c = qMax(column, int(SignalColumn)); c < lastColumn; ++c) {
             const QString text = block.text(r - row, c - column);
-            const QString problem = cellTextProblem(text);
+            const QString problem = SignalTableFile::pinTextProblem(text);
             if (!problem.isEmpty())
                 refused.append({ r, c, text, problem });
             else if (storeText(r, c, text))
@@ -112,21 +112,6 @@ Qt::ItemFlags ConnectorTableModel::flags(const QModelIndex &index) const
 bool ConnectorTableModel::isFixedRow(int row) const
 {
     return m_table->pin(m_connector, row).isFixed();
-}
-
-QString ConnectorTableModel::cellTextProblem(const QString &text)
-{
-    if (text.contains(QLatin1Char('@')))
-        return QStringLiteral("Символ \"@\" разделяет поля файла сигналов и не может стоять в сигнале или тексте.");
-    QByteArray bytes;
-    QString problem;
-    if (!LineFile::encode(text, &bytes, &problem))
-        return QStringLiteral("Текст не может быть сохранён: %1.").arg(problem);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            return QStringLiteral("Перевод строки не может стоять в сигнале или тексте.");
-    }
-    return QString();
 }
 
 void ConnectorTableModel::onPinChanged(int connector, int row)

@@ -29,11 +29,6 @@ public:
     int connectorIndex() const { return m_connector; }
     bool isFixedRow(int row) const;
 
-    // Why a text may not go into a signal or auxiliary text cell, or an
-    // empty string when it may: "@" separates the fields of the file and
-    // the file holds code page 1251 only.
-    static QString cellTextProblem(const QString &text);
-
     // The texts of rows x columns cells starting at (row, column); cells
     // outside the page give empty texts.
     TextBlock readBlock(int row, int column, int rows, int columns) const;
@@ -50,13 +45,13 @@ public:
     // entry point for block writes, so that a block can be undone as one
     // step. Rows of fixed pins are skipped whole. Cells that fall outside
     // the signal and auxiliary text columns or below the last row are
-    // dropped. A text that cellTextProblem refuses is not written; such cells
+    // dropped. A text that SignalTableFile::pinTextProblem refuses is not written; such cells
     // are returned, in row order. Marks the table modified when a text
     // changed.
     QVector<RefusedCell> writeBlock(int row, int column, const TextBlock &block);
 
 private:
-    // Stores a text that passed cellTextProblem; true when it changed.
+    // Stores a text that passed SignalTableFile::pinTextProblem; true when it changed.
     bool storeText(int row, int column, const QString &text);
     void onPinChanged(int connector, int row);
 

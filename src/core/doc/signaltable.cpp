@@ -124,12 +124,6 @@ void SignalTable::setModified(bool modified)
     emit modifiedChanged(modified);
 }
 
-void SignalTable::setLocation(int code, const QString &name)
-{
-    m_locationCode = code;
-    m_locationName = name;
-}
-
 void SignalTable::adoptContent(const SignalTable &other)
 {
     m_hasBoard = other.m_hasBoard;

@@ -57,15 +57,6 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
 
-    // Where the board sits, set by the project before an export.
-    QString locationName() const { return m_locationName; }
-    int locationCode() const { return m_locationCode; }
-    int canNumber() const { return m_canNumber; }
-    void setLocation(int code, const QString &name);
-    void setCanNumber(int number) { m_canNumber = number; }
-    QString machineName() const { return m_machineName; }
-    void setMachineName(const QString &name) { m_machineName = name; }
-
     // Replaces the whole content with that of a table read from a file,
     // keeping this object's identity (used after a successful read).
     void adoptContent(const SignalTable &other);
@@ -98,9 +89,5 @@ private:
     int m_inputExtra = 0;
     int m_outputExtra = 0;
     int m_baseAddress = 0;
-    QString m_locationName;
-    int m_locationCode = 1;
-    int m_canNumber = 0;
-    QString m_machineName;
     QVector<Connector> m_connectors;
 };

@@ -95,6 +95,32 @@ bool readConnectors(LineSource &source, const Board &board, int connectorCount,
 
 } // namespace
 
+QString pinTextProblem(const QString &text)
+{
+    if (text.contains(QLatin1Char('@')))
+        return QStringLiteral("Символ \"@\" разделяет поля файла сигналов и не может стоять в сигнале или тексте.");
+    QByteArray bytes;
+    QString problem;
+    if (!LineFile::encode(text, &bytes, &problem))
+        return QStringLiteral("Текст не может быть сохранён: %1.").arg(problem);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return QStringLiteral("Перевод строки не может стоять в сигнале или тексте.");
+    }
+    return QString();
+}
+
+QString commentProblem(const QString &text)
+{
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+        return QStringLiteral("Перевод строки не может стоять в комментарии.");
+    QByteArray bytes;
+    QString problem;
+    if (!LineFile::encode(text, &bytes, &problem))
+        return QStringLiteral("Текст не может быть сохранён: %1.").arg(problem);
+    return QString();
+}
+
 ReadStatus read(const QString &path, const BoardResolver &resolveBoard,
                 SignalTable *table, QString *message)
 {

@@ -28,6 +28,13 @@ enum class ReadStatus {
 ReadStatus read(const QString &path, const BoardResolver &resolveBoard,
                 SignalTable *table, QString *message);
 
+// Why a text cannot stand in a pin's signal or auxiliary text, or empty
+// text when it can: "@" separates the fields of a pin line, a line break
+// would split it, and the file holds code page 1251 only.
+QString pinTextProblem(const QString &text);
+// The same for a pin's comment, the line's last field, which may hold "@".
+QString commentProblem(const QString &text);
+
 // The lines of the file for the table as it is now.
 QStringList compose(const SignalTable &table);
 

@@ -49,8 +49,6 @@ void Project::NewProject(int kind, const SensorGroups &sensors, int pultKind)
     m_machineName.clear();
     SetProjectKind(kind);
     m_sensors = sensors;
-    m_boardFiles.clear();
-    m_rackFileCount = 0;
     m_pultKind = pultKind;
     emit rowsChanged(RackGrid);
     emit rowsChanged(CanGrid);
@@ -80,37 +78,29 @@ void Project::setRow(Grid grid, int index, const BoardRow &row)
     emit rowChanged(grid, index);
 }
 
-QString Project::NextBoardFile(bool restart, UserPrompt *prompt)
+BoardWalk Project::boardWalk(UserPrompt *prompt) const
 {
-    if (restart) {
-        m_boardFiles.clear();
-        m_boardIndex = 0;
-        m_rackFileCount = 0;
-        for (int g = RackGrid; g <= CanGrid; ++g) {
-            if (g == CanGrid && !hasCanGrid())
-                break;
-            for (const BoardRow &row : m_rows[g]) {
-                if (row.fileName.isEmpty()) {
-                    if (prompt)
-                        prompt->showMessage(QStringLiteral("Нет имени файла для платы ") + row.boardName);
-                    return QString();
-                }
-                m_boardFiles.append(row.fileName);
-                if (g == RackGrid)
-                    ++m_rackFileCount;
+    BoardWalk walk;
+    for (int g = RackGrid; g <= CanGrid; ++g) {
+        if (g == CanGrid && !hasCanGrid())
+            break;
+        for (const BoardRow &row : m_rows[g]) {
+            if (row.fileName.isEmpty()) {
+                if (prompt)
+                    prompt->showMessage(QStringLiteral("Нет имени файла для платы ") + row.boardName);
+                return BoardWalk();
             }
+            BoardPlacement placement{ row.fileName, m_locationCode, m_locationName };
+            // Only a project with both grids places each board by its grid.
+            if (m_projectKind == RackAndCan) {
+                const bool inRack = g == RackGrid;
+                placement.locationCode = inRack ? RackLocation : CanLocation;
+                placement.locationName = inRack ? QStringLiteral("STOJK") : QStringLiteral("CAN");
+            }
+            walk.append(placement);
         }
     }
-    if (m_boardIndex >= m_boardFiles.size())
-        return QString();
-    // Only a project with both grids decides the location per board; kinds
-    // 1 and 2 fixed it when the kind was set.
-    if (m_projectKind == RackAndCan) {
-        const bool inRack = m_boardIndex < m_rackFileCount;
-        m_locationCode = inRack ? RackLocation : CanLocation;
-        m_locationName = inRack ? QStringLiteral("STOJK") : QStringLiteral("CAN");
-    }
-    return m_boardFiles.at(m_boardIndex++);
+    return walk;
 }
 
 void Project::RelinkBoardFile(const QString &boardName, const QString &oldFile, const QString &newFile)
@@ -169,22 +159,6 @@ void Project::adoptFileContent(const Project &other)
     if (withCan)
         m_rows[CanGrid] = other.m_rows[CanGrid];
     m_sensors = other.m_sensors;
-
-    // Loading lists the named files as it reads the rows; only a restart of
-    // the iterator rebuilds the list for an export.
-    m_boardFiles.clear();
-    m_rackFileCount = 0;
-    for (int g = RackGrid; g <= CanGrid; ++g) {
-        if (g == CanGrid && !withCan)
-            break;
-        for (const BoardRow &row : m_rows[g]) {
-            if (row.fileName.isEmpty())
-                continue;
-            m_boardFiles.append(row.fileName);
-            if (g == RackGrid)
-                ++m_rackFileCount;
-        }
-    }
 
     m_projectFile = other.m_projectFile;
     emit rowsChanged(RackGrid);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/boardplacement.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -35,15 +37,15 @@ using SensorGroups = std::array<SensorGroup, 3>;
 
 // The machine project: the boards of one machine's controller in the rack
 // and on the CAN bus, the machine name, the kind of project, the operator
-// panel kind and the feedback sensor groups. It also carries the board
-// iterator that the exports walk.
+// panel kind and the feedback sensor groups. The exports walk its boards
+// through boardWalk().
 class Project : public QObject
 {
     Q_OBJECT
 
 public:
     enum Kind { NoKind = 0, RackOnly = 1, CanOnly = 2, RackAndCan = 3 };
-    enum Location { RackLocation = 1, CanLocation = 7 };
+    enum Location { RackLocation = BoardPlacement::kRackCode, CanLocation = BoardPlacement::kCanCode };
     enum Grid { RackGrid = 0, CanGrid = 1 };
 
     // The largest base address a driver entry can carry: the driver and bit
@@ -85,15 +87,16 @@ public:
     // grid changes nothing.
     void setRow(Grid grid, int index, const BoardRow &row);
 
-    // The board iterator: with restart it collects the file names of the rack
-    // rows, then (kind 3) the CAN rows, and returns the first; without restart
-    // the next one; empty text at the end. A row without a file name stops the
-    // restart with "Нет имени файла для платы " + board name, shown through
-    // prompt (may be nullptr), and returns empty text. The list is built
-    // only by a restart; for kind 3 each entry is placed in the rack or on
-    // the CAN bus by the grid it was collected from.
-    QString NextBoardFile(bool restart, UserPrompt *prompt);
-    // Location of the board the iterator returned last: 1 "STOJK" or 7 "CAN".
+    // The boards that the exports walk, in their order: the rack rows top to
+    // bottom, then (kind 3) the CAN rows. Kind 3 places each board by the
+    // grid it comes from; the other kinds place every board where the kind
+    // put them (see locationCode). A row without a file name ends the walk
+    // with "Нет имени файла для платы " + board name, shown through prompt
+    // (may be nullptr), and the walk is empty then. Rows edited later are
+    // not in a walk already taken.
+    BoardWalk boardWalk(UserPrompt *prompt) const;
+    // Where kinds 1 and 2 put every board: 1 "STOJK" or 7 "CAN", set when
+    // the kind is set; other kinds leave it as it was.
     int locationCode() const { return m_locationCode; }
     QString locationName() const { return m_locationName; }
 
@@ -115,7 +118,7 @@ public:
     // read): machine name, kind (through SetProjectKind), the rack rows, the
     // CAN rows only when other's kind is above 2 (a file of kind 1 or 2 has
     // none, so the CAN grid keeps its rows), the sensors and the project
-    // file. The panel kind stays; the iterator's location changes only as
+    // file. The panel kind stays; the location changes only as
     // SetProjectKind changes it.
     void adoptFileContent(const Project &other);
 
@@ -132,9 +135,6 @@ private:
     int m_projectKind = NoKind;
     QString m_projectFile;
     QString m_machineName;
-    int m_boardIndex = 0;
-    QStringList m_boardFiles;
-    int m_rackFileCount = 0;
     int m_locationCode = RackLocation;
     QString m_locationName;
     int m_pultKind = 0;

@@ -1,7 +1,6 @@
 #include "docxbodywriter.h"
 
 #include "docxdocument.h"
-#include "xmlbytes.h"
 
 #include <QIODevice>
 
@@ -135,45 +134,46 @@ QString DocxBodyWriter::xmlSafe(const QString &text)
     return changed ? result : text;
 }
 
-bool DocxBodyWriter::write(const DocxDocument &document, QIODevice *device)
+DocxBodyWriter::DocxBodyWriter(QIODevice *device)
+    : m_xml(device)
 {
-    // The part goes to the device in large pieces while it is written:
-    // the whole of it may be tens of megabytes.
-    XmlBytes xml(device);
-    m_xml = &xml;
-    m_nextShapeId = 1;
-    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-           "<w:document"
-           " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
-           " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
-           " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
-           " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
-           " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
-           "<w:body>";
-    bool afterTable = false;
-    for (const DocxDocument::Block &block : document.blocks()) {
-        if (block.table) {
-            // Two tables with nothing between them would read as one.
-            if (afterTable)
-                writeParagraph(QString(), false, {});
-            writeTable(*block.table);
-            afterTable = true;
-        } else {
-            writeParagraph(block.paragraph.text, block.paragraph.pageBreak, {});
-            afterTable = false;
-        }
-    }
-    writeParagraph(document.currentParagraph().text, document.currentParagraph().pageBreak, {});
+    m_xml << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+             "<w:document"
+             " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+             " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+             " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+             " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+             " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
+             "<w:body>";
+}
+
+void DocxBodyWriter::paragraph(const DocxParagraph &paragraph)
+{
+    writeParagraph(paragraph.text, paragraph.pageBreak, {});
+    m_afterTable = false;
+}
+
+void DocxBodyWriter::table(const DocxTable &table)
+{
+    // Two tables with nothing between them would read as one.
+    if (m_afterTable)
+        writeParagraph(QString(), false, {});
+    writeTable(table);
+    m_afterTable = true;
+}
+
+void DocxBodyWriter::finish(const DocxParagraph &last)
+{
+    writeParagraph(last.text, last.pageBreak, {});
     writeSection();
-    xml << "</w:body></w:document>";
-    m_xml = nullptr;
-    return xml.flush();
+    m_xml << "</w:body></w:document>";
+    m_xml.flush();
 }
 
 void DocxBodyWriter::writeParagraph(const QString &text, bool pageBreak, const ParagraphFormat &format,
                                     const QVector<DocxLine> &lines)
 {
-    XmlBytes &xml = *m_xml;
+    XmlBytes &xml = m_xml;
     const bool hasProperties = format.keepNext || format.exactLine || format.spaceBefore || format.indent;
     const bool empty = !hasProperties && lines.isEmpty() && text.isEmpty() && !pageBreak;
     if (empty) {
@@ -212,7 +212,7 @@ void DocxBodyWriter::writeRuns(const QString &text)
     const QString safe = xmlSafe(text);
     if (safe.isEmpty())
         return;
-    XmlBytes &xml = *m_xml;
+    XmlBytes &xml = m_xml;
     xml << "<w:r>";
     const QStringView all(safe);
     qsizetype start = 0;
@@ -238,7 +238,7 @@ void DocxBodyWriter::writeText(QStringView text)
 {
     if (text.isEmpty())
         return;
-    XmlBytes &xml = *m_xml;
+    XmlBytes &xml = m_xml;
     if (blanksMatter(text))
         xml << "<w:t xml:space=\"preserve\">";
     else
@@ -248,7 +248,7 @@ void DocxBodyWriter::writeText(QStringView text)
 
 void DocxBodyWriter::writeTable(const DocxTable &table)
 {
-    XmlBytes &xml = *m_xml;
+    XmlBytes &xml = m_xml;
     const QVector<int> edges = table.gridEdges();
     xml << "<w:tbl><w:tblPr><w:tblW w:w=\"" << (edges.isEmpty() ? 0 : edges.last()) << "\" w:type=\"dxa\"/>"
         << "<w:tblBorders>";
@@ -292,7 +292,7 @@ void DocxBodyWriter::writeTable(const DocxTable &table)
 void DocxBodyWriter::writeCell(const DocxTable &table, int row, int column, const QVector<int> &edges,
                                const ParagraphFormat &rowFormat)
 {
-    XmlBytes &xml = *m_xml;
+    XmlBytes &xml = m_xml;
     const DocxCell &cell = table.cell(row, column);
     int groupHeight = 0;
     const QVector<DocxLine> lines = cell.merge == DocxCell::Merge::Continue
@@ -329,7 +329,7 @@ void DocxBodyWriter::writeCell(const DocxTable &table, int row, int column, cons
 void DocxBodyWriter::writeCellProperties(const DocxTable &table, int row, int column, const QVector<int> &edges,
                                          bool centred)
 {
-    XmlBytes &xml = *m_xml;
+    XmlBytes &xml = m_xml;
     const DocxCell &cell = table.cell(row, column);
     xml << "<w:tcPr><w:tcW w:w=\"" << cell.width << "\" w:type=\"dxa\"/>";
     const int left = table.cellLeft(row, column);
@@ -366,7 +366,7 @@ void DocxBodyWriter::writeBorders(const DocxTable &table, int row, int column)
     if (cell.top == DocxBorder::Default && left == DocxBorder::Default
         && cell.bottom == DocxBorder::Default && right == DocxBorder::Default)
         return;
-    XmlBytes &xml = *m_xml;
+    XmlBytes &xml = m_xml;
     xml << "<w:tcBorders>";
     if (cell.top != DocxBorder::Default)
         writeBorder(xml, "w:top", cell.top);
@@ -385,7 +385,7 @@ void DocxBodyWriter::writeBorders(const DocxTable &table, int row, int column)
 // extents and the like keep their defaults of zero.
 void DocxBodyWriter::writeLine(const DocxLine &line)
 {
-    XmlBytes &xml = *m_xml;
+    XmlBytes &xml = m_xml;
     const int id = m_nextShapeId++;
     const double left = std::min(line.x1, line.x2);
     const double top = std::min(line.y1, line.y2);
@@ -417,7 +417,7 @@ void DocxBodyWriter::writeLine(const DocxLine &line)
 
 void DocxBodyWriter::writeSection()
 {
-    *m_xml << "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+    m_xml << "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
               "<w:pgMar w:top=\"567\" w:right=\"567\" w:bottom=\"567\" w:left=\"567\""
               " w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>";
 }

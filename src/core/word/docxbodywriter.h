@@ -1,23 +1,34 @@
 #pragma once
 
+#include "documentsink.h"
+#include "xmlbytes.h"
+
 #include <QString>
 #include <QVector>
 
-class DocxDocument;
 class DocxTable;
 struct DocxCell;
 struct DocxLine;
 class QIODevice;
-class XmlBytes;
 
-// Writes the main part of a .docx, word/document.xml, from the document
-// model: paragraphs, tables with their exact grid, and the lines drawn in
-// table cells as shapes anchored in the cell's paragraph.
-class DocxBodyWriter
+// Writes the main part of a .docx, word/document.xml, block by block as the
+// document is built: paragraphs, tables with their exact grid, and the
+// lines drawn in table cells as shapes anchored in the cell's paragraph.
+// The part goes to the device in large pieces while it is written: the
+// whole of it may be tens of megabytes.
+class DocxBodyWriter : public DocumentSink
 {
 public:
-    // Returns false when the device failed.
-    bool write(const DocxDocument &document, QIODevice *device);
+    // Writes the start of the part. The device is not owned.
+    explicit DocxBodyWriter(QIODevice *device);
+
+    void paragraph(const DocxParagraph &paragraph) override;
+    void table(const DocxTable &table) override;
+    // Writes the end of the part and hands everything on to the device.
+    void finish(const DocxParagraph &last) override;
+
+    // False once a write to the device has failed.
+    bool ok() const { return m_xml.ok(); }
 
     // Text as XML 1.0 can carry it: characters that XML does not allow
     // (most control characters, lone surrogates, U+FFFE, U+FFFF) are dropped.
@@ -46,6 +57,7 @@ private:
     void writeLine(const DocxLine &line);
     void writeSection();
 
-    XmlBytes *m_xml = nullptr;
+    XmlBytes m_xml;
     int m_nextShapeId = 1;
+    bool m_afterTable = false;
 };

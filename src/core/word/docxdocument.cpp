@@ -1,8 +1,13 @@
 #include "docxdocument.h"
 
-#include "docxpackage.h"
+#include "documentsink.h"
 
-DocxDocument::DocxDocument() = default;
+DocxDocument::DocxDocument(DocumentSink *sink)
+    : m_sink(sink)
+{
+}
+
+DocxDocument::~DocxDocument() = default;
 
 void DocxDocument::typeText(const QString &text)
 {
@@ -11,9 +16,8 @@ void DocxDocument::typeText(const QString &text)
 
 void DocxDocument::typeParagraph()
 {
-    Block block;
-    block.paragraph = m_current;
-    m_blocks.push_back(std::move(block));
+    handOverTable();
+    m_sink->paragraph(m_current);
     m_current = DocxParagraph();
 }
 
@@ -21,12 +25,10 @@ DocxTable &DocxDocument::addTable(int rows, int columns)
 {
     if (!m_current.text.isEmpty())
         typeParagraph();
-    Block block;
-    block.table = std::make_unique<DocxTable>(rows, columns);
-    DocxTable &table = *block.table;
-    m_blocks.push_back(std::move(block));
+    handOverTable();
+    m_table = std::make_unique<DocxTable>(rows, columns);
     ++m_tableCount;
-    return table;
+    return *m_table;
 }
 
 void DocxDocument::insertPageBreak()
@@ -35,7 +37,17 @@ void DocxDocument::insertPageBreak()
     typeParagraph();
 }
 
-bool DocxDocument::save(const QString &path, QString *error) const
+void DocxDocument::finish()
 {
-    return DocxPackage::write(*this, path, error);
+    handOverTable();
+    m_sink->finish(m_current);
+    m_current = DocxParagraph();
+}
+
+void DocxDocument::handOverTable()
+{
+    if (!m_table)
+        return;
+    m_sink->table(*m_table);
+    m_table.reset();
 }

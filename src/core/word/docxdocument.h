@@ -5,7 +5,8 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
+
+class DocumentSink;
 
 struct DocxParagraph
 {
@@ -13,21 +14,18 @@ struct DocxParagraph
     bool pageBreak = false; // a page break after the text
 };
 
-// A word-processor document held in memory and saved as Office Open XML
-// (.docx): A4 with 1 cm margins, Times New Roman 12 pt throughout. It is
-// written the way one types into a word processor: an insertion point
-// stands in the current (last) paragraph; text is typed into it, a new
-// paragraph ends it, and a table is added before it.
+// The wiring document as it is built: A4 with 1 cm margins, Times New
+// Roman 12 pt throughout. It is written the way one types into a word
+// processor: an insertion point stands in the current (last) paragraph;
+// text is typed into it, a new paragraph ends it, and a table is added
+// before it. Every finished block goes to the sink at once: the document
+// holds only the current paragraph and the table being filled.
 class DocxDocument
 {
 public:
-    struct Block
-    {
-        DocxParagraph paragraph;       // when table is null
-        std::unique_ptr<DocxTable> table;
-    };
-
-    DocxDocument();
+    // The sink is not owned.
+    explicit DocxDocument(DocumentSink *sink);
+    ~DocxDocument();
 
     // Types text at the insertion point.
     void typeText(const QString &text);
@@ -35,23 +33,22 @@ public:
     void typeParagraph();
     // Adds a table at the insertion point; the insertion point stays in the
     // empty paragraph below it. A paragraph holding text is ended first.
-    // The reference stays valid for the life of the document.
+    // The reference stays valid until the next paragraph or table is
+    // started, when the table goes to the sink.
     DocxTable &addTable(int rows, int columns);
     // Ends the current paragraph with a page break; the insertion point
     // moves to the top of the next page.
     void insertPageBreak();
+    // Hands the rest of the document to the sink; nothing may follow.
+    void finish();
 
-    // The blocks before the insertion point, then the current paragraph.
-    const std::vector<Block> &blocks() const { return m_blocks; }
-    const DocxParagraph &currentParagraph() const { return m_current; }
     int tableCount() const { return m_tableCount; }
 
-    // Writes the document atomically: either the complete file replaces
-    // path or nothing on disk changes. On failure *error names the file.
-    bool save(const QString &path, QString *error) const;
-
 private:
-    std::vector<Block> m_blocks;
+    void handOverTable();
+
+    DocumentSink *m_sink;
+    std::unique_ptr<DocxTable> m_table; // added, not yet handed over
     DocxParagraph m_current;
     int m_tableCount = 0;
 };

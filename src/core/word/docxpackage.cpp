@@ -1,7 +1,6 @@
 #include "docxpackage.h"
 
 #include "docxbodywriter.h"
-#include "docxdocument.h"
 
 #include "text/savecommit.h"
 
@@ -10,7 +9,6 @@
 #include <quazip/quazipnewinfo.h>
 
 #include <QDateTime>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -123,22 +121,6 @@ private:
     QDateTime m_time = QDateTime::currentDateTime();
 };
 
-bool writeParts(const DocxDocument &document, QuaZip *zip)
-{
-    EntryWriter entry(zip);
-    if (!entry.writeBytes("[Content_Types].xml", kContentTypes) || !entry.writeBytes("_rels/.rels", kPackageRels))
-        return false;
-    if (!entry.open("word/document.xml"))
-        return false;
-    DocxBodyWriter body;
-    const bool written = body.write(document, entry.file());
-    if (!entry.close() || !written)
-        return false;
-    return entry.writeBytes("word/_rels/document.xml.rels", kDocumentRels)
-            && entry.writeBytes("word/styles.xml", kStyles)
-            && entry.writeBytes("word/settings.xml", kSettings);
-}
-
 // Why the zip could not be written. A short write (a disk that fills up
 // in the middle of a piece) leaves no error on the file; one more byte at
 // its end brings the system's reason out. The file is discarded anyway.
@@ -151,33 +133,102 @@ QString failureReason(QSaveFile &file)
 
 } // namespace
 
-namespace DocxPackage {
-
-bool write(const DocxDocument &document, const QString &path, QString *error)
+// The entry writer lives in this file only.
+class DocxPackage::Entries : public EntryWriter
 {
-    QSaveFile file(path);
-    // Unbuffered: the zip seeks back to fill in its headers, and a write
-    // that fails inside a seek's flush would lose the system's reason.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
-        return false;
-    }
-    QuaZip zip(&file);
-    // The save file must not be closed by the zip: only commit() may end it.
-    zip.setAutoClose(false);
-    // Sizes go into the local headers, the most widely readable form.
-    zip.setDataDescriptorWritingEnabled(false);
-    bool written = zip.open(QuaZip::mdCreate) && writeParts(document, &zip);
-    zip.close();
-    written = written && zip.getZipError() == ZIP_OK;
-    if (!written) {
-        // The reason first: cancelling replaces it with its own.
-        const QString reason = failureReason(file);
-        file.cancelWriting();
-        *error = writeErrorMessage(path, reason);
-        return false;
-    }
-    return commitSaveFile(file, error);
+public:
+    using EntryWriter::EntryWriter;
+};
+
+DocxPackage::DocxPackage(const QString &path)
+    : m_file(path)
+{
 }
 
-} // namespace DocxPackage
+DocxPackage::~DocxPackage()
+{
+    // Dropped before commit(): the target stays as it was.
+    m_body.reset();
+    if (m_entries && m_entries->file() && m_entries->file()->isOpen())
+        m_entries->file()->close();
+    m_entries.reset();
+    if (m_zip && m_zip->isOpen())
+        m_zip->close();
+    m_file.cancelWriting();
+}
+
+bool DocxPackage::open(QString *error)
+{
+    // Unbuffered: the zip seeks back to fill in its headers, and a write
+    // that fails inside a seek's flush would lose the system's reason.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *error = failure(m_file.errorString());
+        return false;
+    }
+    m_zip = std::make_unique<QuaZip>(&m_file);
+    // The save file must not be closed by the zip: only commit() may end it.
+    m_zip->setAutoClose(false);
+    // Sizes go into the local headers, the most widely readable form.
+    m_zip->setDataDescriptorWritingEnabled(false);
+    m_entries = std::make_unique<Entries>(m_zip.get());
+    m_healthy = m_zip->open(QuaZip::mdCreate)
+            && m_entries->writeBytes("[Content_Types].xml", kContentTypes)
+            && m_entries->writeBytes("_rels/.rels", kPackageRels)
+            && m_entries->open("word/document.xml");
+    if (!m_healthy) {
+        *error = packingFailure();
+        m_file.cancelWriting();
+        return false;
+    }
+    m_body = std::make_unique<DocxBodyWriter>(m_entries->file());
+    return true;
+}
+
+void DocxPackage::paragraph(const DocxParagraph &paragraph)
+{
+    m_body->paragraph(paragraph);
+}
+
+void DocxPackage::table(const DocxTable &table)
+{
+    m_body->table(table);
+}
+
+void DocxPackage::finish(const DocxParagraph &last)
+{
+    m_body->finish(last);
+    m_finished = true;
+}
+
+bool DocxPackage::healthy() const
+{
+    return m_healthy && m_body && m_body->ok();
+}
+
+bool DocxPackage::commit(QString *error)
+{
+    bool written = healthy() && m_finished;
+    written = m_entries->close() && written;
+    written = written && m_entries->writeBytes("word/_rels/document.xml.rels", kDocumentRels)
+            && m_entries->writeBytes("word/styles.xml", kStyles)
+            && m_entries->writeBytes("word/settings.xml", kSettings);
+    m_zip->close();
+    written = written && m_zip->getZipError() == ZIP_OK;
+    if (!written) {
+        // The reason first: cancelling replaces it with its own.
+        *error = packingFailure();
+        m_file.cancelWriting();
+        return false;
+    }
+    return commitSaveFile(m_file, error);
+}
+
+QString DocxPackage::failure(const QString &reason) const
+{
+    return writeErrorMessage(m_file.fileName(), reason);
+}
+
+QString DocxPackage::packingFailure()
+{
+    return failure(failureReason(m_file));
+}

@@ -1,22 +1,49 @@
 #pragma once
 
+#include "documentsink.h"
+
+#include <QSaveFile>
 #include <QString>
 
-class DocxDocument;
+#include <memory>
+
+class DocxBodyWriter;
+class QuaZip;
 
 // The .docx package: the zip container with the document, its styles
 // (Times New Roman 12 pt), its settings and the relationships between them.
-namespace DocxPackage {
+// The document part is packed while the document is built, block by block;
+// the file goes through a temporary file that replaces the target only at
+// commit(), when everything was written.
+class DocxPackage : public DocumentOutput
+{
+public:
+    // The deflate level of every part. On the long, repetitive markup of a
+    // document part level 3 finds longer matches than the lower levels: it
+    // packs tighter and, with fewer symbols to code, runs faster too; the
+    // higher levels cost several times the time for a somewhat smaller file.
+    static constexpr int kCompressionLevel = 3;
 
-// The deflate level of every part. On the long, repetitive markup of a
-// document part level 3 finds longer matches than the lower levels: it
-// packs tighter and, with fewer symbols to code, runs faster too; the
-// higher levels cost several times the time for a somewhat smaller file.
-constexpr int kCompressionLevel = 3;
+    explicit DocxPackage(const QString &path);
+    ~DocxPackage() override;
 
-// Writes the document to path through a temporary file that replaces path
-// only when everything was written. On failure returns false, leaves path
-// as it was and sets *error to a message that names the file.
-bool write(const DocxDocument &document, const QString &path, QString *error);
+    bool open(QString *error) override;
+    void paragraph(const DocxParagraph &paragraph) override;
+    void table(const DocxTable &table) override;
+    void finish(const DocxParagraph &last) override;
+    bool healthy() const override;
+    bool commit(QString *error) override;
 
-} // namespace DocxPackage
+private:
+    class Entries;
+
+    QString failure(const QString &reason) const;
+    QString packingFailure();
+
+    QSaveFile m_file;
+    std::unique_ptr<QuaZip> m_zip;
+    std::unique_ptr<Entries> m_entries;
+    std::unique_ptr<DocxBodyWriter> m_body;
+    bool m_healthy = false;
+    bool m_finished = false;
+};

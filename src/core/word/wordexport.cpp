@@ -1,6 +1,8 @@
 #include "wordexport.h"
 
 #include "word/connectortables.h"
+#include "word/documentsink.h"
+#include "word/docxpackage.h"
 #include "word/docxdocument.h"
 #include "word/exportsteps.h"
 #include "word/sensortables.h"
@@ -30,16 +32,25 @@ Result cancelled()
 
 Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps)
 {
+    DocxPackage package(job.targetPath);
+    return run(job, nextBoard, steps, &package);
+}
+
+Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps, DocumentOutput *output)
+{
     QString refusal;
     if (!checkOutputPath(job.targetPath, job.inputFiles, &refusal))
         return failed(refusal);
     if (!steps->step())
         return cancelled();
-    DocxDocument document;
+    QString error;
+    if (!output->open(&error))
+        return failed(error);
+    DocxDocument document(output);
     ConnectorTables boards(&document, job.machineName);
-    for (;;) {
+    // A failed write ends the walk; commit() says what went wrong.
+    while (output->healthy()) {
         BoardSnapshot snapshot;
-        QString error;
         const NextBoard next = nextBoard(&snapshot, &error);
         if (next == NextBoard::Failed)
             return failed(error);
@@ -52,8 +63,8 @@ Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps
     SensorTables sensors(&document);
     if (!sensors.write(job.sensors, steps, &result.problems) || !steps->step())
         return cancelled();
-    QString error;
-    if (!document.save(job.targetPath, &error))
+    document.finish();
+    if (!output->commit(&error))
         return failed(error);
     steps->step();
     result.status = Result::Status::Saved;

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class DocumentOutput;
 class ExportSteps;
 
 // The export of the wiring document: board after board, the connector
@@ -50,9 +51,12 @@ struct Result
     QStringList problems;
 };
 
-// Builds the document and saves it to job.targetPath. A failed or
+// Builds the document and saves it to job.targetPath as .docx. A failed or
 // cancelled run leaves the target path as it was.
 Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps);
+// The same document handed block by block to another output (the PDF
+// pages), which the run opens first and commits last.
+Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps, DocumentOutput *output);
 
 struct BoardSize
 {

@@ -12,26 +12,25 @@ WordExportCommand::WordExportCommand(Project &project, DocumentSource &documents
 
 bool WordExportCommand::start()
 {
-    m_firstFile = m_project.NextBoardFile(true, &m_prompt);
-    m_firstTaken = false;
-    if (m_firstFile.isEmpty()) {
+    m_files.clear();
+    m_next = 0;
+    const BoardWalk walk = m_project.boardWalk(&m_prompt);
+    if (walk.isEmpty()) {
         m_prompt.showMessage(QStringLiteral("Для экспорта неоходимы имена файлов для всех плат в проекте!"));
         return false;
     }
     // Every board's document is opened before anything is written, so that
     // a missing one stops the command before it starts.
     QVector<WordExport::BoardSize> sizes;
-    for (QString name = m_firstFile; !name.isEmpty(); name = m_project.NextBoardFile(false, &m_prompt)) {
-        const SignalTable *document = m_documents.DocumentForFile(name);
-        if (!document) {
-            m_firstFile.clear();
+    for (const BoardPlacement &placement : walk) {
+        const SignalTable *document = m_documents.DocumentForFile(placement.fileName);
+        if (!document)
             return false;
-        }
         sizes.append({ document->connectorCount(), document->TotalPinRows() });
     }
     m_stepCount = WordExport::stepCount(sizes, m_project.sensors());
-    // The walk starts again for the run; the first name is already known.
-    m_project.NextBoardFile(true, &m_prompt);
+    for (const BoardPlacement &placement : walk)
+        m_files.append(placement.fileName);
     return true;
 }
 
@@ -47,12 +46,9 @@ WordExport::Job WordExportCommand::job(const QString &targetPath) const
 
 WordExport::NextBoard WordExportCommand::takeNextSnapshot(BoardSnapshot *snapshot, QString *error)
 {
-    if (m_firstFile.isEmpty())
+    if (m_next >= m_files.size())
         return WordExport::NextBoard::End;
-    const QString name = m_firstTaken ? m_project.NextBoardFile(false, &m_prompt) : m_firstFile;
-    m_firstTaken = true;
-    if (name.isEmpty())
-        return WordExport::NextBoard::End;
+    const QString name = m_files.at(m_next++);
     const SignalTable *document = m_documents.DocumentForFile(name);
     if (!document) {
         *error = QStringLiteral("%1: документ платы недоступен, экспорт прерван").arg(name);
@@ -67,4 +63,11 @@ WordExport::Result WordExportCommand::run(const QString &targetPath, ExportSteps
     return WordExport::run(job(targetPath),
                            [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); },
                            steps);
+}
+
+WordExport::Result WordExportCommand::run(const QString &targetPath, ExportSteps *steps, DocumentOutput *output)
+{
+    return WordExport::run(job(targetPath),
+                           [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); },
+                           steps, output);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class DocumentOutput;
 class DocumentSource;
 class ExportSteps;
 class Project;
@@ -31,7 +32,7 @@ public:
     // All references must outlive the command.
     WordExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt);
 
-    // Restarts the project's board walk and opens the document of every
+    // Takes the project's board walk and opens the document of every
     // board. Returns false when there is nothing to export: a board row
     // without file name (after the walk's message and then "Для экспорта
     // неоходимы имена файлов для всех плат в проекте!") or a board whose
@@ -54,15 +55,18 @@ public:
     // document early as if it were complete.
     WordExport::NextBoard takeNextSnapshot(BoardSnapshot *snapshot, QString *error);
 
-    // The whole export on the calling thread, after start().
+    // The whole export on the calling thread, after start(): as .docx, or
+    // into another output (whose own path is then the target).
     WordExport::Result run(const QString &targetPath, ExportSteps *steps);
+    WordExport::Result run(const QString &targetPath, ExportSteps *steps, DocumentOutput *output);
 
 private:
     Project &m_project;
     DocumentSource &m_documents;
     UserPrompt &m_prompt;
-    QString m_firstFile;
-    bool m_firstTaken = false;
+    // The walk's files, taken by start(); the run goes through them once.
+    QStringList m_files;
+    int m_next = 0;
     int m_stepCount = 0;
     QStringList m_inputFiles;
 };

@@ -1,24 +1,36 @@
 #include "btbcommands.h"
 
+#include "common/dialogs.h"
 #include "common/statusnote.h"
 #include "common/windowprompt.h"
-#include "main/mainform.h"
-#include "main/windowdocumentsource.h"
+#include "doc/documentmanager.h"
+#include "doc/windowdocumentsource.h"
 
-namespace BtbCommands {
-
-void run(MainForm *form, Project *project, BtbExportCommand::Mode mode)
+BtbCommands::BtbCommands(DocumentManager &documents, Project &project, const AppSettings &settings, QObject *parent)
+    : QObject(parent),
+      m_documents(documents),
+      m_project(project),
+      m_settings(settings)
 {
-    WindowPrompt prompt(form);
-    WindowDocumentSource documents(form);
-    BtbExportCommand command(*project, documents, prompt, form->settings());
+}
+
+void BtbCommands::run(BtbExportCommand::Mode mode)
+{
+    WindowPrompt prompt(m_documents.dialogParent());
+    WindowDocumentSource documents(m_documents);
+    BtbExportCommand command(m_project, documents, prompt, m_settings);
     if (!command.start(mode))
         return;
-    const QString fileName = form->askBtbFileName();
+    const QString fileName = askBtbFileName();
     if (fileName.isEmpty())
         return;
     if (command.run(fileName))
-        StatusNote::show(form, QStringLiteral("Таблица драйверов записана: %1").arg(fileName));
+        StatusNote::show(m_documents.dialogParent(), QStringLiteral("Таблица драйверов записана: %1").arg(fileName));
 }
 
-} // namespace BtbCommands
+QString BtbCommands::askBtbFileName()
+{
+    return Dialogs::instance().getSaveFileName(m_documents.dialogParent(), QString(), QString(),
+                                               QStringLiteral("Файлы сигналов ЭЖ (*.btb);;Все файлы (*.*)"),
+                                               QStringLiteral(".btb"));
+}

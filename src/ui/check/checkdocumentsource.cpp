@@ -1,16 +1,16 @@
 #include "checkdocumentsource.h"
 
 #include "board/boardlibrary.h"
-#include "doc/mdichild.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
 
 #include <QFileInfo>
 
-CheckDocumentSource::CheckDocumentSource(const QList<MDIChild *> &openDocuments, const BoardLibrary *library)
+CheckDocumentSource::CheckDocumentSource(const QList<DocumentWindow *> &openDocuments, const BoardLibrary *library)
     : m_library(library)
 {
-    for (MDIChild *document : openDocuments)
+    for (DocumentWindow *document : openDocuments)
         m_openDocuments.append(document);
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 class BoardLibrary;
-class MDIChild;
+class DocumentWindow;
 
 // The documents a rerun of the project check looks at without opening a
 // window: an open document of the file (its unsaved edits count), else the
@@ -21,7 +21,7 @@ class CheckDocumentSource : public DocumentSource
 public:
     // openDocuments in child-window order; library may be nullptr (then
     // files that are not open cannot be read).
-    CheckDocumentSource(const QList<MDIChild *> &openDocuments, const BoardLibrary *library);
+    CheckDocumentSource(const QList<DocumentWindow *> &openDocuments, const BoardLibrary *library);
     ~CheckDocumentSource() override;
 
     SignalTable *DocumentForFile(const QString &fileName) override;
@@ -31,7 +31,7 @@ private:
     SignalTable *openDocument(const QString &fileName) const;
     SignalTable *readFile(const QString &fileName);
 
-    QList<QPointer<MDIChild>> m_openDocuments;
+    QList<QPointer<DocumentWindow>> m_openDocuments;
     const BoardLibrary *m_library;
     std::map<QString, std::unique_ptr<SignalTable>> m_read;
     bool m_failed = false;

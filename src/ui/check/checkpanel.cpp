@@ -4,10 +4,10 @@
 
 #include "board/boardlibrary.h"
 #include "check/projectcheck.h"
-#include "doc/mdichild.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
-#include "main/mainform.h"
-#include "main/windowdocumentsource.h"
+#include "doc/windowdocumentsource.h"
 #include "project/boardrowsmodel.h"
 #include "project/project.h"
 #include "project/projectcontroller.h"
@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -36,8 +37,8 @@ QString severityText(ProjectProblem::Severity severity)
 
 } // namespace
 
-CheckPanel::CheckPanel(MainForm *mainForm)
-    : QDockWidget(QStringLiteral("Проверка проекта"), mainForm), m_mainForm(mainForm)
+CheckPanel::CheckPanel(DocumentManager &documents, ProjectController &project, QMainWindow *host)
+    : QDockWidget(QStringLiteral("Проверка проекта"), host), m_documents(documents), m_project(project), m_host(host)
 {
     setObjectName(QStringLiteral("CheckPanel"));
     setWidget(buildContents());
@@ -46,7 +47,7 @@ CheckPanel::CheckPanel(MainForm *mainForm)
     m_rerunTimer->setInterval(kRerunDelayMs);
     connect(m_rerunTimer, &QTimer::timeout, this, &CheckPanel::rerunIfDue);
     watchProject();
-    mainForm->addDockWidget(Qt::BottomDockWidgetArea, this);
+    host->addDockWidget(Qt::BottomDockWidgetArea, this);
     hide();
 }
 
@@ -91,27 +92,27 @@ QWidget *CheckPanel::buildContents()
 // are watched from each run on (see watchDocuments).
 void CheckPanel::watchProject()
 {
-    const Project *project = m_mainForm->projectController()->project();
+    const Project *project = m_project.project();
     connect(project, &Project::kindChanged, this, &CheckPanel::scheduleRerun);
     connect(project, &Project::rowsChanged, this, &CheckPanel::scheduleRerun);
     connect(project, &Project::rowChanged, this, &CheckPanel::scheduleRerun);
     connect(project, &Project::projectReplaced, this, &CheckPanel::scheduleRerun);
-    connect(m_mainForm, &MainForm::boardLibraryChanged, this, &CheckPanel::scheduleRerun);
+    connect(&m_documents, &DocumentManager::boardLibraryChanged, this, &CheckPanel::scheduleRerun);
     // A board opened after the last run becomes the active window.
-    connect(m_mainForm->mdiArea(), &QMdiArea::subWindowActivated, this, &CheckPanel::watchDocuments);
+    connect(m_documents.mdiArea(), &QMdiArea::subWindowActivated, this, &CheckPanel::watchDocuments);
 }
 
 // Every open document that a row of the project names: an edit in it, or
 // closing it (its unsaved edits go), changes what the check finds.
 void CheckPanel::watchDocuments()
 {
-    const Project *project = m_mainForm->projectController()->project();
+    const Project *project = m_project.project();
     QSet<QString> files;
     for (Project::Grid grid : { Project::RackGrid, Project::CanGrid }) {
         for (const BoardRow &row : project->rows(grid))
             files.insert(row.fileName);
     }
-    for (MDIChild *child : m_mainForm->documents()) {
+    for (DocumentWindow *child : m_documents.documents()) {
         if (!files.contains(child->fileName()))
             continue;
         const SignalTable *document = child->document();
@@ -146,16 +147,15 @@ void CheckPanel::showEvent(QShowEvent *event)
 
 bool CheckPanel::hasProject() const
 {
-    return m_mainForm->projectController()->project()->projectKind() != Project::NoKind;
+    return m_project.project()->projectKind() != Project::NoKind;
 }
 
 void CheckPanel::runCheck()
 {
     // Loaded here, where a broken library may be reported once, and not by
     // the reruns, which follow every edit.
-    if (!m_mainForm->boardLibrary())
-        m_mainForm->LoadBoardLibrary();
-    WindowDocumentSource documents(m_mainForm);
+    m_documents.ensureBoardLibrary();
+    WindowDocumentSource documents(m_documents);
     checkWith(documents);
     show();
     raise();
@@ -163,7 +163,7 @@ void CheckPanel::runCheck()
 
 void CheckPanel::refresh()
 {
-    CheckDocumentSource documents(m_mainForm->documents(), m_mainForm->boardLibrary());
+    CheckDocumentSource documents(m_documents.documents(), m_documents.boardLibrary());
     checkWith(documents);
 }
 
@@ -176,8 +176,8 @@ void CheckPanel::checkWith(DocumentSource &documents)
     // Without a library every board is reported as unknown, which is what
     // the exports would run into.
     const BoardLibrary noLibrary;
-    const BoardLibrary *library = m_mainForm->boardLibrary() ? m_mainForm->boardLibrary() : &noLibrary;
-    showProblems(CheckProject(*m_mainForm->projectController()->project(), documents, *library));
+    const BoardLibrary *library = m_documents.boardLibrary() ? m_documents.boardLibrary() : &noLibrary;
+    showProblems(CheckProject(*m_project.project(), documents, *library));
 }
 
 void CheckPanel::showProblems(const ProjectProblems &problems)
@@ -271,10 +271,10 @@ void CheckPanel::placeFirstTime()
         return;
     m_placed = true;
     QTimer::singleShot(0, this, [this] {
-        for (QDockWidget *other : m_mainForm->findChildren<QDockWidget *>()) {
+        for (QDockWidget *other : m_host->findChildren<QDockWidget *>()) {
             if (other != this && other->isVisible() && !other->isFloating()
-                    && m_mainForm->dockWidgetArea(other) == m_mainForm->dockWidgetArea(this)) {
-                m_mainForm->tabifyDockWidget(other, this);
+                    && m_host->dockWidgetArea(other) == m_host->dockWidgetArea(this)) {
+                m_host->tabifyDockWidget(other, this);
                 break;
             }
         }
@@ -283,7 +283,7 @@ void CheckPanel::placeFirstTime()
         const int height = m_list->horizontalHeader()->sizeHint().height()
                 + lines * m_list->verticalHeader()->defaultSectionSize() + m_refresh->sizeHint().height()
                 + 4 * style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
-        m_mainForm->resizeDocks({ this }, { height }, Qt::Vertical);
+        m_host->resizeDocks({ this }, { height }, Qt::Vertical);
     });
 }
 
@@ -299,10 +299,10 @@ void CheckPanel::openProblem(int row)
 
 bool CheckPanel::openPin(const ProblemPlace &place)
 {
-    MDIChild *document = m_mainForm->DocumentForFile(place.fileName);
+    DocumentWindow *document = m_documents.DocumentForFile(place.fileName);
     if (!document)
         return false;
-    m_mainForm->mdiArea()->setActiveSubWindow(m_mainForm->subWindowOf(document));
+    m_documents.showDocument(document);
     // Connectors past the window's last page have no grid to show.
     if (place.connector < document->pageCount())
         document->showCell(place.connector, place.pin, 1);
@@ -311,7 +311,7 @@ bool CheckPanel::openPin(const ProblemPlace &place)
 
 void CheckPanel::showProjectRow(const ProblemPlace &place)
 {
-    ProjectController *controller = m_mainForm->projectController();
+    ProjectController *controller = &m_project;
     controller->showProjectWindow();
     if (!place.hasRow())
         return;

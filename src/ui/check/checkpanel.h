@@ -5,7 +5,9 @@
 #include <QDockWidget>
 
 class DocumentSource;
-class MainForm;
+class DocumentManager;
+class ProjectController;
+class QMainWindow;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -33,7 +35,9 @@ public:
     // How long the panel waits after a change before it reruns the check.
     static constexpr int kRerunDelayMs = 400;
 
-    explicit CheckPanel(MainForm *mainForm);
+    // Docks itself at the bottom of host; documents and project must
+    // outlive the panel.
+    CheckPanel(DocumentManager &documents, ProjectController &project, QMainWindow *host);
 
     // Checks the project of the main window over its documents (opening the
     // boards' files that are not open yet) and shows the result.
@@ -75,7 +79,9 @@ private:
     bool openPin(const ProblemPlace &place);
     void showProjectRow(const ProblemPlace &place);
 
-    MainForm *m_mainForm;
+    DocumentManager &m_documents;
+    ProjectController &m_project;
+    QMainWindow *m_host;
     QLabel *m_summary;
     QCheckBox *m_hideNotes;
     QPushButton *m_refresh;

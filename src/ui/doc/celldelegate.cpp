@@ -3,6 +3,7 @@
 #include "celleditorkeys.h"
 #include "celltextvalidator.h"
 #include "doc/connectortablemodel.h"
+#include "doc/signaltablefile.h"
 #include "pagegrid.h"
 
 #include <QKeyEvent>
@@ -39,7 +40,7 @@ public:
 private:
     void passOn(const QString &text)
     {
-        if (m_cell.isValid() && ConnectorTableModel::cellTextProblem(text).isEmpty()
+        if (m_cell.isValid() && SignalTableFile::pinTextProblem(text).isEmpty()
             && text != m_cell.data(Qt::EditRole).toString())
             const_cast<QAbstractItemModel *>(m_cell.model())->setData(m_cell, text, Qt::EditRole);
     }
@@ -74,7 +75,7 @@ void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         return;
     }
     const QString text = cellEditor->text();
-    const QString problem = ConnectorTableModel::cellTextProblem(text);
+    const QString problem = SignalTableFile::pinTextProblem(text);
     if (problem.isEmpty()) {
         model->setData(index, text, Qt::EditRole);
         cellEditor->setOriginal(text);

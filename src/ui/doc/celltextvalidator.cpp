@@ -1,13 +1,13 @@
 #include "celltextvalidator.h"
 
 #include "common/statusnote.h"
-#include "doc/connectortablemodel.h"
+#include "doc/signaltablefile.h"
 
 #include <QWidget>
 
 QValidator::State CellTextValidator::validate(QString &input, int &) const
 {
-    const QString problem = ConnectorTableModel::cellTextProblem(input);
+    const QString problem = SignalTableFile::pinTextProblem(input);
     if (problem.isEmpty())
         return Acceptable;
     StatusNote::show(qobject_cast<const QWidget *>(parent()), problem);

@@ -25,7 +25,7 @@ void SketchColumn::paintEvent(QPaintEvent *)
     // Strokes reach into the neighbouring rows, so every cell is filled
     // before any is drawn.
     for (int row = 0; row < rows; ++row)
-        RxDrawGrid1DrawCell(painter, row, QRect(0, row * m_rowPitch, m_columnWidth, m_rowPitch));
+        drawSketchRow(painter, row, QRect(0, row * m_rowPitch, m_columnWidth, m_rowPitch));
 }
 
 int SketchColumn::dy(int designPixels) const
@@ -33,7 +33,7 @@ int SketchColumn::dy(int designPixels) const
     return qRound(double(designPixels) * m_rowPitch / PageMetrics::kDesignRowPitch);
 }
 
-void SketchColumn::RxDrawGrid1DrawCell(QPainter &painter, int row, const QRect &rect) const
+void SketchColumn::drawSketchRow(QPainter &painter, int row, const QRect &rect) const
 {
     const int left = rect.left();
     const int top = rect.top();

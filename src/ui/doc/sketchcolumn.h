@@ -30,7 +30,7 @@ private:
         int number = 0;
     };
 
-    void RxDrawGrid1DrawCell(QPainter &painter, int row, const QRect &rect) const;
+    void drawSketchRow(QPainter &painter, int row, const QRect &rect) const;
     int dy(int designPixels) const;
 
     QVector<Cell> m_cells;

@@ -1,11 +1,10 @@
 #include "findpanel.h"
 
 #include "doc/connectortablemodel.h"
-#include "doc/mdichild.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
-#include "main/mainform.h"
+#include "doc/documentmanager.h"
 #include "project/project.h"
-#include "project/projectcontroller.h"
 
 #include "board/boardlibrary.h"
 #include "common/dialogs.h"
@@ -16,14 +15,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-FindPanel::FindPanel(MainForm *mainForm)
-    : QDockWidget(QStringLiteral("Поиск"), mainForm), m_mainForm(mainForm)
+FindPanel::FindPanel(DocumentManager &documents, const Project &project, QMainWindow *host)
+    : QDockWidget(QStringLiteral("Поиск"), host), m_documents(documents), m_project(project)
 {
     setObjectName(QStringLiteral("FindPanel"));
     auto *box = new QWidget(this);
@@ -64,7 +62,7 @@ FindPanel::FindPanel(MainForm *mainForm)
     connect(m_text, &QLineEdit::returnPressed, this, &FindPanel::find);
     connect(m_findButton, &QPushButton::clicked, this, &FindPanel::find);
     connect(m_list, &QTableWidget::cellActivated, this, [this](int row, int) { openHit(row); });
-    mainForm->addDockWidget(Qt::BottomDockWidgetArea, this);
+    host->addDockWidget(Qt::BottomDockWidgetArea, this);
     hide();
 }
 
@@ -79,9 +77,9 @@ void FindPanel::showPanel()
 QStringList FindPanel::closedProjectBoards() const
 {
     QStringList open;
-    for (const MDIChild *document : m_mainForm->documents())
+    for (const DocumentWindow *document : m_documents.documents())
         open.append(document->fileName());
-    const Project *project = m_mainForm->projectController()->project();
+    const Project *project = &m_project;
     QVector<Project::Grid> grids = { Project::RackGrid };
     if (project->hasCanGrid())
         grids.append(Project::CanGrid);
@@ -103,9 +101,9 @@ void FindPanel::findInProjectFiles(const QString &text, Qt::CaseSensitivity cs)
     const QStringList files = closedProjectBoards();
     if (files.isEmpty() || text.trimmed().isEmpty())
         return;
-    if (!m_mainForm->boardLibrary())
-        m_mainForm->LoadBoardLibrary();
-    const BoardLibrary *library = m_mainForm->boardLibrary();
+    if (!m_documents.boardLibrary())
+        m_documents.LoadBoardLibrary();
+    const BoardLibrary *library = m_documents.boardLibrary();
     if (!library) {
         Dialogs::error(this, QStringLiteral("Платы проекта не просмотрены: библиотека плат не загружена."));
         return;
@@ -119,9 +117,9 @@ void FindPanel::findInProjectFiles(const QString &text, Qt::CaseSensitivity cs)
 
 void FindPanel::find()
 {
-    const QList<MDIChild *> documents = m_mainForm->documents();
+    const QList<DocumentWindow *> documents = m_documents.documents();
     QVector<const SignalTable *> tables;
-    for (const MDIChild *document : documents)
+    for (const DocumentWindow *document : documents)
         tables.append(document->document());
     const Qt::CaseSensitivity cs = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     m_hits.clear();
@@ -155,14 +153,14 @@ void FindPanel::openHit(int row)
 {
     if (row < 0 || row >= m_hits.size())
         return;
-    MDIChild *document = m_hits.at(row).document;
+    DocumentWindow *document = m_hits.at(row).document;
     if (!document && !m_hits.at(row).fileName.isEmpty())
         document = openHitFile(m_hits.at(row).fileName);
     // The document may have been closed since the search.
-    if (!document || !m_mainForm->documents().contains(document))
+    if (!document || !m_documents.documents().contains(document))
         return;
     const FindHit &hit = m_hits.at(row).hit;
-    m_mainForm->mdiArea()->setActiveSubWindow(m_mainForm->subWindowOf(document));
+    m_documents.showDocument(document);
     if (hit.connector >= document->pageCount())
         return;
     // A comment has no column of its own: its pin's signal cell stands for it.
@@ -171,9 +169,9 @@ void FindPanel::openHit(int row)
     document->showCell(hit.connector, hit.pin, column);
 }
 
-MDIChild *FindPanel::openHitFile(const QString &fileName)
+DocumentWindow *FindPanel::openHitFile(const QString &fileName)
 {
-    MDIChild *document = m_mainForm->DocumentForFile(fileName);
+    DocumentWindow *document = m_documents.DocumentForFile(fileName);
     // The other hits of that file now lead to the opened document.
     for (Hit &hit : m_hits) {
         if (!hit.document && hit.fileName == fileName)

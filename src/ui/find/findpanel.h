@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QVector>
 
-class MainForm;
-class MDIChild;
+class DocumentManager;
+class Project;
+class QMainWindow;
+class DocumentWindow;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +29,9 @@ class FindPanel : public QDockWidget
 public:
     enum Column { DocumentColumn = 0, ConnectorColumn, PinColumn, FieldColumn, TextColumn, ColumnCount };
 
-    explicit FindPanel(MainForm *mainForm);
+    // Docks itself at the bottom of host; documents and project must
+    // outlive the panel.
+    FindPanel(DocumentManager &documents, const Project &project, QMainWindow *host);
 
     // Shows the panel with the text field focused.
     void showPanel();
@@ -45,7 +49,7 @@ public:
 private:
     struct Hit
     {
-        QPointer<MDIChild> document;
+        QPointer<DocumentWindow> document;
         QString fileName; // of a board searched in its file, until it is opened
         FindHit hit;
     };
@@ -55,9 +59,10 @@ private:
     void findInProjectFiles(const QString &text, Qt::CaseSensitivity cs);
     void fill();
     // Opens (or finds open) the document of a hit searched in its file.
-    MDIChild *openHitFile(const QString &fileName);
+    DocumentWindow *openHitFile(const QString &fileName);
 
-    MainForm *m_mainForm;
+    DocumentManager &m_documents;
+    const Project &m_project;
     QLineEdit *m_text;
     QCheckBox *m_matchCase;
     QCheckBox *m_projectBoards;

@@ -1,6 +1,6 @@
 #include "mainactions.h"
 
-#include "main/imagelist.h"
+#include "common/imagelist.h"
 
 #include <QAction>
 
@@ -76,15 +76,15 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
                                         "Изменить список входных и выходных плат"),
                          ImageList::AddPlata);
     PrintAction = make("PrintAction", QStringLiteral("Печать"), QString(), ImageList::Print);
-    PrintAction->setVisible(false);
+    PrintAction->setShortcut(keys(Qt::CTRL | Qt::Key_P));
     PreviewItem = make("PreviewItem", QStringLiteral("Предв. просмотр"), QString(), -1);
 
     FileSaveBTBAction = make("FileSaveBTBAction", QStringLiteral("Cохранить в формате ЭЖ"), // Latin "C"
                              QStringLiteral("Сохранить сигналы в файл ЭЖ"), ImageList::BtbSave);
     FileAddBTBAction = make("FileAddBTBAction", QStringLiteral("Добавить в .btb"),
                             QStringLiteral("Добавить сигналы в файл ЭЖ"), ImageList::BtbAdd);
-    NewPlataAction = make("NewPlataAction", QStringLiteral("Новый проект"), QString(), ImageList::ProjectNew);
-    OpenPlataAction = make("OpenPlataAction", QStringLiteral("Открыть проект"), QString(), ImageList::ProjectOpen);
+    NewProjectAction = make("NewPlataAction", QStringLiteral("Новый проект"), QString(), ImageList::ProjectNew);
+    OpenProjectAction = make("OpenPlataAction", QStringLiteral("Открыть проект"), QString(), ImageList::ProjectOpen);
     SavePrjAction = make("SavePrjAction", QStringLiteral("Сохранить проект"), QString(), ImageList::ProjectSave);
     SaveAsPrjAction = make("SaveAsPrjAction", QStringLiteral("Сохранить проект как..."), QString(), -1);
     ClosePrjAction = make("ClosePrjAction", QStringLiteral("Закрыть проект"), QString(), -1);
@@ -93,8 +93,10 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
                           QStringLiteral("Найти всё, что испортит экспорт проекта"), -1);
     ActionExportToWord = make("ActionExportToWord", QStringLiteral("Экспортировать в WORD"), QString(),
                               ImageList::ExportWord);
+    ActionExportToPdf = make("ActionExportToPdf", QStringLiteral("Экспортировать в PDF"), QString(),
+                             ImageList::ExportPdf);
     FileExitItem = make("FileExitItem", QStringLiteral("Выход"), QString(), -1);
-    HelpAbout1 = make("HelpAbout1", QStringLiteral("Настройки"), QStringLiteral("Help topics"), -1);
+    SettingsAction = make("HelpAbout1", QStringLiteral("Настройки"), QStringLiteral("Help topics"), -1);
     FindAction = make("FindAction", QStringLiteral("Найти..."),
                       QStringLiteral("Найти сигнал или текст во всех открытых документах"), -1);
     FindAction->setShortcut(keys(Qt::CTRL | Qt::Key_F));

@@ -7,7 +7,8 @@ class QAction;
 
 // ActionList1: every command of the main window with its caption, hint,
 // shortcut and image. Each menu item and toolbar button is bound to one of
-// these; MainForm connects them to its handlers and keeps them enabled.
+// these; MainForm connects them to the rooms that carry them out and keeps
+// them enabled.
 class MainActions : public QObject
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     QAction *CopyAction;
     QAction *CutAction;
     QAction *PasteAction;
-    // Undo and redo of the active document's changes.
+    // undo and redo of the active document's changes.
     QAction *EditUndoAction;
     QAction *EditRedoAction;
     QAction *WindowCascade1;
@@ -44,15 +45,16 @@ public:
     QAction *PreviewItem;
     QAction *FileSaveBTBAction;
     QAction *FileAddBTBAction;
-    QAction *NewPlataAction;
-    QAction *OpenPlataAction;
+    QAction *NewProjectAction;
+    QAction *OpenProjectAction;
     QAction *SavePrjAction;
     QAction *SaveAsPrjAction;
     QAction *ClosePrjAction;
     QAction *CheckPrjAction;
     QAction *ActionExportToWord;
+    QAction *ActionExportToPdf;
     QAction *FileExitItem;
-    QAction *HelpAbout1;
+    QAction *SettingsAction;
     QAction *FindAction;
 
     // The first item of the "Редактор" menu is the table cut a second

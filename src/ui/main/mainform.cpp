@@ -1,32 +1,32 @@
 #include "mainform.h"
 
-#include "board/boardlibrary.h"
-#include "board/getplatadialog.h"
 #include "btb/btbcommands.h"
 #include "check/checkpanel.h"
 #include "common/dialogs.h"
-#include "doc/mdichild.h"
+#include "common/imagelist.h"
+#include "common/windowplacement.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
+#include "doc/tableclipboard.h"
 #include "find/findpanel.h"
-#include "main/autosave.h"
-#include "main/clipboardblock.h"
-#include "main/imagelist.h"
 #include "main/mainactions.h"
-#include "main/progresscyl.h"
 #include "main/recentmenu.h"
-#include "main/windowplacement.h"
-#include "project/getaddrdialog.h"
+#include "pdf/pdfexportformat.h"
+#include "print/documentprinter.h"
 #include "project/projectcontroller.h"
+#include "recovery/autosave.h"
 #include "recovery/recoveryfolder.h"
-#include "settings/aboutbox.h"
+#include "settings/settingsdialog.h"
 #include "settings/settingsstore.h"
+#include "word/exportprogressbar.h"
 #include "word/wordexportcontroller.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -34,6 +34,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoGroup>
+#include <QUndoStack>
 
 namespace {
 
@@ -60,27 +62,62 @@ MainForm::MainForm(const QString &settingsFile, QWidget *parent)
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
     m_actions = new MainActions(*m_images, this);
+    m_modeImage = ImageList::EditMode;
     restoreSettings();
     createMenus();
     createToolbars();
+    createRooms();
     connectActions();
     setupUndo();
 
-    // Created once and kept for the whole run, so that they keep their
-    // contents between uses.
-    m_fmGetAddr = new fmGetAddr(this);
-    m_aboutBox = new AboutBox(&m_settings, m_store.get(), this);
-    m_fmGetPlata = new fmGetPlata(this);
-    m_projectController = new ProjectController(this, m_store.get());
-    m_wordExport = new WordExportController(this, m_projectController->project(), this);
-    m_checkPanel = new CheckPanel(this);
-    m_findPanel = new FindPanel(this);
-
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainForm::updateActions);
-    setupFileGuards();
     updateActions();
     qApp->installEventFilter(this);
-    m_autosave = std::make_unique<Autosave>(this, RecoveryFolder::besideSettings(*m_store));
+    m_autosave = std::make_unique<Autosave>(*m_documents, statusBar(), RecoveryFolder::besideSettings(*m_store));
+}
+
+void MainForm::createRooms()
+{
+    // Created once and kept for the whole run, so that it keeps its
+    // contents between uses.
+    m_settingsDialog = new SettingsDialog(&m_settings, m_store.get(), this);
+    m_documents = new DocumentManager(m_mdiArea, m_settings, this);
+    m_projectController = new ProjectController(*m_documents, m_store.get());
+    Project &project = *m_projectController->project();
+    m_wordExport = new WordExportController(*m_documents, project, m_settings, m_progressBar, this);
+    m_pdfExport = new WordExportController(*m_documents, project, m_settings, m_progressBar, this,
+                                           PdfExportFormat::format());
+    m_pdfExport->setObjectName(QStringLiteral("PdfExport"));
+    m_printer = new DocumentPrinter(
+            this,
+            [this]() -> const SignalTable * {
+                DocumentWindow *document = m_documents->activeDocument();
+                return document ? document->document() : nullptr;
+            },
+            this);
+    m_btbCommands = new BtbCommands(*m_documents, project, m_settings, this);
+    m_tableClipboard = new TableClipboard(*m_documents, m_textBuffer, this);
+    m_checkPanel = new CheckPanel(*m_documents, *m_projectController, this);
+    m_findPanel = new FindPanel(*m_documents, project, this);
+
+    connect(m_documents, &DocumentManager::documentsChanged, this, &MainForm::updateActions);
+    connect(m_documents, &DocumentManager::documentFileRead, this, &MainForm::addRecentDocument);
+    connect(m_documents, &DocumentManager::modeChanged, this, [this](bool selectMode) {
+        setModeImage(selectMode ? ImageList::SelectMode : ImageList::EditMode);
+    });
+    connect(m_projectController, &ProjectController::projectFileUsed, this, &MainForm::addRecentProject);
+    connect(m_projectController, &ProjectController::showHideImageChanged, this,
+            [this](int image) { m_projectButton->setIcon(m_images->icon(image)); });
+    connect(m_wordExport, &WordExportController::started, this, [this] { setExportIdle(false); });
+    connect(m_wordExport, &WordExportController::finished, this, [this] { setExportIdle(true); });
+    connect(m_pdfExport, &WordExportController::started, this, [this] { setExportIdle(false); });
+    connect(m_pdfExport, &WordExportController::finished, this, [this] { setExportIdle(true); });
+
+    // The status bar's notice about the active document's file lock.
+    m_fileNotice = new QLabel(this);
+    m_fileNotice->setObjectName(QStringLiteral("FileNotice"));
+    statusBar()->addPermanentWidget(m_fileNotice);
+    connect(m_documents, &DocumentManager::activeFileNoticeChanged, m_fileNotice, &QLabel::setText);
 }
 
 MainForm::~MainForm()
@@ -89,8 +126,11 @@ MainForm::~MainForm()
     // their activation and destruction signals must not reach a main
     // window that is half gone.
     m_mdiArea->disconnect(this);
-    for (QMdiSubWindow *window : m_mdiArea->subWindowList())
+    m_documents->disconnect(this);
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
         window->disconnect(this);
+        window->disconnect(m_documents);
+    }
     if (!m_settingsSaved)
         saveSettings();
 }
@@ -124,11 +164,11 @@ void MainForm::createMenus()
     QMenuBar *bar = menuBar();
 
     QMenu *project = bar->addMenu(QStringLiteral("Проект"));
-    project->addAction(a.NewPlataAction);
-    project->addAction(a.OpenPlataAction);
-    m_ReopenProj = new RecentMenu(QStringLiteral("Открыть старый"), &m_settings.recentProjects, this);
-    m_ReopenProj->setObjectName(QStringLiteral("ReopenProj"));
-    project->addMenu(m_ReopenProj);
+    project->addAction(a.NewProjectAction);
+    project->addAction(a.OpenProjectAction);
+    m_recentProjectsMenu = new RecentMenu(QStringLiteral("Открыть старый"), &m_settings.recentProjects, this);
+    m_recentProjectsMenu->setObjectName(QStringLiteral("ReopenProj"));
+    project->addMenu(m_recentProjectsMenu);
     project->addAction(a.SavePrjAction);
     project->addAction(a.SaveAsPrjAction);
     project->addAction(a.ClosePrjAction);
@@ -141,9 +181,9 @@ void MainForm::createMenus()
     file->menuAction()->setStatusTip(QStringLiteral("File related commands"));
     file->addAction(a.FileNew1);
     file->addAction(a.FileOpen1);
-    m_ReopenFile = new RecentMenu(QStringLiteral("Открыть последний"), &m_settings.recentDocuments, this);
-    m_ReopenFile->setObjectName(QStringLiteral("ReopenFile"));
-    file->addMenu(m_ReopenFile);
+    m_recentDocumentsMenu = new RecentMenu(QStringLiteral("Открыть последний"), &m_settings.recentDocuments, this);
+    m_recentDocumentsMenu->setObjectName(QStringLiteral("ReopenFile"));
+    file->addMenu(m_recentDocumentsMenu);
     file->addAction(a.FileClose1);
     file->addAction(a.FileSave1);
     file->addAction(a.FileSaveAs1);
@@ -151,6 +191,7 @@ void MainForm::createMenus()
     file->addAction(a.PrintAction);
     file->addAction(a.PreviewItem);
     file->addAction(a.ActionExportToWord);
+    file->addAction(a.ActionExportToPdf);
     file->addSeparator();
     file->addAction(a.FileExitItem);
 
@@ -177,115 +218,160 @@ void MainForm::createMenus()
     windows->addAction(a.WindowMinimizeAll1);
     windows->addAction(a.WindowArrangeAll1);
 
-    bar->addAction(a.HelpAbout1);
+    bar->addAction(a.SettingsAction);
 }
 
 void MainForm::createToolbars()
 {
     const MainActions &a = *m_actions;
-    m_Toolbar971 = addToolBar(QStringLiteral("Панель плат"));
-    m_Toolbar971->setObjectName(QStringLiteral("Toolbar971"));
-    m_Toolbar971->setIconSize(QSize(20, 20));
-    m_Toolbar971->addActions({a.FileNew1, a.FileOpen1, a.FileSave1});
-    m_Toolbar971->addSeparator();
-    m_Toolbar971->addAction(a.PrintAction);
-    m_Toolbar971->addActions({a.EditCopy1, a.EditCut1, a.EditPaste1});
-    m_Toolbar971->addSeparator();
-    m_Toolbar971->addActions({a.CopyAction, a.CutAction, a.PasteAction});
-    m_Toolbar971->addSeparator();
-    m_Toolbar971->addActions({a.WindowCascade1, a.WindowTileHorizontal1, a.WindowTileVertical1});
-    m_Toolbar971->addSeparator();
-    m_Toolbar971->addActions({a.AddPlatAction, a.ChangeModeAction});
-    m_cbBuff = new QComboBox(this);
-    m_cbBuff->setObjectName(QStringLiteral("cbBuff"));
-    m_cbBuff->setEditable(true);
-    m_cbBuff->setInsertPolicy(QComboBox::NoInsert);
-    m_cbBuff->setFixedWidth(145);
-    m_cbBuff->setToolTip(QStringLiteral("Текстовый буфер обмена"));
-    m_cbBuff->setStatusTip(QStringLiteral("Выберите текст для вставки из буфера"));
-    m_Toolbar971->addWidget(m_cbBuff);
+    m_boardToolbar = addToolBar(QStringLiteral("Панель плат"));
+    m_boardToolbar->setObjectName(QStringLiteral("Toolbar971"));
+    m_boardToolbar->setIconSize(QSize(20, 20));
+    m_boardToolbar->addActions({a.FileNew1, a.FileOpen1, a.FileSave1});
+    m_boardToolbar->addSeparator();
+    m_boardToolbar->addAction(a.PrintAction);
+    m_boardToolbar->addActions({a.EditCopy1, a.EditCut1, a.EditPaste1});
+    m_boardToolbar->addSeparator();
+    m_boardToolbar->addActions({a.CopyAction, a.CutAction, a.PasteAction});
+    m_boardToolbar->addSeparator();
+    m_boardToolbar->addActions({a.WindowCascade1, a.WindowTileHorizontal1, a.WindowTileVertical1});
+    m_boardToolbar->addSeparator();
+    m_boardToolbar->addActions({a.AddPlatAction, a.ChangeModeAction});
+    m_textBuffer = new QComboBox(this);
+    m_textBuffer->setObjectName(QStringLiteral("cbBuff"));
+    m_textBuffer->setEditable(true);
+    m_textBuffer->setInsertPolicy(QComboBox::NoInsert);
+    m_textBuffer->setFixedWidth(145);
+    m_textBuffer->setToolTip(QStringLiteral("Текстовый буфер обмена"));
+    m_textBuffer->setStatusTip(QStringLiteral("Выберите текст для вставки из буфера"));
+    m_boardToolbar->addWidget(m_textBuffer);
 
     // The project toolbar gets a row of its own: side by side the two do not
     // fit the window's designed width.
     addToolBarBreak();
-    m_Toolbar972 = addToolBar(QStringLiteral("Панель проекта"));
-    m_Toolbar972->setObjectName(QStringLiteral("Toolbar972"));
-    m_Toolbar972->setIconSize(QSize(20, 20));
-    m_btShowHide = new QToolButton(this);
-    m_btShowHide->setObjectName(QStringLiteral("btShowHide"));
-    m_btShowHide->setIcon(m_images->icon(ImageList::ShowProject));
-    m_btShowHide->setToolTip(QStringLiteral("показать окно проекта"));
-    m_btShowHide->setStatusTip(QStringLiteral("показать окно проекта"));
-    m_btShowHide->setAutoRaise(true);
-    m_Toolbar972->addWidget(m_btShowHide);
-    m_Toolbar972->addSeparator();
-    m_Toolbar972->addActions({a.NewPlataAction, a.OpenPlataAction, a.SavePrjAction});
-    m_Toolbar972->addSeparator();
-    m_Toolbar972->addActions({a.FileSaveBTBAction, a.FileAddBTBAction});
-    m_Toolbar972->addSeparator();
-    m_Toolbar972->addAction(a.ActionExportToWord);
-    m_prCyl = new ProgressCyl(this);
-    m_prCyl->setObjectName(QStringLiteral("prCyl"));
-    m_prCyl->setToolTip(QStringLiteral("Прогресс экспорта в Word"));
-    m_prCyl->setStatusTip(QStringLiteral("Прогресс экспорта в Word"));
-    m_Toolbar972->addWidget(m_prCyl);
+    m_projectToolbar = addToolBar(QStringLiteral("Панель проекта"));
+    m_projectToolbar->setObjectName(QStringLiteral("Toolbar972"));
+    m_projectToolbar->setIconSize(QSize(20, 20));
+    m_projectButton = new QToolButton(this);
+    m_projectButton->setObjectName(QStringLiteral("btShowHide"));
+    m_projectButton->setIcon(m_images->icon(ImageList::ShowProject));
+    m_projectButton->setToolTip(QStringLiteral("показать окно проекта"));
+    m_projectButton->setStatusTip(QStringLiteral("показать окно проекта"));
+    m_projectButton->setAutoRaise(true);
+    m_projectToolbar->addWidget(m_projectButton);
+    m_projectToolbar->addSeparator();
+    m_projectToolbar->addActions({a.NewProjectAction, a.OpenProjectAction, a.SavePrjAction});
+    m_projectToolbar->addSeparator();
+    m_projectToolbar->addActions({a.FileSaveBTBAction, a.FileAddBTBAction});
+    m_projectToolbar->addSeparator();
+    m_projectToolbar->addAction(a.ActionExportToWord);
+    m_projectToolbar->addAction(a.ActionExportToPdf);
+    m_progressBar = new ExportProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("prCyl"));
+    m_progressBar->setToolTip(QStringLiteral("Прогресс экспорта в Word"));
+    m_progressBar->setStatusTip(QStringLiteral("Прогресс экспорта в Word"));
+    m_projectToolbar->addWidget(m_progressBar);
 
     // Shortcuts must work whether or not the toolbars are shown.
-    addActions(m_Toolbar971->actions());
-    addActions(m_Toolbar972->actions());
+    addActions(m_boardToolbar->actions());
+    addActions(m_projectToolbar->actions());
 }
 
 void MainForm::connectActions()
 {
     const MainActions &a = *m_actions;
-    connect(a.FileNew1, &QAction::triggered, this, &MainForm::FileNew1Execute);
-    connect(a.FileOpen1, &QAction::triggered, this, &MainForm::FileOpen1Execute);
-    connect(a.FileClose1, &QAction::triggered, this, &MainForm::FileClose1Execute);
-    connect(a.FileSave1, &QAction::triggered, this, &MainForm::FileSave1Execute);
-    connect(a.FileSaveAs1, &QAction::triggered, this, &MainForm::FileSaveAs1Execute);
-    connect(a.EditCut1, &QAction::triggered, this, &MainForm::CutActionExecute);
-    connect(a.EditCopy1, &QAction::triggered, this, &MainForm::CopyActionExecute);
-    connect(a.EditPaste1, &QAction::triggered, this, &MainForm::PasteActionExecute);
-    connect(a.CopyAction, &QAction::triggered, this, &MainForm::CopyActionExecute);
-    connect(a.CutAction, &QAction::triggered, this, &MainForm::CutActionExecute);
+    DocumentManager *documents = m_documents;
+    connect(a.FileNew1, &QAction::triggered, documents, &DocumentManager::newDocument);
+    connect(a.FileOpen1, &QAction::triggered, documents, &DocumentManager::openDocumentFromDialog);
+    connect(a.FileClose1, &QAction::triggered, documents, &DocumentManager::closeActiveDocument);
+    connect(a.FileSave1, &QAction::triggered, documents, &DocumentManager::saveActiveDocument);
+    connect(a.FileSaveAs1, &QAction::triggered, documents, &DocumentManager::saveActiveDocumentAs);
+    connect(a.ChangeModeAction, &QAction::triggered, documents, &DocumentManager::toggleMode);
+    connect(m_recentDocumentsMenu, &RecentMenu::chosen, documents, &DocumentManager::OpenDocument);
+
+    TableClipboard *clipboard = m_tableClipboard;
+    connect(a.EditCut1, &QAction::triggered, clipboard, &TableClipboard::cut);
+    connect(a.EditCopy1, &QAction::triggered, clipboard, &TableClipboard::copy);
+    connect(a.EditPaste1, &QAction::triggered, clipboard, &TableClipboard::paste);
+    connect(a.CopyAction, &QAction::triggered, clipboard, &TableClipboard::copy);
+    connect(a.CutAction, &QAction::triggered, clipboard, &TableClipboard::cut);
     connect(a.CutActionTwin, &QAction::triggered, a.CutAction, &QAction::trigger);
-    connect(a.PasteAction, &QAction::triggered, this, &MainForm::PasteActionExecute);
+    connect(a.PasteAction, &QAction::triggered, clipboard, &TableClipboard::paste);
+
     connect(a.WindowCascade1, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
     connect(a.WindowTileHorizontal1, &QAction::triggered, this, [this] { tileWindows(Qt::Vertical); });
     connect(a.WindowTileVertical1, &QAction::triggered, this, [this] { tileWindows(Qt::Horizontal); });
     connect(a.WindowMinimizeAll1, &QAction::triggered, this, &MainForm::minimizeAll);
-    connect(a.ChangeModeAction, &QAction::triggered, this, &MainForm::ChangeModeActionExecute);
-    connect(a.PrintAction, &QAction::triggered, this, &MainForm::PrintActionExecute);
-    connect(a.FileSaveBTBAction, &QAction::triggered, this, &MainForm::FileSaveBTBActionExecute);
-    connect(a.FileAddBTBAction, &QAction::triggered, this, &MainForm::FileAddBTBActionExecute);
-    connect(a.NewPlataAction, &QAction::triggered, this, &MainForm::NewPlataActionExecute);
-    connect(a.OpenPlataAction, &QAction::triggered, this, &MainForm::OpenPlataActionExecute);
-    connect(a.SavePrjAction, &QAction::triggered, this, &MainForm::SavePrjActionExecute);
-    connect(a.SaveAsPrjAction, &QAction::triggered, this, &MainForm::SaveAsPrjActionExecute);
-    connect(a.ActionExportToWord, &QAction::triggered, this, &MainForm::ActionExportToWordExecute);
-    connect(a.CheckPrjAction, &QAction::triggered, this, &MainForm::CheckPrjActionExecute);
-    connect(a.FindAction, &QAction::triggered, this, &MainForm::FindActionExecute);
-    connect(a.FileExitItem, &QAction::triggered, this, &MainForm::FileExitItemClick);
-    connect(a.HelpAbout1, &QAction::triggered, this, &MainForm::HelpAbout1Execute);
-    connect(m_btShowHide, &QToolButton::clicked, this, &MainForm::btShowHideClick);
-    connect(m_ReopenFile, &RecentMenu::chosen, this, &MainForm::MRUClick);
-    connect(m_ReopenProj, &RecentMenu::chosen, this, &MainForm::MRUprjClick);
+    // Qt has no arrangement of minimized icons; tiling is the nearest.
+    connect(a.WindowArrangeAll1, &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
+
+    connect(a.FileSaveBTBAction, &QAction::triggered, m_btbCommands, &BtbCommands::saveToBtb);
+    connect(a.FileAddBTBAction, &QAction::triggered, m_btbCommands, &BtbCommands::addToBtb);
+    connect(a.ActionExportToWord, &QAction::triggered, m_wordExport, &WordExportController::exportToWord);
+    connect(a.ActionExportToPdf, &QAction::triggered, m_pdfExport, &WordExportController::exportToWord);
+    connect(a.PrintAction, &QAction::triggered, m_printer, &DocumentPrinter::print);
+    connect(a.PreviewItem, &QAction::triggered, m_printer, &DocumentPrinter::preview);
+    connect(a.CheckPrjAction, &QAction::triggered, m_checkPanel, &CheckPanel::runCheck);
+    connect(a.FindAction, &QAction::triggered, m_findPanel, &FindPanel::showPanel);
+
+    ProjectController *project = m_projectController;
+    connect(a.NewProjectAction, &QAction::triggered, project, &ProjectController::newProject);
+    connect(a.OpenProjectAction, &QAction::triggered, project, &ProjectController::openProject);
+    connect(a.SavePrjAction, &QAction::triggered, project, &ProjectController::saveProject);
+    connect(a.SaveAsPrjAction, &QAction::triggered, project, &ProjectController::saveProjectAs);
+    connect(m_projectButton, &QToolButton::clicked, project, &ProjectController::showOrStartProject);
+    connect(m_recentProjectsMenu, &RecentMenu::chosen, this, &MainForm::openRecentProject);
+
+    connect(a.FileExitItem, &QAction::triggered, this, &QWidget::close);
+    connect(a.SettingsAction, &QAction::triggered, this, &MainForm::showSettingsDialog);
+}
+
+void MainForm::setupUndo()
+{
+    m_undoGroup = new QUndoGroup(this);
+    const MainActions &a = *m_actions;
+    connect(a.EditUndoAction, &QAction::triggered, this, [this] {
+        if (DocumentWindow *document = m_documents->activeDocument())
+            document->undo();
+    });
+    connect(a.EditRedoAction, &QAction::triggered, this, [this] {
+        if (DocumentWindow *document = m_documents->activeDocument())
+            document->redo();
+    });
+    connect(m_undoGroup, &QUndoGroup::canUndoChanged, a.EditUndoAction, &QAction::setEnabled);
+    connect(m_undoGroup, &QUndoGroup::canRedoChanged, a.EditRedoAction, &QAction::setEnabled);
+    a.EditUndoAction->setEnabled(false);
+    a.EditRedoAction->setEnabled(false);
+    // The keys work whether or not the menu is open.
+    addActions({ a.EditUndoAction, a.EditRedoAction });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainForm::followActiveUndoHistory);
+    connect(m_documents, &DocumentManager::documentAdded, this, [this](DocumentWindow *document) {
+        m_undoGroup->addStack(document->undoStack());
+        followActiveUndoHistory();
+    });
+}
+
+void MainForm::followActiveUndoHistory()
+{
+    DocumentWindow *document = m_documents->activeDocument();
+    m_undoGroup->setActiveStack(document ? document->undoStack() : nullptr);
 }
 
 void MainForm::updateActions()
 {
     const MainActions &a = *m_actions;
     const bool anyChild = m_mdiArea->currentSubWindow() != nullptr;
-    const bool document = activeDocument() != nullptr;
+    const bool document = m_documents->activeDocument() != nullptr;
     // FileClose1Update: only a document window can be closed, saved or saved as.
     for (QAction *action : {a.FileClose1, a.FileSave1, a.FileSaveAs1})
         action->setEnabled(document);
     // CopyActionUpdate: any active child window.
     for (QAction *action : {a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction,
-                            a.CutActionTwin, a.PasteAction, a.PrintAction})
+                            a.CutActionTwin, a.PasteAction, a.PrintAction, a.PreviewItem})
         action->setEnabled(anyChild);
     a.ChangeModeAction->setEnabled(anyChild);
     a.ActionExportToWord->setEnabled(m_exportIdle);
+    a.ActionExportToPdf->setEnabled(m_exportIdle);
 }
 
 void MainForm::setModeImage(int image)
@@ -306,49 +392,21 @@ void MainForm::setExportIdle(bool idle)
 void MainForm::addRecentDocument(const QString &path)
 {
     m_settings.recentDocuments.add(path);
-    m_ReopenFile->refresh();
+    m_recentDocumentsMenu->refresh();
 }
 
 void MainForm::addRecentProject(const QString &path)
 {
     m_settings.recentProjects.add(path);
-    m_ReopenProj->refresh();
+    m_recentProjectsMenu->refresh();
 }
 
-void MainForm::setModalRunner(ModalRunner runner)
-{
-    m_modalRunner = std::move(runner);
-}
-
-int MainForm::runModal(QDialog *dialog)
-{
-    return m_modalRunner ? m_modalRunner(dialog) : dialog->exec();
-}
-
-int MainForm::AskBaseAddress()
-{
-    return runModal(m_fmGetAddr) == QDialog::Accepted ? m_fmGetAddr->value() : 0;
-}
-
-void MainForm::HelpAbout1Execute()
+void MainForm::showSettingsDialog()
 {
     // The library is read again even when its name did not change, so that
     // an edited file takes effect.
-    if (runModal(m_aboutBox) == QDialog::Accepted)
-        LoadBoardLibrary();
-}
-
-void MainForm::FileExitItemClick()
-{
-    close();
-}
-
-int MainForm::openChildCount() const
-{
-    int count = 0;
-    for (const QMdiSubWindow *window : m_mdiArea->subWindowList())
-        count += window->isHidden() ? 0 : 1;
-    return count;
+    if (m_documents->runModal(m_settingsDialog) == QDialog::Accepted)
+        m_documents->LoadBoardLibrary();
 }
 
 void MainForm::tileWindows(Qt::Orientation direction)
@@ -390,8 +448,8 @@ bool MainForm::documentsAllowClose()
     for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
         if (!window->widget() || window->isHidden())
             continue;
-        if (auto *document = qobject_cast<MDIChild *>(window->widget())) {
-            if (!document->FormCloseQuery())
+        if (auto *document = qobject_cast<DocumentWindow *>(window->widget())) {
+            if (!document->closeQuery())
                 return false;
             continue;
         }
@@ -432,7 +490,7 @@ bool MainForm::isTableKeyInPageGrid(QObject *target, const QKeyEvent *key) const
     auto *widget = qobject_cast<QWidget *>(target);
     if (!widget || widget->window() != this)
         return false;
-    MDIChild *document = activeDocument();
+    DocumentWindow *document = m_documents->activeDocument();
     if (!document || !document->isAncestorOf(widget) || !document->focusedGrid())
         return false;
     const QKeySequence pressed(key->keyCombination());
@@ -445,121 +503,8 @@ bool MainForm::isTableKeyInPageGrid(QObject *target, const QKeyEvent *key) const
     return false;
 }
 
-void MainForm::MRUClick(const QString &name)
+void MainForm::openRecentProject(const QString &path)
 {
-    OpenDocument(name);
-}
-
-void MainForm::MRUprjClick(const QString &name)
-{
-    m_projectController->MRUprjClick(name);
-    emit recentProjectChosen(name);
-}
-
-// Table copy, cut and paste: text of the cell editor in edit mode, blocks
-// of cells in select mode, on the active document.
-void MainForm::CopyActionExecute()
-{
-    copyTable(false);
-}
-
-void MainForm::CutActionExecute()
-{
-    copyTable(true);
-}
-
-void MainForm::copyTable(bool cut)
-{
-    MDIChild *document = activeDocument();
-    if (!document)
-        return;
-    if (document->selectMode()) {
-        // The clipboard copy lets a block go on into a spreadsheet; paste
-        // itself still takes the block buffer.
-        if (document->CopyBlock(m_blockBuffer, cut))
-            QGuiApplication::clipboard()->setText(m_blockBuffer.toTabSeparated());
-        return;
-    }
-    const QString text = document->CopyText(cut);
-    if (text.isEmpty())
-        return;
-    m_cbBuff->addItem(text);
-    m_cbBuff->setCurrentIndex(m_cbBuff->count() - 1);
-}
-
-void MainForm::PasteActionExecute()
-{
-    MDIChild *document = activeDocument();
-    if (!document)
-        return;
-    const QString clipboard = QGuiApplication::clipboard()->text();
-    if (document->selectMode()) {
-        // Cells copied in a spreadsheet come as tab-separated text; what
-        // our own block copy put there is pasted from the block buffer.
-        TextBlock block;
-        if (ClipboardBlock::blockFromClipboard(clipboard, m_blockBuffer, &block))
-            document->PasteBlock(block);
-        else
-            document->PasteBlock(m_blockBuffer);
-        return;
-    }
-    QString text = m_cbBuff->currentText();
-    if (text.isEmpty())
-        text = ClipboardBlock::withoutTrailingBreak(clipboard);
-    if (!text.isEmpty())
-        document->PasteText(text);
-}
-
-// The commands below belong to the driver table and the Word export,
-// which fill them in.
-void MainForm::PrintActionExecute() {}
-void MainForm::FileSaveBTBActionExecute()
-{
-    BtbCommands::run(this, m_projectController->project(), BtbExportCommand::Save);
-}
-
-void MainForm::FileAddBTBActionExecute()
-{
-    BtbCommands::run(this, m_projectController->project(), BtbExportCommand::Add);
-}
-
-void MainForm::ActionExportToWordExecute()
-{
-    m_wordExport->ActionExportToWordExecute();
-}
-
-void MainForm::CheckPrjActionExecute()
-{
-    m_checkPanel->runCheck();
-}
-
-void MainForm::FindActionExecute()
-{
-    m_findPanel->showPanel();
-}
-
-// The project commands are carried out by the project's controller.
-void MainForm::NewPlataActionExecute()
-{
-    m_projectController->NewPlataActionExecute();
-}
-
-void MainForm::OpenPlataActionExecute()
-{
-    m_projectController->OpenPlataActionExecute();
-}
-
-void MainForm::SavePrjActionExecute()
-{
-    m_projectController->SavePrjActionExecute();
-}
-
-void MainForm::SaveAsPrjActionExecute()
-{
-    m_projectController->SaveAsPrjActionExecute();
-}
-
-void MainForm::btShowHideClick()
-{
-    m_projectController->btShowHideClick();
+    m_projectController->openRecentProject(path);
+    emit recentProjectChosen(path);
 }

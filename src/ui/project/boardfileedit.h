@@ -6,7 +6,7 @@ class QLineEdit;
 class QToolButton;
 
 // The file-name editor that the project window lays over a board grid
-// (fne1, fne2): a line edit with a browse button. The button only asks for
+// (rackFileEdit, canFileEdit): a line edit with a browse button. The button only asks for
 // the dialog; the window runs it and decides what becomes of the name, so
 // that nothing typed into the line edit reaches the grid.
 class BoardFileEdit : public QWidget

@@ -2,18 +2,19 @@
 
 #include "board/boardlibrary.h"
 #include "common/dialogs.h"
+#include "common/imagelist.h"
 #include "common/statusnote.h"
+#include "common/windowplacement.h"
 #include "doc/documentlock.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/filechangewatch.h"
-#include "doc/mdichild.h"
 #include "doc/signaltable.h"
-#include "main/imagelist.h"
-#include "main/mainform.h"
-#include "main/windowplacement.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "project/projectwindow.h"
 #include "project/projtypedialog.h"
+#include "settings/appsettings.h"
 #include "text/backupfile.h"
 
 #include <QAction>
@@ -26,11 +27,10 @@
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
-const QString kUnnamed = QStringLiteral("NONAME");
+const QString kUnnamedProject = QStringLiteral("NONAME");
 const QString kProjectGroup = QStringLiteral("TProject");
 const QString kProjTypeGroup = QStringLiteral("TProjType");
 const QString kFileNameKeys[2] = { QStringLiteral("fne1_FileName"), QStringLiteral("fne2_FileName") };
@@ -42,15 +42,15 @@ const QString kSaveUnderOtherName = QStringLiteral("Файл существуе�
 
 } // namespace
 
-ProjectController::ProjectController(MainForm *mainForm, QSettings *store)
-    : QObject(mainForm),
-      m_mainForm(mainForm),
+ProjectController::ProjectController(DocumentManager &documents, QSettings *store)
+    : QObject(documents.dialogParent()),
+      m_documents(documents),
       m_store(store),
       m_project(new Project(this)),
-      m_window(new ProjectWindow(m_project, mainForm)),
-      m_projType(new ProjTypeDialog(mainForm)),
+      m_window(new ProjectWindow(m_project, documents.dialogParent())),
+      m_projType(new ProjTypeDialog(documents.dialogParent())),
       m_showHidePrjAction(new QAction(QStringLiteral("ShowHidePrjAction"), this)),
-      m_images(std::make_unique<ImageList>(mainForm->style())),
+      m_showHideImage(ImageList::ShowProject),
       m_lock(new DocumentLock(this)),
       m_watch(new FileChangeWatch(this))
 {
@@ -66,7 +66,7 @@ ProjectController::ProjectController(MainForm *mainForm, QSettings *store)
     m_window->installEventFilter(this);
     m_window->hide();
     m_showHidePrjAction->setObjectName(QStringLiteral("ShowHidePrjAction"));
-    connect(m_showHidePrjAction, &QAction::triggered, this, &ProjectController::ShowHidePrjActionExecute);
+    connect(m_showHidePrjAction, &QAction::triggered, this, &ProjectController::swapShowHideImage);
     connect(m_window, &ProjectWindow::visibilityChanged, this, [this](bool visible) {
         // ShowHidePrjActionUpdate.
         m_showHidePrjAction->setEnabled(!visible);
@@ -75,11 +75,11 @@ ProjectController::ProjectController(MainForm *mainForm, QSettings *store)
     });
     connect(m_window, &ProjectWindow::boardOpenRequested, this,
             [this](const QString &boardName, int address, const QString &fileName) {
-                ShowHidePrjActionExecute();
+                swapShowHideImage();
                 OpenBoardFromProject(boardName, address, fileName);
             });
     connect(m_window, &ProjectWindow::lastFileNameChanged, this, &ProjectController::saveSettings);
-    connect(mainForm, &MainForm::boardLibraryChanged, this, &ProjectController::fillBoardList);
+    connect(&documents, &DocumentManager::boardLibraryChanged, this, &ProjectController::fillBoardList);
     fillBoardList();
     restoreSettings();
 }
@@ -119,15 +119,9 @@ void ProjectController::saveSettings()
     m_store->endGroup();
 }
 
-void ProjectController::ensureBoardLibrary()
-{
-    if (!m_mainForm->boardLibrary())
-        m_mainForm->LoadBoardLibrary();
-}
-
 void ProjectController::fillBoardList()
 {
-    const BoardLibrary *library = m_mainForm->boardLibrary();
+    const BoardLibrary *library = m_documents.boardLibrary();
     m_window->setBoardNames(library ? library->boardNames() : QStringList());
 }
 
@@ -136,7 +130,7 @@ void ProjectController::showProjectWindow()
     if (!m_placed) {
         // First showing of a run without a stored placement: over the
         // document area, near its top-left corner.
-        const QMdiArea *area = m_mainForm->mdiArea();
+        const QMdiArea *area = m_documents.mdiArea();
         m_window->move(area->mapToGlobal(QPoint(24, 24)));
         m_placed = true;
     }
@@ -147,7 +141,7 @@ void ProjectController::showProjectWindow()
 
 bool ProjectController::askNewProject()
 {
-    const int result = m_mainForm->runModal(m_projType);
+    const int result = m_documents.runModal(m_projType);
     if (m_store)
         WindowPlacement::save(*m_store, kProjTypeGroup, m_projType, kFormVersion);
     // Only a chosen project kind replaces the project: a dialog closed
@@ -155,57 +149,57 @@ bool ProjectController::askNewProject()
     if (result != QDialog::Accepted || m_projType->projectKind() == Project::NoKind)
         return false;
     m_project->NewProject(m_projType->projectKind(), m_projType->sensors(), m_projType->pultKind());
-    m_window->Edit1()->clear();
+    m_window->machineNameEdit()->clear();
     m_lock->release();
     m_watch->watch(QString());
     m_projectStarted = true;
     return true;
 }
 
-void ProjectController::NewPlataActionExecute()
+void ProjectController::newProject()
 {
-    ensureBoardLibrary();
+    m_documents.ensureBoardLibrary();
     askNewProject();
     showProjectWindow();
 }
 
-void ProjectController::OpenPlataActionExecute()
+void ProjectController::openProject()
 {
-    ensureBoardLibrary();
-    const QString fileName = m_mainForm->askOpenProjectFileName();
+    m_documents.ensureBoardLibrary();
+    const QString fileName = askOpenProjectFileName();
     if (!fileName.isEmpty())
         openProjectFile(fileName);
 }
 
 void ProjectController::openProjectFile(const QString &fileName)
 {
-    ensureBoardLibrary();
-    m_mainForm->addRecentProject(fileName);
+    m_documents.ensureBoardLibrary();
+    emit projectFileUsed(fileName);
     LoadProject(fileName);
     showProjectWindow();
 }
 
-void ProjectController::MRUprjClick(const QString &fileName)
+void ProjectController::openRecentProject(const QString &fileName)
 {
-    ensureBoardLibrary();
+    m_documents.ensureBoardLibrary();
     LoadProject(fileName);
     showProjectWindow();
 }
 
-void ProjectController::SavePrjActionExecute()
+void ProjectController::saveProject()
 {
     // A project opened read-only is saved under another name.
-    const bool saved = m_project->projectFile().contains(kUnnamed) || m_lock->isReadOnly()
-            ? saveAfterDialog(m_mainForm->askSaveProjectFileName())
+    const bool saved = m_project->projectFile().contains(kUnnamedProject) || m_lock->isReadOnly()
+            ? saveAfterDialog(askSaveProjectFileName())
             : SaveProject(QString());
     if (saved)
-        m_mainForm->addRecentProject(m_project->projectFile());
+        emit projectFileUsed(m_project->projectFile());
 }
 
-void ProjectController::SaveAsPrjActionExecute()
+void ProjectController::saveProjectAs()
 {
-    if (saveAfterDialog(m_mainForm->askSaveProjectFileName()))
-        m_mainForm->addRecentProject(m_project->projectFile());
+    if (saveAfterDialog(askSaveProjectFileName()))
+        emit projectFileUsed(m_project->projectFile());
 }
 
 bool ProjectController::saveAfterDialog(const QString &fileName)
@@ -213,19 +207,32 @@ bool ProjectController::saveAfterDialog(const QString &fileName)
     return !fileName.isEmpty() && SaveProject(fileName);
 }
 
-void ProjectController::btShowHideClick()
+void ProjectController::showOrStartProject()
 {
-    ensureBoardLibrary();
+    m_documents.ensureBoardLibrary();
     // The first press of a run starts a project; later ones only show it.
     if (!m_projectStarted)
         askNewProject();
     showProjectWindow();
 }
 
-void ProjectController::ShowHidePrjActionExecute()
+void ProjectController::swapShowHideImage()
 {
-    m_showHideImage = m_showHideImage == 30 ? 31 : 30;
-    m_mainForm->btShowHide()->setIcon(m_images->icon(m_showHideImage));
+    m_showHideImage = m_showHideImage == ImageList::ShowProject ? ImageList::Application : ImageList::ShowProject;
+    emit showHideImageChanged(m_showHideImage);
+}
+
+QString ProjectController::askOpenProjectFileName()
+{
+    return Dialogs::instance().getOpenFileName(m_documents.dialogParent(), QStringLiteral("Открыть проект"), QString(),
+                                               QStringLiteral("Файлы проектов ЭЖ(*.prk)"), QStringLiteral(".prk"));
+}
+
+QString ProjectController::askSaveProjectFileName()
+{
+    return Dialogs::instance().getSaveFileName(m_documents.dialogParent(), QStringLiteral("Сохранить проект"),
+                                               QString(), QStringLiteral("Файлы проектов сигналов (*.prk)"),
+                                               QStringLiteral(".prk"));
 }
 
 bool ProjectController::LoadProject(const QString &fileName)
@@ -236,7 +243,7 @@ bool ProjectController::LoadProject(const QString &fileName)
     if (m_lock->isFor(fileName))
         return readProjectFile(fileName);
     auto *lock = new DocumentLock(this);
-    if (!lock->open(m_mainForm, fileName) || !readProjectFile(fileName)) {
+    if (!lock->open(m_documents.dialogParent(), fileName) || !readProjectFile(fileName)) {
         delete lock;
         return false;
     }
@@ -254,13 +261,13 @@ bool ProjectController::readProjectFile(const QString &fileName)
     case ProjectFile::ReadStatus::Missing:
         return false;
     case ProjectFile::ReadStatus::Failed:
-        Dialogs::error(m_mainForm, message);
+        Dialogs::error(m_documents.dialogParent(), message);
         return false;
     case ProjectFile::ReadStatus::Ok:
         break;
     }
     m_window->setWindowTitle(fileName);
-    m_window->Edit1()->setText(m_project->machineName());
+    m_window->machineNameEdit()->setText(m_project->machineName());
     m_projectStarted = true;
     m_watch->watch(fileName);
     return true;
@@ -272,11 +279,12 @@ bool ProjectController::SaveProject(const QString &fileName)
     if (!keys.isEmpty() && !SaveProjectDocuments(keys))
         return false;
     const QString target = fileName.isEmpty() ? m_project->projectFile() : fileName;
-    const bool written = m_lock->saveTo(m_mainForm, target, [&] {
+    QWidget *parent = m_documents.dialogParent();
+    const bool written = m_lock->saveTo(parent, target, [&] {
         QString error;
-        if ((m_mainForm->settings().keepBackups && !BackupFile::keep(target, &error))
-            || !ProjectFile::write(target, m_project, m_window->Edit1()->text(), &error)) {
-            Dialogs::error(m_mainForm, error);
+        if ((m_documents.settings().keepBackups && !BackupFile::keep(target, &error))
+            || !ProjectFile::write(target, m_project, m_window->machineNameEdit()->text(), &error)) {
+            Dialogs::error(parent, error);
             return false;
         }
         return true;
@@ -285,7 +293,7 @@ bool ProjectController::SaveProject(const QString &fileName)
         return false;
     m_watch->watch(target);
     m_window->setWindowTitle(target);
-    StatusNote::show(m_mainForm, StatusNote::savedNote(target));
+    StatusNote::show(m_documents.dialogParent(), StatusNote::savedNote(target));
     return true;
 }
 
@@ -316,45 +324,34 @@ void ProjectController::checkProjectOnDisk()
 
 bool ProjectController::SaveProjectDocuments(const QStringList &keys)
 {
-    const QList<MDIChild *> documents = m_mainForm->documents();
+    const QList<DocumentWindow *> documents = m_documents.documents();
     for (auto it = documents.crbegin(); it != documents.crend(); ++it) {
-        MDIChild *document = *it;
+        DocumentWindow *document = *it;
         const QString own = document->fileName();
         if (!keys.contains(own + QLatin1Char('=') + document->boardName(), Qt::CaseInsensitive))
             continue;
-        if (!own.isEmpty() && !own.contains(kUnnamed)) {
-            if (!m_mainForm->WriteDocument(document, QString()))
+        if (!DocumentManager::needsFileName(own)) {
+            if (!m_documents.writeDocument(document, QString()))
                 return false;
             continue;
         }
-        const QString chosen = m_mainForm->askSignalFileName();
-        if (!chosen.isEmpty() && !m_mainForm->WriteDocument(document, chosen))
+        const QString chosen = m_documents.askSignalFileName();
+        if (!chosen.isEmpty() && !m_documents.writeDocument(document, chosen))
             return false;
         m_project->RelinkBoardFile(document->boardName(), own, document->fileName());
     }
     return true;
 }
 
-QString ProjectController::unnamedDocumentName() const
-{
-    return kUnnamed + QString::number(m_mainForm->documents().size() + 1) + QStringLiteral(".st");
-}
-
-void ProjectController::closeDocument(MDIChild *document)
-{
-    if (QMdiSubWindow *window = m_mainForm->subWindowOf(document))
-        window->close();
-}
-
 void ProjectController::OpenBoardFromProject(const QString &boardName, int address, const QString &fileName)
 {
     if (address <= 0)
-        address = m_mainForm->AskBaseAddress();
+        address = m_documents.AskBaseAddress();
 
-    MDIChild *document = nullptr;
+    DocumentWindow *document = nullptr;
     if (fileName.isEmpty()) {
         // A: a new, empty document; the row stays without a file.
-        document = m_mainForm->OpenDocument(unnamedDocumentName());
+        document = m_documents.OpenDocument(m_documents.unnamedFileName());
         if (!document)
             return;
     } else if (!QFileInfo::exists(fileName) || !fileName.contains(QLatin1String(".st"))) {
@@ -362,52 +359,49 @@ void ProjectController::OpenBoardFromProject(const QString &boardName, int addre
         if (QFileInfo::exists(fileName)) {
             // Only a name without ".st" gets here (on Windows also "X.ST"):
             // writing the new table would destroy whatever the file holds.
-            Dialogs::error(m_mainForm, QStringLiteral("%1: файл уже существует, а в имени нет \".st\"; "
-                                                      "таблица сигналов не записана поверх него")
-                                               .arg(fileName));
+            Dialogs::error(m_documents.dialogParent(),
+                           QStringLiteral("%1: файл уже существует, а в имени нет \".st\"; "
+                                          "таблица сигналов не записана поверх него")
+                                   .arg(fileName));
             return;
         }
-        document = m_mainForm->OpenDocument(unnamedDocumentName());
+        document = m_documents.OpenDocument(m_documents.unnamedFileName());
         if (!document)
             return;
         SignalTable *table = document->document();
         table->SetBaseAddress(address);
-        table->setMachineName(m_project->machineName());
-        table->BuildFromBoard(m_mainForm->FindBoard(boardName));
-        if (!m_mainForm->WriteDocument(document, fileName))
+        table->BuildFromBoard(m_documents.FindBoard(boardName));
+        if (!m_documents.writeDocument(document, fileName))
             return;
         m_project->RelinkBoardFile(boardName, fileName, document->fileName());
-        table->setLocation(m_project->locationCode(), table->locationName());
         return;
     } else {
         // C: an existing signal table file.
-        document = m_mainForm->OpenDocument(fileName);
+        document = m_documents.OpenDocument(fileName);
         if (!document)
             return; // its board type is not in the library; the message was shown
         if (document->fileName() != fileName) {
             // The file could not be read; its error was shown.
-            closeDocument(document);
+            m_documents.closeDocument(document);
             return;
         }
         // Checked before the address is applied, so that the document closes
         // unchanged instead of asking to save a file that is not this row's.
         if (document->boardName() != boardName) {
-            Dialogs::message(m_mainForm, kBoardMismatch);
-            closeDocument(document);
+            Dialogs::message(m_documents.dialogParent(), kBoardMismatch);
+            m_documents.closeDocument(document);
             return;
         }
         document->document()->SetBaseAddress(address);
-        if (Dialogs::askYesNo(m_mainForm, kSaveUnderOtherName)) {
-            const QString chosen = m_mainForm->askSignalFileName();
-            if (!chosen.isEmpty() && !m_mainForm->WriteDocument(document, chosen))
+        if (Dialogs::askYesNo(m_documents.dialogParent(), kSaveUnderOtherName)) {
+            const QString chosen = m_documents.askSignalFileName();
+            if (!chosen.isEmpty() && !m_documents.writeDocument(document, chosen))
                 return;
         }
     }
 
     SignalTable *table = document->document();
-    table->setLocation(m_project->locationCode(), m_project->locationName());
-    table->setMachineName(m_project->machineName());
     table->SetBaseAddress(address);
-    table->BuildFromBoard(m_mainForm->FindBoard(boardName));
+    table->BuildFromBoard(m_documents.FindBoard(boardName));
     m_project->RelinkBoardFile(boardName, fileName, document->fileName());
 }

@@ -4,42 +4,39 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 class DocumentLock;
+class DocumentManager;
+class DocumentWindow;
 class FileChangeWatch;
-class ImageList;
-class MainForm;
-class MDIChild;
 class Project;
 class ProjectWindow;
 class ProjTypeDialog;
 class QAction;
 class QSettings;
 
-// The machine project of the main window: it owns the project, the project
-// window and the project type dialog, carries out the main window's project
-// commands (new, open, recent, save, save as, show) and opens the boards of
-// the project as documents of the main window.
+// The machine project: it owns the project, the project window and the
+// project type dialog, carries out the project commands (new, open, recent,
+// save, save as, show) and opens the boards of the project as documents.
 class ProjectController : public QObject
 {
     Q_OBJECT
 
 public:
-    // The project type dialog runs through the main window's modal runner.
+    // The project type dialog runs through the documents' modal runner.
     // store: the settings store, which keeps the project window's placement
     // and last browsed file names (group "TProject") and the project type
     // dialog's placement ("TProjType"); it must outlive the controller's use
     // of it, which ends with saveSettings().
-    ProjectController(MainForm *mainForm, QSettings *store);
+    ProjectController(DocumentManager &documents, QSettings *store);
     ~ProjectController() override;
 
     Project *project() const { return m_project; }
     ProjectWindow *window() const { return m_window; }
     ProjTypeDialog *projTypeDialog() const { return m_projType; }
-    // Swaps btShowHide's picture; enabled exactly while the window is hidden.
+    // Swaps projectButton's picture; enabled exactly while the window is hidden.
     QAction *showHidePrjAction() const { return m_showHidePrjAction; }
-    // 30 or 31: the picture btShowHide shows.
+    // ImageList::ShowProject or ImageList::Application: the picture the
+    // project button shows.
     int showHideImage() const { return m_showHideImage; }
 
     // Reads a project file. A missing file changes nothing and says nothing;
@@ -74,26 +71,28 @@ public:
     // Writes the window placements and the last browsed names to the store.
     void saveSettings();
 
+signals:
+    // A project file was opened or saved: it goes to the recent list.
+    void projectFileUsed(const QString &fileName);
+    void showHideImageChanged(int image);
+
 public slots:
-    // The main window's project commands.
-    void NewPlataActionExecute();
-    void OpenPlataActionExecute();
-    void MRUprjClick(const QString &fileName);
-    void SavePrjActionExecute();
-    void SaveAsPrjActionExecute();
-    void btShowHideClick();
-    void ShowHidePrjActionExecute();
+    // The project commands.
+    void newProject();
+    void openProject();
+    void openRecentProject(const QString &fileName);
+    void saveProject();
+    void saveProjectAs();
+    void showOrStartProject();
+    void swapShowHideImage();
 
 private:
     void restoreSettings();
-    void ensureBoardLibrary();
     void fillBoardList();
     // Shows the project type dialog; a new project only when a kind was
     // chosen. Returns whether one was started.
     bool askNewProject();
     bool saveAfterDialog(const QString &fileName);
-    QString unnamedDocumentName() const;
-    void closeDocument(MDIChild *document);
     // Reads the project file into the project and the window; a malformed
     // file is reported and changes nothing.
     bool readProjectFile(const QString &fileName);
@@ -101,15 +100,16 @@ private:
     void checkProjectOnDisk();
     void checkProjectOnDiskLater();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QString askOpenProjectFileName();
+    QString askSaveProjectFileName();
 
-    MainForm *m_mainForm;
+    DocumentManager &m_documents;
     QSettings *m_store;
     Project *m_project;
     ProjectWindow *m_window;
     ProjTypeDialog *m_projType;
     QAction *m_showHidePrjAction;
-    std::unique_ptr<ImageList> m_images;
-    int m_showHideImage = 30;
+    int m_showHideImage;
     bool m_projectStarted = false;
     bool m_placed = false;
     DocumentLock *m_lock;

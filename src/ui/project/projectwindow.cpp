@@ -44,23 +44,23 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     setObjectName(QStringLiteral("Project"));
     setWindowTitle(QStringLiteral("Проект"));
 
-    m_Label2 = new QLabel(QStringLiteral("Название станка"), this);
-    m_Label2->setObjectName(QStringLiteral("Label2"));
-    m_Edit1 = new QLineEdit(this);
-    m_Edit1->setObjectName(QStringLiteral("Edit1"));
-    m_Label2->setBuddy(m_Edit1);
+    m_machineNameLabel = new QLabel(QStringLiteral("Название станка"), this);
+    m_machineNameLabel->setObjectName(QStringLiteral("Label2"));
+    m_machineNameEdit = new QLineEdit(this);
+    m_machineNameEdit->setObjectName(QStringLiteral("Edit1"));
+    m_machineNameLabel->setBuddy(m_machineNameEdit);
 
     m_grids[Project::RackGrid] = makeGrid(Project::RackGrid, QStringLiteral("sg1"));
-    m_Label1 = new QLabel(QStringLiteral("CAN"), this);
-    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_canLabel = new QLabel(QStringLiteral("CAN"), this);
+    m_canLabel->setObjectName(QStringLiteral("Label1"));
     m_grids[Project::CanGrid] = makeGrid(Project::CanGrid, QStringLiteral("sg2"));
 
-    m_lbPL = new QListWidget(this);
-    m_lbPL->setObjectName(QStringLiteral("lbPL"));
-    m_lbPL->setDragEnabled(true);
-    m_lbPL->setDragDropMode(QAbstractItemView::DragOnly);
+    m_boardList = new QListWidget(this);
+    m_boardList->setObjectName(QStringLiteral("lbPL"));
+    m_boardList->setDragEnabled(true);
+    m_boardList->setDragDropMode(QAbstractItemView::DragOnly);
     // A move would take the board type out of the list.
-    m_lbPL->setDefaultDropAction(Qt::CopyAction);
+    m_boardList->setDefaultDropAction(Qt::CopyAction);
 
     for (const Project::Grid grid : { Project::RackGrid, Project::CanGrid }) {
         auto *edit = new BoardFileEdit(this);
@@ -68,21 +68,21 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
         edit->hide();
         connect(edit, &BoardFileEdit::browseRequested, this, [this, grid] { browse(grid); });
         connect(edit, &BoardFileEdit::exited, edit, &QWidget::hide); // fne1Exit
-        m_fne[grid] = edit;
+        m_fileEdits[grid] = edit;
     }
 
     auto *machine = new QHBoxLayout;
-    machine->addWidget(m_Label2);
-    machine->addWidget(m_Edit1, 1);
+    machine->addWidget(m_machineNameLabel);
+    machine->addWidget(m_machineNameEdit, 1);
 
     auto *grids = new QVBoxLayout;
-    grids->addWidget(sg1(), 1);
-    grids->addWidget(m_Label1);
-    grids->addWidget(sg2(), 1);
+    grids->addWidget(rackGrid(), 1);
+    grids->addWidget(m_canLabel);
+    grids->addWidget(canGrid(), 1);
 
     auto *boards = new QHBoxLayout;
     boards->addLayout(grids, 1);
-    boards->addWidget(m_lbPL);
+    boards->addWidget(m_boardList);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -101,7 +101,7 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     connect(project, &Project::kindChanged, this, &ProjectWindow::showKind);
     connect(project, &Project::projectFileChanged, this, &QWidget::setWindowTitle);
     connect(project, &Project::projectReplaced, this,
-            [this] { m_Edit1->setText(m_project->machineName()); });
+            [this] { m_machineNameEdit->setText(m_project->machineName()); });
     showKind(project->projectKind());
 }
 
@@ -160,17 +160,17 @@ void ProjectWindow::applyMetrics()
         view->setMinimumSize(columns + frame + scrollBar,
                              header->sizeHint().height() + kVisibleRows * rowHeight + frame);
     }
-    m_Edit1->setMinimumWidth(int(kEditWidth * scale) - m_Label2->sizeHint().width());
-    m_lbPL->setMinimumWidth(int(kBoardListWidth * scale));
+    m_machineNameEdit->setMinimumWidth(int(kEditWidth * scale) - m_machineNameLabel->sizeHint().width());
+    m_boardList->setMinimumWidth(int(kBoardListWidth * scale));
     // The list is at least as high as both grids, so the window keeps its
     // size whichever grids the project kind shows.
-    m_lbPL->setMinimumHeight(2 * sg1()->minimumHeight() + m_Label1->sizeHint().height() + 2 * 6);
+    m_boardList->setMinimumHeight(2 * rackGrid()->minimumHeight() + m_canLabel->sizeHint().height() + 2 * 6);
 }
 
 void ProjectWindow::setBoardNames(const QStringList &names)
 {
-    m_lbPL->clear();
-    m_lbPL->addItems(names);
+    m_boardList->clear();
+    m_boardList->addItems(names);
 }
 
 void ProjectWindow::setLastFileName(Project::Grid grid, const QString &fileName)
@@ -181,10 +181,10 @@ void ProjectWindow::setLastFileName(Project::Grid grid, const QString &fileName)
 void ProjectWindow::showKind(int kind)
 {
     const bool withCan = kind == Project::RackAndCan;
-    m_Label1->setVisible(withCan);
-    sg2()->setVisible(withCan);
+    m_canLabel->setVisible(withCan);
+    canGrid()->setVisible(withCan);
     if (!withCan)
-        fne2()->hide();
+        canFileEdit()->hide();
 }
 
 void ProjectWindow::setFileNotice(const QString &text)
@@ -207,10 +207,10 @@ bool ProjectWindow::event(QEvent *event)
         if (m_backFromOwnDialog)
             m_backFromOwnDialog = false;
         else
-            FormActivate();
+            refreshFromProject();
         break;
     case QEvent::WindowDeactivate:
-        FormDeactivate();
+        hideOnDeactivation();
         break;
     default:
         break;
@@ -218,16 +218,16 @@ bool ProjectWindow::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void ProjectWindow::FormActivate()
+void ProjectWindow::refreshFromProject()
 {
     // The grid headers come from the models and cannot be edited, so they
     // need no rewriting here.
-    if (m_lbPL->count() > 0)
-        m_lbPL->setCurrentRow(0);
-    m_Edit1->setText(m_project->machineName());
+    if (m_boardList->count() > 0)
+        m_boardList->setCurrentRow(0);
+    m_machineNameEdit->setText(m_project->machineName());
 }
 
-void ProjectWindow::FormDeactivate()
+void ProjectWindow::hideOnDeactivation()
 {
     if (m_ownDialogs > 0 || opened(QApplication::activeWindow())) {
         m_backFromOwnDialog = true;
@@ -256,7 +256,7 @@ void ProjectWindow::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     m_backFromOwnDialog = false;
     // An editor left open belongs to a double-click that is over now.
-    for (BoardFileEdit *edit : m_fne)
+    for (BoardFileEdit *edit : m_fileEdits)
         edit->hide();
     emit visibilityChanged(false);
 }
@@ -280,7 +280,7 @@ bool ProjectWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (sg1DragOver(drag->source())) {
+        if (acceptsDrag(drag->source())) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {
@@ -290,7 +290,7 @@ bool ProjectWindow::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        if (sg1DragDrop(view, drop->source())) {
+        if (dropBoard(view, drop->source())) {
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
         } else {
@@ -302,7 +302,7 @@ bool ProjectWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == view && !key->isAutoRepeat() && key->key() == Qt::Key_Delete
             && key->modifiers().testFlag(Qt::ControlModifier)) {
-            sg1KeyUp(view);
+            removeCurrentRow(view);
             return true;
         }
         break;
@@ -313,22 +313,22 @@ bool ProjectWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool ProjectWindow::sg1DragOver(QObject *source) const
+bool ProjectWindow::acceptsDrag(QObject *source) const
 {
-    return source && source == m_lbPL;
+    return source && source == m_boardList;
 }
 
-bool ProjectWindow::sg1DragDrop(QTableView *grid, QObject *source)
+bool ProjectWindow::dropBoard(QTableView *grid, QObject *source)
 {
     const int g = gridIndexOf(grid);
-    const QListWidgetItem *item = m_lbPL->currentItem();
-    if (g < 0 || !sg1DragOver(source) || !item)
+    const QListWidgetItem *item = m_boardList->currentItem();
+    if (g < 0 || !acceptsDrag(source) || !item)
         return false;
     m_models[g]->DropBoard(item->text());
     return true;
 }
 
-void ProjectWindow::sg1KeyUp(QTableView *grid)
+void ProjectWindow::removeCurrentRow(QTableView *grid)
 {
     const int g = gridIndexOf(grid);
     const QModelIndex current = grid->currentIndex();
@@ -337,12 +337,12 @@ void ProjectWindow::sg1KeyUp(QTableView *grid)
     m_models[g]->DeleteGridRow(current.row());
 }
 
-void ProjectWindow::sg1DblClick()
+void ProjectWindow::rackGridDoubleClicked()
 {
     gridDblClick(Project::RackGrid);
 }
 
-void ProjectWindow::sg2DblClick()
+void ProjectWindow::canGridDoubleClicked()
 {
     gridDblClick(Project::CanGrid);
 }
@@ -361,7 +361,7 @@ void ProjectWindow::gridDblClick(Project::Grid grid)
             WindowPrompt prompt(this);
             address = Project::ParseHexAddress(row.address.toUpper(), &prompt);
         }
-        m_project->setMachineName(m_Edit1->text());
+        m_project->setMachineName(m_machineNameEdit->text());
         emit boardOpenRequested(row.boardName, address, row.fileName);
         break;
     }
@@ -376,7 +376,7 @@ void ProjectWindow::gridDblClick(Project::Grid grid)
 
 void ProjectWindow::showFileEdit(Project::Grid grid)
 {
-    BoardFileEdit *edit = m_fne[grid];
+    BoardFileEdit *edit = m_fileEdits[grid];
     const QTableView *view = m_grids[grid];
     edit->setFileName(QString());
     edit->setGeometry(view->x(), view->y(), view->width(), edit->sizeHint().height());
@@ -396,12 +396,12 @@ void ProjectWindow::browse(Project::Grid grid)
     afterDialog(grid, chosen);
 }
 
-void ProjectWindow::fne1AfterDialog(const QString &name)
+void ProjectWindow::rackFileChosen(const QString &name)
 {
     afterDialog(Project::RackGrid, name);
 }
 
-void ProjectWindow::fne2AfterDialog(const QString &name)
+void ProjectWindow::canFileChosen(const QString &name)
 {
     afterDialog(Project::CanGrid, name);
 }
@@ -420,9 +420,9 @@ void ProjectWindow::afterDialog(Project::Grid grid, const QString &name)
                                                                                  fileName)));
         return;
     }
-    m_fne[grid]->setFileName(fileName);
+    m_fileEdits[grid]->setFileName(fileName);
     m_lastFileNames[grid] = fileName;
     emit lastFileNameChanged(grid, fileName);
-    m_fne[grid]->hide();
+    m_fileEdits[grid]->hide();
     view->setFocus(Qt::OtherFocusReason);
 }

@@ -11,8 +11,8 @@ class QLineEdit;
 class QListWidget;
 class QTableView;
 
-// The project window "Проект": the machine name, the rack grid sg1, the CAN
-// grid sg2 (project kind 3 only) and the list lbPL of the board types of the
+// The project window "Проект": the machine name, the rack grid rackGrid, the CAN
+// grid canGrid (project kind 3 only) and the list boardList of the board types of the
 // library, from which board names are dragged into the grids. A double-click
 // on a board name asks for the board's document (boardOpenRequested); one on
 // a file name lays the file-name editor over the grid.
@@ -33,18 +33,18 @@ public:
     QString fileNotice() const;
 
     Project *project() const { return m_project; }
-    QLineEdit *Edit1() const { return m_Edit1; }
-    QLabel *Label1() const { return m_Label1; }
-    QListWidget *lbPL() const { return m_lbPL; }
-    QTableView *sg1() const { return m_grids[Project::RackGrid]; }
-    QTableView *sg2() const { return m_grids[Project::CanGrid]; }
+    QLineEdit *machineNameEdit() const { return m_machineNameEdit; }
+    QLabel *canLabel() const { return m_canLabel; }
+    QListWidget *boardList() const { return m_boardList; }
+    QTableView *rackGrid() const { return m_grids[Project::RackGrid]; }
+    QTableView *canGrid() const { return m_grids[Project::CanGrid]; }
     QTableView *grid(Project::Grid grid) const { return m_grids[grid]; }
     BoardRowsModel *model(Project::Grid grid) const { return m_models[grid]; }
-    BoardFileEdit *fne1() const { return m_fne[Project::RackGrid]; }
-    BoardFileEdit *fne2() const { return m_fne[Project::CanGrid]; }
-    BoardFileEdit *fileEdit(Project::Grid grid) const { return m_fne[grid]; }
+    BoardFileEdit *rackFileEdit() const { return m_fileEdits[Project::RackGrid]; }
+    BoardFileEdit *canFileEdit() const { return m_fileEdits[Project::CanGrid]; }
+    BoardFileEdit *fileEdit(Project::Grid grid) const { return m_fileEdits[grid]; }
 
-    // Fills lbPL with the board type names, in library order.
+    // Fills boardList with the board type names, in library order.
     void setBoardNames(const QStringList &names);
 
     // The last name each file-name editor took from its browse dialog; the
@@ -53,26 +53,26 @@ public:
     void setLastFileName(Project::Grid grid, const QString &fileName);
 
     // Handlers, named as the controls' events.
-    // Every activation: lbPL's first item selected, Edit1 = machineName.
-    void FormActivate();
-    // Whether a drag may drop on a grid: only board types from lbPL.
-    bool sg1DragOver(QObject *source) const;
+    // Every activation: boardList's first item selected, machineNameEdit = machineName.
+    void refreshFromProject();
+    // Whether a drag may drop on a grid: only board types from boardList.
+    bool acceptsDrag(QObject *source) const;
     // A board type dropped on a grid (see BoardRowsModel::DropBoard);
-    // false when the source is refused or lbPL has no current item.
-    bool sg1DragDrop(QTableView *grid, QObject *source);
+    // false when the source is refused or boardList has no current item.
+    bool dropBoard(QTableView *grid, QObject *source);
     // Ctrl+Del: removes the grid's current row.
-    void sg1KeyUp(QTableView *grid);
+    void removeCurrentRow(QTableView *grid);
     // A double-click on the current cell of the rack or CAN grid.
-    void sg1DblClick();
-    void sg2DblClick();
+    void rackGridDoubleClicked();
+    void canGridDoubleClicked();
     // The name chosen in a browse dialog: the current row's file name
     // becomes it with the extension ".st"; an empty name changes nothing.
-    void fne1AfterDialog(const QString &name);
-    void fne2AfterDialog(const QString &name);
+    void rackFileChosen(const QString &name);
+    void canFileChosen(const QString &name);
 
 signals:
     // A board row's name was double-clicked: machineName is already taken
-    // from Edit1; address is 0 for an empty address cell and -1 for one that
+    // from machineNameEdit; address is 0 for an empty address cell and -1 for one that
     // could not be read (the message was shown).
     void boardOpenRequested(const QString &boardName, int address, const QString &fileName);
     void lastFileNameChanged(Project::Grid grid, const QString &fileName);
@@ -99,7 +99,7 @@ private:
 
     QTableView *makeGrid(Project::Grid grid, const QString &name);
     void applyMetrics();
-    void FormDeactivate();
+    void hideOnDeactivation();
     void gridDblClick(Project::Grid grid);
     void showFileEdit(Project::Grid grid);
     void browse(Project::Grid grid);
@@ -109,13 +109,13 @@ private:
     int gridIndexOf(const QObject *object) const;
 
     Project *m_project;
-    QLabel *m_Label2;
-    QLineEdit *m_Edit1;
-    QLabel *m_Label1;
-    QListWidget *m_lbPL;
+    QLabel *m_machineNameLabel;
+    QLineEdit *m_machineNameEdit;
+    QLabel *m_canLabel;
+    QListWidget *m_boardList;
     QTableView *m_grids[2] = {};
     BoardRowsModel *m_models[2] = {};
-    BoardFileEdit *m_fne[2] = {};
+    BoardFileEdit *m_fileEdits[2] = {};
     QString m_lastFileNames[2];
     int m_ownDialogs = 0;
     bool m_backFromOwnDialog = false;

@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+
+class DocumentOutput;
 
 // The worker of "Экспортировать в WORD": runs WordExport::run() off the
 // main thread. It gets the job by value and asks for each board's snapshot
@@ -19,8 +22,11 @@ public:
     // Runs on the main thread while the worker waits.
     using SnapshotSource = std::function<WordExport::NextBoard(BoardSnapshot *, QString *)>;
 
+    // Runs on the worker: the output for the target path; empty for .docx.
+    using OutputFactory = std::function<std::unique_ptr<DocumentOutput>(const QString &targetPath)>;
+
     WordExportThread(WordExport::Job job, QObject *mainThreadContext, SnapshotSource source,
-                     QObject *parent = nullptr);
+                     QObject *parent = nullptr, OutputFactory makeOutput = {});
 
     void cancel() { m_cancel = true; }
     // Valid after finished().
@@ -39,6 +45,7 @@ private:
     WordExport::Job m_job;
     QObject *m_mainThreadContext;
     SnapshotSource m_source;
+    OutputFactory m_makeOutput;
     std::atomic<bool> m_cancel{ false };
     WordExport::Result m_result;
 };

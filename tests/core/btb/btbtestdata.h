@@ -43,7 +43,6 @@ inline std::unique_ptr<SignalTable> document(const char *board, int baseAddress,
     auto table = std::make_unique<SignalTable>();
     table->BuildFromBoard(library().FindBoard(QString::fromLatin1(board)));
     table->SetBaseAddress(baseAddress);
-    table->setLocation(1, QStringLiteral("STOJK"));
     for (int row = 0; row < signalTexts.size(); ++row)
         table->setSignal(0, row, signalTexts.at(row));
     for (int row = 0; row < comments.size(); ++row)

@@ -178,18 +178,17 @@ TEST_F(BtbCommand, CanNumbersCountOnlyExportedCanBoardsAndAMissingFirstBoardEras
     TestFiles::writeLines(m_btb, {"[Bits]", "Stale=In_OLD,0,"});
     useProject(Project::RackAndCan, {{"DI16", "missing.st", "300"}, {"DO8", "do8.st", "320"}},
                {{"CAN-IO", "gone.st", ""}, {"CAN-IO", "c1.st", ""}, {"CAN-IO", "c2.st", "10"}});
-    SignalTable *rack = m_documents.add("do8.st", document("DO8", 0x320, {"Lamp"}));
-    SignalTable *can1 = m_documents.add("c1.st", document("CAN-IO", 0, {"In1"}));
-    SignalTable *can2 = m_documents.add("c2.st", document("CAN-IO", 0x10, {"In2"}));
+    m_documents.add("do8.st", document("DO8", 0x320, {"Lamp"}));
+    m_documents.add("c1.st", document("CAN-IO", 0, {"In1"}));
+    m_documents.add("c2.st", document("CAN-IO", 0x10, {"In2"}));
     ASSERT_TRUE(run(BtbExportCommand::Save));
 
     EXPECT_EQ(m_documents.requested, QStringList({"missing.st", "do8.st", "gone.st", "c1.st", "c2.st"}));
-    EXPECT_EQ(rack->canNumber(), 0);
-    EXPECT_EQ(rack->locationName(), "STOJK");
-    EXPECT_EQ(can1->canNumber(), 1);
-    EXPECT_EQ(can2->canNumber(), 2);
-    EXPECT_EQ(can2->locationCode(), 7);
     const IniFile ini = table();
+    // The rack board is placed in the rack and keeps its address; the CAN
+    // boards are numbered 1 and 2 and placed on the bus.
+    EXPECT_EQ(ini.value("Type driver", "STOJK"), "1,0");
+    EXPECT_EQ(ini.value("Type driver", "CAN1"), "7,0");
     EXPECT_EQ(ini.value("Bits", "Stale"), "In_OLD,0,");
     EXPECT_EQ(ini.keys("Type driver"), QStringList({"STOJK", "CAN1", "CAN2", "SYS", "RS_PULT"}));
     EXPECT_EQ(ini.value("Type driver", "CAN2"), "7,0");

@@ -1,6 +1,7 @@
 #include "btb/exportboard.h"
 #include "btb/inifile.h"
 #include "btbtestdata.h"
+#include "project/boardplacement.h"
 #include "scriptedprompt.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@ using BtbTestData::cp1251Lines;
 using BtbTestData::document;
 
 namespace {
+
+const BoardPlacement kRack{ "board.st", 1, "STOJK" };
 
 QByteArray bytesOf(const IniFile &ini)
 {
@@ -35,7 +38,7 @@ TEST(ExportBoardToBtb, WritesTheRackBoardOfTheExampleExactly)
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*exampleBoard(), true, ini, prompt, &unwritable);
+    ExportBoardToBtb(*exampleBoard(), kRack, 0, true, ini, prompt, &unwritable);
     EXPECT_EQ(bytesOf(ini), cp1251Lines(kTavrimore + QStringList{
             "[Type driver]", "STOJK=1,0",
             "[Drivers]", "In_DI16=STOJK,0,768,16,0",
@@ -47,12 +50,10 @@ TEST(ExportBoardToBtb, WritesTheRackBoardOfTheExampleExactly)
 TEST(ExportBoardToBtb, ACanBoardIsTypedByItsNumberAndAddressedByIt)
 {
     auto board = exampleBoard();
-    board->setLocation(7, "CAN");
-    board->setCanNumber(2);
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*board, true, ini, prompt, &unwritable);
+    ExportBoardToBtb(*board, BoardPlacement{ "di16.st", 7, "CAN" }, 2, true, ini, prompt, &unwritable);
     EXPECT_EQ(bytesOf(ini), cp1251Lines(kTavrimore + QStringList{
             "[Type driver]", "CAN2=7,0",
             "[Drivers]", "In_DI16=CAN2,0,2,16,0",
@@ -64,9 +65,9 @@ TEST(ExportBoardToBtb, TwoBoardsOfOneTypeGetSuffixedDriversAndABoardWithoutInput
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*document("DI16", 0, {"A"}), true, ini, prompt, &unwritable);
-    ExportBoardToBtb(*document("DI16", 0x310, {"B"}), false, ini, prompt, &unwritable);
-    ExportBoardToBtb(*document("DO8", 0x320, {"Lamp"}), false, ini, prompt, &unwritable);
+    ExportBoardToBtb(*document("DI16", 0, {"A"}), kRack, 0, true, ini, prompt, &unwritable);
+    ExportBoardToBtb(*document("DI16", 0x310, {"B"}), kRack, 0, false, ini, prompt, &unwritable);
+    ExportBoardToBtb(*document("DO8", 0x320, {"Lamp"}), kRack, 0, false, ini, prompt, &unwritable);
     EXPECT_EQ(ini.keys("Type driver"), QStringList{"STOJK"});
     EXPECT_EQ(ini.keys("Drivers"), QStringList({"In_DI16", "In_DI16_1", "Out_DO8"}));
     EXPECT_EQ(ini.value("Drivers", "In_DI16"), "STOJK,0,0,16,0");
@@ -84,7 +85,7 @@ TEST(ExportBoardToBtb, NamesAreTrimmedAndOnlyNamedNormalPinsAreWritten)
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*board, true, ini, prompt, &unwritable);
+    ExportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
     EXPECT_EQ(ini.keys("Bits"), QStringList({"X__ref", "Last"}));
     EXPECT_EQ(ini.value("Bits", "Last"), "In_DI16,3,");
 }
@@ -96,7 +97,7 @@ TEST(ExportBoardToBtb, AnExistingSignalIsOverwrittenOnYesAndAddedUnderTheNextFre
     ScriptedPrompt prompt;
     prompt.script({true, false});
     QStringList unwritable;
-    ExportBoardToBtb(*exampleBoard(), false, ini, prompt, &unwritable);
+    ExportBoardToBtb(*exampleBoard(), kRack, 0, false, ini, prompt, &unwritable);
     EXPECT_EQ(prompt.questions, QStringList({
             QString::fromUtf8("Выход \"X_ref\" существует! Изменить параметры?"),
             QString::fromUtf8("Выход \"Door\" существует! Изменить параметры?")}));
@@ -115,8 +116,8 @@ TEST(ExportBoardToBtb, NamesTheControllerWouldMisreadAreReportedAndTheRestWritte
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*board, true, ini, prompt, &unwritable);
-    ExportBoardToBtb(*document("DO8", 0, {"G]", "Ok"}), false, ini, prompt, &unwritable);
+    ExportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
+    ExportBoardToBtb(*document("DO8", 0, {"G]", "Ok"}), kRack, 0, false, ini, prompt, &unwritable);
     EXPECT_EQ(ini.keys("Bits"), QStringList{"Ok"});
     EXPECT_EQ(unwritable, QStringList({
             QString::fromUtf8("/prj/di16.st (DI16), разъём X1, контакт 1: \"A=B\""),
@@ -134,7 +135,7 @@ TEST(ExportBoardToBtb, EveryNormalPinIsWrittenWhateverTheBoardsBitCount)
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*board, true, ini, prompt, &unwritable);
+    ExportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
     EXPECT_EQ(ini.value("Drivers", "In_DI16"), "STOJK,0,0,1,0");
     EXPECT_EQ(ini.keys("Bits"), QStringList({"A", "B", "C", "D"}));
 }

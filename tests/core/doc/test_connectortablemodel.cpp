@@ -1,6 +1,7 @@
 #include "board/boardlibrary.h"
 #include "doc/connectortablemodel.h"
 #include "doc/signaltable.h"
+#include "doc/signaltablefile.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,6 @@ TEST(ConnectorTableModel, EditsGoIntoTheTableAndRespectFixedPins)
     EXPECT_FALSE(model.setData(model.index(0, 0), "9"));  // pin label
     EXPECT_FALSE(model.setData(model.index(0, 2), "a@b")); // would not read back
     EXPECT_EQ(table.pin(0, 0).auxText, "");
-    EXPECT_FALSE(ConnectorTableModel::cellTextProblem(QStringLiteral("\u4E2D")).isEmpty());
-    EXPECT_TRUE(ConnectorTableModel::cellTextProblem(QStringLiteral("Сигнал 1")).isEmpty());
+    EXPECT_FALSE(SignalTableFile::pinTextProblem(QStringLiteral("\u4E2D")).isEmpty());
+    EXPECT_TRUE(SignalTableFile::pinTextProblem(QStringLiteral("Сигнал 1")).isEmpty());
 }

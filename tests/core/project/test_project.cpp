@@ -10,14 +10,12 @@ BoardRow row(const char *board, const char *file, const char *address = "")
     return BoardRow{ QString::fromUtf8(board), QString::fromUtf8(file), QString::fromUtf8(address) };
 }
 
-// Every file the iterator hands out, with the location read right after
-// each call, as "file@code/name".
-QStringList walk(Project &project, RecordingPrompt *prompt)
+// The walk as "file@code/name".
+QStringList walk(const Project &project, RecordingPrompt *prompt)
 {
     QStringList visited;
-    for (QString file = project.NextBoardFile(true, prompt); !file.isEmpty();
-         file = project.NextBoardFile(false, prompt))
-        visited << QStringLiteral("%1@%2/%3").arg(file).arg(project.locationCode()).arg(project.locationName());
+    for (const BoardPlacement &placement : project.boardWalk(prompt))
+        visited << QStringLiteral("%1@%2/%3").arg(placement.fileName).arg(placement.locationCode).arg(placement.locationName);
     return visited;
 }
 
@@ -45,7 +43,7 @@ TEST(ProjectTest, NewProjectIsEmptyAndExportsNothing)
     EXPECT_EQ(replaced, 1);
 
     RecordingPrompt prompt;
-    EXPECT_TRUE(project.NextBoardFile(true, &prompt).isEmpty());
+    EXPECT_TRUE(project.boardWalk(&prompt).isEmpty());
     EXPECT_EQ(prompt.messages, QStringList{ "Нет имени файла для платы " });
 }
 
@@ -59,7 +57,7 @@ TEST(ProjectTest, KindsOneAndTwoFixTheLocationWhenSet)
     project.SetProjectKind(Project::RackOnly);
     EXPECT_EQ(project.locationCode(), 1);
     EXPECT_EQ(project.locationName(), "STOJK");
-    // Kind 3 leaves the location to the iterator.
+    // Kind 3 leaves the location to the walk, which places by grid.
     project.SetProjectKind(Project::RackAndCan);
     EXPECT_EQ(project.locationCode(), 1);
     EXPECT_EQ(project.locationName(), "STOJK");
@@ -71,8 +69,11 @@ TEST(ProjectTest, SettingTheSameKindChangesNothing)
     project.SetProjectKind(Project::RackAndCan);
     project.setRows(Project::RackGrid, { row("DI-32", "a.st") });
     project.setRows(Project::CanGrid, { row("AXIS-4", "c.st") });
+    project.SetProjectKind(Project::CanOnly);
+    project.SetProjectKind(Project::RackAndCan);
     RecordingPrompt prompt;
-    walk(project, &prompt); // leaves the location of the CAN board
+    // The walk leaves no state behind: the location stays what kind 2 set.
+    EXPECT_EQ(walk(project, &prompt), QStringList({ "a.st@1/STOJK", "c.st@7/CAN" }));
     int changes = 0;
     QObject::connect(&project, &Project::kindChanged, [&] { ++changes; });
 
@@ -87,6 +88,9 @@ TEST(ProjectTest, SettingTheSameKindChangesNothing)
     EXPECT_EQ(project.projectKind(), 5);
     EXPECT_FALSE(project.hasCanGrid());
     EXPECT_EQ(project.locationCode(), 7);
+    // Such a kind walks the rack grid and places its boards where the last
+    // kind 1 or 2 put them.
+    EXPECT_EQ(walk(project, &prompt), QStringList({ "a.st@7/CAN" }));
 }
 
 TEST(ProjectTest, IteratorWalksRackRowsThenCanRowsForKindThree)
@@ -100,9 +104,8 @@ TEST(ProjectTest, IteratorWalksRackRowsThenCanRowsForKindThree)
     EXPECT_EQ(walk(project, &prompt),
               QStringList({ "di32.st@1/STOJK", "do16.st@1/STOJK", "axis4.st@7/CAN" }));
     EXPECT_TRUE(prompt.messages.isEmpty());
-    // After the end the iterator stays at the end until the next restart.
-    EXPECT_TRUE(project.NextBoardFile(false, &prompt).isEmpty());
-    EXPECT_EQ(project.NextBoardFile(true, &prompt), "di32.st");
+    // Each walk is the whole list again.
+    EXPECT_EQ(walk(project, &prompt).size(), 3);
 }
 
 TEST(ProjectTest, IteratorOfKindsOneAndTwoNeverVisitsTheCanGrid)
@@ -142,27 +145,27 @@ TEST(ProjectTest, RowWithoutFileNameStopsTheRestart)
         project.setRows(Project::RackGrid, c.rack);
         project.setRows(Project::CanGrid, c.can);
         RecordingPrompt prompt;
-        EXPECT_TRUE(project.NextBoardFile(true, &prompt).isEmpty());
+        EXPECT_TRUE(project.boardWalk(&prompt).isEmpty());
         EXPECT_EQ(prompt.messages, QStringList{ c.message });
-        // Without a prompt the restart still stops, silently.
-        EXPECT_TRUE(project.NextBoardFile(true, nullptr).isEmpty());
+        // Without a prompt the walk still stops, silently.
+        EXPECT_TRUE(project.boardWalk(nullptr).isEmpty());
     }
 }
 
-TEST(ProjectTest, IteratorSeesEditedRowsOnlyAfterARestart)
+TEST(ProjectTest, AWalkTakenIsNotChangedByLaterEdits)
 {
     Project project;
     project.NewProject(Project::RackAndCan, {}, 0);
     project.setRows(Project::RackGrid, { row("DI-32", "di32.st") });
     project.setRows(Project::CanGrid, { row("AXIS-4", "axis4.st") });
     RecordingPrompt prompt;
-    EXPECT_EQ(project.NextBoardFile(true, &prompt), "di32.st");
-    // A rack row added during the walk neither shows up nor turns the CAN
+    const BoardWalk taken = project.boardWalk(&prompt);
+    // A rack row added during the export neither shows up nor turns the CAN
     // board into a rack board.
     project.setRows(Project::RackGrid, { row("DI-32", "di32.st"), row("DO-16", "do16.st") });
-    EXPECT_EQ(project.NextBoardFile(false, &prompt), "axis4.st");
-    EXPECT_EQ(project.locationCode(), 7);
-    EXPECT_TRUE(project.NextBoardFile(false, &prompt).isEmpty());
+    ASSERT_EQ(taken.size(), 2);
+    EXPECT_EQ(taken.at(1), (BoardPlacement{ "axis4.st", 7, "CAN" }));
+    EXPECT_EQ(project.boardWalk(&prompt).size(), 3);
 }
 
 TEST(ProjectTest, RelinkChangesTheFirstExactMatchRackGridFirst)

@@ -237,12 +237,12 @@ TEST_F(ProjectFileTest, MissingFileIsToldApartAndChangesNothing)
     EXPECT_TRUE(ProjectState(project) == before);
 }
 
-TEST_F(ProjectFileTest, LoadingTheSameKindKeepsTheIteratorLocation)
+TEST_F(ProjectFileTest, LoadingTheSameKindKeepsTheLocation)
 {
     Project project;
+    project.SetProjectKind(Project::CanOnly);
     fillExisting(&project);
-    for (QString f = project.NextBoardFile(true, nullptr); !f.isEmpty(); f = project.NextBoardFile(false, nullptr)) {
-    }
+    ASSERT_EQ(project.projectKind(), Project::RackAndCan);
     ASSERT_EQ(project.locationCode(), 7);
     QString message;
     ASSERT_EQ(ProjectFile::read(TestFiles::dataPath("project/worked.prk"), &project, &message),

@@ -1,0 +1,20 @@
+#include "clicontext.h"
+
+#include "project/project.h"
+#include "project/projectfile.h"
+
+bool readProjectFile(CliContext &context, const QString &path, Project *project)
+{
+    QString message;
+    switch (ProjectFile::read(path, project, &message)) {
+    case ProjectFile::ReadStatus::Ok:
+        return true;
+    case ProjectFile::ReadStatus::Missing:
+        context.err << path << ": файл проекта не найден" << Qt::endl;
+        return false;
+    case ProjectFile::ReadStatus::Failed:
+        context.err << message << Qt::endl;
+        return false;
+    }
+    return false;
+}

@@ -1,0 +1,179 @@
+#include "documentpages.h"
+
+#include "pagefont.h"
+
+#include "word/docxdocument.h"
+
+#include <QStringView>
+
+namespace {
+
+constexpr double kTwip = 1 / 20.0;
+constexpr double kFontSize = 12;
+constexpr double kCellMargin = 108 * kTwip;
+
+// The row below continues a merge group of this row.
+bool continuesBelow(const DocxTable &table, int row)
+{
+    if (row + 1 >= table.rowCount())
+        return false;
+    for (const DocxCell &cell : table.row(row + 1).cells) {
+        if (cell.merge == DocxCell::Merge::Continue)
+            return true;
+    }
+    return false;
+}
+
+// The lines of a text, split at its line ends; tabs read as blanks.
+QStringList textLines(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    plain.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return plain.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+DocumentPages::DocumentPages(QPagedPaintDevice *device, QPainter *painter)
+    : m_canvas(device, painter, kMargin), m_rules(&m_canvas)
+{
+    m_canvas.setFont(PageFont::serif(kFontSize));
+}
+
+void DocumentPages::paragraph(const DocxParagraph &paragraph)
+{
+    // A line too long for the page wraps at its blanks, as in the .docx.
+    for (const QString &line : textLines(paragraph.text)) {
+        QStringView rest(line);
+        do {
+            const qsizetype length = fittingLength(rest, m_canvas.textWidth());
+            const double top = place(m_canvas.lineHeight());
+            m_canvas.text(0, top + m_canvas.ascent(), rest.left(length).toString());
+            rest = rest.mid(length);
+            while (rest.startsWith(QLatin1Char(' ')))
+                rest = rest.mid(1);
+        } while (!rest.isEmpty());
+    }
+    if (paragraph.pageBreak)
+        m_canvas.endPage();
+    m_afterTable = false;
+}
+
+void DocumentPages::table(const DocxTable &table)
+{
+    // Two tables in a row have an empty paragraph between them.
+    if (m_afterTable)
+        paragraph(DocxParagraph());
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const double height = rowHeight(table, r);
+        // A merge group moves to the next page as a whole.
+        const bool groupStart = r == 0 || !continuesBelow(table, r - 1);
+        const double needed = groupStart ? keptHeight(table, r) : height;
+        if (r > 0 && !fits(needed)) {
+            m_rules.close(table, r - 1, m_y);
+            m_canvas.endPage();
+        }
+        const double top = place(height);
+        m_rules.addRow(table, r, top, height);
+        for (int c = 0; c < table.row(r).cells.size(); ++c)
+            drawCellText(table, r, c, top);
+    }
+    if (table.rowCount() > 0)
+        m_rules.close(table, table.rowCount() - 1, m_y);
+    m_afterTable = true;
+}
+
+void DocumentPages::finish(const DocxParagraph &last)
+{
+    paragraph(last);
+}
+
+bool DocumentPages::fits(double height) const
+{
+    // A block taller than a whole page starts at the top of one.
+    return m_y == 0 || m_y + height <= m_canvas.textHeight() + 1e-6;
+}
+
+double DocumentPages::place(double height)
+{
+    if (m_canvas.beginPage()) {
+        m_y = 0;
+    } else if (!fits(height)) {
+        m_canvas.endPage();
+        m_canvas.beginPage();
+        m_y = 0;
+    }
+    const double top = m_y;
+    m_y += height;
+    return top;
+}
+
+double DocumentPages::rowHeight(const DocxTable &table, int row) const
+{
+    const int height = table.row(row).height;
+    return height > 0 ? height * kTwip : m_canvas.lineHeight();
+}
+
+double DocumentPages::keptHeight(const DocxTable &table, int row) const
+{
+    double height = rowHeight(table, row);
+    for (int r = row; continuesBelow(table, r); ++r)
+        height += rowHeight(table, r + 1);
+    return height;
+}
+
+double DocumentPages::groupHeight(const DocxTable &table, int row, int column) const
+{
+    double height = rowHeight(table, row);
+    if (table.cell(row, column).merge != DocxCell::Merge::Restart)
+        return height;
+    const int left = table.cellLeft(row, column);
+    for (int r = row + 1; r < table.rowCount(); ++r) {
+        bool continued = false;
+        for (int c = 0; c < table.row(r).cells.size() && !continued; ++c) {
+            continued = table.cellLeft(r, c) == left && table.cell(r, c).merge == DocxCell::Merge::Continue;
+        }
+        if (!continued)
+            break;
+        height += rowHeight(table, r);
+    }
+    return height;
+}
+
+void DocumentPages::drawCellText(const DocxTable &table, int row, int column, double top)
+{
+    const DocxCell &cell = table.cell(row, column);
+    const double left = table.cellLeft(row, column) * kTwip;
+    for (const DocxLine &line : cell.lines)
+        m_canvas.line(left + line.x1, top + line.y1, left + line.x2, top + line.y2, kSketchLine);
+    if (cell.text.isEmpty() || cell.merge == DocxCell::Merge::Continue)
+        return;
+    const double margin = cell.noSideMargins ? 0 : kCellMargin;
+    const double indent = cell.textIndent * kTwip;
+    const double width = cell.width * kTwip - 2 * margin - indent;
+    // An exact row shows only the first line of a text that wraps.
+    const QString first = textLines(cell.text).first();
+    const QString shown = first.left(fittingLength(first, width));
+    double baseline = top + m_canvas.ascent();
+    if (cell.centredVertically)
+        baseline = top + (groupHeight(table, row, column) - m_canvas.lineHeight()) / 2 + m_canvas.ascent();
+    m_canvas.text(left + margin + indent, baseline, shown);
+}
+
+// How much of text fits in width on one line: all of it, or up to the last
+// blank that fits, or, for a single long word, the characters that fit.
+qsizetype DocumentPages::fittingLength(QStringView text, double width) const
+{
+    // No glyph of the font is wider than its size: short texts fit unmeasured.
+    if (text.size() * kFontSize <= width)
+        return text.size();
+    const QString all = text.toString();
+    if (m_canvas.advance(all) <= width)
+        return text.size();
+    qsizetype length = text.size();
+    while (length > 1 && m_canvas.advance(all.left(length)) > width)
+        --length;
+    const qsizetype blank = all.lastIndexOf(QLatin1Char(' '), length);
+    return blank > 0 ? blank : length;
+}

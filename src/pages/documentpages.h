@@ -1,0 +1,51 @@
+#pragma once
+
+#include "pagecanvas.h"
+#include "tablerules.h"
+
+#include "word/documentsink.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+// The wiring document placed on A4 pages as a word processor lays out its
+// .docx: the same font, margins and exact row heights, a paragraph is one
+// line, a table row that does not fit goes to the next page (a merge
+// group with its rows), and a page break starts a new page. Each block is
+// drawn as it arrives; nothing of an earlier block is kept.
+class DocumentPages : public DocumentSink
+{
+public:
+    // The margin of the .docx: 1 cm (567 twips) on every side.
+    static constexpr double kMargin = 567 / 20.0;
+
+    // The painter must be active on the device; neither is owned.
+    DocumentPages(QPagedPaintDevice *device, QPainter *painter);
+
+    void paragraph(const DocxParagraph &paragraph) override;
+    void table(const DocxTable &table) override;
+    void finish(const DocxParagraph &last) override;
+
+    int pageCount() const { return m_canvas.pageCount(); }
+
+private:
+    // The width of the sketch lines: 0.75 pt, as in the .docx.
+    static constexpr double kSketchLine = 0.75;
+
+    bool fits(double height) const;
+    // The top of a block of this height: where the page in hand has room
+    // for it, else the top of a new page.
+    double place(double height);
+    double rowHeight(const DocxTable &table, int row) const;
+    // The height of the rows that must stay on one page from row on.
+    double keptHeight(const DocxTable &table, int row) const;
+    // The height of a cell, with the rows its merge group spans.
+    double groupHeight(const DocxTable &table, int row, int column) const;
+    void drawCellText(const DocxTable &table, int row, int column, double top);
+    qsizetype fittingLength(QStringView text, double width) const;
+
+    PageCanvas m_canvas;
+    TableRules m_rules;
+    double m_y = 0; // used height of the page in hand, points
+    bool m_afterTable = false;
+};

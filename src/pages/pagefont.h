@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QFont>
+
+// The font of everything put on paper: Times New Roman, as the .docx asks
+// for. Where it is missing (Linux) Liberation Serif takes its place: it has
+// the same metrics, so lines and pages break at the same places.
+namespace PageFont {
+
+QFont serif(double pointSize);
+
+} // namespace PageFont

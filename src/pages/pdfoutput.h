@@ -1,0 +1,38 @@
+#pragma once
+
+#include "word/documentsink.h"
+
+#include <QPainter>
+#include <QSaveFile>
+
+#include <memory>
+
+class DocumentPages;
+class QPdfWriter;
+
+// The wiring document as a PDF file: A4 pages drawn by DocumentPages as
+// the blocks arrive, the font embedded and the text selectable. The file
+// goes through a temporary file that replaces the target only at commit().
+class PdfOutput : public DocumentOutput
+{
+public:
+    explicit PdfOutput(const QString &path);
+    ~PdfOutput() override;
+
+    bool open(QString *error) override;
+    void paragraph(const DocxParagraph &paragraph) override;
+    void table(const DocxTable &table) override;
+    void finish(const DocxParagraph &last) override;
+    bool healthy() const override;
+    bool commit(QString *error) override;
+
+private:
+    QString failure(const QString &reason) const;
+    QString failureReason();
+
+    QSaveFile m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    std::unique_ptr<DocumentPages> m_pages;
+    bool m_finished = false;
+};

@@ -1,0 +1,327 @@
+#include "documentmanager.h"
+
+#include "board/boardlibrary.h"
+#include "board/boardpickerdialog.h"
+#include "common/dialogs.h"
+#include "common/statusnote.h"
+#include "doc/baseaddressdialog.h"
+#include "doc/documentlock.h"
+#include "doc/documentnames.h"
+#include "doc/documentwindow.h"
+#include "doc/signaltable.h"
+#include "doc/signaltablefile.h"
+#include "settings/appsettings.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+const QString kSaveTitle = QStringLiteral("Сохранение файла сигналов");
+const QString kSaveFilter = QStringLiteral("Signal table files (*.st);;All Files  (*.*)");
+const QString kOpenTitle = QStringLiteral("Открыть");
+const QString kOpenFilter = QStringLiteral("Файлы сигналов  (*.st);;все файлы (*.*)");
+
+} // namespace
+
+DocumentManager::DocumentManager(QMdiArea *area, const AppSettings &settings, QWidget *dialogParent)
+    : QObject(dialogParent),
+      m_area(area),
+      m_settings(settings),
+      m_dialogParent(dialogParent),
+      // Created once and kept for the whole run, so that they keep their
+      // contents between uses.
+      m_boardPicker(new BoardPickerDialog(dialogParent)),
+      m_addressDialog(new BaseAddressDialog(dialogParent))
+{
+    setupFileGuards();
+}
+
+DocumentManager::~DocumentManager() = default;
+
+QList<DocumentWindow *> DocumentManager::documents() const
+{
+    QList<DocumentWindow *> result;
+    for (QMdiSubWindow *window : m_area->subWindowList()) {
+        if (window->isHidden())
+            continue;
+        if (auto *document = qobject_cast<DocumentWindow *>(window->widget()))
+            result.append(document);
+    }
+    return result;
+}
+
+DocumentWindow *DocumentManager::activeDocument() const
+{
+    QMdiSubWindow *window = m_area->currentSubWindow();
+    return window ? qobject_cast<DocumentWindow *>(window->widget()) : nullptr;
+}
+
+QMdiSubWindow *DocumentManager::subWindowOf(const DocumentWindow *document) const
+{
+    for (QMdiSubWindow *window : m_area->subWindowList()) {
+        if (window->widget() == document)
+            return window;
+    }
+    return nullptr;
+}
+
+void DocumentManager::showDocument(DocumentWindow *document)
+{
+    if (QMdiSubWindow *window = subWindowOf(document))
+        m_area->setActiveSubWindow(window);
+}
+
+void DocumentManager::closeDocument(DocumentWindow *document)
+{
+    if (QMdiSubWindow *window = subWindowOf(document))
+        window->close();
+}
+
+QString DocumentManager::unnamedFileName() const
+{
+    int open = 0;
+    for (const QMdiSubWindow *window : m_area->subWindowList())
+        open += window->isHidden() ? 0 : 1;
+    return DocumentNames::unnamed(open + 1);
+}
+
+bool DocumentManager::needsFileName(const QString &fileName)
+{
+    return DocumentNames::needsFileName(fileName);
+}
+
+DocumentWindow *DocumentManager::addDocumentWindow(const QString &title)
+{
+    auto *document = new DocumentWindow(title);
+    document->setSaveHandler([this](DocumentWindow *window) { return saveDocument(window); });
+    document->setModalRunner([this](QDialog *dialog) { return runModal(dialog); });
+    QMdiSubWindow *window = m_area->addSubWindow(document);
+    window->setWindowIcon(m_dialogParent->windowIcon());
+    connect(window, &QObject::destroyed, this, &DocumentManager::documentsChanged);
+    window->show();
+    // A new document starts in the mode that the others are in.
+    if (m_selectMode)
+        document->toggleMode();
+    guardDocumentWindow(document);
+    emit documentAdded(document);
+    emit documentsChanged();
+    return document;
+}
+
+DocumentWindow *DocumentManager::openWindow(const QString &fileName, bool forCommand, ReadOutcome *outcome)
+{
+    ensureBoardLibrary();
+    const bool existing = QFileInfo::exists(fileName) && DocumentNames::isReadOnOpen(fileName);
+    // Asked before the window appears: a refused open leaves nothing behind.
+    std::unique_ptr<DocumentLock> lock;
+    if (existing && !(lock = lockDocumentFile(fileName))) {
+        *outcome = ReadOutcome::Refused;
+        return nullptr;
+    }
+    DocumentWindow *document = addDocumentWindow(fileName);
+    *outcome = ReadOutcome::Read;
+    if (existing) {
+        setDocumentLock(document, std::move(lock));
+        *outcome = readDocument(document, fileName, forCommand);
+    }
+    return document;
+}
+
+DocumentManager::ReadOutcome DocumentManager::readDocument(DocumentWindow *document, const QString &fileName,
+                                                           bool forCommand)
+{
+    QString message;
+    const auto status = SignalTableFile::read(
+            fileName, [this](const QString &name) { return FindBoard(name); }, document->document(), &message);
+    switch (status) {
+    case SignalTableFile::ReadStatus::Ok:
+        emit documentFileRead(fileName);
+        watchDocumentFile(document, fileName);
+        return ReadOutcome::Read;
+    case SignalTableFile::ReadStatus::BoardNotFound:
+        // A command names the file it stops at; "Открыть" keeps the text
+        // and names the file beneath it.
+        if (forCommand)
+            Dialogs::message(m_dialogParent, QStringLiteral("%1:1: %2").arg(fileName, message));
+        else
+            Dialogs::messageAboutFile(m_dialogParent, message, fileName);
+        emit documentFileRead(fileName);
+        return ReadOutcome::UnknownBoard;
+    case SignalTableFile::ReadStatus::Failed:
+        Dialogs::error(m_dialogParent, message);
+        return ReadOutcome::Unreadable;
+    }
+    return ReadOutcome::Unreadable;
+}
+
+DocumentWindow *DocumentManager::OpenDocument(const QString &fileName)
+{
+    ReadOutcome outcome;
+    DocumentWindow *document = openWindow(fileName, false, &outcome);
+    if (outcome == ReadOutcome::Refused)
+        return nullptr;
+    if (outcome == ReadOutcome::UnknownBoard) {
+        closeDocument(document);
+        return nullptr;
+    }
+    // An unreadable file keeps its empty window, so the user sees which
+    // file it was.
+    return document;
+}
+
+DocumentWindow *DocumentManager::DocumentForFile(const QString &fileName, bool *readFailed)
+{
+    if (readFailed)
+        *readFailed = false;
+    const QList<DocumentWindow *> open = documents();
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        if ((*it)->fileName() == fileName)
+            return *it;
+    }
+    if (!QFileInfo::exists(fileName) || !fileName.contains(QLatin1String(".st")))
+        return nullptr;
+    ReadOutcome outcome;
+    DocumentWindow *document = openWindow(fileName, true, &outcome);
+    if (outcome == ReadOutcome::Read)
+        return document;
+    // The command that asked ends here; it leaves no empty window behind.
+    if (document)
+        closeDocument(document);
+    if (readFailed)
+        *readFailed = true;
+    return nullptr;
+}
+
+bool DocumentManager::writeDocument(DocumentWindow *document, const QString &path)
+{
+    if (!writeDocumentFile(document, path.isEmpty() ? document->fileName() : path))
+        return false;
+    document->syncTitle();
+    StatusNote::show(m_dialogParent, StatusNote::savedNote(document->fileName()));
+    return true;
+}
+
+bool DocumentManager::saveDocument(DocumentWindow *document)
+{
+    const QString own = document->fileName();
+    // A file opened read-only is saved under another name.
+    if (!needsFileName(own) && !isReadOnly(document))
+        return writeDocument(document, own);
+    const QString path = askSignalFileName();
+    return !path.isEmpty() && writeDocument(document, path);
+}
+
+QString DocumentManager::askSignalFileName()
+{
+    QString folder;
+    if (DocumentWindow *document = activeDocument(); document && !document->fileName().isEmpty())
+        folder = QFileInfo(document->fileName()).absolutePath();
+    return Dialogs::instance().getSaveFileName(m_dialogParent, kSaveTitle, folder, kSaveFilter, QStringLiteral(".st"));
+}
+
+void DocumentManager::newDocument()
+{
+    DocumentWindow *document = OpenDocument(unnamedFileName());
+    if (!document)
+        return;
+    const QString path = askSignalFileName();
+    if (!path.isEmpty())
+        writeDocument(document, path);
+    document->document()->SetBaseAddress(AskBaseAddress());
+    // Left modified: the board and the address are not in the file yet.
+    document->document()->BuildFromBoard(FindBoard(QString()));
+}
+
+void DocumentManager::openDocumentFromDialog()
+{
+    const QString path =
+            Dialogs::instance().getOpenFileName(m_dialogParent, kOpenTitle, QString(), kOpenFilter, QString());
+    if (!path.isEmpty())
+        OpenDocument(path);
+}
+
+void DocumentManager::saveActiveDocument()
+{
+    if (DocumentWindow *document = activeDocument())
+        saveDocument(document);
+}
+
+void DocumentManager::saveActiveDocumentAs()
+{
+    DocumentWindow *document = activeDocument();
+    if (!document)
+        return;
+    const QString path = askSignalFileName();
+    if (!path.isEmpty())
+        writeDocument(document, path);
+}
+
+void DocumentManager::closeActiveDocument()
+{
+    DocumentWindow *document = activeDocument();
+    if (!document)
+        return;
+    const QString path = askSignalFileName();
+    if (path.isEmpty() || !writeDocument(document, path))
+        return;
+    closeDocument(document);
+}
+
+void DocumentManager::toggleMode()
+{
+    const QList<DocumentWindow *> open = documents();
+    for (auto it = open.crbegin(); it != open.crend(); ++it)
+        (*it)->toggleMode();
+    DocumentWindow *active = activeDocument();
+    m_selectMode = active && active->selectMode();
+    emit modeChanged(m_selectMode);
+}
+
+bool DocumentManager::LoadBoardLibrary()
+{
+    const QString path = m_settings.plataFileName;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    auto library = std::make_unique<BoardLibrary>();
+    QString error;
+    if (!BoardLibrary::load(path, library.get(), &error)) {
+        Dialogs::error(m_dialogParent, error);
+        return false;
+    }
+    m_library = std::move(library);
+    m_boardPicker->setBoardNames(m_library->boardNames());
+    emit boardLibraryChanged();
+    return true;
+}
+
+void DocumentManager::ensureBoardLibrary()
+{
+    if (!m_library)
+        LoadBoardLibrary();
+}
+
+const Board *DocumentManager::FindBoard(const QString &name)
+{
+    if (!m_library)
+        return nullptr;
+    QString wanted = name;
+    if (wanted.isEmpty()) {
+        // An empty library offers nothing to pick.
+        if (m_library->boardCount() == 0 || runModal(m_boardPicker) != QDialog::Accepted)
+            return nullptr;
+        wanted = m_boardPicker->chosenName();
+    }
+    return m_library->FindBoard(wanted);
+}
+
+int DocumentManager::AskBaseAddress()
+{
+    return runModal(m_addressDialog) == QDialog::Accepted ? m_addressDialog->value() : 0;
+}
+
+int DocumentManager::runModal(QDialog *dialog)
+{
+    return m_modalRunner ? m_modalRunner(dialog) : dialog->exec();
+}

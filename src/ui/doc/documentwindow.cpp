@@ -1,0 +1,589 @@
+#include "documentwindow.h"
+
+#include "common/dialogs.h"
+#include "doc/blockcommands.h"
+#include "doc/celldelegate.h"
+#include "doc/commentbox.h"
+#include "doc/connectorpage.h"
+#include "doc/connectortablemodel.h"
+#include "doc/documentundo.h"
+#include "doc/hexspinbox.h"
+#include "doc/pagecsvcommands.h"
+#include "doc/pagegrid.h"
+#include "doc/pagemetrics.h"
+#include "doc/signaltable.h"
+#include "doc/textblock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+bool isInside(const QWidget *widget, const QWidget *container)
+{
+    return widget && (widget == container || container->isAncestorOf(widget));
+}
+
+} // namespace
+
+DocumentWindow::DocumentWindow(const QString &title, QWidget *parent)
+    : QWidget(parent), m_document(new SignalTable(this))
+{
+    setWindowTitle(title);
+    m_undo = new DocumentUndo(m_document, this);
+    m_undo->setEditorSource([this](int connector) -> QObject * {
+        const PageGrid *grid = pageGrid(connector);
+        return grid ? grid->inPlaceEditor() : nullptr;
+    });
+    m_comments = new CommentBoxes(
+            m_document, [this] { markTouched(); },
+            [this](int page, const QString &text, const QString &problem) {
+                reportRefusedText(page, QModelIndex(), text, problem);
+            },
+            this);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolbar();
+    layout->addWidget(m_toolbar);
+
+    m_pc = new QTabWidget(this);
+    m_pc->setObjectName(QStringLiteral("pc"));
+    m_pc->setFocusPolicy(Qt::NoFocus);
+    m_pc->tabBar()->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_pc, 1);
+    connect(m_pc, &QTabWidget::currentChanged, this, [this] {
+        if (!m_building)
+            onPageChanged();
+    });
+
+    m_changeModeAction = new QAction(QStringLiteral("Редактировать/выделять таблицу"), this);
+    m_changeModeAction->setObjectName(QStringLiteral("ChangeModeAction"));
+    m_commentAction = new QAction(QStringLiteral("Добавить комментарии"), this);
+    m_commentAction->setObjectName(QStringLiteral("CommentAction"));
+    // "Редактировать/выделять таблицу" of the popup switches this document only.
+    connect(m_changeModeAction, &QAction::triggered, this, &DocumentWindow::toggleMode);
+    connect(m_commentAction, &QAction::triggered, this, &DocumentWindow::openCommentBox);
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popup->addAction(m_changeModeAction);
+    m_popup->addAction(m_commentAction);
+    m_exportCsvAction = new QAction(QStringLiteral("Экспорт страницы в CSV..."), this);
+    m_exportCsvAction->setObjectName(QStringLiteral("ExportCsvAction"));
+    m_importCsvAction = new QAction(QStringLiteral("Импорт страницы из CSV..."), this);
+    m_importCsvAction->setObjectName(QStringLiteral("ImportCsvAction"));
+    connect(m_exportCsvAction, &QAction::triggered, this, &DocumentWindow::exportPage);
+    connect(m_importCsvAction, &QAction::triggered, this, &DocumentWindow::importPage);
+    m_popup->addSeparator();
+    m_popup->addAction(m_exportCsvAction);
+    m_popup->addAction(m_importCsvAction);
+
+    connect(m_document, &SignalTable::structureChanged, this, &DocumentWindow::buildPages);
+    connect(m_document, &SignalTable::modifiedChanged, this, &DocumentWindow::syncTitle);
+    connect(m_document, &SignalTable::baseAddressChanged, this, [this](int value) {
+        QSignalBlocker blocker(m_address);
+        m_address->setValue(value);
+    });
+}
+
+DocumentWindow::~DocumentWindow()
+{
+    // The widgets go first: a box that loses the focus while it is
+    // destroyed must not reach a document that is already gone.
+    m_address->disconnect(this);
+    clearPages();
+    delete m_toolbar;
+    delete m_pc;
+}
+
+void DocumentWindow::buildToolbar()
+{
+    const PageMetrics metrics = PageMetrics::forFont(font());
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar971"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+
+    m_boardBox = new QLineEdit(m_toolbar);
+    m_boardBox->setObjectName(QStringLiteral("Edit"));
+    m_boardBox->setReadOnly(true);
+    m_boardBox->setFocusPolicy(Qt::NoFocus);
+    m_boardBox->setFixedWidth(metrics.boardNameWidth());
+    m_toolbar->addWidget(m_boardBox);
+
+    auto *label = new QLabel(QStringLiteral("       Базовый адрес  "), m_toolbar);
+    label->setObjectName(QStringLiteral("RxLabel1"));
+    m_toolbar->addWidget(label);
+
+    m_address = new HexSpinBox(m_toolbar);
+    m_address->setObjectName(QStringLiteral("RxSpinEdit1"));
+    m_address->setMinimumWidth(metrics.px(90));
+    label->setBuddy(m_address);
+    m_toolbar->addWidget(m_address);
+    m_address->installEventFilter(this);
+    if (QLineEdit *text = m_address->findChild<QLineEdit *>())
+        text->installEventFilter(this);
+    connect(m_address, &QSpinBox::editingFinished, this, [this] {
+        if (std::exchange(m_addressEntered, false))
+            commitBaseAddress();
+    });
+
+    m_fileNotice = new QLabel(m_toolbar);
+    m_fileNotice->setObjectName(QStringLiteral("FileNotice"));
+    m_fileNotice->setStyleSheet(QStringLiteral("QLabel { color: #a00000; margin-left: 12px; }"));
+    m_fileNoticeAction = m_toolbar->addWidget(m_fileNotice);
+    m_fileNoticeAction->setVisible(false);
+}
+
+void DocumentWindow::setFileNotice(const QString &text)
+{
+    m_fileNotice->setText(text);
+    m_fileNoticeAction->setVisible(!text.isEmpty());
+}
+
+QString DocumentWindow::fileNotice() const
+{
+    return m_fileNotice->text();
+}
+
+QString DocumentWindow::fileName() const
+{
+    return m_document->fileName();
+}
+
+QString DocumentWindow::boardName() const
+{
+    return m_document->boardName();
+}
+
+void DocumentWindow::toggleMode()
+{
+    m_selectMode = !m_selectMode;
+    for (const Page &page : std::as_const(m_pages))
+        page.grid->setSelectMode(m_selectMode);
+    emit modeChanged(m_selectMode);
+}
+
+void DocumentWindow::buildPages()
+{
+    m_building = true;
+    clearPages();
+    m_boardBox->setText(m_document->boardName());
+    {
+        QSignalBlocker blocker(m_address);
+        m_address->setValue(m_document->baseAddress());
+    }
+    const int count = qMin(m_document->connectorCount(), int(kMaxPages));
+    for (int i = 0; i < count; ++i) {
+        const Page page = buildPage(i);
+        m_pages.append(page);
+        m_pc->addTab(page.box, ConnectorPage::tabCaption(m_document->connector(i)));
+        // Every page has its cursor from the start, so that the view never
+        // picks one of its own when it first gets the focus.
+        placeCursorOnFirstFreePin(i);
+    }
+    m_building = false;
+    syncTitle();
+    if (m_pages.isEmpty())
+        return;
+    // The table comes before the address box in the focus chain, so that an
+    // activated window puts the focus into the table.
+    for (int i = 1; i < m_pages.size(); ++i)
+        setTabOrder(m_pages.at(i - 1).grid, m_pages.at(i).grid);
+    setTabOrder(m_pages.last().grid, m_address);
+    m_pc->setCurrentIndex(0);
+    onPageChanged();
+    // A window rebuilt in the background must not take the focus from the
+    // window the user works in.
+    const QWidget *focus = QApplication::focusWidget();
+    if (!isVisible() || !focus || isInside(focus, this))
+        m_pages.first().grid->setFocus();
+}
+
+DocumentWindow::Page DocumentWindow::buildPage(int index)
+{
+    const Page page = ConnectorPage::build(m_document, index, font());
+    PageGrid *grid = page.grid;
+    auto *delegate = new CellDelegate(grid);
+    delegate->setRefusalHandler([this, index](const QModelIndex &cell, const QString &text,
+                                              const QString &problem) {
+        reportRefusedText(index, cell, text, problem);
+    });
+    grid->setItemDelegate(delegate);
+    grid->setCellRule([this](PageGrid *g, const QModelIndex &target) {
+        return acceptCursorTarget(g, target);
+    });
+    grid->setSelectMode(m_selectMode);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint &position) { showPopup(grid, position); });
+    m_comments->addPage(grid, page.comment);
+    return page;
+}
+
+void DocumentWindow::clearPages()
+{
+    m_comments->clear();
+    const QVector<Page> pages = std::exchange(m_pages, {});
+    for (const Page &page : pages) {
+        page.grid->retire();
+        m_pc->removeTab(m_pc->indexOf(page.box));
+        delete page.box;
+    }
+}
+
+int DocumentWindow::pageOfGrid(QTableView *grid) const
+{
+    if (!grid) {
+        const int page = m_pc->currentIndex();
+        return page >= 0 && page < m_pages.size() ? page : -1;
+    }
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (m_pages.at(i).grid == grid)
+            return i;
+    }
+    return -1;
+}
+
+QTableView *DocumentWindow::grid(int page) const
+{
+    return pageGrid(page);
+}
+
+PageGrid *DocumentWindow::pageGrid(int page) const
+{
+    return page >= 0 && page < m_pages.size() ? m_pages.at(page).grid : nullptr;
+}
+
+ConnectorTableModel *DocumentWindow::pageModel(int page) const
+{
+    return page >= 0 && page < m_pages.size() ? m_pages.at(page).model : nullptr;
+}
+
+QLineEdit *DocumentWindow::commentBox(int page) const
+{
+    return page >= 0 && page < m_pages.size() ? m_pages.at(page).comment : nullptr;
+}
+
+PageGrid *DocumentWindow::focusedGrid() const
+{
+    const QWidget *focus = focusWidget();
+    for (const Page &page : m_pages) {
+        if (isInside(focus, page.grid))
+            return page.grid;
+    }
+    return nullptr;
+}
+
+QLineEdit *DocumentWindow::inPlaceEditor() const
+{
+    const PageGrid *grid = pageGrid(pageOfGrid());
+    return grid ? grid->inPlaceEditor() : nullptr;
+}
+
+QString DocumentWindow::copyText(bool cut)
+{
+    QLineEdit *editor = inPlaceEditor();
+    if (!editor || !editor->hasSelectedText())
+        return QString();
+    const QString text = editor->selectedText();
+    if (cut)
+        editor->del();
+    return text;
+}
+
+void DocumentWindow::pasteText(const QString &text)
+{
+    QLineEdit *editor = inPlaceEditor();
+    PageGrid *grid = pageGrid(pageOfGrid());
+    if (!editor && grid && !m_selectMode) {
+        const QModelIndex current = grid->currentIndex();
+        if (current.isValid() && (current.flags() & Qt::ItemIsEditable)) {
+            grid->edit(current);
+            editor = grid->inPlaceEditor();
+        }
+    }
+    if (editor)
+        editor->insert(text);
+}
+
+bool DocumentWindow::copyBlock(TextBlock &buffer, bool cut)
+{
+    PageGrid *grid = focusedGrid();
+    const QRect cells = grid ? BlockCommands::target(*grid) : QRect();
+    if (!cells.isValid())
+        return false;
+    BlockCommands::copy(*grid->pageModel(), *m_undo, cells, buffer, cut);
+    return true;
+}
+
+bool DocumentWindow::pasteBlock(const TextBlock &buffer)
+{
+    PageGrid *grid = focusedGrid();
+    const QRect cells = grid ? BlockCommands::target(*grid) : QRect();
+    if (cells.isNull())
+        return false;
+    markTouched();
+    const QString refused = BlockCommands::paste(*grid->pageModel(), *m_undo, cells, buffer);
+    if (!refused.isEmpty())
+        Dialogs::error(this, refused);
+    return true;
+}
+
+void DocumentWindow::onPageChanged()
+{
+    PageGrid *grid = pageGrid(pageOfGrid());
+    if (!grid)
+        return;
+    placeCursorOnFirstFreePin(pageOfGrid(grid));
+    const QWidget *focus = QApplication::focusWidget();
+    if (isInside(focus, this) && !isInside(focus, grid))
+        grid->setFocus();
+}
+
+void DocumentWindow::showCell(int page, int row, int column)
+{
+    PageGrid *grid = pageGrid(page);
+    if (!grid || row < 0 || row >= grid->pageModel()->rowCount())
+        return;
+    m_pc->setCurrentIndex(page);
+    m_movingSelection = true;
+    grid->setCurrentIndex(grid->pageModel()->index(row, column));
+    m_movingSelection = false;
+    // The grid has no scroll bars of its own: its page scrolls.
+    for (QWidget *parent = grid->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+            const QRect cell = grid->visualRect(grid->currentIndex());
+            const QPoint centre = grid->viewport()->mapTo(area->widget(), cell.center());
+            area->ensureVisible(centre.x(), centre.y(), cell.width() / 2, cell.height());
+            break;
+        }
+    }
+    grid->setFocus();
+}
+
+void DocumentWindow::placeCursorOnFirstFreePin(int page)
+{
+    PageGrid *grid = m_pages.at(page).grid;
+    const ConnectorTableModel *model = grid->pageModel();
+    QModelIndex cell;
+    for (int row = 0; row < model->rowCount() && !cell.isValid(); ++row) {
+        if (m_document->pin(page, row).byteNo >= 0)
+            cell = model->index(row, ConnectorTableModel::SignalColumn);
+    }
+    // A page of fixed pins only: the auxiliary text of the first pin is the
+    // one cell there that can be edited.
+    if (!cell.isValid() && model->rowCount() > 0)
+        cell = model->index(0, ConnectorTableModel::AuxTextColumn);
+    m_movingSelection = true;
+    grid->setCurrentIndex(cell);
+    m_movingSelection = false;
+}
+
+QModelIndex DocumentWindow::acceptCursorTarget(PageGrid *grid, const QModelIndex &target)
+{
+    if (m_movingSelection)
+        return target;
+    if (pageOfGrid(grid) < 0)
+        return QModelIndex();
+    const QModelIndex cell = grid->resolveTarget(target);
+    if (cell.isValid())
+        markTouched();
+    return cell;
+}
+
+void DocumentWindow::markTouched()
+{
+    // Where the user has been, the document counts as changed, whether or
+    // not a text changed: the one place that says so.
+    m_document->setModified(true);
+}
+
+void DocumentWindow::commitBaseAddress()
+{
+    markTouched();
+    m_document->SetBaseAddress(m_address->value());
+}
+
+void DocumentWindow::showPopup(PageGrid *grid, const QPoint &position)
+{
+    m_popup->popup(grid->viewport()->mapToGlobal(position));
+}
+
+void DocumentWindow::openCommentBox()
+{
+    m_comments->open(pageOfGrid());
+}
+
+bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_address || watched->parent() == m_address)
+        noteAddressInput(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+void DocumentWindow::noteAddressInput(const QEvent *event)
+{
+    // The box counts as entered only when the user went there: Qt also puts
+    // the focus into it on its own, e.g. in a window that has no pages yet,
+    // and taking it away again must not mark a freshly read document.
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        switch (static_cast<const QFocusEvent *>(event)->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            m_addressEntered = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        m_addressEntered = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void DocumentWindow::reportRefusedText(int page, const QModelIndex &index, const QString &text,
+                                 const QString &problem)
+{
+    const Connector &connector = m_document->connector(page);
+    QString where = QStringLiteral("Разъём %1").arg(connector.name);
+    if (index.isValid()) {
+        where += QStringLiteral(", контакт %1, %2")
+                         .arg(connector.pins.at(index.row()).pinLabel,
+                              index.column() == ConnectorTableModel::SignalColumn
+                                      ? QStringLiteral("сигнал")
+                                      : QStringLiteral("текст"));
+    } else {
+        where += QStringLiteral(", комментарий");
+    }
+    const QString message = QStringLiteral("%1: \"%2\" не принято, оставлен прежний текст.\n%3")
+                                    .arg(where, text, problem);
+    // Shown once the editor has closed: a message box that took the focus
+    // from an open editor would make it commit, and refuse, once more.
+    if (message == m_pendingRefusal)
+        return;
+    m_pendingRefusal = message;
+    QTimer::singleShot(0, this, [this, message] {
+        Dialogs::error(this, message);
+        m_pendingRefusal.clear();
+    });
+}
+
+QUndoStack *DocumentWindow::undoStack() const
+{
+    return m_undo->stack();
+}
+
+void DocumentWindow::commitEditors()
+{
+    for (const Page &page : std::as_const(m_pages))
+        page.grid->commitEditor();
+}
+
+void DocumentWindow::undo()
+{
+    commitEditors();
+    m_undo->stack()->undo();
+}
+
+void DocumentWindow::redo()
+{
+    commitEditors();
+    m_undo->stack()->redo();
+}
+
+int DocumentWindow::runModal(QDialog *dialog)
+{
+    return m_modalRunner ? m_modalRunner(dialog) : dialog->exec();
+}
+
+void DocumentWindow::exportPage()
+{
+    const int page = pageOfGrid();
+    if (page < 0)
+        return;
+    commitEditors();
+    PageCsvCommands::exportPage(this, *m_document, page);
+}
+
+void DocumentWindow::importPage()
+{
+    const int page = pageOfGrid();
+    if (page < 0)
+        return;
+    // The preview compares with what the cells hold, typing included.
+    commitEditors();
+    PageCsvCommands::importPage(this, m_document, *m_undo, page, [this](QDialog *dialog) { return runModal(dialog); });
+}
+
+bool DocumentWindow::closeQuery()
+{
+    // What is still in an in-place editor belongs to the document.
+    for (const Page &page : std::as_const(m_pages))
+        page.grid->commitEditor();
+    if (!m_document->isModified())
+        return true;
+    const QMessageBox::StandardButton answer =
+            Dialogs::instance().ask(this, QStringLiteral(" Сохранить?"),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                    QMessageBox::Warning);
+    switch (answer) {
+    case QMessageBox::Yes:
+        // A cancelled or failed save keeps the window, and the changes, open.
+        return m_saveHandler && m_saveHandler(this);
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DocumentWindow::closeEvent(QCloseEvent *event)
+{
+    if (closeQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void DocumentWindow::syncTitle()
+{
+    if (!m_document->fileName().isEmpty())
+        setWindowTitle(m_document->fileName());
+}
+
+QSize DocumentWindow::sizeHint() const
+{
+    const PageMetrics metrics = PageMetrics::forFont(font());
+    int rows = 10;
+    for (int i = 0; i < m_pages.size(); ++i)
+        rows = qMax(rows, m_pages.at(i).model->rowCount());
+    const int width = metrics.gridLeft() + metrics.px(437) + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    const int height = m_toolbar->sizeHint().height() + m_pc->tabBar()->sizeHint().height()
+            + qMin(rows, 20) * metrics.rowPitch + 16;
+    return QSize(qMax(width, m_toolbar->sizeHint().width()), height);
+}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "doc/connectorpage.h"
+
+#include <QModelIndex>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class CommentBoxes;
+class ConnectorTableModel;
+class DocumentUndo;
+class QDialog;
+class QUndoStack;
+class HexSpinBox;
+class PageGrid;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class SignalTable;
+class TextBlock;
+
+// The window of one signal table document: a toolbar with the board name
+// and the base address, and one page per connector (at most eight) with the
+// pin grid, a comment box laid over the grid when a comment is edited and,
+// for Paint connectors, the wiring sketch beside the pins. The documents
+// room puts it into a QMdiSubWindow; the window title is the document's file
+// path, or the name it was created with while it has none.
+// Closing the window asks " Сохранить?" for a modified document and frees
+// the document.
+class DocumentWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxPages = 8;
+
+    explicit DocumentWindow(const QString &title = QString(), QWidget *parent = nullptr);
+    ~DocumentWindow() override;
+
+    // Wide enough for a whole page grid with its sketch column.
+    QSize sizeHint() const override;
+
+    SignalTable *document() const { return m_document; }
+    QString fileName() const;
+    QString boardName() const;
+
+    // Edit mode (false) or select mode (true).
+    bool selectMode() const { return m_selectMode; }
+    // Switches this document between edit and select mode.
+    void toggleMode();
+
+    // (Re)creates the pages from the document's connectors. Runs by itself
+    // whenever the document's structure changes. A document with more than
+    // eight connectors shows the first eight; the others stay in the
+    // document and in its file.
+    void buildPages();
+    // With no grid: the index of the active page, -1 if none. With a grid:
+    // the index of its page, or -1.
+    int pageOfGrid(QTableView *grid = nullptr) const;
+    QTableView *grid(int page) const;
+    int pageCount() const { return m_pages.size(); }
+    PageGrid *pageGrid(int page) const;
+    ConnectorTableModel *pageModel(int page) const;
+    QLineEdit *commentBox(int page) const;
+    // Brings a cell into view: its page becomes the active one, the cursor
+    // goes to (row, column) of its grid, which takes the focus. Used by the
+    // lists that point into documents (project check, find).
+    void showCell(int page, int row, int column);
+
+    // For the block copy: the page grid that has the keyboard focus (also
+    // while its in-place editor has it), else nullptr; and the in-place
+    // editor of the active page's grid while one is open, else nullptr.
+    PageGrid *focusedGrid() const;
+    QLineEdit *inPlaceEditor() const;
+
+    // Table copy in edit mode, on the in-place editor of the active page.
+    // copyText: the editor's selected text, empty without an editor or a
+    // selection; with cut the selection is removed from the editor.
+    QString copyText(bool cut);
+    // Replaces the editor's selection with text, or inserts text at its
+    // caret. An editor that closed because the focus went elsewhere (to the
+    // text buffer, say) is opened on the current cell again first. Either
+    // way the change reaches the cell as typing does.
+    void pasteText(const QString &text);
+
+    // Table copy in select mode, on the focused page grid only; both do
+    // nothing and return false when the focus is elsewhere.
+    // copyBlock: the selected cells, without the pin label column, become
+    // buffer; with cut the copied cells of pins that are not fixed are
+    // emptied.
+    bool copyBlock(TextBlock &buffer, bool cut);
+    // Writes buffer, at its own size, from the selection's top-left corner
+    // and marks the document modified. Rows of fixed pins keep their texts;
+    // what falls off the page is left out; texts the file cannot hold are
+    // left out and reported in one message.
+    bool pasteBlock(const TextBlock &buffer);
+
+    // A line in the window's toolbar about its file ("Только для чтения:
+    // ..."); an empty text hides it.
+    void setFileNotice(const QString &text);
+    QString fileNotice() const;
+
+    QAction *changeModeAction() const { return m_changeModeAction; }
+    QAction *commentAction() const { return m_commentAction; }
+    QAction *exportCsvAction() const { return m_exportCsvAction; }
+    QAction *importCsvAction() const { return m_importCsvAction; }
+
+    // The document's undo history: every change of its texts and base
+    // address. A block paste, a block cut and a CSV import are one step each.
+    QUndoStack *undoStack() const;
+    // undo and redo close an open cell editor first: what was typed in it
+    // is already in the cell, so Ctrl+Z in an editor takes back the typing
+    // as one document step instead of the editor's own undo.
+    void undo();
+    void redo();
+
+    // How the window's own dialogs (the CSV import preview) are run;
+    // QDialog::exec when none is set. Tests answer them through this.
+    using ModalRunner = std::function<int(QDialog *)>;
+    void setModalRunner(ModalRunner runner) { m_modalRunner = std::move(runner); }
+
+    // Saves the document the way "Сохранить" does; returns true when it was
+    // written. The documents room sets it; the close check uses it, and
+    // without one a Yes saves nothing and keeps the window.
+    using SaveHandler = std::function<bool(DocumentWindow *)>;
+    void setSaveHandler(SaveHandler handler) { m_saveHandler = std::move(handler); }
+
+    // The close check: true when the window may close. A modified document
+    // asks " Сохранить?"; Yes closes only when the save succeeded.
+    bool closeQuery();
+
+    // Sets the title from the document's file name (kept when it has none).
+    void syncTitle();
+
+    // The page grids' cell rule: where the cursor goes when the user (or
+    // code) asks for target; an invalid index when it stays. Every accepted
+    // cell marks the document modified, except while the window itself
+    // moves the cursor.
+    QModelIndex acceptCursorTarget(PageGrid *grid, const QModelIndex &target);
+
+public slots:
+    // Puts the cursor of the active page on its first non-fixed pin.
+    void onPageChanged();
+    // Leaving the base address box.
+    void commitBaseAddress();
+    // "Добавить комментарии": lays the comment box over the current row.
+    void openCommentBox();
+    // "Экспорт страницы в CSV...": the active page as a spreadsheet file
+    // (";" separated, code page 1251).
+    void exportPage();
+    // "Импорт страницы из CSV...": reads a spreadsheet file, shows what it
+    // would change and, when accepted, changes it as one undo step.
+    void importPage();
+
+signals:
+    void modeChanged(bool selectMode);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using Page = ConnectorPage;
+
+    void buildToolbar();
+    Page buildPage(int index);
+    void clearPages();
+    void placeCursorOnFirstFreePin(int page);
+    void showPopup(PageGrid *grid, const QPoint &position);
+    void reportRefusedText(int page, const QModelIndex &index, const QString &text, const QString &problem);
+    void noteAddressInput(const QEvent *event);
+    // The one place that marks the document changed for where the user has
+    // been (a cell the cursor lands on, the address box, a comment box, a
+    // block paste), whether or not a text changed.
+    void markTouched();
+    void commitEditors();
+    int runModal(QDialog *dialog);
+
+    SignalTable *m_document;
+    QToolBar *m_toolbar = nullptr;
+    QLineEdit *m_boardBox = nullptr;
+    HexSpinBox *m_address = nullptr;
+    QLabel *m_fileNotice = nullptr;
+    QAction *m_fileNoticeAction = nullptr;
+    QTabWidget *m_pc = nullptr;
+    QMenu *m_popup = nullptr;
+    QAction *m_changeModeAction = nullptr;
+    QAction *m_commentAction = nullptr;
+    QAction *m_exportCsvAction = nullptr;
+    QAction *m_importCsvAction = nullptr;
+    DocumentUndo *m_undo = nullptr;
+    CommentBoxes *m_comments = nullptr;
+    ModalRunner m_modalRunner;
+    QVector<Page> m_pages;
+    bool m_selectMode = false;
+    bool m_movingSelection = false;
+    bool m_building = false;
+    bool m_addressEntered = false;
+    QString m_pendingRefusal;
+    SaveHandler m_saveHandler;
+};

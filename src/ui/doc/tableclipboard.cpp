@@ -1,0 +1,58 @@
+#include "tableclipboard.h"
+
+#include "doc/clipboardblock.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+
+TableClipboard::TableClipboard(DocumentManager &documents, QComboBox *textBuffer, QObject *parent)
+    : QObject(parent),
+      m_documents(documents),
+      m_textBuffer(textBuffer)
+{
+}
+
+void TableClipboard::copyOrCut(bool cut)
+{
+    DocumentWindow *document = m_documents.activeDocument();
+    if (!document)
+        return;
+    if (document->selectMode()) {
+        // The clipboard copy lets a block go on into a spreadsheet; paste
+        // itself still takes the block buffer.
+        if (document->copyBlock(m_blockBuffer, cut))
+            QGuiApplication::clipboard()->setText(m_blockBuffer.toTabSeparated());
+        return;
+    }
+    const QString text = document->copyText(cut);
+    if (text.isEmpty())
+        return;
+    m_textBuffer->addItem(text);
+    m_textBuffer->setCurrentIndex(m_textBuffer->count() - 1);
+}
+
+void TableClipboard::paste()
+{
+    DocumentWindow *document = m_documents.activeDocument();
+    if (!document)
+        return;
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    if (document->selectMode()) {
+        // Cells copied in a spreadsheet come as tab-separated text; what
+        // our own block copy put there is pasted from the block buffer.
+        TextBlock block;
+        if (ClipboardBlock::blockFromClipboard(clipboard, m_blockBuffer, &block))
+            document->pasteBlock(block);
+        else
+            document->pasteBlock(m_blockBuffer);
+        return;
+    }
+    QString text = m_textBuffer->currentText();
+    if (text.isEmpty())
+        text = ClipboardBlock::withoutTrailingBreak(clipboard);
+    if (!text.isEmpty())
+        document->pasteText(text);
+}

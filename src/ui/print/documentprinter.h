@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+struct BoardSnapshot;
+class QPrinter;
+class QWidget;
+class SignalTable;
+
+// "Печать" and "Предв. просмотр" of the active document: its connector
+// pages as the window shows them, through the system's print dialog or
+// Qt's print preview. Both draw through printTo().
+class DocumentPrinter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The document to print, or nullptr when no document is active.
+    using ActiveDocument = std::function<const SignalTable *()>;
+    // Sets up the printer with the user; false when cancelled.
+    using PrinterChoice = std::function<bool(QPrinter *printer)>;
+
+    DocumentPrinter(QWidget *window, ActiveDocument activeDocument, QObject *parent = nullptr);
+
+    void print();
+    void preview();
+
+    // The print dialog by default; tests put a printer of their own here.
+    void setPrinterChoice(PrinterChoice choice) { m_choosePrinter = std::move(choice); }
+
+    // Draws the document's pages on the printer.
+    static void printTo(const SignalTable &document, QPrinter *printer);
+    static void printTo(const BoardSnapshot &board, QPrinter *printer);
+
+private:
+    QWidget *m_window;
+    ActiveDocument m_activeDocument;
+    PrinterChoice m_choosePrinter;
+};

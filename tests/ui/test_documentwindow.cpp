@@ -1,0 +1,621 @@
+#include "board/boardlibrary.h"
+#include "doc/connectortablemodel.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
+#include "doc/pagegrid.h"
+#include "doc/signaltable.h"
+#include "doc/sketchcolumn.h"
+#include "scripteddialogs.h"
+#include "settings/appsettings.h"
+#include "testfolder.h"
+#include "text/linefile.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+namespace {
+
+// X1: fixed pins on rows 3 and 4. X2: fixed pins on rows 0, 1 and the last
+// row. X3: a Paint connector whose sketch joins rows 0 to 2.
+const QStringList kLibrary = {
+    "3",
+    "B3", "16;0", "8;0", "3",
+    "7 X1", "input", "0~0;0~1;0~2;555~0;556~0;0~3;0~4;",
+    "5 X2", "output", "557~0;559~0;0~0;0~1;560~0;",
+    "6 X3", "input Paint", "0~5;0~6;0~7;1~0;1~1;1~2;",
+    "K1~1~0;K2~2~0;K3~3~12;A~0~0;B~1~0;C~3~7;",
+    "FIXED", "0;0", "0;0", "1",
+    "2 XF", "input", "556~0;555~0;",
+    "ONE", "1;0", "0;0", "1",
+    "1 Y", "input", "0~0;",
+};
+
+} // namespace
+
+class TestDocumentWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pagesAndCaptions();
+    void moreThanEightConnectorsShowsEight();
+    void cursorStartsOnFirstFreePin();
+    void cursorObeysCellRule_data();
+    void cursorObeysCellRule();
+    void typingEditsInPlaceAndRefusesAt();
+    void atIsRefusedAsItIsTyped();
+    void leftAndRightLeaveTheEditorAtItsEnds_data();
+    void leftAndRightLeaveTheEditorAtItsEnds();
+    void rightClickShowsTheDocumentMenu_data();
+    void rightClickShowsTheDocumentMenu();
+    void toggleModeKeepsDocumentsApart();
+    void commentBox();
+    void closeQuestion_data();
+    void closeQuestion();
+    void closingSubWindowAsksOnce();
+    void baseAddressBox();
+    void sketchMatchesGridRows();
+    void rebuildingPages();
+
+private:
+    DocumentWindow *open(const QString &boardName, bool activate = true);
+    static QModelIndex cell(DocumentWindow *window, int page, int row, int column);
+
+    BoardLibrary m_library;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    QList<QPointer<DocumentWindow>> m_windows;
+    TestFolder m_dir;
+};
+
+void TestDocumentWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(BoardLibrary::parse(kLibrary, "test.pl", &m_library, &error), qPrintable(error));
+    QVERIFY(m_dir.isValid());
+}
+
+void TestDocumentWindow::init()
+{
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+}
+
+void TestDocumentWindow::cleanup()
+{
+    for (const QPointer<DocumentWindow> &window : std::as_const(m_windows))
+        delete window.data();
+    m_windows.clear();
+    m_dialogs.reset();
+}
+
+DocumentWindow *TestDocumentWindow::open(const QString &boardName, bool activate)
+{
+    auto *window = new DocumentWindow;
+    m_windows << window;
+    window->document()->BuildFromBoard(m_library.FindBoard(boardName));
+    window->document()->setModified(false);
+    window->show();
+    if (activate) {
+        QApplication::setActiveWindow(window);
+        if (!QTest::qWaitForWindowActive(window))
+            qWarning("window not active");
+    }
+    return window;
+}
+
+QModelIndex TestDocumentWindow::cell(DocumentWindow *window, int page, int row, int column)
+{
+    return window->pageModel(page)->index(row, column);
+}
+
+void TestDocumentWindow::pagesAndCaptions()
+{
+    DocumentWindow *window = open("B3", false);
+    auto *pc = window->findChild<QTabWidget *>("pc");
+    QVERIFY(pc);
+    QCOMPARE(pc->count(), 3);
+    QCOMPARE(pc->tabText(0), QString("X1 input "));
+    QCOMPARE(pc->tabText(1), QString("X2 output "));
+    QCOMPARE(pc->tabText(2), QString("X3 input "));
+    QCOMPARE(window->findChild<QLineEdit *>("Edit")->text(), QString("B3"));
+    for (int page = 0; page < 3; ++page) {
+        QCOMPARE(window->grid(page)->objectName(), QString("strgr%1").arg(page));
+        QCOMPARE(window->grid(page)->model()->rowCount(), window->document()->connector(page).pinCount());
+        QCOMPARE(window->pageOfGrid(window->grid(page)), page);
+        QVERIFY(!window->commentBox(page)->isVisible());
+        // Only the Paint connector has a sketch column.
+        QCOMPARE(pc->widget(page)->findChild<SketchColumn *>() != nullptr, page == 2);
+    }
+    QCOMPARE(window->pageOfGrid(), 0);
+    QVERIFY(window->grid(0)->columnWidth(0) >= 30);
+    QVERIFY(window->grid(0)->columnWidth(1) >= 300);
+    QVERIFY(window->grid(0)->columnWidth(2) >= 100);
+}
+
+void TestDocumentWindow::moreThanEightConnectorsShowsEight()
+{
+    // The board library allows eight connectors; a document can still be
+    // given more, and keeps them.
+    DocumentWindow *window = open("ONE", false);
+    SignalTable nine;
+    nine.setHeader("NINE", 9, 0, 0, 0, 0);
+    nine.setConnectors(QVector<Connector>(9, m_library.FindBoard("ONE")->connectors.first()));
+    window->document()->adoptContent(nine);
+    QCOMPARE(window->pageCount(), 8);
+    QCOMPARE(window->findChild<QTabWidget *>("pc")->count(), 8);
+    QCOMPARE(window->document()->connectorCount(), 9);
+}
+
+void TestDocumentWindow::cursorStartsOnFirstFreePin()
+{
+    DocumentWindow *window = open("B3");
+    QCOMPARE(window->grid(0)->currentIndex(), cell(window, 0, 0, 1));
+    window->findChild<QTabWidget *>("pc")->setCurrentIndex(1);
+    QCOMPARE(window->grid(1)->currentIndex(), cell(window, 1, 2, 1));
+    // The window's own moves do not count as edits.
+    QVERIFY(!window->document()->isModified());
+
+    // No free pin at all: the auxiliary text of the first pin.
+    DocumentWindow *fixedOnly = open("FIXED");
+    QCOMPARE(fixedOnly->grid(0)->currentIndex(), cell(fixedOnly, 0, 0, 2));
+}
+
+void TestDocumentWindow::cursorObeysCellRule_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QPoint>("start"); // x column, y row
+    QTest::addColumn<int>("key");      // 0: a click on target
+    QTest::addColumn<QPoint>("target");
+    QTest::addColumn<QPoint>("expected");
+
+    const QPoint none;
+    QTest::newRow("down across fixed rows 3 and 4") << 0 << QPoint(1, 2) << int(Qt::Key_Down) << none << QPoint(1, 5);
+    QTest::newRow("up across fixed rows 4 and 3") << 0 << QPoint(1, 5) << int(Qt::Key_Up) << none << QPoint(1, 2);
+    QTest::newRow("down onto a fixed last row stays") << 1 << QPoint(1, 3) << int(Qt::Key_Down) << none << QPoint(1, 3);
+    QTest::newRow("up onto fixed rows down to row 0 stays") << 1 << QPoint(1, 2) << int(Qt::Key_Up) << none << QPoint(1, 2);
+    QTest::newRow("left onto a fixed label stays in column 2") << 0 << QPoint(2, 3) << int(Qt::Key_Left) << none << QPoint(2, 3);
+    QTest::newRow("left from signal onto pin label stays") << 0 << QPoint(1, 1) << int(Qt::Key_Left) << none << QPoint(1, 1);
+    QTest::newRow("home goes to the signal") << 0 << QPoint(2, 1) << int(Qt::Key_Home) << none << QPoint(1, 1);
+    QTest::newRow("tab to the next row's signal") << 0 << QPoint(2, 0) << int(Qt::Key_Tab) << none << QPoint(1, 1);
+    QTest::newRow("tab skips fixed labels") << 0 << QPoint(2, 2) << int(Qt::Key_Tab) << none << QPoint(1, 5);
+    QTest::newRow("backtab to the previous row's text") << 0 << QPoint(1, 1) << int(Qt::Key_Backtab) << none << QPoint(2, 0);
+    QTest::newRow("page down stops above a fixed last row") << 1 << QPoint(1, 2) << int(Qt::Key_PageDown) << none << QPoint(1, 2);
+    QTest::newRow("click on a pin label") << 0 << QPoint(2, 5) << 0 << QPoint(0, 1) << QPoint(1, 5);
+    QTest::newRow("click on a fixed label from above") << 0 << QPoint(1, 1) << 0 << QPoint(1, 3) << QPoint(1, 5);
+    QTest::newRow("click on a fixed label's text") << 0 << QPoint(1, 1) << 0 << QPoint(2, 4) << QPoint(2, 4);
+}
+
+void TestDocumentWindow::cursorObeysCellRule()
+{
+    QFETCH(int, page);
+    QFETCH(QPoint, start);
+    QFETCH(int, key);
+    QFETCH(QPoint, target);
+    QFETCH(QPoint, expected);
+
+    DocumentWindow *window = open("B3");
+    window->findChild<QTabWidget *>("pc")->setCurrentIndex(page);
+    PageGrid *grid = window->pageGrid(page);
+    grid->setCurrentIndex(cell(window, page, start.y(), start.x()));
+    QCOMPARE(grid->currentIndex(), cell(window, page, start.y(), start.x()));
+    window->document()->setModified(false);
+
+    if (key)
+        QTest::keyClick(grid, Qt::Key(key));
+    else
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(cell(window, page, target.y(), target.x())).center());
+
+    const QModelIndex landed = cell(window, page, expected.y(), expected.x());
+    QCOMPARE(grid->currentIndex(), landed);
+    // The highlight follows the cursor, never the refused cell.
+    QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{ landed });
+}
+
+void TestDocumentWindow::typingEditsInPlaceAndRefusesAt()
+{
+    DocumentWindow *window = open("B3");
+    PageGrid *grid = window->pageGrid(0);
+    QLineEdit *editor = window->inPlaceEditor();
+    QVERIFY(editor);
+    QCOMPARE(QApplication::focusWidget(), editor);
+
+    // What is typed reaches the document at once.
+    QTest::keyClicks(editor, "KN1");
+    QCOMPARE(window->document()->pin(0, 0).signal, QString("KN1"));
+    QVERIFY(window->document()->isModified());
+
+    // Down in the editor moves on; the editor opens on the next cell.
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCOMPARE(grid->currentIndex(), cell(window, 0, 1, 1));
+    QTRY_VERIFY(window->inPlaceEditor() && window->inPlaceEditor() != editor);
+
+    editor = window->inPlaceEditor();
+    QTest::keyClicks(editor, "OLD");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // Enter commits and closes; the editor opens again at once.
+    QTRY_VERIFY(window->inPlaceEditor() && window->inPlaceEditor() != editor);
+    QCOMPARE(window->document()->pin(0, 1).signal, QString("OLD"));
+    editor = window->inPlaceEditor();
+    // A text that bypasses the editor's own check is still refused when
+    // the edit is committed.
+    editor->setText("a@b");
+    grid->commitEditor();
+    QTRY_COMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY(m_dialogs->messages.first().contains("a@b"));
+    QVERIFY(m_dialogs->messages.first().contains("X1"));
+    QCOMPARE(window->document()->pin(0, 1).signal, QString("OLD"));
+    QCOMPARE(grid->currentIndex(), cell(window, 0, 1, 1));
+}
+
+void TestDocumentWindow::atIsRefusedAsItIsTyped()
+{
+    // In a main window, so that the reason has a status bar to go to.
+    QMainWindow frame;
+    auto *window = new DocumentWindow;
+    window->document()->BuildFromBoard(m_library.FindBoard("B3"));
+    frame.setCentralWidget(window);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    window->pageGrid(0)->setFocus();
+    QTRY_VERIFY(window->inPlaceEditor());
+    QLineEdit *editor = window->inPlaceEditor();
+
+    QTest::keyClicks(editor, "a@b");
+    QCOMPARE(editor->text(), QString("ab"));
+    QCOMPARE(window->document()->pin(0, 0).signal, QString("ab"));
+    QVERIFY2(frame.statusBar()->currentMessage().contains("\"@\""), qPrintable(frame.statusBar()->currentMessage()));
+    // A paste with "@" is refused whole; what was typed stays.
+    window->pasteText("x@y");
+    QCOMPARE(editor->text(), QString("ab"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(window->document()->pin(0, 0).signal, QString("ab"));
+    QTRY_VERIFY(window->inPlaceEditor());
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestDocumentWindow::leftAndRightLeaveTheEditorAtItsEnds_data()
+{
+    QTest::addColumn<QPoint>("start"); // x column, y row on page X1 (rows 3 and 4 fixed)
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QPoint>("expected");
+    QTest::addColumn<int>("expectedCaret"); // -1: at the end of the text
+
+    QTest::newRow("right at the end of a signal") << QPoint(1, 0) << 3 << int(Qt::Key_Right) << QPoint(2, 0) << 0;
+    QTest::newRow("right inside a signal") << QPoint(1, 0) << 1 << int(Qt::Key_Right) << QPoint(1, 0) << 2;
+    QTest::newRow("left at the start of a text") << QPoint(2, 1) << 0 << int(Qt::Key_Left) << QPoint(1, 1) << -1;
+    QTest::newRow("left inside a text") << QPoint(2, 1) << 2 << int(Qt::Key_Left) << QPoint(2, 1) << 1;
+    QTest::newRow("left at the start of a signal stays") << QPoint(1, 1) << 0 << int(Qt::Key_Left) << QPoint(1, 1) << 0;
+    QTest::newRow("right at the end of the last column stays") << QPoint(2, 2) << 3 << int(Qt::Key_Right) << QPoint(2, 2) << 3;
+    QTest::newRow("left from a fixed pin's text stays") << QPoint(2, 3) << 0 << int(Qt::Key_Left) << QPoint(2, 3) << 0;
+}
+
+void TestDocumentWindow::leftAndRightLeaveTheEditorAtItsEnds()
+{
+    QFETCH(QPoint, start);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QFETCH(QPoint, expected);
+    QFETCH(int, expectedCaret);
+
+    DocumentWindow *window = open("B3");
+    PageGrid *grid = window->pageGrid(0);
+    grid->setCurrentIndex(cell(window, 0, start.y(), start.x()));
+    QTRY_VERIFY(window->inPlaceEditor());
+    QLineEdit *editor = window->inPlaceEditor();
+    editor->setText("abc");
+    editor->setCursorPosition(caret);
+
+    QTest::keyClick(editor, Qt::Key(key));
+    QCOMPARE(grid->currentIndex(), cell(window, 0, expected.y(), expected.x()));
+    QTRY_VERIFY(window->inPlaceEditor());
+    editor = window->inPlaceEditor();
+    QCOMPARE(editor->cursorPosition(), expectedCaret < 0 ? editor->text().size() : expectedCaret);
+    // What was typed before leaving is in its cell.
+    QCOMPARE(window->pageModel(0)->data(cell(window, 0, start.y(), start.x()), Qt::EditRole).toString(),
+             QString("abc"));
+}
+
+void TestDocumentWindow::rightClickShowsTheDocumentMenu_data()
+{
+    QTest::addColumn<bool>("selectMode");
+    QTest::addColumn<int>("column");
+    for (const bool selectMode : { false, true }) {
+        const char *mode = selectMode ? "select mode" : "edit mode";
+        QTest::addRow("%s, pin label", mode) << selectMode << 0;
+        QTest::addRow("%s, signal", mode) << selectMode << 1;
+        QTest::addRow("%s, text", mode) << selectMode << 2;
+    }
+}
+
+void TestDocumentWindow::rightClickShowsTheDocumentMenu()
+{
+    QFETCH(bool, selectMode);
+    QFETCH(int, column);
+
+    DocumentWindow *window = open("B3");
+    if (selectMode)
+        window->toggleMode();
+    PageGrid *grid = window->pageGrid(0);
+    grid->setFocus();
+    const QPoint at = grid->visualRect(cell(window, 0, 1, column)).center();
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
+    // The context menu goes to whatever is under the mouse: in edit mode
+    // that is the cell editor opened by the press.
+    QWidget *target = grid->viewport()->childAt(at);
+    if (!target)
+        target = grid->viewport();
+    const QPoint local = target->mapFrom(grid->viewport(), at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+    QApplication::sendEvent(target, &event);
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+
+    auto *popup = window->findChild<QMenu *>("PopupMenu1");
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), popup);
+    popup->close();
+}
+
+void TestDocumentWindow::toggleModeKeepsDocumentsApart()
+{
+    DocumentWindow *first = open("B3");
+    DocumentWindow *second = open("B3");
+    second->changeModeAction()->trigger(); // its own popup item
+    QVERIFY(second->selectMode());
+
+    for (DocumentWindow *window : { first, second })
+        window->toggleMode();
+    QVERIFY(first->selectMode());
+    QVERIFY(!second->selectMode());
+    QCOMPARE(first->grid(2)->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(first->grid(0)->selectionMode(), QAbstractItemView::ContiguousSelection);
+    QVERIFY(second->grid(1)->editTriggers() & QAbstractItemView::AnyKeyPressed);
+    QCOMPARE(second->grid(0)->selectionMode(), QAbstractItemView::SingleSelection);
+
+    // Select mode: a rectangle can be selected, nothing is edited.
+    PageGrid *grid = first->pageGrid(0);
+    grid->setFocus();
+    QVERIFY(!first->inPlaceEditor());
+    QTest::keyClick(grid, Qt::Key_X);
+    QCOMPARE(first->document()->pin(0, 0).signal, QString());
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(grid->selectionRect(), QRect(QPoint(1, 0), QPoint(2, 1)));
+    QCOMPARE(first->focusedGrid(), grid);
+}
+
+void TestDocumentWindow::commentBox()
+{
+    DocumentWindow *window = open("B3");
+    PageGrid *grid = window->pageGrid(0);
+    QLineEdit *box = window->commentBox(0);
+    grid->setCurrentIndex(cell(window, 0, 1, 1));
+    window->document()->setModified(false);
+
+    window->commentAction()->trigger();
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->y(), grid->y() + grid->frameWidth() + grid->rowPitch() + 1);
+    QCOMPARE(box->text(), QString()); // the pin's comment, not the connector name
+    QVERIFY(window->document()->isModified());
+    box->insert("кнопка @1");
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(window->document()->pin(0, 1).comment, QString("кнопка @1"));
+    QVERIFY(!box->isVisible());
+
+    // Reopened, it shows the stored comment.
+    window->commentAction()->trigger();
+    QCOMPARE(box->text(), QString("кнопка @1"));
+    grid->setFocus(); // leaving also stores and hides
+    QVERIFY(!box->isVisible());
+
+    // On a fixed pin's row the command only marks the document modified.
+    grid->setCurrentIndex(cell(window, 0, 3, 2));
+    window->document()->setModified(false);
+    window->commentAction()->trigger();
+    QVERIFY(!box->isVisible());
+    QVERIFY(window->document()->isModified());
+}
+
+void TestDocumentWindow::closeQuestion_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("named");        // has a file name of its own
+    QTest::addColumn<QString>("chosenFile"); // answer of the save dialog; "" cancels
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("unmodified closes unasked") << false << QMessageBox::Yes << true << "" << true << false;
+    QTest::newRow("no closes unsaved") << true << QMessageBox::No << true << "" << true << false;
+    QTest::newRow("cancel stays open") << true << QMessageBox::Cancel << true << "" << false << false;
+    QTest::newRow("yes saves to its file") << true << QMessageBox::Yes << true << "" << true << true;
+    QTest::newRow("yes, unnamed, saves as chosen") << true << QMessageBox::Yes << false << "chosen.st" << true << true;
+    QTest::newRow("yes, unnamed, dialog cancelled stays open") << true << QMessageBox::Yes << false << "" << false << false;
+}
+
+void TestDocumentWindow::closeQuestion()
+{
+    QFETCH(bool, modified);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, named);
+    QFETCH(QString, chosenFile);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+
+    const QString ownPath = m_dir.path("own.st");
+    const QString chosenPath = chosenFile.isEmpty() ? QString() : m_dir.path(chosenFile);
+    QFile::remove(ownPath);
+    QFile::remove(m_dir.path("chosen.st"));
+
+    // The document's Save is the documents room's one.
+    QWidget host;
+    auto *area = new QMdiArea(&host);
+    const AppSettings settings;
+    DocumentManager documents(area, settings, &host);
+    QPointer<DocumentWindow> window = documents.addDocumentWindow("ONE");
+    window->document()->BuildFromBoard(m_library.FindBoard("ONE"));
+    if (named)
+        window->document()->setFileName(ownPath);
+    window->document()->setSignal(0, 0, "KN1");
+    window->document()->setModified(modified);
+    m_dialogs->answers << answer;
+    m_dialogs->fileNames << chosenPath;
+
+    QCOMPARE(documents.subWindowOf(window)->close(), closed);
+    QCOMPARE(m_dialogs->questions, modified ? QStringList{ " Сохранить?" } : QStringList());
+    QCOMPARE(m_dialogs->fileDialogTitles.size(), !named && answer == QMessageBox::Yes ? 1 : 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(window.isNull(), closed);
+    if (!closed)
+        QVERIFY(window->document()->isModified());
+
+    const QString target = named ? ownPath : chosenPath;
+    QCOMPARE(!target.isEmpty() && QFile::exists(target), written);
+    if (written) {
+        QStringList lines;
+        QString error;
+        QVERIFY(LineFile::readLines(target, &lines, &error));
+        QCOMPARE(lines.value(7), QString("KN1@@"));
+    }
+}
+
+void TestDocumentWindow::closingSubWindowAsksOnce()
+{
+    QMdiArea area;
+    QPointer<DocumentWindow> window = open("ONE", false);
+    window->document()->setModified(true);
+    int handlerCalls = 0;
+    window->setSaveHandler([&handlerCalls](DocumentWindow *) {
+        ++handlerCalls;
+        return false; // a save that did not happen
+    });
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(window);
+    area.show();
+    sub->show();
+
+    m_dialogs->answers << QMessageBox::Cancel << QMessageBox::Yes << QMessageBox::No;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QVERIFY(!sub->close());
+        QCOMPARE(m_dialogs->questions.size(), attempt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window && sub);
+    }
+    QCOMPARE(handlerCalls, 1);
+
+    QVERIFY(sub->close());
+    QCOMPARE(m_dialogs->questions.size(), 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+    QVERIFY(sub.isNull());
+}
+
+void TestDocumentWindow::baseAddressBox()
+{
+    DocumentWindow *window = open("B3");
+    window->document()->SetBaseAddress(0x3A0);
+    window->document()->setModified(false);
+    auto *box = window->findChild<QSpinBox *>("RxSpinEdit1");
+    QCOMPARE(box->text(), QString("3A0"));
+
+    // Leaving marks the document modified even when nothing changed.
+    QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), box);
+    window->pageGrid(0)->setFocus();
+    QVERIFY(window->document()->isModified());
+    QCOMPARE(window->document()->baseAddress(), 0x3A0);
+
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, "1f0");
+    window->pageGrid(0)->setFocus();
+    QCOMPARE(window->document()->baseAddress(), 0x1F0);
+    QCOMPARE(box->text(), QString("1F0"));
+}
+
+void TestDocumentWindow::sketchMatchesGridRows()
+{
+    DocumentWindow *window = open("B3");
+    window->findChild<QTabWidget *>("pc")->setCurrentIndex(2);
+    PageGrid *grid = window->pageGrid(2);
+    auto *sketch = window->findChild<QTabWidget *>("pc")->widget(2)->findChild<SketchColumn *>();
+    QVERIFY(sketch);
+    const int pitch = grid->rowPitch();
+    QCOMPARE(sketch->rowPitch(), pitch);
+    QCOMPARE(sketch->y(), grid->y() + grid->frameWidth());
+    QCOMPARE(sketch->height(), 6 * pitch);
+    for (int row = 0; row < 6; ++row)
+        QCOMPARE(grid->rowViewportPosition(row), row * pitch);
+    QCOMPARE(grid->viewport()->height(), 6 * pitch);
+
+    // Shape 1 on row 0 goes down to its bottom edge and row 1 carries the
+    // stroke on, so the line is unbroken across the row boundary.
+    const QImage image = sketch->grab().toImage();
+    const int width = sketch->columnWidth();
+    const int x = qRound(image.devicePixelRatio() * (width - width / 3));
+    auto darkAt = [&image](int px, int py) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (qGray(image.pixel(px + dx, py)) < 128)
+                return true;
+        }
+        return false;
+    };
+    const double dpr = image.devicePixelRatio();
+    QVERIFY(darkAt(x, int(dpr * (pitch - 2))));
+    QVERIFY(darkAt(x, int(dpr * (pitch + 2))));
+    QVERIFY(!darkAt(x, int(dpr * (pitch * 3 + pitch / 2)))); // row 3 draws nothing there
+}
+
+void TestDocumentWindow::rebuildingPages()
+{
+    // A window is shown before its file is read; until then the address box
+    // is all it has to take the focus. Reading must leave it unmodified.
+    auto *window = new DocumentWindow;
+    m_windows << window;
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    SignalTable read;
+    read.BuildFromBoard(m_library.FindBoard("B3"));
+    read.setSignal(0, 0, "KN1");
+    read.setModified(false);
+    window->document()->adoptContent(read);
+    QCOMPARE(window->pageCount(), 3);
+    QVERIFY(!window->document()->isModified());
+    QCOMPARE(window->focusedGrid(), window->pageGrid(0));
+
+    // Another board while a cell is being edited: the old pages go, with
+    // their editor, and nothing is written into the new structure.
+    window->pageGrid(0)->setCurrentIndex(cell(window, 0, 0, 2));
+    QTRY_VERIFY(window->inPlaceEditor());
+    QTest::keyClicks(window->inPlaceEditor(), "X");
+    window->document()->BuildFromBoard(m_library.FindBoard("FIXED"));
+    QCoreApplication::processEvents();
+    QCOMPARE(window->pageCount(), 1);
+    QCOMPARE(window->document()->pin(0, 0).signal, QString("+24V"));
+    QCOMPARE(window->document()->pin(0, 0).auxText, QString());
+    QCOMPARE(window->findChild<QLineEdit *>("Edit")->text(), QString("FIXED"));
+}
+
+QTEST_MAIN(TestDocumentWindow)
+#include "test_documentwindow.moc"

@@ -1,0 +1,272 @@
+#include "board/boardlibrary.h"
+#include "btb/btbexportcommand.h"
+#include "check/projectcheck.h"
+#include "cliboardlibrary.h"
+#include "clidocumentsource.h"
+#include "common/windowprompt.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
+#include "doc/signaltable.h"
+#include "doc/windowdocumentsource.h"
+#include "main/mainform.h"
+#include "project/project.h"
+#include "project/projectcontroller.h"
+#include "scripteddialogs.h"
+#include "settings/appsettings.h"
+#include "testboards.h"
+#include "testfolder.h"
+#include "text/linefile.h"
+#include "word/wordexportcommand.h"
+#include "word/wordexportcontroller.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// What a project row may point at besides a good signal table file.
+enum class BadFile {
+    Garbage,        // a .st file that is not a signal table
+    UnknownBoard,   // a board name the library does not know
+    PinCountTooBig, // more pins on a connector than the file's board has
+    Missing,        // no such file
+    NotSt,          // a good table whose name has no ".st"
+};
+
+// The first three end every command at the file; the last two are the
+// projects' own business (skipped, refused or reported by each command).
+bool stopsTheCommand(BadFile kind)
+{
+    return kind == BadFile::Garbage || kind == BadFile::UnknownBoard || kind == BadFile::PinCountTooBig;
+}
+
+enum class Side { Window, CommandLine };
+
+class RecordingPrompt : public UserPrompt
+{
+public:
+    QStringList messages;
+    bool askYesNo(const QString &) override { return false; }
+    void showMessage(const QString &message) override { messages << message; }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(BadFile)
+Q_DECLARE_METATYPE(Side)
+
+// The window and the command line give the same answer for every kind of
+// bad board file: the export and check commands run over the same project
+// with the window's documents and with the command line's.
+class TestParity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void btbExport_data() { cases(); }
+    void btbExport();
+    void wordExport_data() { cases(); }
+    void wordExport();
+    void projectCheck_data() { cases(); }
+    void projectCheck();
+
+private:
+    void cases();
+    // Writes the bad file of this kind and a project of kind 1: the good
+    // board first, then the bad one. Returns the bad row's file name.
+    QString writeProject(BadFile kind);
+    void makeSource(Side side);
+    QStringList messages() const;
+    QString path(const QString &name) const { return m_dir->path(name); }
+
+    std::unique_ptr<TestFolder> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<MainForm> m_form;
+    std::unique_ptr<WindowPrompt> m_windowPrompt;
+    RecordingPrompt m_cliPrompt;
+    UserPrompt *m_prompt = nullptr;
+    std::unique_ptr<CliBoardLibrary> m_cliLibrary;
+    std::unique_ptr<DocumentSource> m_documents;
+    AppSettings m_settings;
+    Project m_project;
+};
+
+void TestParity::cases()
+{
+    QTest::addColumn<BadFile>("kind");
+    QTest::addColumn<Side>("side");
+    const std::pair<const char *, BadFile> kinds[] = {
+        { "garbage", BadFile::Garbage },
+        { "unknown board", BadFile::UnknownBoard },
+        { "too many pins", BadFile::PinCountTooBig },
+        { "missing file", BadFile::Missing },
+        { "no .st in the name", BadFile::NotSt },
+    };
+    for (const auto &[name, kind] : kinds) {
+        QTest::addRow("%s, window", name) << kind << Side::Window;
+        QTest::addRow("%s, command line", name) << kind << Side::CommandLine;
+    }
+}
+
+void TestParity::init()
+{
+    m_dir = std::make_unique<TestFolder>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_dir->writeLines("lib.pl", TestBoards::twoBoardLibrary);
+    m_dir->writeLines("pult.txt", { "Start=PULT_in,3,кнопка" });
+    m_dir->writeLines("sys.txt", { "Ready=SYS_out,1," });
+    m_dir->writeLines("good.st", TestBoards::di8Document);
+    m_settings.plataFileName = path("lib.pl");
+    m_settings.pultTokarFileName = path("pult.txt");
+    m_settings.pultBoshFileName = path("pult.txt");
+    m_settings.sysFileName = path("sys.txt");
+    m_dir->writeSettings(m_settings);
+    m_cliPrompt.messages.clear();
+}
+
+void TestParity::cleanup()
+{
+    m_documents.reset();
+    m_cliLibrary.reset();
+    m_windowPrompt.reset();
+    if (m_form) {
+        for (DocumentWindow *document : m_form->documentManager()->documents())
+            document->document()->setModified(false);
+    }
+    m_form.reset();
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+QString TestParity::writeProject(BadFile kind)
+{
+    QStringList bad = TestBoards::di8Document;
+    QString name = path("bad.st");
+    switch (kind) {
+    case BadFile::Garbage:
+        bad = QStringList{ "DI8", "один" };
+        break;
+    case BadFile::UnknownBoard:
+        bad[0] = "PL9";
+        break;
+    case BadFile::PinCountTooBig:
+        bad[5] = "4 X1";
+        bad << "KN4@@";
+        break;
+    case BadFile::Missing:
+        name = path("missing.st");
+        break;
+    case BadFile::NotSt:
+        name = path("bad.txt");
+        break;
+    }
+    if (kind != BadFile::Missing)
+        m_dir->writeLines(QFileInfo(name).fileName(), bad);
+    m_project.NewProject(Project::RackOnly, SensorGroups{}, 1);
+    m_project.setRows(Project::RackGrid, { BoardRow{ "DI8", path("good.st"), "300" }, BoardRow{ "DI8", name, "310" } });
+    return name;
+}
+
+void TestParity::makeSource(Side side)
+{
+    if (side == Side::Window) {
+        m_form = std::make_unique<MainForm>(m_dir->settingsFile());
+        m_windowPrompt = std::make_unique<WindowPrompt>(m_form.get());
+        m_documents = std::make_unique<WindowDocumentSource>(*m_form->documentManager());
+        m_prompt = m_windowPrompt.get();
+    } else {
+        m_cliLibrary = std::make_unique<CliBoardLibrary>(m_settings);
+        m_documents = std::make_unique<CliDocumentSource>(*m_cliLibrary, m_cliPrompt);
+        m_prompt = &m_cliPrompt;
+    }
+}
+
+QStringList TestParity::messages() const
+{
+    return m_dialogs->messages + m_cliPrompt.messages;
+}
+
+void TestParity::btbExport()
+{
+    QFETCH(BadFile, kind);
+    QFETCH(Side, side);
+    const QString bad = writeProject(kind);
+    makeSource(side);
+
+    BtbExportCommand command(m_project, *m_documents, *m_prompt, m_settings);
+    QVERIFY(command.start(BtbExportCommand::Save));
+    const bool done = command.run(path("out.btb"));
+    const QString said = messages().join('\n');
+    if (stopsTheCommand(kind)) {
+        QVERIFY(!done);
+        QVERIFY(!QFile::exists(path("out.btb")));
+        QVERIFY2(said.contains(bad), qPrintable(said));
+    } else {
+        QVERIFY2(done, qPrintable(said));
+        QStringList lines;
+        QString error;
+        QVERIFY(LineFile::readLines(path("out.btb"), &lines, &error));
+        // Only the good board is there: one driver, no second one for the
+        // skipped board.
+        QVERIFY2(lines.contains("In_DI8=STOJK,0,768,8,0"), qPrintable(lines.join('\n')));
+        QVERIFY(lines.filter("In_DI8_1").isEmpty());
+        // The window skips such a board silently; a script gets a note.
+        QCOMPARE(said.contains(bad), side == Side::CommandLine);
+    }
+    if (m_form) {
+        QCOMPARE(m_form->documentManager()->documents().size(), 1);
+        QCOMPARE(m_form->documentManager()->documents().first()->fileName(), path("good.st"));
+    }
+}
+
+void TestParity::wordExport()
+{
+    QFETCH(BadFile, kind);
+    QFETCH(Side, side);
+    const QString bad = writeProject(kind);
+    makeSource(side);
+
+    WordExportCommand command(m_project, *m_documents, *m_prompt);
+    QVERIFY(!command.start());
+    const QString said = messages().join('\n');
+    if (stopsTheCommand(kind))
+        QVERIFY2(said.contains(bad), qPrintable(said));
+    if (m_form) {
+        QCOMPARE(m_form->documentManager()->documents().size(), 1);
+        QCOMPARE(m_form->documentManager()->documents().first()->fileName(), path("good.st"));
+    }
+}
+
+void TestParity::projectCheck()
+{
+    QFETCH(BadFile, kind);
+    QFETCH(Side, side);
+    const QString bad = writeProject(kind);
+    makeSource(side);
+
+    BoardLibrary library;
+    QString error;
+    QVERIFY(BoardLibrary::load(m_settings.plataFileName, &library, &error));
+    const ProjectProblems problems = CheckProject(m_project, *m_documents, library);
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems.first().place.row, 1);
+    QCOMPARE(problems.first().kind,
+             stopsTheCommand(kind) ? ProjectProblem::FileUnreadable : ProjectProblem::FileNotOpened);
+    QVERIFY2(problems.first().message.contains(bad), qPrintable(problems.first().message));
+    if (stopsTheCommand(kind)) {
+        const QString said = messages().join('\n');
+        QVERIFY2(said.contains(bad), qPrintable(said));
+    }
+    if (m_form) {
+        QCOMPARE(m_form->documentManager()->documents().size(), 1);
+        QCOMPARE(m_form->documentManager()->documents().first()->fileName(), path("good.st"));
+    }
+}
+
+QTEST_MAIN(TestParity)
+#include "test_parity.moc"
