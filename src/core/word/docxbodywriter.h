@@ -1,14 +1,12 @@
 #pragma once
 
 #include "documentsink.h"
+#include "docxtable.h"
 #include "xmlbytes.h"
 
 #include <QString>
 #include <QVector>
 
-class DocxTable;
-struct DocxCell;
-struct DocxLine;
 class QIODevice;
 
 // Writes the main part of a .docx, word/document.xml, block by block as the
