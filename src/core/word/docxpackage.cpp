@@ -2,6 +2,7 @@
 
 #include "docxbodywriter.h"
 
+#include "text/backgroundwriter.h"
 #include "text/savecommit.h"
 
 #include <quazip/quazip.h>
@@ -149,6 +150,7 @@ DocxPackage::~DocxPackage()
 {
     // Dropped before commit(): the target stays as it was.
     m_body.reset();
+    m_packer.reset();
     if (m_entries && m_entries->file() && m_entries->file()->isOpen())
         m_entries->file()->close();
     m_entries.reset();
@@ -180,7 +182,8 @@ bool DocxPackage::open(QString *error)
         m_file.cancelWriting();
         return false;
     }
-    m_body = std::make_unique<DocxBodyWriter>(m_entries->file());
+    m_packer = std::make_unique<BackgroundWriter>(m_entries->file());
+    m_body = std::make_unique<DocxBodyWriter>(m_packer.get());
     return true;
 }
 
@@ -207,7 +210,9 @@ bool DocxPackage::healthy() const
 
 bool DocxPackage::commit(QString *error)
 {
-    bool written = healthy() && m_finished;
+    // The packing thread must be done with the entry before it is closed.
+    const bool packed = m_packer && m_packer->finish();
+    bool written = packed && healthy() && m_finished;
     written = m_entries->close() && written;
     written = written && m_entries->writeBytes("word/_rels/document.xml.rels", kDocumentRels)
             && m_entries->writeBytes("word/styles.xml", kStyles)

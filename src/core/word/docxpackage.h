@@ -7,12 +7,14 @@
 
 #include <memory>
 
+class BackgroundWriter;
 class DocxBodyWriter;
 class QuaZip;
 
 // The .docx package: the zip container with the document, its styles
 // (Times New Roman 12 pt), its settings and the relationships between them.
-// The document part is packed while the document is built, block by block;
+// The document part is packed while the document is built, block by block,
+// on a thread of its own;
 // the file goes through a temporary file that replaces the target only at
 // commit(), when everything was written.
 class DocxPackage : public DocumentOutput
@@ -43,6 +45,7 @@ private:
     QSaveFile m_file;
     std::unique_ptr<QuaZip> m_zip;
     std::unique_ptr<Entries> m_entries;
+    std::unique_ptr<BackgroundWriter> m_packer;
     std::unique_ptr<DocxBodyWriter> m_body;
     bool m_healthy = false;
     bool m_finished = false;
