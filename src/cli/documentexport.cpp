@@ -32,7 +32,10 @@ int runDocumentExport(CliContext &context, const QStringList &args, const Docume
 
     // The export asks no questions; its messages go to standard error.
     CliPrompt prompt(context.err, false);
-    CliDocumentSource documents(context.library, prompt);
+    // start() reads every table to check it and the walk reads each again,
+    // while the packing thread is still busy with the board before: cheaper
+    // than holding every table of a large project until the end.
+    CliDocumentSource documents(context.library, prompt, CliDocumentSource::Keep::LastDocument);
     WordExportCommand command(project, documents, prompt);
     command.setInputFiles(inputs);
     if (!command.start()) {
