@@ -1,16 +1,13 @@
 #include "backgroundwriter.h"
 
-#include <QMutexLocker>
-#include <QThread>
-
+#include <algorithm>
 #include <cstring>
 
 BackgroundWriter::BackgroundWriter(QIODevice *target, int maxPending)
-    : m_target(target), m_maxPending(qMax(1, maxPending))
+    : m_target(target), m_maxPending(std::max(1, maxPending))
 {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    m_thread.reset(QThread::create([this] { drain(); }));
-    m_thread->start();
+    m_thread = std::thread([this] { drain(); });
 }
 
 BackgroundWriter::~BackgroundWriter()
@@ -21,11 +18,12 @@ BackgroundWriter::~BackgroundWriter()
 bool BackgroundWriter::finish()
 {
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_closing = true;
-        m_changed.wakeAll();
     }
-    m_thread->wait();
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
     if (isOpen())
         close();
     return !m_failed;
@@ -33,9 +31,8 @@ bool BackgroundWriter::finish()
 
 qint64 BackgroundWriter::writeData(const char *data, qint64 size)
 {
-    QMutexLocker locker(&m_mutex);
-    while (!m_failed && !m_closing && int(m_pending.size()) >= m_maxPending)
-        m_changed.wait(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_failed || m_closing || int(m_pending.size()) < m_maxPending; });
     if (m_failed || m_closing)
         return -1;
     QByteArray piece;
@@ -46,26 +43,27 @@ qint64 BackgroundWriter::writeData(const char *data, qint64 size)
     piece.resize(size);
     std::memcpy(piece.data(), data, size_t(size));
     m_pending.push_back(std::move(piece));
-    m_changed.wakeAll();
+    lock.unlock();
+    m_changed.notify_all();
     return size;
 }
 
 void BackgroundWriter::drain()
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        while (m_pending.empty() && !m_closing)
-            m_changed.wait(&m_mutex);
+        m_changed.wait(lock, [this] { return !m_pending.empty() || m_closing; });
         if (m_pending.empty())
             return;
         QByteArray piece = std::move(m_pending.front());
         m_pending.pop_front();
-        locker.unlock();
-        const bool written = m_failed || m_target->write(piece) == piece.size();
-        locker.relock();
-        m_spare.push_back(std::move(piece));
+        const bool failed = m_failed;
+        lock.unlock();
         // After a failure the rest is dropped: the output is discarded anyway.
-        m_failed = m_failed || !written;
-        m_changed.wakeAll();
+        const bool written = !failed && m_target->write(piece) == piece.size();
+        lock.lock();
+        m_spare.push_back(std::move(piece));
+        m_failed = !written;
+        m_changed.notify_all();
     }
 }

@@ -2,14 +2,12 @@
 
 #include <QByteArray>
 #include <QIODevice>
-#include <QMutex>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <deque>
-#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
-
-class QThread;
 
 // A device that hands what is written to it on to another device from a
 // thread of its own, in the order written. A large .docx part spends as
@@ -40,13 +38,15 @@ private:
 
     QIODevice *m_target;
     const int m_maxPending;
-    QMutex m_mutex;
-    QWaitCondition m_changed;
+    // Standard primitives rather than Qt's: thread checkers see through
+    // them without an instrumented Qt.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
     std::deque<QByteArray> m_pending;
     // Written pieces come back for reuse: fresh large buffers cost a page
     // fault on every page they touch.
     std::vector<QByteArray> m_spare;
     bool m_closing = false;
     bool m_failed = false;
-    std::unique_ptr<QThread> m_thread;
+    std::thread m_thread;
 };
