@@ -248,6 +248,10 @@ TEST(SignalTablePagesTest, EveryConnectorOnItsOwnPagesWithItsSignals)
 
 int main(int argc, char **argv)
 {
+    // The pages need no screen; without this, listing the tests (which
+    // CTest does without the tests' environment) fails where no display is.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
