@@ -14,9 +14,8 @@ class QuaZip;
 // The .docx package: the zip container with the document, its styles
 // (Times New Roman 12 pt), its settings and the relationships between them.
 // The document part is packed while the document is built, block by block,
-// on a thread of its own;
-// the file goes through a temporary file that replaces the target only at
-// commit(), when everything was written.
+// on a thread of its own; the file goes through a temporary file that
+// replaces the target only at commit(), when everything was written.
 class DocxPackage : public DocumentOutput
 {
 public:
