@@ -55,9 +55,9 @@ int main(int argc, char *argv[])
     if (!haveDisplay(argc, argv) && onlyAsksForUsage(argc, argv))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!haveDisplay(argc, argv)) {
-        std::fputs("ezh-signals: no display found (neither DISPLAY nor WAYLAND_DISPLAY nor "
-                   "QT_QPA_PLATFORM is set).\nStart it from a desktop session, or under "
-                   "xvfb-run for a virtual screen.\n", stderr);
+        std::fputs("ezh-signals: дисплей не найден (не задана ни одна из переменных DISPLAY, "
+                   "WAYLAND_DISPLAY, QT_QPA_PLATFORM).\nЗапустите программу из сеанса рабочего стола или под "
+                   "xvfb-run на виртуальном экране.\n", stderr);
         return 1;
     }
     QApplication app(argc, argv);
@@ -74,21 +74,22 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-            "Сигналы ЭЖ: signal tables of the ЭЖ controller.\n"
-            "Opens each FILE: a .prk as the machine project, any other file as a signal\n"
-            "table (.st). While the program runs for the same user and settings, a start\n"
-            "with files hands them to the running window and ends."));
+            "Сигналы ЭЖ: таблицы сигналов контроллера ЭЖ.\n"
+            "Открывает каждый ФАЙЛ: .prk - как проект станка, любой другой - как таблицу\n"
+            "сигналов (.st). Пока программа открыта у того же пользователя с теми же\n"
+            "настройками, новый запуск с файлами передаёт их открытому окну и завершается."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption settings(
             QStringLiteral("settings"),
-            QStringLiteral("Use this INI file instead of the per-user settings. It keeps \"PlataFileName\" "
-                           "scrambled, as the window's settings do (write it with ezh-write-settings); the "
-                           "settings file of ezh-signals-cli keeps it in clear."),
-            QStringLiteral("FILE"));
+            QStringLiteral("Брать настройки из этого INI-файла, а не из настроек пользователя. "
+                           "\"PlataFileName\" в нём зашифрован, как в настройках окна (такой файл пишет "
+                           "ezh-write-settings); в файле настроек ezh-signals-cli он не зашифрован."),
+            QStringLiteral("ФАЙЛ"));
     parser.addOption(settings);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("signal tables (.st) and a project (.prk) to open"),
-                                 QStringLiteral("[FILE...]"));
+    parser.addPositionalArgument(QStringLiteral("ФАЙЛ"),
+                                 QStringLiteral("Таблицы сигналов (.st) и проект (.prk), которые нужно открыть."),
+                                 QStringLiteral("[ФАЙЛ...]"));
     parser.process(app);
 
     // Relative names are taken from the folder of this start, also when the

@@ -8,28 +8,38 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
+#include <QTranslator>
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // Qt's own lines of the usage in Russian, like the rest of it.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes the file paths of an ezh-signals settings INI file."));
+    parser.setApplicationDescription(QStringLiteral("Записывает пути к файлам в INI-файл настроек ezh-signals."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("INI"), QStringLiteral("the settings file to write"));
-    const QCommandLineOption plata(QStringLiteral("plata"), QStringLiteral("board library (.pl)"), QStringLiteral("PATH"));
-    const QCommandLineOption bosh(QStringLiteral("pult-bosh"), QStringLiteral("Bosch panel file"), QStringLiteral("PATH"));
-    const QCommandLineOption tokar(QStringLiteral("pult-tokar"), QStringLiteral("lathe panel file"), QStringLiteral("PATH"));
-    const QCommandLineOption sys(QStringLiteral("sys"), QStringLiteral("system signals file"), QStringLiteral("PATH"));
+    parser.addPositionalArgument(QStringLiteral("INI"), QStringLiteral("Файл настроек, в который писать."));
+    const QCommandLineOption plata(QStringLiteral("plata"), QStringLiteral("Библиотека плат (.pl)."),
+                                   QStringLiteral("ПУТЬ"));
+    const QCommandLineOption bosh(QStringLiteral("pult-bosh"), QStringLiteral("Файл пульта Bosch."), QStringLiteral("ПУТЬ"));
+    const QCommandLineOption tokar(QStringLiteral("pult-tokar"), QStringLiteral("Файл пульта токарного станка."),
+                                   QStringLiteral("ПУТЬ"));
+    const QCommandLineOption sys(QStringLiteral("sys"), QStringLiteral("Файл системных сигналов."), QStringLiteral("ПУТЬ"));
     const QCommandLineOption recentProject(QStringLiteral("recent-project"),
-                                           QStringLiteral("a project to list under \"Открыть старый\""),
-                                           QStringLiteral("PATH"));
+                                           QStringLiteral("Проект для списка \"Открыть старый\"."),
+                                           QStringLiteral("ПУТЬ"));
     parser.addOptions({plata, bosh, tokar, sys, recentProject});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
-        std::fputs("ezh-write-settings: give exactly one INI file\n", stderr);
+        std::fputs("ezh-write-settings: нужен ровно один INI-файл\n", stderr);
         return 2;
     }
 
@@ -49,7 +59,7 @@ int main(int argc, char *argv[])
     settings.save(*store);
     store->sync();
     if (store->status() != QSettings::NoError) {
-        std::fprintf(stderr, "%s: cannot be written\n", qPrintable(store->fileName()));
+        std::fprintf(stderr, "%s: не удаётся записать файл\n", store->fileName().toLocal8Bit().constData());
         return 1;
     }
     return 0;
