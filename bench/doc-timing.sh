@@ -19,25 +19,7 @@ trap 'rm -rf "$work"' EXIT
 settings="$work/project/settings.ini"
 prk="$work/project/project.prk"
 
-best() { # label command...: prints the best CPU and wall time of $runs runs
-    label=$1; shift
-    bestcpu=; bestwall=; peak=
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        start=$EPOCHREALTIME
-        /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
-            cat "$work/stderr" >&2; exit 1; }
-        wall=$(echo "$EPOCHREALTIME - $start" | bc)
-        read -r user sys mem <"$work/time"
-        cpu=$(echo "$user + $sys" | bc)
-        if [ -z "$bestcpu" ] || [ "$(echo "$cpu < $bestcpu" | bc)" = 1 ]; then bestcpu=$cpu; fi
-        if [ -z "$bestwall" ] || [ "$(echo "$wall < $bestwall" | bc)" = 1 ]; then bestwall=$wall; fi
-        if [ -z "$peak" ] || [ "$mem" -gt "$peak" ]; then peak=$mem; fi
-        i=$((i + 1))
-    done
-    printf '%-34s cpu %6.2f s  wall %7.3f s  peak %6d KB\n' "$label" "$bestcpu" "$bestwall" "$peak"
-    lastwall=$bestwall
-}
+. "$(dirname "${BASH_SOURCE[0]}")/best-of-runs.sh"
 
 best "export-doc" "$build/ezh-signals-cli" --settings "$settings" export-doc "$prk" "$work/out.docx"
 docwall=$lastwall
