@@ -58,6 +58,18 @@ void page(QPainter &p, const QRectF &r)
     p.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
 }
 
+// A document page marked with the short name of its format.
+void formatPage(QPainter &p, const QString &mark, int pixelSize, const QColor &color)
+{
+    page(p, QRectF(2.5, 1.5, 11, 13));
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(pixelSize);
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(QRectF(2.5, 4, 11, 10), Qt::AlignCenter, mark);
+}
+
 void grid(QPainter &p, const QRectF &r, int columns, int rows)
 {
     p.setPen(inkPen(0.8));
@@ -227,24 +239,8 @@ const std::pair<int, Drawing> kPaintedIcons[] = {
          controller(p);
          plusBadge(p, QPointF(12, 4.5));
      }},
-    {ImageList::ExportWord, [](QPainter &p) {
-         page(p, QRectF(2.5, 1.5, 11, 13));
-         QFont font(QStringLiteral("Arial"));
-         font.setBold(true);
-         font.setPixelSize(9);
-         p.setFont(font);
-         p.setPen(kBlue);
-         p.drawText(QRectF(2.5, 4, 11, 10), Qt::AlignCenter, QStringLiteral("W"));
-     }},
-    {ImageList::ExportPdf, [](QPainter &p) {
-         page(p, QRectF(2.5, 1.5, 11, 13));
-         QFont font(QStringLiteral("Arial"));
-         font.setBold(true);
-         font.setPixelSize(5);
-         p.setFont(font);
-         p.setPen(kRed);
-         p.drawText(QRectF(2.5, 4, 11, 10), Qt::AlignCenter, QStringLiteral("PDF"));
-     }},
+    {ImageList::ExportWord, [](QPainter &p) { formatPage(p, QStringLiteral("W"), 9, kBlue); }},
+    {ImageList::ExportPdf, [](QPainter &p) { formatPage(p, QStringLiteral("PDF"), 5, kRed); }},
     {ImageList::EditMode, [](QPainter &p) {
          // A table row being typed into: a pencil over one cell.
          grid(p, QRectF(1.5, 7.5, 13, 6), 3, 1);
