@@ -1,3 +1,4 @@
+#include "common/statusnote.h"
 #include "main/mainform.h"
 #include "runninginstance.h"
 
@@ -99,7 +100,9 @@ int main(int argc, char *argv[])
         files << QFileInfo(argument).absoluteFilePath();
 
     RunningInstance instance(parser.value(settings));
-    if (!files.isEmpty() && instance.handOver(files))
+    const RunningInstance::HandOver handOver =
+            files.isEmpty() ? RunningInstance::HandOver::NotTaken : instance.handOver(files);
+    if (handOver == RunningInstance::HandOver::Taken)
         return 0;
 
     MainForm window(parser.value(settings));
@@ -110,5 +113,8 @@ int main(int argc, char *argv[])
     }, Qt::QueuedConnection);
     instance.listen();
     window.openFiles(files);
+    if (handOver == RunningInstance::HandOver::OtherUser)
+        StatusNote::show(&window, QStringLiteral("Файлы не переданы открытой программе: её запустил другой "
+                                                 "пользователь. Файлы открыты здесь."));
     return app.exec();
 }
