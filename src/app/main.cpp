@@ -114,7 +114,7 @@ int main(int argc, char *argv[])
     instance.listen();
     window.openFiles(files);
     if (handOver == RunningInstance::HandOver::OtherUser)
-        StatusNote::show(&window, QStringLiteral("Файлы не переданы открытой программе: её запустил другой "
-                                                 "пользователь. Файлы открыты здесь."));
+        StatusNote::show(&window,
+                         QStringLiteral("Файлы не переданы открытой программе другого пользователя и открыты здесь."));
     return app.exec();
 }
