@@ -113,8 +113,8 @@ void compareContent(const IniFile &a, const IniFile &b, const QSet<QString> &sec
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // The readers refuse a file holding a byte the code page does not
-    // define; its text would not survive the trip back.
+    // A byte the code page does not define survives only in lines that are
+    // never written: the edits below would not read back.
     if (FuzzSupport::hasUndefinedByte(data, size))
         return 0;
     QByteArray fileBytes, editBytes;

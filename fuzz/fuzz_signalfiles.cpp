@@ -15,6 +15,7 @@
 #include "btb/systemdrivers.h"
 #include "common/userprompt.h"
 #include "settings/appsettings.h"
+#include "text/linefile.h"
 
 #include <QHash>
 
@@ -126,9 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzSupport::writeFile(settings.pultTokarFileName, panelBytes);
     FuzzSupport::writeFile(settings.sysFileName, systemBytes);
 
-    // A byte the code page does not define refuses the file as a whole.
-    const bool undefinedByte = panelBytes.contains('\x98') || systemBytes.contains('\x98');
-    if (undefinedByte) {
+    // A byte the code page does not define, or UTF-8 text with Cyrillic
+    // letters, refuses the file as a whole.
+    const bool refused = panelBytes.contains('\x98') || systemBytes.contains('\x98')
+            || LineFile::isUtf8Cyrillic(panelBytes) || LineFile::isUtf8Cyrillic(systemBytes);
+    if (refused) {
         SystemSignalFiles files;
         QString error;
         FUZZ_CHECK(!ReadSystemSignalFiles(settings, 1, &files, &error), QString());

@@ -65,7 +65,9 @@ bool BtbExportCommand::run(const QString &fileName)
     if (m_walk.isEmpty())
         return false;
     QString error;
-    if (!checkOutputPath(fileName, exportInputFiles(m_project, m_settings), &error))
+    const QStringList inputs = exportInputFiles(m_project, m_settings);
+    if (!checkOutputPath(fileName, inputs, &error)
+        || (m_settings.keepBackups && !BackupFile::check(fileName, inputs, &error)))
         return fail(error);
     // Held from the first read of the table to its last write, questions
     // included, so that two runs never lose each other's entries.
@@ -99,7 +101,7 @@ bool BtbExportCommand::run(const QString &fileName)
                                      .arg(fileName)
                              + unwritable.join(QLatin1Char('\n')));
     }
-    if ((m_settings.keepBackups && !BackupFile::keep(fileName, &error)) || !ini.save(fileName, &error))
+    if ((m_settings.keepBackups && !BackupFile::keep(fileName, inputs, &error)) || !ini.save(fileName, &error))
         return fail(error);
     return true;
 }

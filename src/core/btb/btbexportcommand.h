@@ -47,7 +47,8 @@ public:
 
     // Runs the command into fileName after a successful start(). Returns
     // false, after a message naming the file, when the output is refused
-    // (not a regular file, or one of the inputs), when another program holds
+    // (not a regular file, or one of the inputs; the same for its backup
+    // FILE.bak when backups are kept), when another program holds
     // the table's lock longer than the lock wait, when a file cannot be read
     // or written, or when not a single board of the project was exported.
     // Every failure leaves the file on disk as it was.

@@ -1,5 +1,6 @@
 #include "inifile.h"
 
+#include "text/inputfile.h"
 #include "text/linefile.h"
 
 #include <QFile>
@@ -132,20 +133,10 @@ bool IniFile::load(const QString &path, QString *error)
         parse(QByteArray());
         return true;
     }
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: не удаётся открыть файл: %2")
-                         .arg(path, info.isDir()     ? QStringLiteral("это папка")
-                                    : !info.isFile() ? QStringLiteral("это не обычный файл")
-                                                     : file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("%1: не удаётся прочитать файл: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (!LineFile::checkDefinedBytes(path, bytes, error))
+    // Bytes the code page does not define are kept as they are, like every
+    // line that no command writes: another tool may have put them there.
+    QByteArray bytes;
+    if (!InputFile::read(path, &bytes, error))
         return false;
     parse(bytes);
     return true;

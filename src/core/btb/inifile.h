@@ -70,8 +70,10 @@ public:
 
     // Reads the file at path (code page 1251). A file that does not exist
     // gives an empty INI, which save() creates. When the file exists but
-    // cannot be read, returns false with *error naming it and keeps what
-    // it held.
+    // cannot be read (no regular file, beyond InputFile::kMaxSize), returns
+    // false with *error naming it and keeps what it held. Bytes the code
+    // page does not define are no failure: the lines that hold them keep
+    // them as long as nothing writes these lines.
     bool load(const QString &path, QString *error);
     // Replaces the content with these bytes.
     void parse(const QByteArray &bytes);

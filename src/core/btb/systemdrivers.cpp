@@ -54,7 +54,7 @@ bool readSignalFile(const QString &path, const QString &setting, QStringList *li
         *error = QStringLiteral("Не задан файл сигналов (%1)").arg(setting);
         return false;
     }
-    if (LineFile::readLines(path, lines, error))
+    if (LineFile::readLines(path, lines, error, LineFile::Utf8Cyrillic::Refuse))
         return true;
     *error += QStringLiteral(" (%1)").arg(setting);
     return false;

@@ -2,6 +2,7 @@
 
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
+#include "text/inputfile.h"
 #include "text/linefile.h"
 
 #include <QFile>
@@ -171,13 +172,11 @@ bool previewText(const QString &text, const QString &fileName, const SignalTable
 bool preview(const QString &path, const SignalTable &table, int connector,
              CsvImportPreview *preview, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: не удаётся открыть файл: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    if (!InputFile::read(path, &bytes, error))
         return false;
-    }
     CsvText::Encoding encoding;
-    const QString text = CsvText::decode(file.readAll(), &encoding);
+    const QString text = CsvText::decode(bytes, &encoding);
     if (!previewText(text, path, table, connector, preview, error))
         return false;
     preview->encoding = encoding;

@@ -127,7 +127,7 @@ ReadStatus read(const QString &path, const BoardResolver &resolveBoard,
     // The lines are views into the decoded file: only the texts kept are
     // copied.
     QString text;
-    if (!LineFile::readText(path, &text, message))
+    if (!LineFile::readText(path, &text, message, LineFile::Utf8Cyrillic::Refuse))
         return ReadStatus::Failed;
     LineSource source(LineFile::lineViews(text), path);
     QString boardName;

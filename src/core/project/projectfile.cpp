@@ -76,15 +76,31 @@ bool readSensors(LineSource &source, int index, SensorGroups *sensors)
                                      .arg(k / 2 + 1);
         if (!source.fieldNumber(index, rest.left(at), what, &values[k]))
             return false;
-        if (k % 2 == 1 && (values[k] < 0 || values[k] > Project::kMaxSensorsPerGroup))
+        // A count below 0 has always meant an unused group, like 0.
+        if (k % 2 == 1 && values[k] > Project::kMaxSensorsPerGroup)
             return source.fail(index, QStringLiteral("%1 должно быть от 0 до %2, а стоит %3")
                                               .arg(what, QString::number(Project::kMaxSensorsPerGroup),
                                                    QString::number(values[k])));
+        if (k % 2 == 1)
+            values[k] = qMax(values[k], 0);
         rest = rest.mid(at + 1);
     }
     for (int g = 0; g < 3; ++g)
         (*sensors)[g] = SensorGroup{ values[2 * g], values[2 * g + 1] };
     return true;
+}
+
+// A kind the exports and the check do not know would keep rows that no
+// command ever looks at.
+bool checkKind(LineSource &source, int kind)
+{
+    if (kind >= Project::RackOnly && kind <= Project::RackAndCan)
+        return true;
+    return source.fail(1,
+                       QStringLiteral("тип проекта должен быть от %1 до %2, а стоит %3")
+                               .arg(Project::RackOnly)
+                               .arg(Project::RackAndCan)
+                               .arg(kind));
 }
 
 void appendRows(const QVector<BoardRow> &rows, QStringList *lines)
@@ -122,7 +138,7 @@ bool parse(const QStringList &lines, const QString &fileName, Project *project, 
     int kind = 0;
     int next = 0;
     const bool ok = source.line(0, QStringLiteral("название станка"), &machineName)
-            && source.number(1, QStringLiteral("тип проекта"), &kind)
+            && source.number(1, QStringLiteral("тип проекта"), &kind) && checkKind(source, kind)
             && readGrid(source, 2, Project::RackGrid, project, &next)
             && (kind <= Project::CanOnly || readGrid(source, next, Project::CanGrid, project, &next));
     SensorGroups sensors{};

@@ -1,6 +1,7 @@
 #include "recoveryentry.h"
 
 #include "doc/signaltable.h"
+#include "text/inputfile.h"
 #include "text/linefile.h"
 #include "text/savecommit.h"
 
@@ -31,10 +32,11 @@ bool writeSidecar(const QString &path, const QJsonObject &sidecar, QString *erro
 
 bool readSidecar(const QString &path, QJsonObject *sidecar)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString error;
+    if (!InputFile::read(path, &bytes, &error))
         return false;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject())
         return false;
     *sidecar = document.object();

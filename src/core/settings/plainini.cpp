@@ -1,5 +1,6 @@
 #include "plainini.h"
 
+#include "text/inputfile.h"
 #include "text/linefile.h"
 
 #include <QFile>
@@ -39,13 +40,10 @@ bool PlainIni::read(const QString &path, PlainIni *ini, QString *error)
         *error = QStringLiteral("%1: файл настроек не найден").arg(path);
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: файл настроек не читается: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("%1: файл настроек не читается: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    InputFile::Failure failure;
+    if (!InputFile::read(path, &bytes, &failure)) {
+        *error = QStringLiteral("%1: файл настроек не читается: %2").arg(path, failure.reason);
         return false;
     }
     return parse(bytes, path, ini, error);

@@ -1,40 +1,146 @@
 #include "backupfile.h"
 
-#include "savecommit.h"
+#include "filenamelength.h"
+#include "inputfile.h"
+#include "outputpath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <unistd.h>
+#endif
 
 namespace BackupFile {
+
+namespace {
+
+QString failure(const QString &backup, const QString &reason)
+{
+    return QStringLiteral("%1: не удаётся сохранить резервную копию: %2").arg(backup, reason);
+}
+
+std::filesystem::path toPath(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(name.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+#endif
+}
+
+QString syncToDisk(QFile &file)
+{
+#ifdef Q_OS_WIN
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle))
+        return qt_error_string(int(GetLastError()));
+#else
+    int result;
+    do {
+        result = ::fdatasync(file.handle());
+    } while (result != 0 && errno == EINTR);
+    if (result != 0 && errno != EINVAL && errno != EROFS)
+        return qt_error_string(errno);
+#endif
+    return QString();
+}
+
+// Writes bytes to a temporary file beside backup and renames it to backup:
+// the rename replaces whatever entry stands there, a link included, and
+// writes into nothing it might point to. Returns the reason of a failure.
+QString replaceAtomically(const QString &backup, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    QTemporaryFile temporary(backup + QStringLiteral(".XXXXXX"));
+    if (!temporary.open())
+        return temporary.errorString();
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = temporary.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return temporary.errorString();
+        done += written;
+    }
+    if (!temporary.flush())
+        return temporary.errorString();
+    const QString synced = syncToDisk(temporary);
+    if (!synced.isEmpty())
+        return synced;
+    // A backup may be read by whoever may read the file.
+    temporary.setPermissions(permissions);
+    temporary.close();
+    std::error_code ec;
+    std::filesystem::rename(toPath(temporary.fileName()), toPath(backup), ec);
+    if (ec)
+        return QString::fromLocal8Bit(ec.message().c_str());
+    temporary.setAutoRemove(false);
+    return QString();
+}
+
+} // namespace
 
 QString pathFor(const QString &file)
 {
     return file + QStringLiteral(".bak");
 }
 
-bool keep(const QString &file, QString *error)
+bool check(const QString &file, const QStringList &inputs, QString *error)
 {
     const QFileInfo info(file);
     if (!info.exists() || !info.isFile())
         return true;
     const QString backup = pathFor(file);
-    QFile source(file);
-    if (!source.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: не удаётся сохранить резервную копию: %2").arg(backup, source.errorString());
+    int limit = 0;
+    if (!FileNameLength::fits(backup, FileNameLength::kTemporarySuffixBytes, &limit)) {
+        *error = failure(backup,
+                         QStringLiteral("имя файла длиннее %1 байт (рядом создаётся временный файл "
+                                        "с именем на %2 байт длиннее)")
+                                 .arg(limit - FileNameLength::kTemporarySuffixBytes)
+                                 .arg(FileNameLength::kTemporarySuffixBytes));
         return false;
     }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("%1: не удаётся сохранить резервную копию: %2").arg(backup, source.errorString());
+    QString refusal;
+    if (!checkOutputPath(backup, QStringList(inputs) << file, &refusal)) {
+        *error = failure(backup, refusal.mid(backup.size() + 2));
         return false;
     }
-    QSaveFile target(backup);
-    if (!target.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1: не удаётся сохранить резервную копию: %2").arg(backup, target.errorString());
+    return true;
+}
+
+bool keep(const QString &file, const QStringList &inputs, QString *error)
+{
+    const QFileInfo info(file);
+    if (!info.exists() || !info.isFile())
+        return true;
+    if (!check(file, inputs, error))
+        return false;
+    const QString backup = pathFor(file);
+    QByteArray bytes;
+    InputFile::Failure readFailure;
+    if (!InputFile::read(file, &bytes, &readFailure)) {
+        *error = failure(backup, readFailure.reason);
         return false;
     }
-    return writeAllToSaveFile(target, bytes, error) && commitSaveFile(target, error);
+    const QString reason = replaceAtomically(backup, bytes, info.permissions());
+    if (!reason.isEmpty()) {
+        *error = failure(backup, reason);
+        return false;
+    }
+    return true;
+}
+
+bool keep(const QString &file, QString *error)
+{
+    return keep(file, QStringList(), error);
 }
 
 } // namespace BackupFile

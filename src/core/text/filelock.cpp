@@ -1,5 +1,7 @@
 #include "filelock.h"
 
+#include "filenamelength.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -20,6 +22,13 @@ QString FileLock::lockFilePathFor(const QString &file)
 
 bool FileLock::tryLock(int timeoutMs, QString *error)
 {
+    int limit = 0;
+    if (!FileNameLength::fits(m_lockFilePath, 0, &limit)) {
+        *error = QStringLiteral("%1: не удаётся создать файл блокировки: имя файла длиннее %2 байт")
+                         .arg(m_lockFilePath)
+                         .arg(limit);
+        return false;
+    }
     if (m_lock.tryLock(timeoutMs))
         return true;
     switch (m_lock.error()) {

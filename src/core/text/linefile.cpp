@@ -1,6 +1,8 @@
 #include "linefile.h"
 
 #include "cp1251.h"
+#include "filenamelength.h"
+#include "inputfile.h"
 #include "savecommit.h"
 
 #include <QFile>
@@ -88,36 +90,19 @@ bool appendEncoded(QStringView text, QByteArray *bytes, QString *problem)
     return false;
 }
 
-bool readLines(const QString &path, QStringList *lines, QString *error)
+bool readLines(const QString &path, QStringList *lines, QString *error, Utf8Cyrillic utf8)
 {
     QString text;
-    if (!readText(path, &text, error))
+    if (!readText(path, &text, error, utf8))
         return false;
     *lines = splitLines(text);
     return true;
 }
 
-bool readText(const QString &path, QString *text, QString *error)
+bool readText(const QString &path, QString *text, QString *error, Utf8Cyrillic utf8)
 {
-    // A device or a pipe would be read without end or block the command.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        *error = QStringLiteral("%1: не удаётся открыть файл: это не обычный файл").arg(path);
-        return false;
-    }
-    QFile file(path);
-    // Unbuffered: readAll() then reads straight into its result instead of
-    // through a buffer of the device's own.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("%1: не удаётся открыть файл: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("%1: не удаётся прочитать файл: %2").arg(path, file.errorString());
-        return false;
-    }
-    return decodeFile(path, bytes, text, error);
+    QByteArray bytes;
+    return InputFile::read(path, &bytes, error) && decodeFile(path, bytes, text, error, utf8);
 }
 
 bool checkDefinedBytes(const QString &path, const QByteArray &bytes, QString *error)
@@ -135,8 +120,45 @@ bool checkDefinedBytes(const QString &path, const QByteArray &bytes, QString *er
     return false;
 }
 
-bool decodeFile(const QString &path, const QByteArray &bytes, QString *text, QString *error)
+bool isUtf8Cyrillic(const QByteArray &bytes)
 {
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    bool cyrillic = false;
+    // Code page 1251 text fails within its first few letters: a letter is a
+    // byte of 0xC0 and above, never the continuation a UTF-8 lead expects.
+    for (qsizetype i = 0; i < size;) {
+        const uchar lead = data[i];
+        int continuations = 0;
+        if (lead < 0x80)
+            continuations = 0;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            continuations = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            continuations = 2;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            continuations = 3;
+        else
+            return false;
+        if (size - i <= continuations)
+            return false;
+        for (int k = 1; k <= continuations; ++k) {
+            if ((data[i + k] & 0xC0) != 0x80)
+                return false;
+        }
+        // U+0400..U+04FF: leads 0xD0 to 0xD3.
+        cyrillic = cyrillic || (lead >= 0xD0 && lead <= 0xD3);
+        i += 1 + continuations;
+    }
+    return cyrillic;
+}
+
+bool decodeFile(const QString &path, const QByteArray &bytes, QString *text, QString *error, Utf8Cyrillic utf8)
+{
+    if (utf8 == Utf8Cyrillic::Refuse && isUtf8Cyrillic(bytes)) {
+        *error = QStringLiteral("%1: файл в кодировке UTF-8, а нужна Windows-1251").arg(path);
+        return false;
+    }
     if (!checkDefinedBytes(path, bytes, error))
         return false;
     *text = decode(bytes);
@@ -164,6 +186,8 @@ bool encodeLines(const QStringList &lines, QByteArray *bytes, QString *error)
 
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
+    if (!FileNameLength::checkWritable(path, error))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());

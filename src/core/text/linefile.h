@@ -29,18 +29,32 @@ bool encode(const QString &text, QByteArray *bytes, QString *problem = nullptr);
 // before the character.
 bool appendEncoded(QStringView text, QByteArray *bytes, QString *problem = nullptr);
 
+// What a reader does with a file that is valid UTF-8 and holds Cyrillic
+// letters. Where the texts go into the controller's table such a file is in
+// the wrong encoding: read as code page 1251 each of its letters would become
+// two others, and "И" a byte the code page does not define.
+enum class Utf8Cyrillic {
+    Read,   // read it as code page 1251 like any other file
+    Refuse, // refuse the whole file, saying so
+};
+
 // Reads a whole file as lines. On failure returns false and sets *error to a
 // message that names the file.
-bool readLines(const QString &path, QStringList *lines, QString *error);
+bool readLines(const QString &path, QStringList *lines, QString *error, Utf8Cyrillic utf8 = Utf8Cyrillic::Read);
 
 // Reads and decodes a whole file; failures as readLines. A read error
-// (an I/O error, a folder) and a byte that code page 1251 does not define
-// are failures, never a shorter or altered text.
-bool readText(const QString &path, QString *text, QString *error);
+// (an I/O error, a folder, no regular file, a file beyond
+// InputFile::kMaxSize) and a byte that code page 1251 does not define are
+// failures, never a shorter or altered text.
+bool readText(const QString &path, QString *text, QString *error, Utf8Cyrillic utf8 = Utf8Cyrillic::Read);
 
 // Decodes the bytes read from path; a byte that code page 1251 does not
-// define fails with *error naming the file and line.
-bool decodeFile(const QString &path, const QByteArray &bytes, QString *text, QString *error);
+// define fails with *error naming the file and line, a UTF-8 file with
+// Cyrillic letters (when refused) with *error naming the file.
+bool decodeFile(const QString &path, const QByteArray &bytes, QString *text, QString *error,
+                Utf8Cyrillic utf8 = Utf8Cyrillic::Read);
+// Whether bytes are valid UTF-8 holding at least one Cyrillic letter.
+bool isUtf8Cyrillic(const QByteArray &bytes);
 // The check of decodeFile alone.
 bool checkDefinedBytes(const QString &path, const QByteArray &bytes, QString *error);
 
@@ -50,7 +64,8 @@ bool checkDefinedBytes(const QString &path, const QByteArray &bytes, QString *er
 bool encodeLines(const QStringList &lines, QByteArray *bytes, QString *error);
 
 // Writes bytes atomically: either the whole new content replaces the file or
-// the file on disk stays as it was.
+// the file on disk stays as it was. A name too long for the temporary file
+// beside it is refused (FileNameLength::checkWritable).
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error);
 
 // encodeLines + writeBytes; error messages name the file.

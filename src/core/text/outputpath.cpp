@@ -1,5 +1,7 @@
 #include "outputpath.h"
 
+#include "filenamelength.h"
+
 #include <QFile>
 
 #include <filesystem>
@@ -34,6 +36,8 @@ bool checkOutputPath(const QString &output, const QStringList &inputs, QString *
         *error = QStringLiteral("не задано имя файла для записи");
         return false;
     }
+    if (!FileNameLength::checkWritable(output, error))
+        return false;
     const std::filesystem::path path = toPath(output);
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);

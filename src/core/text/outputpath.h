@@ -9,6 +9,9 @@
 // destroy or hang), nor when output is the same file as one of the
 // command's inputs, however spelt (links, "./", another case on Windows).
 //
+// Nor when its name leaves no room for the temporary file of an atomic
+// write (FileNameLength::checkWritable).
+//
 // Returns false with *error naming the path when the output is refused.
 // Inputs that do not exist or are empty are ignored.
 bool checkOutputPath(const QString &output, const QStringList &inputs, QString *error);

@@ -91,15 +91,27 @@ TEST(IniFile, TheFirstOfDuplicateKeysAndSectionsCounts)
 
 // Everything the export does not touch keeps its bytes: other line ends,
 // lines before the first section, lines without "=", and bytes that code
-// page 1251 does not define.
+// page 1251 does not define (the UTF-8 "И" of another tool is D0 98), read
+// from the file as the commands read it.
 TEST(IniFile, LinesThatAreNotWrittenKeepTheirBytes)
 {
     const QByteArray head = QByteArray("top line\n; comment\r[Other]\nkey = value \xE0\x98\r\n"
+                                       "\xD0\x98\xD0\xBC\xD1\x8F=\xD0\x98\r\n"
                                        "no equals sign\r\n=empty key\r\n  [ Spaced ]  \r\n a = b \r\n");
-    IniFile ini = parsed(head + "[Bits]\r\nX=1\r\n");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.btb");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(head + "[Bits]\r\nX=1\r\n");
+    file.close();
+
+    IniFile ini;
+    QString error;
+    ASSERT_TRUE(ini.load(path, &error)) << error.toStdString();
     EXPECT_EQ(ini.value("spaced", "A"), "b");
     ini.setValue("Bits", "X", "2");
-    EXPECT_EQ(bytesOf(ini), head + "[Bits]\r\nX=2\r\n");
+    ASSERT_TRUE(ini.save(path, &error)) << error.toStdString();
+    EXPECT_EQ(TestFiles::readBytes(path), head + "[Bits]\r\nX=2\r\n");
     EXPECT_FALSE(ini.hasKey("Other", "no equals sign"));
 }
 

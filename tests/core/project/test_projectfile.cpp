@@ -165,6 +165,8 @@ TEST_F(ProjectFileTest, SensorLineVariants)
         { "short line fills zeros", { "1;2;3;" }, { SensorGroup{ 1, 2 }, SensorGroup{ 3, 0 }, SensorGroup{} } },
         { "a number without \";\" counts as missing", { "1;2;3" }, { SensorGroup{ 1, 2 }, SensorGroup{}, SensorGroup{} } },
         { "empty line is all zeros", { "" }, SensorGroups{} },
+        { "a count below 0 is an unused group", { "1;-1;2;-999;3;2;" },
+          { SensorGroup{ 1, 0 }, SensorGroup{ 2, 0 }, SensorGroup{ 3, 2 } } },
         { "lines after the sensor line are ignored", { "1;1;2;2;3;3;", "rest" },
           { SensorGroup{ 1, 1 }, SensorGroup{ 2, 2 }, SensorGroup{ 3, 3 } } },
     };
@@ -205,7 +207,10 @@ TEST_F(ProjectFileTest, MalformedFileLeavesTheProjectUntouched)
         // Counts beyond any machine are refused rather than believed.
         { { "M", "1", "2", "??", "1;2147483647;0;0;0;0;" }, 5, "стоит 2147483647" },
         { { "M", "1", "2", "??", "1;1;2;1000;0;0;" }, 5, "количество группы датчиков 2" },
-        { { "M", "1", "2", "??", "1;-1;0;0;0;0;" }, 5, "стоит -1" },
+        // Kinds the format does not define.
+        { { "M", "0", "2", "??", "0;0;0;0;0;0;" }, 2, "стоит 0" },
+        { { "M", "4", "2", "??", "2", "??", "0;0;0;0;0;0;" }, 2, "стоит 4" },
+        { { "M", "-1", "2", "??" }, 2, "стоит -1" },
         { { "M", "1", "2147483647", "??" }, 3, "стоит 2147483647" },
     };
     for (const Case &c : cases) {

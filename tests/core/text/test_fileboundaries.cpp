@@ -1,4 +1,7 @@
+#include "../testfiles.h"
 #include "text/filelock.h"
+#include "text/filenamelength.h"
+#include "text/inputfile.h"
 #include "text/linefile.h"
 #include "text/outputpath.h"
 
@@ -144,4 +147,95 @@ TEST(LineFile, ReadFailuresNameTheFile)
         EXPECT_TRUE(error.startsWith(c.expected)) << error.toStdString();
         EXPECT_EQ(text, "kept");
     }
+}
+
+// What a command reads is bounded: no regular file is never opened for
+// reading (a pipe without writer would block), and a file beyond the limit
+// is refused before its content is taken.
+TEST(InputFile, ReadsRegularFilesUpToTheLimit)
+{
+    QTemporaryDir dir;
+    const QString huge = dir.filePath("huge.st");
+    const QString limit = dir.filePath("limit.st");
+    for (const QString &path : { huge, limit }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(path == huge ? InputFile::kMaxSize + 1 : InputFile::kMaxSize));
+    }
+#ifndef Q_OS_WIN
+    ::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600);
+#endif
+    const struct
+    {
+        QString path;
+        QString expected; // empty: read
+    } cases[] = {
+        { limit, QString() },
+        { huge, huge + ": не удаётся прочитать файл: он больше 64 МБ" },
+        { dir.path(), dir.path() + ": не удаётся открыть файл: это папка" },
+#ifndef Q_OS_WIN
+        { dir.filePath("fifo"), dir.filePath("fifo") + ": не удаётся открыть файл: это не обычный файл" },
+        { "/dev/zero", "/dev/zero: не удаётся открыть файл: это не обычный файл" },
+#endif
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QByteArray bytes = "kept";
+        QString error;
+        EXPECT_EQ(InputFile::read(c.path, &bytes, &error), c.expected.isEmpty());
+        EXPECT_EQ(error, c.expected);
+        EXPECT_EQ(bytes.size(), c.expected.isEmpty() ? InputFile::kMaxSize : 4);
+    }
+}
+
+// A UTF-8 file with Cyrillic letters is refused by name where its texts
+// would go into the table; code page 1251 text, plain ASCII and UTF-8
+// without Cyrillic are not mistaken for it.
+TEST(LineFile, TellsAUtf8FileWithCyrillicLetters)
+{
+    const struct
+    {
+        QByteArray bytes;
+        bool utf8Cyrillic;
+    } cases[] = {
+        { QString("Питание=SYS_out,0,\r\n").toUtf8(), true },         { QString("Door@@И\r\n").toUtf8(), true },
+        { TestFiles::cp1251("Питание=SYS_out,0,\r\nРЎ\r\n"), false }, { "Door=SYS_out,0,\r\n", false },
+        { QString("Temperature 20 °C\r\n").toUtf8(), false },         { QByteArray("\xD0"), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        EXPECT_EQ(LineFile::isUtf8Cyrillic(c.bytes), c.utf8Cyrillic);
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sys.txt");
+    writeFile(path, QString("Door=SYS_out,0,\r\nИзмерение=SYS_out,1,\r\n").toUtf8());
+    QString text;
+    QString error;
+    EXPECT_FALSE(LineFile::readText(path, &text, &error, LineFile::Utf8Cyrillic::Refuse));
+    EXPECT_EQ(error, path + ": файл в кодировке UTF-8, а нужна Windows-1251");
+    // Where the texts go nowhere but are read as they have always been.
+    EXPECT_FALSE(LineFile::readText(path, &text, &error));
+    EXPECT_TRUE(error.startsWith(path + ":2: байт 0x98")) << error.toStdString();
+}
+
+// A name that leaves no room for the temporary file of an atomic write (or
+// for the lock file) is told by name, not as the system's "Unknown error".
+TEST(FileNameLength, NamesTooLongForTheFilesBesideThemAreToldByName)
+{
+    QTemporaryDir dir;
+    int limit = 0;
+    ASSERT_TRUE(FileNameLength::fits(dir.filePath("x"), 0, &limit));
+    const QString fitting = dir.filePath(QString(limit - FileNameLength::kTemporarySuffixBytes, 'f'));
+    const QString tooLong = dir.filePath(QString(limit - FileNameLength::kTemporarySuffixBytes + 1, 't'));
+    QString error;
+    EXPECT_TRUE(LineFile::writeBytes(fitting, "x\r\n", &error)) << error.toStdString();
+    EXPECT_FALSE(LineFile::writeBytes(tooLong, "x\r\n", &error));
+    EXPECT_TRUE(error.startsWith(tooLong + ": не удаётся записать файл: имя файла длиннее")) << error.toStdString();
+    EXPECT_FALSE(checkOutputPath(tooLong, {}, &error));
+    EXPECT_TRUE(error.startsWith(tooLong + ": ")) << error.toStdString();
+
+    FileLock lock(dir.filePath(QString(limit - 4, 'l')));
+    EXPECT_FALSE(lock.tryLock(0, &error));
+    EXPECT_TRUE(error.contains("имя файла длиннее")) << error.toStdString();
 }
