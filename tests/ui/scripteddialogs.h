@@ -5,6 +5,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <functional>
+
 // Answers the window's dialogs from a script and records what was asked.
 // Install it in a test's init() and remove it in cleanup().
 class ScriptedDialogs : public Dialogs
@@ -13,8 +15,10 @@ public:
     QQueue<QMessageBox::StandardButton> answers; // for ask(); No when empty
     QQueue<QString> fileNames;                   // for the file dialogs; "" (cancel) when empty
     QStringList questions;                       // every ask() text, in order
+    QStringList questionTitles;                  // the title of each question, "" for the program's own
     QStringList messages;                        // every inform() text, in order
     QStringList fileDialogTitles;
+    std::function<void()> onQuestion; // runs as each question is asked
 
     ScriptedDialogs() { Dialogs::install(this); }
     ~ScriptedDialogs() override { Dialogs::install(nullptr); }
@@ -23,7 +27,17 @@ public:
                                     QMessageBox::Icon) override
     {
         questions << text;
+        questionTitles << QString();
+        if (onQuestion)
+            onQuestion();
         return answers.isEmpty() ? QMessageBox::No : answers.dequeue();
+    }
+    QMessageBox::StandardButton askTitled(QWidget *parent, const QString &title, const QString &text,
+                                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) override
+    {
+        const QMessageBox::StandardButton answer = ask(parent, text, buttons, icon);
+        questionTitles.last() = title;
+        return answer;
     }
     void inform(QWidget *, const QString &text, QMessageBox::Icon) override { messages << text; }
     QString getSaveFileName(QWidget *, const QString &title, const QString &, const QString &,

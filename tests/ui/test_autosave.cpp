@@ -172,7 +172,7 @@ void TestAutosave::editIsOfferedBackAfterCrashAndSavedToItsOwnFile()
     QCOMPARE(second->documentManager()->documents().size(), 1);
     DocumentWindow *restored = second->documentManager()->documents().first();
     QCOMPARE(restored->fileName(), m_document);
-    QCOMPARE(restored->windowTitle(), m_document);
+    QCOMPARE(restored->title(), m_document);
     QVERIFY(restored->document()->isModified());
     QCOMPARE(restored->pageCount(), 1);
     QCOMPARE(restored->document()->pin(0, 1).signal, QStringLiteral("KN2NEW"));
@@ -210,7 +210,7 @@ void TestAutosave::unnamedDocumentComesBackUnnamed()
     QVERIFY(m_dialogs->questions.first().startsWith(kAskPrefix + QStringLiteral("NONAME1.st от ")));
     QCOMPARE(second->documentManager()->documents().size(), 1);
     DocumentWindow *restored = second->documentManager()->documents().first();
-    QCOMPARE(restored->windowTitle(), QStringLiteral("NONAME1.st"));
+    QCOMPARE(restored->title(), QStringLiteral("NONAME1.st"));
     QVERIFY(restored->fileName().isEmpty());
     QCOMPARE(restored->document()->baseAddress(), 0x200);
     QCOMPARE(restored->document()->pin(0, 0).signal, QStringLiteral("NEW1"));

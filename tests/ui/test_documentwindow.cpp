@@ -63,6 +63,8 @@ private slots:
     void cursorObeysCellRule();
     void typingEditsInPlaceAndRefusesAt();
     void atIsRefusedAsItIsTyped();
+    void enterCommitsAndMovesAlongTheColumn_data();
+    void enterCommitsAndMovesAlongTheColumn();
     void leftAndRightLeaveTheEditorAtItsEnds_data();
     void leftAndRightLeaveTheEditorAtItsEnds();
     void rightClickShowsTheDocumentMenu_data();
@@ -251,13 +253,15 @@ void TestDocumentWindow::typingEditsInPlaceAndRefusesAt()
 
     editor = window->inPlaceEditor();
     QTest::keyClicks(editor, "OLD");
-    QTest::keyClick(editor, Qt::Key_Return);
-    // Enter commits and closes; the editor opens again at once.
+    QTest::keyClick(editor, Qt::Key_Up);
     QTRY_VERIFY(window->inPlaceEditor() && window->inPlaceEditor() != editor);
     QCOMPARE(window->document()->pin(0, 1).signal, QString("OLD"));
     editor = window->inPlaceEditor();
     // A text that bypasses the editor's own check is still refused when
-    // the edit is committed.
+    // the edit is committed: the cell gets back the text it had.
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTRY_VERIFY(window->inPlaceEditor() && window->inPlaceEditor() != editor);
+    editor = window->inPlaceEditor();
     editor->setText("a@b");
     grid->commitEditor();
     QTRY_COMPARE(m_dialogs->messages.size(), 1);
@@ -265,6 +269,48 @@ void TestDocumentWindow::typingEditsInPlaceAndRefusesAt()
     QVERIFY(m_dialogs->messages.first().contains("X1"));
     QCOMPARE(window->document()->pin(0, 1).signal, QString("OLD"));
     QCOMPARE(grid->currentIndex(), cell(window, 0, 1, 1));
+}
+
+void TestDocumentWindow::enterCommitsAndMovesAlongTheColumn_data()
+{
+    QTest::addColumn<QPoint>("start"); // x column, y row on page X1 (rows 3 and 4 fixed)
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QPoint>("expected");
+
+    QTest::newRow("down") << QPoint(1, 0) << false << QPoint(1, 1);
+    QTest::newRow("shift: up") << QPoint(1, 2) << true << QPoint(1, 1);
+    QTest::newRow("down over fixed pins") << QPoint(1, 2) << false << QPoint(1, 5);
+    QTest::newRow("up over fixed pins") << QPoint(1, 5) << true << QPoint(1, 2);
+    QTest::newRow("text column onto a fixed pin") << QPoint(2, 2) << false << QPoint(2, 3);
+    QTest::newRow("last row stays") << QPoint(1, 6) << false << QPoint(1, 6);
+    QTest::newRow("first row stays") << QPoint(2, 0) << true << QPoint(2, 0);
+}
+
+// Type AAA, Enter, type BBB: AAA stays in its cell and BBB goes to the
+// next one; where there is no next one, BBB is added to AAA.
+void TestDocumentWindow::enterCommitsAndMovesAlongTheColumn()
+{
+    QFETCH(QPoint, start);
+    QFETCH(bool, shift);
+    QFETCH(QPoint, expected);
+
+    DocumentWindow *window = open("B3");
+    PageGrid *grid = window->pageGrid(0);
+    const QModelIndex first = cell(window, 0, start.y(), start.x());
+    grid->setCurrentIndex(first);
+    QTRY_VERIFY(window->inPlaceEditor());
+    QTest::keyClicks(window->inPlaceEditor(), "AAA");
+    QTest::keyClick(window->inPlaceEditor(), Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(grid->currentIndex(), cell(window, 0, expected.y(), expected.x()));
+    QTRY_VERIFY(window->inPlaceEditor());
+    QTest::keyClicks(window->inPlaceEditor(), "BBB");
+
+    const bool stayed = expected == start;
+    QCOMPARE(first.data(Qt::EditRole).toString(), QString(stayed ? "AAABBB" : "AAA"));
+    QCOMPARE(grid->currentIndex().data(Qt::EditRole).toString(), QString(stayed ? "AAABBB" : "BBB"));
+    // AAA was committed: Escape takes back BBB only.
+    QTest::keyClick(window->inPlaceEditor(), Qt::Key_Escape);
+    QCOMPARE(first.data(Qt::EditRole).toString(), QString("AAA"));
 }
 
 void TestDocumentWindow::atIsRefusedAsItIsTyped()

@@ -92,6 +92,8 @@ private slots:
     void aProjectHeldElsewhereIsSavedUnderAnotherName();
     void aFileWhoseLockCannotBeMadeOpensWithoutOne();
     void anotherRunningProgramHoldsTheFileUntilItIsKilled();
+    void readOnlyTextsNameWhatHoldsTheFile_data();
+    void readOnlyTextsNameWhatHoldsTheFile();
     void aSecondStartHandsItsFilesToTheRunningProgram();
     void aFileChangedBehindItsWindowIsOfferedAgainOnActivation();
     void aProjectChangedBehindItsWindowIsOfferedAgainOnActivation();
@@ -298,6 +300,51 @@ void TestFilesOnDisk::anotherRunningProgramHoldsTheFileUntilItIsKilled()
     QCOMPARE(m_dialogs->questions.size(), 1);
     QVERIFY(!m_window->documentManager()->isReadOnly(document));
     QCOMPARE(lockHolder(path("a.st.lock")), QCoreApplication::applicationPid());
+}
+
+void TestFilesOnDisk::readOnlyTextsNameWhatHoldsTheFile_data()
+{
+    QTest::addColumn<bool>("ownProgram");
+    QTest::newRow("a program on another computer") << false;
+    QTest::newRow("another copy of this program") << true;
+}
+
+// The question, the notice and the refusal to save over the file say what
+// holds it; the user's own program, started twice, is called so and not
+// "another program".
+void TestFilesOnDisk::readOnlyTextsNameWhatHoldsTheFile()
+{
+    QFETCH(bool, ownProgram);
+    QString holder = QStringLiteral("4242");
+    const QString ownName = QCoreApplication::applicationName();
+    if (ownProgram) {
+        QProcess *other = startProgram({ QStringLiteral("a.st") });
+        QVERIFY(other->waitForStarted());
+        QVERIFY(waitFor([&] { return lockHolder(path("a.st.lock")) == other->processId(); }));
+        holder = QString::number(other->processId());
+        // This test stands in for the window program.
+        QCoreApplication::setApplicationName(QStringLiteral("ezh-signals"));
+    } else {
+        writeBytes(path("a.st.lock"), kOtherHostLock.toUtf8());
+    }
+    m_window = makeWindow();
+    m_dialogs->answers.enqueue(QMessageBox::Open);
+    DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
+    m_dialogs->fileNames.enqueue(path("a.st"));
+    if (document)
+        m_window->documentManager()->saveActiveDocumentAs();
+    QCoreApplication::setApplicationName(ownName);
+    QVERIFY(document);
+
+    const QString ownCopy = QStringLiteral("копи");
+    const QStringList texts = { m_dialogs->questions.value(0), document->fileNotice(), m_dialogs->messages.value(0) };
+    for (const QString &text : texts) {
+        QVERIFY2(text.contains(holder), qPrintable(text));
+        QVERIFY2(text.contains(ownCopy) == ownProgram, qPrintable(text));
+        QVERIFY2(!ownProgram || !text.contains(QStringLiteral("другой программой")), qPrintable(text));
+    }
+    QVERIFY(document->fileNotice().startsWith(QStringLiteral("Только для чтения: ")));
+    QVERIFY(m_dialogs->messages.value(0).startsWith(path("a.st") + ": файл открыт только для чтения"));
 }
 
 void TestFilesOnDisk::aSecondStartHandsItsFilesToTheRunningProgram()

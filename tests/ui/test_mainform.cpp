@@ -1,5 +1,6 @@
 #include "board/boardlibrary.h"
 #include "board/boardpickerdialog.h"
+#include "closewindow.h"
 #include "doc/baseaddressdialog.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
@@ -23,6 +24,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -90,6 +93,9 @@ private slots:
     void documentForFileFindsOpenOrOpens();
     void saveOfUnnamedAsksAndFailedWriteKeepsModified();
     void closeCancelledKeepsDocument();
+    void closeQuestionsNameTheirDocument();
+    void titleMarksUnsavedChanges();
+    void tableOpensShowingItsRows();
     void modeSwitchesAllDocumentsAndNewOnesFollow();
 
     void recentDocumentRules();
@@ -215,6 +221,31 @@ void TestMainForm::captionMenusAndToolbars()
     auto *boards = window->findChild<QToolBar *>(QStringLiteral("Toolbar971"));
     QVERIFY(boards);
     QCOMPARE(boards->windowTitle(), QStringLiteral("Панель плат"));
+    // The button groups, "|" for a separator.
+    QStringList groups;
+    for (const QAction *action : boards->actions())
+        groups << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    QCOMPARE(groups.mid(0, groups.indexOf("ChangeModeAction") + 1),
+             QStringList({ "FileNew1",
+                           "FileOpen1",
+                           "FileSave1",
+                           "|",
+                           "PrintAction",
+                           "|",
+                           "EditCopy1",
+                           "EditCut1",
+                           "EditPaste1",
+                           "|",
+                           "CopyAction",
+                           "CutAction",
+                           "PasteAction",
+                           "|",
+                           "WindowCascade1",
+                           "WindowTileHorizontal1",
+                           "WindowTileVertical1",
+                           "|",
+                           "AddPlatAction",
+                           "ChangeModeAction" }));
     QCOMPARE(window->textBuffer()->width(), 145);
     QCOMPARE(window->textBuffer()->toolTip(), QStringLiteral("Текстовый буфер обмена"));
     QCOMPARE(window->textBuffer()->statusTip(), QStringLiteral("Выберите текст для вставки из буфера"));
@@ -354,7 +385,7 @@ void TestMainForm::newDocumentAsksNameAddressAndBoard()
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Сохранение файла сигналов"}));
     QCOMPARE(window->documentManager()->documents().size(), 1);
     DocumentWindow *document = window->documentManager()->documents().first();
-    QCOMPARE(document->windowTitle(), QStringLiteral("NONAME1.st"));
+    QCOMPARE(document->title(), QStringLiteral("NONAME1.st"));
     QCOMPARE(m_pickerShown, 1);
     QCOMPARE(window->documentManager()->boardPicker()->nameBox()->count(), 2);
     QCOMPARE(document->boardName(), QStringLiteral("DO8"));
@@ -365,10 +396,15 @@ void TestMainForm::newDocumentAsksNameAddressAndBoard()
     window->documentManager()->newDocument();
     QCOMPARE(m_pickerIndexOnShow, QList<int>({0, 0}));
 
-    // Cancelling the picker leaves a document without a board.
+    // Cancelling the picker (Esc, or closing it) cancels the new document:
+    // no window, no save dialog, no file.
     m_pickIndex = -1;
+    m_dialogs->fileNames.enqueue(path(QStringLiteral("never.st")));
     window->documentManager()->newDocument();
-    QVERIFY(!window->documentManager()->documents().last()->document()->hasBoard());
+    QCOMPARE(m_pickerShown, 3);
+    QCOMPARE(window->documentManager()->documents().size(), 2);
+    QCOMPARE(m_dialogs->fileDialogTitles.size(), 2);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("never.st"))));
 }
 
 void TestMainForm::newDocumentNamesFollowOpenWindowCount()
@@ -378,7 +414,7 @@ void TestMainForm::newDocumentNamesFollowOpenWindowCount()
         window->documentManager()->newDocument();
     QStringList names;
     for (DocumentWindow *document : window->documentManager()->documents())
-        names << document->windowTitle();
+        names << document->title();
     QCOMPARE(names, QStringList({"NONAME1.st", "NONAME2.st", "NONAME3.st"}));
 
     // With one of three closed the count is two again, so a name repeats.
@@ -387,7 +423,7 @@ void TestMainForm::newDocumentNamesFollowOpenWindowCount()
     settle();
     QCOMPARE(window->documentManager()->documents().size(), 2);
     window->documentManager()->newDocument();
-    QCOMPARE(window->documentManager()->documents().last()->windowTitle(), QStringLiteral("NONAME3.st"));
+    QCOMPARE(window->documentManager()->documents().last()->title(), QStringLiteral("NONAME3.st"));
 }
 
 void TestMainForm::newDocumentWithoutLibraryHasNoBoard()
@@ -415,7 +451,7 @@ void TestMainForm::newDocumentSavedUnderChosenName()
     m_dialogs->fileNames.enqueue(file);
     window->documentManager()->newDocument();
     DocumentWindow *document = window->documentManager()->documents().first();
-    QCOMPARE(document->windowTitle(), file);
+    QCOMPARE(document->title(), file);
     QCOMPARE(document->fileName(), file);
     QVERIFY(QFileInfo::exists(file));
     // Address and board came after the write: the document is left modified.
@@ -453,7 +489,7 @@ void TestMainForm::openReadsExistingDocuments()
     QVERIFY(window->documentManager()->boardLibrary()); // loaded on first need
     QCOMPARE(window->documentManager()->documents().size(), 1);
     DocumentWindow *document = window->documentManager()->documents().first();
-    QCOMPARE(document->windowTitle(), file);
+    QCOMPARE(document->title(), file);
     QCOMPARE(document->document()->pin(0, 0).signal, QStringLiteral("KN1"));
     QCOMPARE(document->document()->baseAddress(), 768);
     QVERIFY(!document->document()->isModified());
@@ -487,7 +523,7 @@ void TestMainForm::openKeepsUnreadableDocumentWithoutPages()
     QVERIFY2(m_dialogs->messages.first().startsWith(file + QStringLiteral(":5:")),
              qPrintable(m_dialogs->messages.first()));
     QCOMPARE(window->documentManager()->documents().size(), 1);
-    QCOMPARE(document->windowTitle(), file);
+    QCOMPARE(document->title(), file);
     QCOMPARE(document->document()->connectorCount(), 0);
 }
 
@@ -533,13 +569,13 @@ void TestMainForm::saveOfUnnamedAsksAndFailedWriteKeepsModified()
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY(m_dialogs->messages.first().contains(unwritable));
     QVERIFY(document->document()->isModified());
-    QCOMPARE(document->windowTitle(), QStringLiteral("NONAME1.st"));
+    QCOMPARE(document->title(), QStringLiteral("NONAME1.st"));
 
     const QString file = path(QStringLiteral("saved.st"));
     m_dialogs->fileNames.enqueue(file);
     window->documentManager()->saveActiveDocument();
     QVERIFY(!document->document()->isModified());
-    QCOMPARE(document->windowTitle(), file);
+    QCOMPARE(document->title(), file);
     // Named now: the next save writes without asking.
     document->document()->SetBaseAddress(5);
     window->documentManager()->saveActiveDocument();
@@ -562,6 +598,97 @@ void TestMainForm::closeCancelledKeepsDocument()
     QVERIFY(window->documentManager()->documents().isEmpty());
     QVERIFY(QFileInfo::exists(path(QStringLiteral("closed.st"))));
     QVERIFY(m_dialogs->questions.isEmpty());
+}
+
+// At exit with several modified tables each " Сохранить?" is asked with
+// its document in front and its file name in the title.
+void TestMainForm::closeQuestionsNameTheirDocument()
+{
+    for (const char *name : { "a.st", "b.st" })
+        m_dir->writeLines(path(name), kDocument);
+    auto window = makeWindow();
+    DocumentManager *documents = window->documentManager();
+    DocumentWindow *a = documents->OpenDocument(path("a.st"));
+    DocumentWindow *b = documents->OpenDocument(path("b.st"));
+    QVERIFY(a && b);
+    a->document()->setModified(true);
+    b->document()->setModified(true);
+    documents->subWindowOf(b)->showMinimized();
+    documents->showDocument(a);
+    QStringList inFront;
+    m_dialogs->onQuestion = [&] { inFront << documents->activeDocument()->title(); };
+
+    m_dialogs->answers << QMessageBox::No << QMessageBox::Cancel;
+    QVERIFY(!window->close());
+    QCOMPARE(m_dialogs->questions, QStringList({ " Сохранить?", " Сохранить?" }));
+    QCOMPARE(m_dialogs->questionTitles, QStringList({ "a.st", "b.st" }));
+    QCOMPARE(inFront, QStringList({ path("a.st"), path("b.st") }));
+    QVERIFY(!documents->subWindowOf(b)->isMinimized());
+    m_dialogs->onQuestion = nullptr;
+    closeWithoutSaving(window);
+}
+
+// The title shows the document's name, with "*" while it has unsaved
+// changes.
+void TestMainForm::titleMarksUnsavedChanges()
+{
+    const auto shown = [](const QWidget *widget) {
+        QString title = widget->windowTitle();
+        return title.replace(QStringLiteral("[*]"), widget->isWindowModified() ? QStringLiteral("*") : QString());
+    };
+    const QString file = path(QStringLiteral("a.st"));
+    m_dir->writeLines(file, kDocument);
+    auto window = makeWindow();
+    DocumentWindow *document = window->documentManager()->OpenDocument(file);
+    QVERIFY(document);
+    QMdiSubWindow *frame = window->documentManager()->subWindowOf(document);
+    QCOMPARE(shown(frame), file);
+    document->document()->setModified(true);
+    QCOMPARE(shown(frame), file + "*");
+    QCOMPARE(document->title(), file);
+    QVERIFY(window->documentManager()->writeDocument(document, QString()));
+    QCOMPARE(shown(frame), file);
+
+    // A new document is unsaved from the start.
+    window->documentManager()->newDocument();
+    DocumentWindow *fresh = window->documentManager()->activeDocument();
+    QCOMPARE(shown(window->documentManager()->subWindowOf(fresh)), QStringLiteral("NONAME2.st*"));
+    closeWithoutSaving(window);
+}
+
+// A table of 30 pins opens showing all of them where the document area has
+// the room, and within the area where it has not.
+void TestMainForm::tableOpensShowingItsRows()
+{
+    QStringList pins;
+    for (int pin = 0; pin < 30; ++pin)
+        pins << QStringLiteral("%1~%2").arg(pin / 8).arg(pin % 8);
+    m_dir->writeLines(
+            QStringLiteral("boards.pl"),
+            { "1", "DI30", "30;0", "0;0", "1", "30 X1", "input", pins.join(QLatin1Char(';')) + QLatin1Char(';') });
+    auto window = makeWindow();
+    window->resize(900, 1100);
+    settle();
+    QMdiArea *area = window->documentManager()->mdiArea();
+    for (const bool roomy : { true, false }) {
+        if (!roomy)
+            window->resize(900, 500);
+        settle();
+        window->documentManager()->newDocument();
+        DocumentWindow *document = window->documentManager()->activeDocument();
+        QMdiSubWindow *frame = window->documentManager()->subWindowOf(document);
+        settle();
+        QVERIFY(area->viewport()->rect().contains(frame->geometry()));
+        QScrollArea *page = nullptr;
+        for (QWidget *parent = document->grid(0); parent && !page; parent = parent->parentWidget())
+            page = qobject_cast<QScrollArea *>(parent);
+        QVERIFY(page);
+        if (roomy)
+            QCOMPARE(page->verticalScrollBar()->maximum(), 0);
+        else
+            QCOMPARE(frame->height(), area->viewport()->height());
+    }
+    closeWithoutSaving(window);
 }
 
 void TestMainForm::modeSwitchesAllDocumentsAndNewOnesFollow()
@@ -605,7 +732,7 @@ void TestMainForm::recentEntryOfMissingFileOpensEmptyWindow()
     const QStringList before = window->settings().recentDocuments.items();
     window->recentDocumentsMenu()->actions().at(1)->trigger();
     QCOMPARE(window->documentManager()->documents().size(), 1);
-    QCOMPARE(window->documentManager()->documents().first()->windowTitle(), missing);
+    QCOMPARE(window->documentManager()->documents().first()->title(), missing);
     QVERIFY(!window->documentManager()->documents().first()->document()->hasBoard());
     QCOMPARE(window->settings().recentDocuments.items(), before);
     QVERIFY(m_dialogs->messages.isEmpty());

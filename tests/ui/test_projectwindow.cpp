@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QToolButton>
@@ -65,6 +67,8 @@ private slots:
     void malformedProjectKeepsPrevious();
     void saveWritesDocumentsThenProjectAndReloads();
     void windowHidesWhenMainWindowTakesActivation();
+    void windowOpensShowingTheProject_data();
+    void windowOpensShowingTheProject();
 
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
@@ -455,3 +459,48 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
 
 QTEST_MAIN(TestProjectWindow)
 #include "test_projectwindow.moc"
+
+void TestProjectWindow::windowOpensShowingTheProject_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("15 rows: all of them") << 15;
+    QTest::newRow("150 rows: as many as the screen takes") << 150;
+}
+
+// Opened on a project, the window shows its rows and file names, within
+// the screen, until the user gives it a size of his own.
+void TestProjectWindow::windowOpensShowingTheProject()
+{
+    QFETCH(int, rows);
+    start(1);
+    // The row count in the file counts the grid's header row too.
+    QStringList lines = { QStringLiteral("Станок"), QStringLiteral("1"), QString::number(rows + 1) };
+    const QString longName = QStringLiteral("a_rather_long_signal_table_file_name_%1.st");
+    for (int row = 0; row < rows; ++row)
+        lines << QStringLiteral("DI8?%1?%2").arg(longName.arg(row)).arg(300 + row);
+    lines << QStringLiteral("1;2;0;0;0;0;");
+    m_dir->writeLines(QStringLiteral("big.prk"), lines);
+    const QSize designed = m_window->size();
+    QVERIFY(m_controller->LoadProject(path("big.prk")));
+    m_controller->showProjectWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QCOMPARE(m_project->rows(Project::RackGrid).size(), rows);
+
+    QTableView *grid = m_window->rackGrid();
+    const QRect screen = m_window->screen()->availableGeometry();
+    QVERIFY(screen.contains(m_window->geometry()));
+    if (rows == 15) {
+        QTRY_COMPARE(grid->verticalScrollBar()->maximum(), 0);
+        QVERIFY(grid->columnWidth(BoardRowsModel::FileNameColumn)
+                >= grid->fontMetrics().horizontalAdvance(longName.arg(10)));
+    } else {
+        QVERIFY(m_window->height() > designed.height());
+        QVERIFY(m_window->height() >= screen.height() - 64);
+    }
+
+    // A size the user chose stays.
+    m_window->hide();
+    m_window->resize(designed);
+    m_controller->showProjectWindow();
+    QCOMPARE(m_window->size(), designed);
+}

@@ -21,6 +21,13 @@ public:
         return QMessageBox::StandardButton(box.exec());
     }
 
+    QMessageBox::StandardButton askTitled(QWidget *parent, const QString &title, const QString &text,
+                                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) override
+    {
+        QMessageBox box(icon, title, text, buttons, parent);
+        return QMessageBox::StandardButton(box.exec());
+    }
+
     void inform(QWidget *parent, const QString &text, QMessageBox::Icon icon) override
     {
         QMessageBox box(icon, QStringLiteral("Сигналы ЭЖ"), text, QMessageBox::Ok, parent);

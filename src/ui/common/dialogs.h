@@ -17,6 +17,14 @@ public:
     virtual QMessageBox::StandardButton ask(QWidget *parent, const QString &text,
                                             QMessageBox::StandardButtons buttons,
                                             QMessageBox::Icon icon) = 0;
+    // The same under a title of its own (the name of the file the question
+    // is about, say) in place of the program's name.
+    virtual QMessageBox::StandardButton askTitled(QWidget *parent, const QString &title, const QString &text,
+                                                  QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+    {
+        Q_UNUSED(title);
+        return ask(parent, text, buttons, icon);
+    }
     // A modal message with an OK button.
     virtual void inform(QWidget *parent, const QString &text, QMessageBox::Icon icon) = 0;
     // The same with a second, smaller text under the message (the file it

@@ -91,7 +91,12 @@ bool CellDelegate::eventFilter(QObject *object, QEvent *event)
     auto *grid = qobject_cast<PageGrid *>(parent());
     auto *cellEditor = dynamic_cast<CellEditor *>(object);
     if (grid && cellEditor && event->type() == QEvent::KeyPress) {
-        const auto side = CellEditorKeys::sidewaysMove(*cellEditor, *static_cast<QKeyEvent *>(event));
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        if (const auto side = CellEditorKeys::enterMove(key)) {
+            grid->commitAndMove(*side);
+            return true;
+        }
+        const auto side = CellEditorKeys::sidewaysMove(*cellEditor, key);
         if (side && grid->leaveEditor(*side))
             return true;
     }

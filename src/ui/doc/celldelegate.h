@@ -11,8 +11,9 @@
 // reason in the status bar. Should such a text reach the editor otherwise,
 // committing it gives the cell back the text it had before the edit and the
 // refusal handler is told why. Escape also restores that text. Left at the
-// start and Right at the end of the text move to the neighbouring cell; a
-// right-click shows the table's menu, not the editor's.
+// start and Right at the end of the text move to the neighbouring cell,
+// Enter to the cell below (Shift+Enter above); a right-click shows the
+// table's menu, not the editor's.
 class CellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -17,4 +17,16 @@ std::optional<Side> sidewaysMove(const QLineEdit &editor, const QKeyEvent &event
     return std::nullopt;
 }
 
+std::optional<Side> enterMove(const QKeyEvent &event)
+{
+    if (event.type() != QEvent::KeyPress || (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter))
+        return std::nullopt;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier)
+        return Side::Down;
+    if (modifiers == Qt::ShiftModifier)
+        return Side::Up;
+    return std::nullopt;
+}
+
 } // namespace CellEditorKeys

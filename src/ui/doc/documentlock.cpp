@@ -3,7 +3,10 @@
 #include "common/dialogs.h"
 #include "text/filelock.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
 
 namespace {
 
@@ -13,6 +16,11 @@ QList<const DocumentLock *> &allLocks()
 {
     static QList<const DocumentLock *> locks;
     return locks;
+}
+
+bool isThisProgram(const QString &host, const QString &application)
+{
+    return host == QSysInfo::machineHostName() && application == QCoreApplication::applicationName();
 }
 
 } // namespace
@@ -37,11 +45,13 @@ DocumentLock *DocumentLock::of(const QObject *window)
     return window ? window->findChild<DocumentLock *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-DocumentLock::Outcome DocumentLock::take(const QString &file, std::unique_ptr<FileLock> *lock, QString *error) const
+DocumentLock::Outcome DocumentLock::take(const QString &file, std::unique_ptr<FileLock> *lock, QString *error,
+                                         QString *holder) const
 {
     for (const DocumentLock *other : allLocks()) {
         if (other != this && other->m_state == State::Locked && other->isFor(file)) {
             *error = QStringLiteral("файл уже открыт в другом окне этой программы");
+            *holder = QStringLiteral("другое окно этой программы");
             return Outcome::HeldByOther;
         }
     }
@@ -52,9 +62,23 @@ DocumentLock::Outcome DocumentLock::take(const QString &file, std::unique_ptr<Fi
     }
     // A holder that can be named is another program; no holder means the
     // lock file could not be made at all.
-    if (!FileLock::holderDescription(candidate->lockFilePath()).isEmpty())
-        return Outcome::HeldByOther;
-    return Outcome::Impossible;
+    const QString lockFile = candidate->lockFilePath();
+    const QString description = FileLock::holderDescription(lockFile);
+    if (description.isEmpty())
+        return Outcome::Impossible;
+    *holder = description;
+    // The user's own program, started twice (or still closing), is not
+    // "another program" to him.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (QLockFile(lockFile).getLockInfo(&pid, &host, &application) && isThisProgram(host, application)) {
+        *holder = QStringLiteral("другая копия этой программы, %1").arg(description);
+        *error = QStringLiteral("Файл занят другой копией этой программы: %1. Если её уже нет, удалите файл "
+                                "блокировки %2")
+                         .arg(description, lockFile);
+    }
+    return Outcome::HeldByOther;
 }
 
 bool DocumentLock::sameFile(const QString &a, const QString &b)
@@ -70,7 +94,8 @@ bool DocumentLock::open(QWidget *dialogParent, const QString &file)
 {
     std::unique_ptr<FileLock> lock;
     QString error;
-    switch (take(file, &lock, &error)) {
+    QString holder;
+    switch (take(file, &lock, &error, &holder)) {
     case Outcome::Taken:
         setState(State::Locked, file, std::move(lock));
         return true;
@@ -83,6 +108,7 @@ bool DocumentLock::open(QWidget *dialogParent, const QString &file)
     const QString question = QStringLiteral("%1: %2.\n\nОткрыть только для чтения?").arg(file, error);
     if (!Dialogs::askOpenReadOnly(dialogParent, question))
         return false;
+    m_holder = holder;
     setState(State::ReadOnly, file, nullptr);
     return true;
 }
@@ -91,16 +117,18 @@ bool DocumentLock::saveTo(QWidget *dialogParent, const QString &target, const st
 {
     if (!m_file.isEmpty() && sameFile(target, m_file)) {
         if (m_state == State::ReadOnly) {
-            Dialogs::error(dialogParent, QStringLiteral("%1: файл открыт только для чтения, его держит другая "
-                                                        "программа. Сохраните под другим именем.")
-                                                 .arg(target));
+            Dialogs::error(dialogParent,
+                           QStringLiteral("%1: файл открыт только для чтения, его держит %2. "
+                                          "Сохраните под другим именем.")
+                                   .arg(target, m_holder));
             return false;
         }
         return write();
     }
     std::unique_ptr<FileLock> lock;
     QString error;
-    const Outcome outcome = take(target, &lock, &error);
+    QString holder;
+    const Outcome outcome = take(target, &lock, &error, &holder);
     if (outcome == Outcome::HeldByOther) {
         Dialogs::error(dialogParent, QStringLiteral("%1: %2").arg(target, error));
         return false;
@@ -130,7 +158,7 @@ QString DocumentLock::notice() const
 {
     switch (m_state) {
     case State::ReadOnly:
-        return QStringLiteral("Только для чтения: файл открыт другой программой");
+        return QStringLiteral("Только для чтения: файл держит %1").arg(m_holder);
     case State::WithoutLock:
         return QStringLiteral("Без блокировки: в папке файла нельзя создать файл блокировки");
     case State::NoFile:

@@ -33,7 +33,7 @@ public:
     bool open(QWidget *dialogParent, const QString &file);
     // Runs write, which writes target, under the lock of target. Writing
     // over a file opened read-only, or over a file another program holds, is
-    // refused with a message. When write succeeds the window keeps the lock
+    // refused with a message that names the holder. When write succeeds the window keeps the lock
     // of target (and lets go of its old file's); otherwise the old lock stays.
     bool saveTo(QWidget *dialogParent, const QString &target, const std::function<bool()> &write);
     // Lets go of the file (another project started).
@@ -44,8 +44,9 @@ public:
     QString file() const { return m_file; }
     // Whether this is the lock of file (the same file under any spelling).
     bool isFor(const QString &file) const;
-    // What the status bar and the window's toolbar say about the state;
-    // empty when the lock is ours or there is no file.
+    // What the status bar and the window's toolbar say about the state,
+    // naming what holds a file opened read-only; empty when the lock is
+    // ours or there is no file.
     QString notice() const;
 
     // The lock of a window, or nullptr.
@@ -56,11 +57,14 @@ signals:
 
 private:
     enum class Outcome { Taken, HeldByOther, Impossible };
-    Outcome take(const QString &file, std::unique_ptr<FileLock> *lock, QString *error) const;
+    // On HeldByOther, *holder says what holds the file: another window or
+    // copy of this program, or the process and computer of the lock.
+    Outcome take(const QString &file, std::unique_ptr<FileLock> *lock, QString *error, QString *holder) const;
     static bool sameFile(const QString &a, const QString &b);
     void setState(State state, const QString &file, std::unique_ptr<FileLock> lock);
 
     std::unique_ptr<FileLock> m_lock;
     QString m_file;
+    QString m_holder; // what holds a file opened read-only
     State m_state = State::NoFile;
 };

@@ -223,6 +223,13 @@ QString DocumentManager::askSignalFileName()
 
 void DocumentManager::newDocument()
 {
+    // The board type is asked first: cancelling the picker cancels the new
+    // document before a window or a file exists. Without a library to pick
+    // from, the document starts without a board.
+    ensureBoardLibrary();
+    const Board *board = nullptr;
+    if (m_library && m_library->boardCount() > 0 && !(board = FindBoard(QString())))
+        return;
     DocumentWindow *document = OpenDocument(unnamedFileName());
     if (!document)
         return;
@@ -231,7 +238,7 @@ void DocumentManager::newDocument()
         writeDocument(document, path);
     document->document()->SetBaseAddress(AskBaseAddress());
     // Left modified: the board and the address are not in the file yet.
-    document->document()->BuildFromBoard(FindBoard(QString()));
+    document->document()->BuildFromBoard(board);
 }
 
 void DocumentManager::openDocumentFromDialog()

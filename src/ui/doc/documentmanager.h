@@ -85,8 +85,11 @@ public:
     // document's folder; empty when cancelled.
     QString askSignalFileName();
 
-    // The file commands on the active document.
+    // "Новый": the board type from the picker (cancelling it creates
+    // nothing), then a "NONAME" window, saved empty under a name from the
+    // save dialog if one is given, then its base address and board.
     void newDocument();
+    // The file commands on the active document.
     void openDocumentFromDialog();
     void saveActiveDocument();
     void saveActiveDocumentAs();

@@ -21,6 +21,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -41,9 +43,11 @@ bool isInside(const QWidget *widget, const QWidget *container)
 } // namespace
 
 DocumentWindow::DocumentWindow(const QString &title, QWidget *parent)
-    : QWidget(parent), m_document(new SignalTable(this))
+    : QWidget(parent),
+      m_document(new SignalTable(this)),
+      m_title(title)
 {
-    setWindowTitle(title);
+    syncTitle();
     m_undo = new DocumentUndo(m_document, this);
     m_undo->setEditorSource([this](int connector) -> QObject * {
         const PageGrid *grid = pageGrid(connector);
@@ -209,6 +213,7 @@ void DocumentWindow::buildPages()
     setTabOrder(m_pages.last().grid, m_address);
     m_pc->setCurrentIndex(0);
     onPageChanged();
+    fitFrameToPages();
     // A window rebuilt in the background must not take the focus from the
     // window the user works in.
     const QWidget *focus = QApplication::focusWidget();
@@ -547,10 +552,12 @@ bool DocumentWindow::closeQuery()
         page.grid->commitEditor();
     if (!m_document->isModified())
         return true;
-    const QMessageBox::StandardButton answer =
-            Dialogs::instance().ask(this, QStringLiteral(" Сохранить?"),
-                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                    QMessageBox::Warning);
+    // With several modified documents (at exit, say) each question must
+    // say which one it is about.
+    showInFront();
+    const QMessageBox::StandardButton answer = Dialogs::instance().askTitled(
+            this, QFileInfo(m_title).fileName(), QStringLiteral(" Сохранить?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
     switch (answer) {
     case QMessageBox::Yes:
         // A cancelled or failed save keeps the window, and the changes, open.
@@ -570,10 +577,41 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+void DocumentWindow::showInFront()
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame || !frame->mdiArea())
+        return;
+    if (frame->isMinimized())
+        frame->showNormal();
+    frame->mdiArea()->setActiveSubWindow(frame);
+}
+
+void DocumentWindow::fitFrameToPages()
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame || !frame->mdiArea() || frame->isMaximized() || frame->isMinimized())
+        return;
+    if (m_fittedFrameSize.isValid() && frame->size() != m_fittedFrameSize)
+        return;
+    const QSize room = frame->mdiArea()->viewport()->size();
+    const QSize size = frame->sizeHint().boundedTo(room).expandedTo(frame->minimumSizeHint());
+    // Moved back into the area where the larger frame would reach out of it.
+    const QPoint position(qBound(0, frame->x(), qMax(0, room.width() - size.width())),
+                          qBound(0, frame->y(), qMax(0, room.height() - size.height())));
+    frame->setGeometry(QRect(position, size));
+    m_fittedFrameSize = frame->size();
+}
+
 void DocumentWindow::syncTitle()
 {
     if (!m_document->fileName().isEmpty())
-        setWindowTitle(m_document->fileName());
+        m_title = m_document->fileName();
+    // A "[*]" of the name itself is doubled, so that Qt shows it as it is.
+    QString title = m_title;
+    title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(title + QLatin1String("[*]"));
+    setWindowModified(m_document->isModified());
 }
 
 QSize DocumentWindow::sizeHint() const
@@ -583,7 +621,7 @@ QSize DocumentWindow::sizeHint() const
     for (int i = 0; i < m_pages.size(); ++i)
         rows = qMax(rows, m_pages.at(i).model->rowCount());
     const int width = metrics.gridLeft() + metrics.px(437) + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
-    const int height = m_toolbar->sizeHint().height() + m_pc->tabBar()->sizeHint().height()
-            + qMin(rows, 20) * metrics.rowPitch + 16;
+    const int height =
+            m_toolbar->sizeHint().height() + m_pc->tabBar()->sizeHint().height() + rows * metrics.rowPitch + 16;
     return QSize(qMax(width, m_toolbar->sizeHint().width()), height);
 }

@@ -31,7 +31,8 @@ class TextBlock;
 // pin grid, a comment box laid over the grid when a comment is edited and,
 // for Paint connectors, the wiring sketch beside the pins. The documents
 // room puts it into a QMdiSubWindow; the window title is the document's file
-// path, or the name it was created with while it has none.
+// path, or the name it was created with while it has none, marked while
+// the document is modified.
 // Closing the window asks " Сохранить?" for a modified document and frees
 // the document.
 class DocumentWindow : public QWidget
@@ -44,7 +45,8 @@ public:
     explicit DocumentWindow(const QString &title = QString(), QWidget *parent = nullptr);
     ~DocumentWindow() override;
 
-    // Wide enough for a whole page grid with its sketch column.
+    // Wide enough for a whole page grid with its sketch column, high enough
+    // for all its rows.
     QSize sizeHint() const override;
 
     SignalTable *document() const { return m_document; }
@@ -133,11 +135,17 @@ public:
     void setSaveHandler(SaveHandler handler) { m_saveHandler = std::move(handler); }
 
     // The close check: true when the window may close. A modified document
-    // asks " Сохранить?"; Yes closes only when the save succeeded.
+    // becomes the active window and asks " Сохранить?" under its file name;
+    // Yes closes only when the save succeeded.
     bool closeQuery();
 
-    // Sets the title from the document's file name (kept when it has none).
+    // Sets the title from the document's file name (kept when it has none)
+    // and marks it while the document is modified: the window title holds
+    // Qt's "[*]", shown as "*" then and not at all otherwise.
     void syncTitle();
+    // The name the title shows: the file path, or the name the window was
+    // created with while the document has none.
+    QString title() const { return m_title; }
 
     // The page grids' cell rule: where the cursor goes when the user (or
     // code) asks for target; an invalid index when it stays. Every accepted
@@ -182,8 +190,16 @@ private:
     void markTouched();
     void commitEditors();
     int runModal(QDialog *dialog);
+    // Brings the window to the front of its document area, restored when it
+    // was minimised, so that the user sees which document a question is about.
+    void showInFront();
+    // Gives the window's frame in the document area the size that shows the
+    // pages, as far as the area allows, until the user resizes it.
+    void fitFrameToPages();
 
     SignalTable *m_document;
+    QString m_title;
+    QSize m_fittedFrameSize;
     QToolBar *m_toolbar = nullptr;
     QLineEdit *m_boardBox = nullptr;
     HexSpinBox *m_address = nullptr;

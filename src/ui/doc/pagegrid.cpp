@@ -122,16 +122,31 @@ void PageGrid::commitEditor()
 
 bool PageGrid::leaveEditor(CellEditorKeys::Side side)
 {
-    const bool toRight = side == CellEditorKeys::Side::Right;
-    const QModelIndex target = moveCursor(toRight ? MoveRight : MoveLeft, Qt::NoModifier);
+    using Side = CellEditorKeys::Side;
+    const CursorAction action = side == Side::Right ? MoveRight
+            : side == Side::Left                    ? MoveLeft
+            : side == Side::Up                      ? MoveUp
+                                                    : MoveDown;
+    const QModelIndex target = moveCursor(action, Qt::NoModifier);
     if (!target.isValid() || target == currentIndex())
         return false;
     commitEditor();
     setCurrentIndex(target);
     openEditorOnCurrent();
-    if (QLineEdit *editor = inPlaceEditor(); editor && toRight)
+    if (QLineEdit *editor = inPlaceEditor(); editor && side == Side::Right)
         editor->setCursorPosition(0);
     return true;
+}
+
+void PageGrid::commitAndMove(CellEditorKeys::Side side)
+{
+    if (leaveEditor(side))
+        return;
+    QLineEdit *editor = inPlaceEditor();
+    if (!editor)
+        return;
+    commitData(editor);
+    editor->deselect();
 }
 
 void PageGrid::retire()

@@ -51,6 +51,11 @@ public:
     // came from. False, with the editor left alone, when the cell rule
     // keeps the cursor where it is.
     bool leaveEditor(CellEditorKeys::Side side);
+    // Enter in the editor: commits and moves up or down the column. Where
+    // the cursor cannot move (first or last row) the editor stays open on
+    // its cell with the text committed and unselected, so that the next key
+    // adds to it instead of replacing it.
+    void commitAndMove(CellEditorKeys::Side side);
     // Detaches the grid from its page before it is destroyed: the document's
     // structure has changed, so its cells must not be read or written again.
     void retire();

@@ -230,6 +230,7 @@ void MainForm::createToolbars()
     m_boardToolbar->addActions({a.FileNew1, a.FileOpen1, a.FileSave1});
     m_boardToolbar->addSeparator();
     m_boardToolbar->addAction(a.PrintAction);
+    m_boardToolbar->addSeparator();
     m_boardToolbar->addActions({a.EditCopy1, a.EditCut1, a.EditPaste1});
     m_boardToolbar->addSeparator();
     m_boardToolbar->addActions({a.CopyAction, a.CutAction, a.PasteAction});

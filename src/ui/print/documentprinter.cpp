@@ -4,11 +4,15 @@
 
 #include "doc/signaltable.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 
 DocumentPrinter::DocumentPrinter(QWidget *window, ActiveDocument activeDocument, QObject *parent)
     : QObject(parent), m_window(window), m_activeDocument(std::move(activeDocument))
@@ -45,7 +49,26 @@ void DocumentPrinter::preview()
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&board](QPrinter *target) {
         printTo(board, target);
     });
+    fitPreview(&dialog, printer);
     dialog.exec();
+}
+
+void DocumentPrinter::fitPreview(QPrintPreviewDialog *dialog, const QPrinter &printer)
+{
+    // Large enough to read a page whose width fills the view: the page at
+    // about its printed size, as far as the screen allows.
+    const QScreen *screen = m_window && m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    const QRectF page = printer.pageLayout().fullRect(QPageLayout::Inch);
+    const int pageWidth = qRound(page.width() * screen->logicalDotsPerInchX());
+    const QSize size(qMin(available.width() * 9 / 10, pageWidth + 160), available.height() * 9 / 10);
+    dialog->resize(size);
+    dialog->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+    // Through the dialog's own action, so that its toolbar shows the mode.
+    if (auto *fitWidth = dialog->findChild<QAction *>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto *view = dialog->findChild<QPrintPreviewWidget *>())
+        view->fitToWidth();
 }
 
 void DocumentPrinter::printTo(const SignalTable &document, QPrinter *printer)

@@ -5,6 +5,7 @@
 #include <functional>
 
 struct BoardSnapshot;
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 class SignalTable;
@@ -35,6 +36,10 @@ public:
     static void printTo(const BoardSnapshot &board, QPrinter *printer);
 
 private:
+    // Opens the preview at a size that shows a page readably, the page
+    // filling the view's width.
+    void fitPreview(QPrintPreviewDialog *dialog, const QPrinter &printer);
+
     QWidget *m_window;
     ActiveDocument m_activeDocument;
     PrinterChoice m_choosePrinter;

@@ -3,6 +3,7 @@
 #include "board/boardlibrary.h"
 #include "common/dialogs.h"
 #include "common/imagelist.h"
+#include "common/screenfit.h"
 #include "common/statusnote.h"
 #include "common/windowplacement.h"
 #include "doc/documentlock.h"
@@ -27,6 +28,8 @@
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -55,6 +58,7 @@ ProjectController::ProjectController(DocumentManager &documents, QSettings *stor
       m_watch(new FileChangeWatch(this))
 {
     connect(m_lock, &DocumentLock::stateChanged, this, [this] { m_window->setFileNotice(m_lock->notice()); });
+    connect(m_project, &Project::projectReplaced, this, [this] { m_contentReplaced = true; });
     connect(m_watch, &FileChangeWatch::notified, this, [this] {
         if (m_window->isActiveWindow())
             checkProjectOnDiskLater();
@@ -133,6 +137,22 @@ void ProjectController::showProjectWindow()
         const QMdiArea *area = m_documents.mdiArea();
         m_window->move(area->mapToGlobal(QPoint(24, 24)));
         m_placed = true;
+        m_fitsContent = true;
+    }
+    // A window that no stored placement sized shows each project it gets,
+    // as far as the screen allows; a size the user gives it stays until the
+    // next project.
+    if (m_fitsContent && std::exchange(m_contentReplaced, false)) {
+        // The title bar and borders must fit too; before the window was
+        // first shown their size is a guess.
+        const QSize frame = (m_window->frameGeometry().size() - m_window->size()).expandedTo(QSize(8, 32));
+        for (int pass = 0; pass < 3; ++pass) {
+            const QRect outer = ScreenFit::fitOnScreens(QRect(m_window->pos(), m_window->contentSize() + frame));
+            if (outer.size() - frame == m_window->size())
+                break;
+            m_window->resize(outer.size() - frame);
+            m_window->move(outer.topLeft());
+        }
     }
     m_window->show();
     m_window->raise();

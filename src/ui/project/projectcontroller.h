@@ -112,6 +112,10 @@ private:
     int m_showHideImage;
     bool m_projectStarted = false;
     bool m_placed = false;
+    // Whether the window is sized to show its project (no stored placement
+    // sized it), and whether a project came since it was last sized.
+    bool m_fitsContent = false;
+    bool m_contentReplaced = true;
     DocumentLock *m_lock;
     FileChangeWatch *m_watch;
     bool m_askingAboutDisk = false;

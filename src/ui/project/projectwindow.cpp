@@ -167,6 +167,38 @@ void ProjectWindow::applyMetrics()
     m_boardList->setMinimumHeight(2 * rackGrid()->minimumHeight() + m_canLabel->sizeHint().height() + 2 * 6);
 }
 
+QSize ProjectWindow::contentSize()
+{
+    // Measured on the grids as laid out at the window's present size.
+    layout()->activate();
+    // The grids share the height that the window has beyond its designed
+    // size equally, so each must get what the fullest one lacks.
+    int missingHeight = 0;
+    int missingWidth = 0;
+    int shown = 0;
+    for (const QTableView *view : m_grids) {
+        if (!view->isVisibleTo(this))
+            continue;
+        ++shown;
+        const int rows = view->model()->rowCount();
+        const int height = view->horizontalHeader()->sizeHint().height()
+                + rows * view->verticalHeader()->defaultSectionSize() + 2 * view->frameWidth();
+        missingHeight = qMax(missingHeight, height - view->minimumHeight());
+        int fileName = 0;
+        for (int row = 0; row < rows; ++row) {
+            const QString text = view->model()->index(row, BoardRowsModel::FileNameColumn).data().toString();
+            fileName = qMax(fileName, view->fontMetrics().horizontalAdvance(text) + 12);
+        }
+        // The file name column stretches over what the others leave.
+        const int fileColumn = view->width() - 2 * view->frameWidth()
+                - view->columnWidth(BoardRowsModel::BoardNameColumn) - view->columnWidth(BoardRowsModel::AddressColumn)
+                - view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        missingWidth = qMax(missingWidth, fileName - fileColumn);
+    }
+    const QSize designed = minimumSizeHint();
+    return QSize(width() + missingWidth, designed.height() + shown * missingHeight).expandedTo(designed);
+}
+
 void ProjectWindow::setBoardNames(const QStringList &names)
 {
     m_boardList->clear();

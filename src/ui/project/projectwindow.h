@@ -44,6 +44,12 @@ public:
     BoardFileEdit *canFileEdit() const { return m_fileEdits[Project::CanGrid]; }
     BoardFileEdit *fileEdit(Project::Grid grid) const { return m_fileEdits[grid]; }
 
+    // The size that shows every row of the grids shown and the longest
+    // file name in full; at least the designed size. The width is measured
+    // on the present layout, so it is exact once the window has about that
+    // size: call it again after a resize.
+    QSize contentSize();
+
     // Fills boardList with the board type names, in library order.
     void setBoardNames(const QStringList &names);
 

@@ -88,11 +88,11 @@ void Autosave::saveNow()
             continue;
         const QString key = keyOf(document);
         kept.insert(key);
-        const QStringList stamp = SignalTableFile::compose(table) << table.fileName() << document->windowTitle();
+        const QStringList stamp = SignalTableFile::compose(table) << table.fileName() << document->title();
         if (m_written.value(key) == stamp)
             continue;
         QString error;
-        if (m_session.write(key, table, document->windowTitle(), &error))
+        if (m_session.write(key, table, document->title(), &error))
             m_written.insert(key, stamp);
         else
             failure = error;
