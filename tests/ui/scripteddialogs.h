@@ -15,27 +15,32 @@ public:
     QStringList questions;                       // every ask() text, in order
     QStringList messages;                        // every inform() text, in order
     QStringList fileDialogTitles;
+    QStringList fileDialogDirectories;           // the folder or proposed name of each file dialog
+    QList<QMessageBox::StandardButtons> buttons; // the buttons of every ask(), in order
 
     ScriptedDialogs() { Dialogs::install(this); }
     ~ScriptedDialogs() override { Dialogs::install(nullptr); }
 
-    QMessageBox::StandardButton ask(QWidget *, const QString &text, QMessageBox::StandardButtons,
+    QMessageBox::StandardButton ask(QWidget *, const QString &text, QMessageBox::StandardButtons offered,
                                     QMessageBox::Icon) override
     {
         questions << text;
+        buttons << offered;
         return answers.isEmpty() ? QMessageBox::No : answers.dequeue();
     }
     void inform(QWidget *, const QString &text, QMessageBox::Icon) override { messages << text; }
-    QString getSaveFileName(QWidget *, const QString &title, const QString &, const QString &,
+    QString getSaveFileName(QWidget *, const QString &title, const QString &directory, const QString &,
                             const QString &) override
     {
         fileDialogTitles << title;
+        fileDialogDirectories << directory;
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
-    QString getOpenFileName(QWidget *, const QString &title, const QString &, const QString &,
+    QString getOpenFileName(QWidget *, const QString &title, const QString &directory, const QString &,
                             const QString &) override
     {
         fileDialogTitles << title;
+        fileDialogDirectories << directory;
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
 };

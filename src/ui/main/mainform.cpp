@@ -98,7 +98,13 @@ void MainForm::createRooms()
     m_btbCommands = new BtbCommands(*m_documents, project, m_settings, this);
     m_tableClipboard = new TableClipboard(*m_documents, m_textBuffer, this);
     m_checkPanel = new CheckPanel(*m_documents, *m_projectController, this);
-    m_findPanel = new FindPanel(*m_documents, project, this);
+    m_findPanel = new FindPanel(*m_documents, project, this, m_store.get());
+    const auto showFindScope = [this](const QString &hint) {
+        m_actions->FindAction->setToolTip(hint);
+        m_actions->FindAction->setStatusTip(hint);
+    };
+    connect(m_findPanel, &FindPanel::scopeChanged, this, showFindScope);
+    showFindScope(m_findPanel->scopeHint());
 
     connect(m_documents, &DocumentManager::documentsChanged, this, &MainForm::updateActions);
     connect(m_documents, &DocumentManager::documentFileRead, this, &MainForm::addRecentDocument);
