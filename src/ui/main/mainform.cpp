@@ -469,12 +469,18 @@ bool MainForm::documentsAllowClose()
 
 void MainForm::closeEvent(QCloseEvent *event)
 {
-    if (!documentsAllowClose() || !m_exportIdle) {
+    // The project first: saving it saves its documents, which then ask
+    // nothing more.
+    if (!m_projectController->maybeSaveProject() || !documentsAllowClose() || !m_exportIdle) {
         event->ignore();
         return;
     }
     saveSettings();
     m_autosave->discardAll();
+    // First of all that the end does: the files are free for a new start
+    // while the windows are still being taken down.
+    m_documents->releaseFileLocks();
+    m_projectController->releaseFileLock();
     event->accept();
 }
 
