@@ -521,8 +521,9 @@ void TestProjectWindow::projectChangesAreAskedAboutBeforeTheyGo()
     QString error;
     QVERIFY2(LineFile::readLines(saved, &before, &error), qPrintable(error));
 
-    // A row added, not saved.
+    // A row added and a machine name typed, not saved.
     m_project->setRows(Project::RackGrid, { { "DI8", path("di.st"), "300" }, { "DO8", path("do.st"), "310" } });
+    m_window->machineNameEdit()->setText("Станок 3");
     m_dialogs->answers << QMessageBox::StandardButton(answer);
     if (command == "new") {
         m_controller->newProject();
@@ -543,12 +544,16 @@ void TestProjectWindow::projectChangesAreAskedAboutBeforeTheyGo()
         // Everything as it was: the rows, the file, the window.
         QCOMPARE(m_project->projectFile(), saved);
         QCOMPARE(m_project->rows(Project::RackGrid).size(), 2);
+        QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 3"));
+        QVERIFY(m_controller->isModified());
         QVERIFY(m_main->isVisible());
         QCOMPARE(after, before);
         return;
     }
     if (answer == QMessageBox::Yes)
-        QCOMPARE(after.value(4), "DO8?" + path("do.st") + "?310");
+        QCOMPARE(after.mid(0, 5),
+                 QStringList(
+                         { "Станок 3", "1", "3", "DI8?" + path("di.st") + "?300", "DO8?" + path("do.st") + "?310" }));
     else
         QCOMPARE(after, before);
     if (command == "exit")

@@ -149,8 +149,6 @@ void ProjectController::showProjectWindow()
 
 bool ProjectController::askNewProject()
 {
-    if (!maybeSaveProject())
-        return false;
     const int result = m_documents.runModal(m_projType);
     if (m_store)
         WindowPlacement::save(*m_store, kProjTypeGroup, m_projType, kFormVersion);
@@ -170,6 +168,10 @@ bool ProjectController::askNewProject()
 void ProjectController::newProject()
 {
     m_documents.ensureBoardLibrary();
+    // Cancel leaves the window as it was, also a machine name typed but not
+    // yet taken (showing the window again would put the project's back).
+    if (!maybeSaveProject())
+        return;
     askNewProject();
     showProjectWindow();
 }
