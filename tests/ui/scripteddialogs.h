@@ -18,38 +18,43 @@ public:
     QStringList questionTitles;                  // the title of each question, "" for the program's own
     QStringList messages;                        // every inform() text, in order
     QStringList fileDialogTitles;
-    std::function<void()> onQuestion; // runs as each question is asked
+    std::function<void()> onQuestion;            // runs as each question is asked
+    QStringList fileDialogDirectories;           // the folder or proposed name of each file dialog
+    QList<QMessageBox::StandardButtons> buttons; // the buttons of every ask(), in order
 
     ScriptedDialogs() { Dialogs::install(this); }
     ~ScriptedDialogs() override { Dialogs::install(nullptr); }
 
-    QMessageBox::StandardButton ask(QWidget *, const QString &text, QMessageBox::StandardButtons,
+    QMessageBox::StandardButton ask(QWidget *, const QString &text, QMessageBox::StandardButtons offered,
                                     QMessageBox::Icon) override
     {
         questions << text;
         questionTitles << QString();
         if (onQuestion)
             onQuestion();
+        buttons << offered;
         return answers.isEmpty() ? QMessageBox::No : answers.dequeue();
     }
     QMessageBox::StandardButton askTitled(QWidget *parent, const QString &title, const QString &text,
-                                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) override
+                                          QMessageBox::StandardButtons offered, QMessageBox::Icon icon) override
     {
-        const QMessageBox::StandardButton answer = ask(parent, text, buttons, icon);
+        const QMessageBox::StandardButton answer = ask(parent, text, offered, icon);
         questionTitles.last() = title;
         return answer;
     }
     void inform(QWidget *, const QString &text, QMessageBox::Icon) override { messages << text; }
-    QString getSaveFileName(QWidget *, const QString &title, const QString &, const QString &,
+    QString getSaveFileName(QWidget *, const QString &title, const QString &directory, const QString &,
                             const QString &) override
     {
         fileDialogTitles << title;
+        fileDialogDirectories << directory;
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
-    QString getOpenFileName(QWidget *, const QString &title, const QString &, const QString &,
+    QString getOpenFileName(QWidget *, const QString &title, const QString &directory, const QString &,
                             const QString &) override
     {
         fileDialogTitles << title;
+        fileDialogDirectories << directory;
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
 };

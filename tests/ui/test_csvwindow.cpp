@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QtTest>
@@ -46,6 +47,7 @@ private slots:
 
     void exportedPageImportsWithoutChanges();
     void spreadsheetFileImportsAsPreviewed();
+    void exportProposesBoardAndConnectorBesideTheTable();
 
 private:
     DocumentWindow *openDocument();
@@ -154,6 +156,8 @@ void TestCsvWindow::spreadsheetFileImportsAsPreviewed()
     QCOMPARE(m_shown.join('\n'), shown.join('\n'));
     QCOMPARE(m_shownProblems.size(), 5);
     QVERIFY(m_applyEnabled);
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("Страница X1 заполнена из CSV: %1, изменено ячеек: 2").arg(file));
     // Exactly what the preview showed, and nothing on fixed pins.
     QCOMPARE(table->pin(0, 0).comment, QString("кнопка; пуск"));
     QCOMPARE(table->pin(0, 1).signal, QString("KN2"));
@@ -171,6 +175,18 @@ void TestCsvWindow::spreadsheetFileImportsAsPreviewed()
     QCOMPARE(table->pin(0, 1).signal, QString("KN2"));
     QCOMPARE(table->pin(0, 2).auxText, QString());
     QVERIFY(!table->isModified());
+}
+
+void TestCsvWindow::exportProposesBoardAndConnectorBesideTheTable()
+{
+    DocumentWindow *document = openDocument();
+    // Not saved yet: the bare name, in the folder the dialog starts in.
+    document->exportCsvAction()->trigger();
+    QCOMPARE(m_dialogs->fileDialogDirectories.value(0), QStringLiteral("CSVB_X1.csv"));
+
+    QVERIFY(m_window->documentManager()->writeDocument(document, m_dir->path("t.st")));
+    document->exportCsvAction()->trigger();
+    QCOMPARE(m_dialogs->fileDialogDirectories.value(1), m_dir->path("CSVB_X1.csv"));
 }
 
 QTEST_MAIN(TestCsvWindow)

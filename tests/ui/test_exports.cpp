@@ -17,11 +17,16 @@
 #include "common/pdftext.h"
 
 #include <QAction>
-#include <QPrinter>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QPrinter>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The two exports as the window runs them: over a project loaded in the
@@ -37,11 +42,18 @@ private slots:
     void wordExportRunsInTheBackgroundAndReturnsToIdle();
     void wordExportCancelledInTheSaveDialogWritesNothing();
     void btbExportWritesTheProjectsBoards();
+    void addToBtbAsksNoOverwriteQuestion();
+    void addToBtbAnswersTheRestOfTheRunAtOnce();
     void pdfExportRunsLikeTheWordExport();
     void printWritesEveryConnectorPageWithItsSignals();
 
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
+    QStringList btbLines(const QString &name) const;
+    // Runs command with the window's real file dialog, which is looked at
+    // and cancelled: 1 when it would ask before replacing an existing
+    // file, 0 when not, -1 when no file dialog came up.
+    int fileDialogConfirmsReplacing(const std::function<void()> &command);
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -128,6 +140,79 @@ void TestExports::btbExportWritesTheProjectsBoards()
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
+QStringList TestExports::btbLines(const QString &name) const
+{
+    QStringList lines;
+    QString error;
+    if (!LineFile::readLines(path(name), &lines, &error))
+        qWarning("%s", qPrintable(error));
+    return lines;
+}
+
+int TestExports::fileDialogConfirmsReplacing(const std::function<void()> &command)
+{
+    Dialogs::install(nullptr);
+    int confirms = -1;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            confirms = dialog->testOption(QFileDialog::DontConfirmOverwrite) ? 0 : 1;
+            dialog->reject();
+        }
+    });
+    poll.start();
+    command();
+    Dialogs::install(m_dialogs.get());
+    return confirms;
+}
+
+void TestExports::addToBtbAsksNoOverwriteQuestion()
+{
+    // "Cохранить в формате ЭЖ" replaces the file it names; "Добавить в .btb"
+    // adds to it, so choosing an existing file is no replacement.
+    QCOMPARE(fileDialogConfirmsReplacing([this] { m_form->btbCommands()->saveToBtb(); }), 1);
+    QCOMPARE(fileDialogConfirmsReplacing([this] { m_form->btbCommands()->addToBtb(); }), 0);
+}
+
+void TestExports::addToBtbAnswersTheRestOfTheRunAtOnce()
+{
+    m_dialogs->fileNames << path("out.btb");
+    m_form->btbCommands()->saveToBtb();
+    QVERIFY(m_dialogs->questions.isEmpty());
+    m_dir->writeLines("pult.txt", { "Start=PULT_in,4,другая" });
+
+    // Yes and No answer one entry each, as ever.
+    m_dialogs->fileNames << path("out.btb");
+    m_dialogs->answers << QMessageBox::Yes << QMessageBox::No;
+    m_form->btbCommands()->addToBtb();
+    const int perEntry = m_dialogs->questions.size();
+    QVERIFY2(perEntry > 6, qPrintable(m_dialogs->questions.join('\n')));
+    for (const QString &question : m_dialogs->questions)
+        QVERIFY2(question.endsWith(" существует! Изменить параметры?"), qPrintable(question));
+    QCOMPARE(m_dialogs->buttons.value(0),
+             QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::NoToAll);
+    QVERIFY(btbLines("out.btb").contains(QStringLiteral("Start=PULT_in,3,кнопка")));
+
+    // "Нет для всех": one question, and nothing existing is changed.
+    const QStringList before = btbLines("out.btb");
+    m_dialogs->fileNames << path("out.btb");
+    m_dialogs->answers << QMessageBox::NoToAll;
+    m_form->btbCommands()->addToBtb();
+    QCOMPARE(m_dialogs->questions.size(), perEntry + 1);
+    QVERIFY(btbLines("out.btb").contains(QStringLiteral("Start=PULT_in,3,кнопка")));
+
+    // "Да для всех": one question, and every existing entry is replaced.
+    m_dialogs->fileNames << path("out.btb");
+    m_dialogs->answers << QMessageBox::YesToAll;
+    m_form->btbCommands()->addToBtb();
+    QCOMPARE(m_dialogs->questions.size(), perEntry + 2);
+    const QStringList after = btbLines("out.btb");
+    QVERIFY(after.contains(QStringLiteral("Start=PULT_in,4,другая")));
+    QVERIFY(!after.contains(QStringLiteral("Start=PULT_in,3,кнопка")));
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
 void TestExports::pdfExportRunsLikeTheWordExport()
 {
     m_dialogs->fileNames << path("out.pdf");
@@ -167,6 +252,8 @@ void TestExports::printWritesEveryConnectorPageWithItsSignals()
         return true;
     });
     m_form->actions().PrintAction->trigger();
+    QCOMPARE(m_form->statusBar()->currentMessage(),
+             QStringLiteral("Отправлено на печать: %1 (%2)").arg(path("b1.st"), path("printed.pdf")));
     const QString text = PdfText::fileText(path("printed.pdf"));
     QVERIFY2(text.contains(QStringLiteral("DI8  X1 input   базовый адрес - 300 (HEX)")), qPrintable(text));
     qsizetype at = 0;

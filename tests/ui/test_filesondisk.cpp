@@ -30,6 +30,10 @@
 #include <functional>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const QString kOtherHostLock = QStringLiteral("4242\nezh-signals\nother-machine\n");
@@ -98,6 +102,9 @@ private slots:
     void aFileChangedBehindItsWindowIsOfferedAgainOnActivation();
     void aProjectChangedBehindItsWindowIsOfferedAgainOnActivation();
     void savesKeepThePreviousFileUnlessTurnedOff();
+    void aFileSpeltAnotherWayIsTheWindowAlreadyOpen();
+    void aPipeGivenAsAFileIsRefusedBeforeItsLock();
+    void closingTheMainWindowFreesItsFilesFirst();
 
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
@@ -457,6 +464,81 @@ void TestFilesOnDisk::savesKeepThePreviousFileUnlessTurnedOff()
     controller->window()->machineNameEdit()->setText(QStringLiteral("Станок 2"));
     QVERIFY(controller->SaveProject(QString()));
     QCOMPARE(bytesOf(path("stanok.prk.bak")), project);
+}
+
+void TestFilesOnDisk::aFileSpeltAnotherWayIsTheWindowAlreadyOpen()
+{
+    m_window = makeWindow();
+    DocumentManager *documents = m_window->documentManager();
+    m_window->openFiles({ path("a.st") });
+    QCOMPARE(documents->documents().size(), 1);
+    DocumentWindow *a = documents->documents().first();
+    QVERIFY(documents->OpenDocument(path("b.st")));
+    QVERIFY(QFile::link(path("a.st"), path("link.st")));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->folder()));
+
+    // Relative, with "./", through a link: the open window comes to the
+    // front; no read-only copy is offered.
+    for (const QString &name : { QStringLiteral("a.st"), QStringLiteral("./a.st"), QStringLiteral("link.st") }) {
+        QCOMPARE(documents->OpenDocument(name), a);
+        QCOMPARE(documents->activeDocument(), a);
+        QVERIFY(documents->OpenDocument(path("b.st")));
+        QCOMPARE(documents->DocumentForFile(name), a);
+    }
+    // A project row that names the file relatively opens that window too
+    // and keeps its own spelling.
+    ProjectController *controller = m_window->projectController();
+    controller->project()->setRows(Project::RackGrid, { { "DI8", "a.st", "300" } });
+    controller->OpenBoardFromProject("DI8", 0x300, "a.st");
+    QVERIFY(QDir::setCurrent(previous));
+
+    QCOMPARE(m_dialogs->questions, QStringList({ "Файл существует. Сохранить под другим именем?" }));
+    QCOMPARE(documents->documents().size(), 2);
+    QCOMPARE(documents->activeDocument(), a);
+    QVERIFY(!documents->isReadOnly(a));
+    QCOMPARE(controller->project()->rows(Project::RackGrid).first().fileName, QStringLiteral("a.st"));
+}
+
+void TestFilesOnDisk::aPipeGivenAsAFileIsRefusedBeforeItsLock()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("named pipes are made here with mkfifo");
+#else
+    for (const char *name : { "pipe.st", "pipe.prk" })
+        QCOMPARE(::mkfifo(QFile::encodeName(path(name)).constData(), 0600), 0);
+    m_window = makeWindow();
+    const QString refused = QStringLiteral(": не удаётся открыть файл: это не обычный файл");
+
+    // On the command line, through "Открыть" or the recent list, as a project.
+    m_window->openFiles({ path("pipe.st"), path("pipe.prk") });
+    QVERIFY(!m_window->documentManager()->OpenDocument(path("pipe.st")));
+    QVERIFY(!m_window->documentManager()->DocumentForFile(path("pipe.st")));
+    QVERIFY(!m_window->projectController()->LoadProject(path("pipe.prk")));
+    settle();
+
+    QCOMPARE(m_dialogs->messages,
+             QStringList({ path("pipe.st") + refused, path("pipe.prk") + refused, path("pipe.st") + refused,
+                           path("pipe.st") + refused, path("pipe.prk") + refused }));
+    QVERIFY(m_dialogs->questions.isEmpty());
+    QVERIFY(m_window->documentManager()->documents().isEmpty());
+    QVERIFY(!QFile::exists(path("pipe.st.lock")));
+    QVERIFY(!QFile::exists(path("pipe.prk.lock")));
+#endif
+}
+
+void TestFilesOnDisk::closingTheMainWindowFreesItsFilesFirst()
+{
+    m_dir->writeLines(QStringLiteral("stanok.prk"), kProject);
+    m_window = makeWindow();
+    m_window->openFiles({ path("a.st"), path("b.st"), path("stanok.prk") });
+    QCOMPARE(lockHolder(path("a.st.lock")), QCoreApplication::applicationPid());
+    QVERIFY(m_window->close());
+    // The window is still there, its documents too, but a new start could
+    // take the files already.
+    QCOMPARE(m_window->documentManager()->documents().size(), 2);
+    for (const char *lock : { "a.st.lock", "b.st.lock", "stanok.prk.lock" })
+        QVERIFY2(!QFile::exists(path(lock)), lock);
 }
 
 QTEST_MAIN(TestFilesOnDisk)

@@ -35,6 +35,7 @@ private slots:
     void cleanup();
 
     void ctrlFShowsThePanelReadyForTyping();
+    void projectBoardsChoiceIsKeptAndTheHintSaysWhatIsSearched();
     void findsEveryHitInThreeDocumentsAndJumpsToEach();
     void matchCaseNarrowsTheHits();
     void projectBoardsAreSearchedInTheirFilesWithoutWindows();
@@ -113,6 +114,28 @@ void TestFind::ctrlFShowsThePanelReadyForTyping()
     QTest::keyClick(m_form.get(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(panel->isVisible());
     QCOMPARE(QApplication::focusWidget(), panel->textField());
+}
+
+void TestFind::projectBoardsChoiceIsKeptAndTheHintSaysWhatIsSearched()
+{
+    QAction *find = m_form->actions().FindAction;
+    QCheckBox *projectBoards = m_form->findPanel()->projectOption();
+    QVERIFY(!projectBoards->isChecked());
+    QCOMPARE(find->statusTip(), QStringLiteral("Найти сигнал или текст во всех открытых документах"));
+    projectBoards->setChecked(true);
+    const QString both = QStringLiteral("Найти сигнал или текст в открытых документах и в файлах плат проекта");
+    QCOMPARE(find->statusTip(), both);
+    QCOMPARE(find->toolTip(), both);
+
+    // The next start keeps the choice.
+    QVERIFY(m_form->saveSettings());
+    m_form = std::make_unique<MainForm>(m_dir->settingsFile());
+    QVERIFY(m_form->findPanel()->projectOption()->isChecked());
+    QCOMPARE(m_form->actions().FindAction->statusTip(), both);
+    m_form->findPanel()->projectOption()->setChecked(false);
+    QVERIFY(m_form->saveSettings());
+    m_form = std::make_unique<MainForm>(m_dir->settingsFile());
+    QVERIFY(!m_form->findPanel()->projectOption()->isChecked());
 }
 
 void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()

@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -69,6 +70,9 @@ private slots:
     void windowHidesWhenMainWindowTakesActivation();
     void windowOpensShowingTheProject_data();
     void windowOpensShowingTheProject();
+    void everyEditMarksTheProjectModifiedUntilSaved();
+    void projectChangesAreAskedAboutBeforeTheyGo_data();
+    void projectChangesAreAskedAboutBeforeTheyGo();
 
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
@@ -457,8 +461,110 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
     QCOMPARE(m_project->projectKind(), 1); // the first press of the run found a project already
 }
 
-QTEST_MAIN(TestProjectWindow)
-#include "test_projectwindow.moc"
+void TestProjectWindow::everyEditMarksTheProjectModifiedUntilSaved()
+{
+    start(1);
+    QVERIFY(!m_controller->isModified()); // a new, empty project has nothing to lose
+    const QVector<BoardRow> rows = { { "DI8", path("di.st"), "300" } };
+    m_project->setRows(Project::RackGrid, rows);
+    QVERIFY(m_controller->isModified());
+    m_dialogs->fileNames << path("stanok.prk");
+    m_controller->saveProject();
+    QVERIFY(!m_controller->isModified());
+
+    const QVector<std::function<void()>> edits = {
+        [&] { m_window->machineNameEdit()->setText("Станок 9"); },
+        [&] {
+            m_project->setRow(Project::RackGrid, 0, { "DI8", path("other.st"), "300" });
+        },
+        [&] {
+            m_project->setRow(Project::RackGrid, 0, { "DI8", path("di.st"), "310" });
+        },
+        [&] { m_project->setRows(Project::RackGrid, rows + rows); },
+        [&] {
+            m_window->rackGrid()->setCurrentIndex(m_window->rackGrid()->model()->index(0, 0));
+            m_window->removeCurrentRow(m_window->rackGrid());
+        },
+        [&] {
+            m_project->setSensors({ SensorGroup{ 1, 3 }, SensorGroup{}, SensorGroup{} });
+        },
+        [&] { m_project->SetProjectKind(Project::RackAndCan); },
+    };
+    for (int i = 0; i < edits.size(); ++i) {
+        edits[i]();
+        QVERIFY2(m_controller->isModified(), qPrintable(QString::number(i)));
+        // Undone by hand, the project is what its file holds again.
+        QVERIFY(m_controller->LoadProject(path("stanok.prk")));
+        QVERIFY(!m_controller->isModified());
+    }
+}
+
+void TestProjectWindow::projectChangesAreAskedAboutBeforeTheyGo_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer");
+    for (const char *command : { "new", "open", "recent", "exit" }) {
+        QTest::addRow("%s, Cancel", command) << QString(command) << int(QMessageBox::Cancel);
+        QTest::addRow("%s, No", command) << QString(command) << int(QMessageBox::No);
+        QTest::addRow("%s, Yes", command) << QString(command) << int(QMessageBox::Yes);
+    }
+}
+
+void TestProjectWindow::projectChangesAreAskedAboutBeforeTheyGo()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    start(1);
+    const QString saved = path("stanok.prk");
+    const QString other = path("other.prk");
+    m_dir->writeLines(other, { "Другой", "1", "2", "DO8??", "0;0;0;0;0;0;" });
+    m_project->setRows(Project::RackGrid, { { "DI8", path("di.st"), "300" } });
+    m_dialogs->fileNames << saved;
+    m_controller->saveProject();
+    QStringList before;
+    QString error;
+    QVERIFY2(LineFile::readLines(saved, &before, &error), qPrintable(error));
+
+    // A row added and a machine name typed, not saved.
+    m_project->setRows(Project::RackGrid, { { "DI8", path("di.st"), "300" }, { "DO8", path("do.st"), "310" } });
+    m_window->machineNameEdit()->setText("Станок 3");
+    m_dialogs->answers << QMessageBox::StandardButton(answer);
+    if (command == "new") {
+        m_controller->newProject();
+    } else if (command == "open") {
+        m_dialogs->fileNames << other;
+        m_controller->openProject();
+    } else if (command == "recent") {
+        m_controller->openRecentProject(other);
+    } else {
+        m_main->close();
+    }
+
+    QCOMPARE(m_dialogs->questions, QStringList({ "Проект изменён. Сохранить?" }));
+    QCOMPARE(m_dialogs->buttons.value(0), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QStringList after;
+    QVERIFY2(LineFile::readLines(saved, &after, &error), qPrintable(error));
+    if (answer == QMessageBox::Cancel) {
+        // Everything as it was: the rows, the file, the window.
+        QCOMPARE(m_project->projectFile(), saved);
+        QCOMPARE(m_project->rows(Project::RackGrid).size(), 2);
+        QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 3"));
+        QVERIFY(m_controller->isModified());
+        QVERIFY(m_main->isVisible());
+        QCOMPARE(after, before);
+        return;
+    }
+    if (answer == QMessageBox::Yes)
+        QCOMPARE(after.mid(0, 5),
+                 QStringList(
+                         { "Станок 3", "1", "3", "DI8?" + path("di.st") + "?300", "DO8?" + path("do.st") + "?310" }));
+    else
+        QCOMPARE(after, before);
+    if (command == "exit")
+        QVERIFY(!m_main->isVisible());
+    else
+        QCOMPARE(m_project->projectFile(), command == "new" ? QStringLiteral("NONAMEPRJ.prk") : other);
+}
 
 void TestProjectWindow::windowOpensShowingTheProject_data()
 {
@@ -504,3 +610,6 @@ void TestProjectWindow::windowOpensShowingTheProject()
     m_controller->showProjectWindow();
     QCOMPARE(m_window->size(), designed);
 }
+
+QTEST_MAIN(TestProjectWindow)
+#include "test_projectwindow.moc"

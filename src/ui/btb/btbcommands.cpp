@@ -16,21 +16,27 @@ BtbCommands::BtbCommands(DocumentManager &documents, Project &project, const App
 
 void BtbCommands::run(BtbExportCommand::Mode mode)
 {
-    WindowPrompt prompt(m_documents.dialogParent());
+    // One answer may do for all the existing entries of the run, as the
+    // batch tool's --on-existing does.
+    WindowPrompt prompt(m_documents.dialogParent(), true);
     WindowDocumentSource documents(m_documents);
     BtbExportCommand command(m_project, documents, prompt, m_settings);
     if (!command.start(mode))
         return;
-    const QString fileName = askBtbFileName();
+    const QString fileName = askBtbFileName(mode);
     if (fileName.isEmpty())
         return;
     if (command.run(fileName))
         StatusNote::show(m_documents.dialogParent(), QStringLiteral("Таблица драйверов записана: %1").arg(fileName));
 }
 
-QString BtbCommands::askBtbFileName()
+QString BtbCommands::askBtbFileName(BtbExportCommand::Mode mode)
 {
-    return Dialogs::instance().getSaveFileName(m_documents.dialogParent(), QString(), QString(),
-                                               QStringLiteral("Файлы сигналов ЭЖ (*.btb);;Все файлы (*.*)"),
-                                               QStringLiteral(".btb"));
+    const QString filter = QStringLiteral("Файлы сигналов ЭЖ (*.btb);;Все файлы (*.*)");
+    const QString suffix = QStringLiteral(".btb");
+    Dialogs &dialogs = Dialogs::instance();
+    QWidget *parent = m_documents.dialogParent();
+    // "Добавить в .btb" adds to the file it names: nothing is replaced there.
+    return mode == BtbExportCommand::Add ? dialogs.getFileToAddTo(parent, QString(), QString(), filter, suffix)
+                                         : dialogs.getSaveFileName(parent, QString(), QString(), filter, suffix);
 }

@@ -25,7 +25,7 @@ public slots:
 private:
     void run(BtbExportCommand::Mode mode);
     // The save dialog of both commands (.btb); empty when cancelled.
-    QString askBtbFileName();
+    QString askBtbFileName(BtbExportCommand::Mode mode);
 
     DocumentManager &m_documents;
     Project &m_project;

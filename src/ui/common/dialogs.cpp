@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -18,6 +19,10 @@ public:
         // another program holds.
         if (QAbstractButton *open = box.button(QMessageBox::Open))
             open->setText(QStringLiteral("Открыть только для чтения"));
+        if (QAbstractButton *yesToAll = box.button(QMessageBox::YesToAll))
+            yesToAll->setText(QStringLiteral("Да для всех"));
+        if (QAbstractButton *noToAll = box.button(QMessageBox::NoToAll))
+            noToAll->setText(QStringLiteral("Нет для всех"));
         return QMessageBox::StandardButton(box.exec());
     }
 
@@ -54,13 +59,23 @@ public:
         return runFileDialog(parent, title, directory, filter, defaultSuffix, QFileDialog::AcceptOpen);
     }
 
-private:
-    static QString runFileDialog(QWidget *parent, const QString &title, const QString &directory,
-                                 const QString &filter, const QString &defaultSuffix,
-                                 QFileDialog::AcceptMode mode)
+    QString getFileToAddTo(QWidget *parent, const QString &title, const QString &directory, const QString &filter,
+                           const QString &defaultSuffix) override
     {
-        QFileDialog dialog(parent, title, QFileInfo::exists(directory) ? directory : QString(), filter);
+        return runFileDialog(parent, title, directory, filter, defaultSuffix, QFileDialog::AcceptSave,
+                             QFileDialog::DontConfirmOverwrite);
+    }
+
+private:
+    static QString runFileDialog(QWidget *parent, const QString &title, const QString &directory, const QString &filter,
+                                 const QString &defaultSuffix, QFileDialog::AcceptMode mode,
+                                 QFileDialog::Options options = {})
+    {
+        // directory may also propose a file name in an existing folder.
+        const bool usable = QFileInfo::exists(directory) || QFileInfo(directory).dir().exists();
+        QFileDialog dialog(parent, title, usable ? directory : QString(), filter);
         dialog.setAcceptMode(mode);
+        dialog.setOptions(dialog.options() | options);
         // Open dialogs take typed names of files that do not exist yet too:
         // a board's signal table file is often named before it is written.
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -94,6 +109,13 @@ bool Dialogs::askYesNo(QWidget *parent, const QString &text)
 {
     return instance().ask(parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
             == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton Dialogs::askYesNoForAll(QWidget *parent, const QString &text)
+{
+    return instance().ask(parent, text,
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::NoToAll,
+                          QMessageBox::Question);
 }
 
 bool Dialogs::askOpenReadOnly(QWidget *parent, const QString &text)

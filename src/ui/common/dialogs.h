@@ -35,11 +35,19 @@ public:
         inform(parent, text + QLatin1Char('\n') + informativeText, icon);
     }
     // File dialogs; an empty result means cancelled. filter uses Qt's
-    // "Name (*.ext);;Other (*)" form.
+    // "Name (*.ext);;Other (*)" form. directory is a folder to start in, or
+    // a file name to propose (in its folder).
     virtual QString getSaveFileName(QWidget *parent, const QString &title, const QString &directory,
                                     const QString &filter, const QString &defaultSuffix) = 0;
     virtual QString getOpenFileName(QWidget *parent, const QString &title, const QString &directory,
                                     const QString &filter, const QString &defaultSuffix) = 0;
+    // A save dialog for a file that the command adds to rather than
+    // replaces: choosing an existing file asks no overwrite question.
+    virtual QString getFileToAddTo(QWidget *parent, const QString &title, const QString &directory,
+                                   const QString &filter, const QString &defaultSuffix)
+    {
+        return getSaveFileName(parent, title, directory, filter, defaultSuffix);
+    }
 
     // The dialogs in use: real ones unless a test installed its own.
     static Dialogs &instance();
@@ -48,6 +56,9 @@ public:
 
     // Shorthands over instance().
     static bool askYesNo(QWidget *parent, const QString &text);
+    // The same question with "Да для всех" and "Нет для всех" besides Yes
+    // and No (QMessageBox::YesToAll, NoToAll), for a run of many.
+    static QMessageBox::StandardButton askYesNoForAll(QWidget *parent, const QString &text);
     // "Открыть только для чтения" or cancel, for a file another program
     // holds; asked as ask() with Open and Cancel.
     static bool askOpenReadOnly(QWidget *parent, const QString &text);

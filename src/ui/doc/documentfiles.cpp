@@ -70,6 +70,14 @@ void DocumentManager::watchDocumentFile(DocumentWindow *document, const QString 
         watch->watch(fileName);
 }
 
+void DocumentManager::releaseFileLocks()
+{
+    for (DocumentWindow *document : documents()) {
+        if (DocumentLock *lock = DocumentLock::of(document))
+            lock->release();
+    }
+}
+
 bool DocumentManager::isReadOnly(const DocumentWindow *document) const
 {
     const DocumentLock *lock = DocumentLock::of(document);

@@ -11,6 +11,7 @@
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
 #include "settings/appsettings.h"
+#include "text/fileidentity.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -114,6 +115,12 @@ DocumentWindow *DocumentManager::openWindow(const QString &fileName, bool forCom
 {
     ensureBoardLibrary();
     const bool existing = QFileInfo::exists(fileName) && DocumentNames::isReadOnOpen(fileName);
+    // A device or a pipe gets neither a window nor a lock file beside it.
+    if (const QString problem = FileIdentity::notRegularFileProblem(fileName); existing && !problem.isEmpty()) {
+        Dialogs::error(m_dialogParent, problem);
+        *outcome = ReadOutcome::Refused;
+        return nullptr;
+    }
     // Asked before the window appears: a refused open leaves nothing behind.
     std::unique_ptr<DocumentLock> lock;
     if (existing && !(lock = lockDocumentFile(fileName))) {
@@ -156,8 +163,27 @@ DocumentManager::ReadOutcome DocumentManager::readDocument(DocumentWindow *docum
     return ReadOutcome::Unreadable;
 }
 
+DocumentWindow *DocumentManager::openDocumentOf(const QString &fileName) const
+{
+    const QList<DocumentWindow *> open = documents();
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        if (FileIdentity::isSameFile((*it)->fileName(), fileName))
+            return *it;
+    }
+    return nullptr;
+}
+
 DocumentWindow *DocumentManager::OpenDocument(const QString &fileName)
 {
+    // A second window on the same file would only be a read-only copy of
+    // the user's own document. New documents' names may repeat, and each
+    // gets a window of its own.
+    if (QFileInfo::exists(fileName) && DocumentNames::isReadOnOpen(fileName)) {
+        if (DocumentWindow *open = openDocumentOf(fileName)) {
+            showDocument(open);
+            return open;
+        }
+    }
     ReadOutcome outcome;
     DocumentWindow *document = openWindow(fileName, false, &outcome);
     if (outcome == ReadOutcome::Refused)
@@ -175,11 +201,8 @@ DocumentWindow *DocumentManager::DocumentForFile(const QString &fileName, bool *
 {
     if (readFailed)
         *readFailed = false;
-    const QList<DocumentWindow *> open = documents();
-    for (auto it = open.crbegin(); it != open.crend(); ++it) {
-        if ((*it)->fileName() == fileName)
-            return *it;
-    }
+    if (DocumentWindow *open = openDocumentOf(fileName))
+        return open;
     if (!QFileInfo::exists(fileName) || !fileName.contains(QLatin1String(".st")))
         return nullptr;
     ReadOutcome outcome;

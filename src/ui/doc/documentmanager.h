@@ -59,20 +59,25 @@ public:
     DocumentWindow *addDocumentWindow(const QString &title);
     // "Открыть" and the recent list: creates a document window titled
     // fileName and reads the file when it exists and the name does not
-    // start with "NONAME", under the lock of the file. A file that cannot
+    // start with "NONAME", under the lock of the file. A file that a window
+    // shows already (under any spelling) brings that window to the front
+    // instead; a folder, device or pipe is refused with a message. A file that cannot
     // be read is reported and the empty window stays, so the user sees which
     // file it was. Returns nullptr only when the file names a board type
     // that is not in the library (the window is closed again then), or
     // another program holds the file and the user would not open it
     // read-only (no window appears then).
     DocumentWindow *OpenDocument(const QString &fileName);
-    // The open document of exactly this file name (the last one opened
-    // wins); else the file opened now if it exists and its name contains
+    // The open document of this file (openDocumentOf); else the file opened now if it exists and its name contains
     // ".st"; else nullptr. A window opened here whose file cannot be read
     // is reported and closed again, and *readFailed (may be nullptr) says
     // so: a command that asked ends there. So does a file that another
     // program holds when the user would not open it read-only.
     DocumentWindow *DocumentForFile(const QString &fileName, bool *readFailed = nullptr);
+    // The open document of this file however it is spelt (an absolute name
+    // from the command line, a relative one from the project, a link); the
+    // last one opened wins. nullptr when no window has it.
+    DocumentWindow *openDocumentOf(const QString &fileName) const;
 
     // Writes a document (an empty path: to its own file name), keeping the
     // ".bak" of the file before when "KeepBackups" is on; on failure shows
@@ -128,6 +133,10 @@ public:
 
     QWidget *dialogParent() const { return m_dialogParent; }
     const AppSettings &settings() const { return m_settings; }
+
+    // Lets go of every document's file lock, for a program that is ending:
+    // a new start may take the files at once, whatever the end still does.
+    void releaseFileLocks();
 
     // A document opened read-only: another program holds its file.
     bool isReadOnly(const DocumentWindow *document) const;

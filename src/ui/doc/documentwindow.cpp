@@ -30,6 +30,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <utility>
 
@@ -112,6 +113,14 @@ DocumentWindow::~DocumentWindow()
     // destroyed must not reach a document that is already gone.
     m_address->disconnect(this);
     clearPages();
+    // The toolbar's widgets go before the toolbar: released by it, each
+    // would first become a window of its own, and that walks the focus
+    // chain of every widget of the main window (seconds with a few hundred
+    // documents open).
+    for (QAction *action : m_toolbar->actions()) {
+        if (auto *widgetAction = qobject_cast<QWidgetAction *>(action))
+            delete widgetAction->defaultWidget();
+    }
     delete m_toolbar;
     delete m_pc;
 }

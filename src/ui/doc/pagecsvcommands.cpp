@@ -9,6 +9,7 @@
 #include "doc/documentundo.h"
 #include "doc/signaltable.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace PageCsvCommands {
@@ -23,12 +24,28 @@ QString folderOf(const SignalTable &document)
     return DocumentNames::needsFileName(path) ? QString() : QFileInfo(path).absolutePath();
 }
 
+// "<board>_<connector>.csv" beside the table (in the working folder while
+// the table has no file); characters that no file name may hold become "_".
+QString proposedExportName(const SignalTable &document, int page)
+{
+    QString name = document.boardName() + QLatin1Char('_') + document.connector(page).name;
+    static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : name) {
+        if (kForbidden.contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    }
+    name += QStringLiteral(".csv");
+    const QString folder = folderOf(document);
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
 } // namespace
 
 void exportPage(QWidget *parent, const SignalTable &document, int page)
 {
-    const QString path = Dialogs::instance().getSaveFileName(parent, QStringLiteral("Экспорт страницы в CSV"),
-                                                             folderOf(document), kFilter, QStringLiteral(".csv"));
+    const QString path =
+            Dialogs::instance().getSaveFileName(parent, QStringLiteral("Экспорт страницы в CSV"),
+                                                proposedExportName(document, page), kFilter, QStringLiteral(".csv"));
     if (path.isEmpty())
         return;
     QString error;
@@ -55,8 +72,14 @@ void importPage(QWidget *parent, SignalTable *document, DocumentUndo &undo, int 
     CsvImportDialog dialog(preview, document->connector(page).name, parent);
     if (runModal(&dialog) != QDialog::Accepted)
         return;
-    DocumentUndo::Step step(&undo, QStringLiteral("импорт из CSV"));
-    CsvImport::apply(document, preview);
+    {
+        DocumentUndo::Step step(&undo, QStringLiteral("импорт из CSV"));
+        CsvImport::apply(document, preview);
+    }
+    StatusNote::show(parent,
+                     QStringLiteral("Страница %1 заполнена из CSV: %2, изменено ячеек: %3")
+                             .arg(document->connector(page).name, path)
+                             .arg(preview.changes.size()));
 }
 
 } // namespace PageCsvCommands

@@ -17,11 +17,22 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-FindPanel::FindPanel(DocumentManager &documents, const Project &project, QMainWindow *host)
-    : QDockWidget(QStringLiteral("Поиск"), host), m_documents(documents), m_project(project)
+namespace {
+
+const QString kFindGroup = QStringLiteral("FindPanel");
+const QString kProjectBoardsKey = QStringLiteral("ProjectBoards");
+
+} // namespace
+
+FindPanel::FindPanel(DocumentManager &documents, const Project &project, QMainWindow *host, QSettings *store)
+    : QDockWidget(QStringLiteral("Поиск"), host),
+      m_documents(documents),
+      m_project(project),
+      m_store(store)
 {
     setObjectName(QStringLiteral("FindPanel"));
     auto *box = new QWidget(this);
@@ -59,11 +70,25 @@ FindPanel::FindPanel(DocumentManager &documents, const Project &project, QMainWi
     layout->addWidget(m_list, 1);
     setWidget(box);
 
+    if (m_store)
+        m_projectBoards->setChecked(m_store->value(kFindGroup + QLatin1Char('/') + kProjectBoardsKey).toBool());
+    connect(m_projectBoards, &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_store)
+            m_store->setValue(kFindGroup + QLatin1Char('/') + kProjectBoardsKey, checked);
+        emit scopeChanged(scopeHint());
+    });
     connect(m_text, &QLineEdit::returnPressed, this, &FindPanel::find);
     connect(m_findButton, &QPushButton::clicked, this, &FindPanel::find);
     connect(m_list, &QTableWidget::cellActivated, this, [this](int row, int) { openHit(row); });
     host->addDockWidget(Qt::BottomDockWidgetArea, this);
     hide();
+}
+
+QString FindPanel::scopeHint() const
+{
+    return m_projectBoards->isChecked()
+            ? QStringLiteral("Найти сигнал или текст в открытых документах и в файлах плат проекта")
+            : QStringLiteral("Найти сигнал или текст во всех открытых документах");
 }
 
 void FindPanel::showPanel()

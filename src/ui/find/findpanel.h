@@ -13,6 +13,7 @@ class DocumentWindow;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QSettings;
 class QTableWidget;
 
 // The find panel "Поиск": a text searched in the signal, auxiliary text and
@@ -30,8 +31,9 @@ public:
     enum Column { DocumentColumn = 0, ConnectorColumn, PinColumn, FieldColumn, TextColumn, ColumnCount };
 
     // Docks itself at the bottom of host; documents and project must
-    // outlive the panel.
-    FindPanel(DocumentManager &documents, const Project &project, QMainWindow *host);
+    // outlive the panel. store (may be nullptr) keeps the "платы проекта"
+    // choice from one start to the next; it must outlive the panel.
+    FindPanel(DocumentManager &documents, const Project &project, QMainWindow *host, QSettings *store = nullptr);
 
     // Shows the panel with the text field focused.
     void showPanel();
@@ -45,6 +47,12 @@ public:
     QCheckBox *projectOption() const { return m_projectBoards; }
     QTableWidget *list() const { return m_list; }
     int hitCount() const { return m_hits.size(); }
+    // What a search covers with the panel's options, as the hint of "Найти...".
+    QString scopeHint() const;
+
+signals:
+    // The options changed what a search covers (see scopeHint).
+    void scopeChanged(const QString &hint);
 
 private:
     struct Hit
@@ -69,4 +77,5 @@ private:
     QPushButton *m_findButton;
     QTableWidget *m_list;
     QVector<Hit> m_hits;
+    QSettings *m_store;
 };

@@ -98,7 +98,13 @@ void MainForm::createRooms()
     m_btbCommands = new BtbCommands(*m_documents, project, m_settings, this);
     m_tableClipboard = new TableClipboard(*m_documents, m_textBuffer, this);
     m_checkPanel = new CheckPanel(*m_documents, *m_projectController, this);
-    m_findPanel = new FindPanel(*m_documents, project, this);
+    m_findPanel = new FindPanel(*m_documents, project, this, m_store.get());
+    const auto showFindScope = [this](const QString &hint) {
+        m_actions->FindAction->setToolTip(hint);
+        m_actions->FindAction->setStatusTip(hint);
+    };
+    connect(m_findPanel, &FindPanel::scopeChanged, this, showFindScope);
+    showFindScope(m_findPanel->scopeHint());
 
     connect(m_documents, &DocumentManager::documentsChanged, this, &MainForm::updateActions);
     connect(m_documents, &DocumentManager::documentFileRead, this, &MainForm::addRecentDocument);
@@ -464,12 +470,18 @@ bool MainForm::documentsAllowClose()
 
 void MainForm::closeEvent(QCloseEvent *event)
 {
-    if (!documentsAllowClose() || !m_exportIdle) {
+    // The project first: saving it saves its documents, which then ask
+    // nothing more.
+    if (!m_projectController->maybeSaveProject() || !documentsAllowClose() || !m_exportIdle) {
         event->ignore();
         return;
     }
     saveSettings();
     m_autosave->discardAll();
+    // First of all that the end does: the files are free for a new start
+    // while the windows are still being taken down.
+    m_documents->releaseFileLocks();
+    m_projectController->releaseFileLock();
     event->accept();
 }
 

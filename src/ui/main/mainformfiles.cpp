@@ -20,6 +20,8 @@ void MainForm::openFiles(const QStringList &paths)
             problem = QStringLiteral("файл не найден");
         else if (info.isDir())
             problem = QStringLiteral("это папка");
+        else if (!info.isFile())
+            problem = QStringLiteral("это не обычный файл");
         else if (!file.open(QIODevice::ReadOnly))
             problem = file.errorString();
         if (!problem.isEmpty()) {

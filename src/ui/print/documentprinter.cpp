@@ -2,6 +2,7 @@
 
 #include "signaltablepages.h"
 
+#include "common/statusnote.h"
 #include "doc/signaltable.h"
 
 #include <QAction>
@@ -31,8 +32,13 @@ void DocumentPrinter::print()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document->boardName());
-    if (m_choosePrinter(&printer))
-        printTo(*document, &printer);
+    if (!m_choosePrinter(&printer))
+        return;
+    const bool printed = printTo(*document, &printer);
+    const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    StatusNote::show(m_window,
+                     printed ? QStringLiteral("Отправлено на печать: %1 (%2)").arg(document->fileName(), where)
+                             : QStringLiteral("Печать не удалась: %1").arg(where));
 }
 
 void DocumentPrinter::preview()
@@ -71,14 +77,16 @@ void DocumentPrinter::fitPreview(QPrintPreviewDialog *dialog, const QPrinter &pr
         view->fitToWidth();
 }
 
-void DocumentPrinter::printTo(const SignalTable &document, QPrinter *printer)
+bool DocumentPrinter::printTo(const SignalTable &document, QPrinter *printer)
 {
-    printTo(document.TakeSnapshot(), printer);
+    return printTo(document.TakeSnapshot(), printer);
 }
 
-void DocumentPrinter::printTo(const BoardSnapshot &board, QPrinter *printer)
+bool DocumentPrinter::printTo(const BoardSnapshot &board, QPrinter *printer)
 {
     QPainter painter(printer);
-    if (painter.isActive())
-        SignalTablePages::draw(board, printer, &painter);
+    if (!painter.isActive())
+        return false;
+    SignalTablePages::draw(board, printer, &painter);
+    return painter.end();
 }

@@ -31,9 +31,10 @@ public:
     // The print dialog by default; tests put a printer of their own here.
     void setPrinterChoice(PrinterChoice choice) { m_choosePrinter = std::move(choice); }
 
-    // Draws the document's pages on the printer.
-    static void printTo(const SignalTable &document, QPrinter *printer);
-    static void printTo(const BoardSnapshot &board, QPrinter *printer);
+    // Draws the document's pages on the printer; false when the printer
+    // could not be started or finished.
+    static bool printTo(const SignalTable &document, QPrinter *printer);
+    static bool printTo(const BoardSnapshot &board, QPrinter *printer);
 
 private:
     // Opens the preview at a size that shows a page readably, the page

@@ -17,6 +17,7 @@
 #include "project/projtypedialog.h"
 #include "settings/appsettings.h"
 #include "text/backupfile.h"
+#include "text/fileidentity.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,6 +43,7 @@ constexpr int kFormVersion = 0;
 const QString kBoardMismatch =
         QStringLiteral(" Имя платы в проекте не соответствует имени платы, \n\r сохраненной в файл!");
 const QString kSaveUnderOtherName = QStringLiteral("Файл существует. Сохранить под другим именем?");
+const QString kProjectModified = QStringLiteral("Проект изменён. Сохранить?");
 
 } // namespace
 
@@ -86,6 +88,7 @@ ProjectController::ProjectController(DocumentManager &documents, QSettings *stor
     connect(&documents, &DocumentManager::boardLibraryChanged, this, &ProjectController::fillBoardList);
     fillBoardList();
     restoreSettings();
+    markUnmodified();
 }
 
 ProjectController::~ProjectController()
@@ -107,6 +110,11 @@ void ProjectController::restoreSettings()
     for (const Project::Grid grid : { Project::RackGrid, Project::CanGrid })
         m_window->setLastFileName(grid, m_store->value(kFileNameKeys[grid]).toString());
     m_store->endGroup();
+}
+
+void ProjectController::releaseFileLock()
+{
+    m_lock->release();
 }
 
 void ProjectController::saveSettings()
@@ -173,12 +181,17 @@ bool ProjectController::askNewProject()
     m_lock->release();
     m_watch->watch(QString());
     m_projectStarted = true;
+    markUnmodified();
     return true;
 }
 
 void ProjectController::newProject()
 {
     m_documents.ensureBoardLibrary();
+    // Cancel leaves the window as it was, also a machine name typed but not
+    // yet taken (showing the window again would put the project's back).
+    if (!maybeSaveProject())
+        return;
     askNewProject();
     showProjectWindow();
 }
@@ -186,14 +199,22 @@ void ProjectController::newProject()
 void ProjectController::openProject()
 {
     m_documents.ensureBoardLibrary();
+    if (!maybeSaveProject())
+        return;
     const QString fileName = askOpenProjectFileName();
     if (!fileName.isEmpty())
-        openProjectFile(fileName);
+        loadChosenProject(fileName);
 }
 
 void ProjectController::openProjectFile(const QString &fileName)
 {
     m_documents.ensureBoardLibrary();
+    if (maybeSaveProject())
+        loadChosenProject(fileName);
+}
+
+void ProjectController::loadChosenProject(const QString &fileName)
+{
     emit projectFileUsed(fileName);
     LoadProject(fileName);
     showProjectWindow();
@@ -202,11 +223,18 @@ void ProjectController::openProjectFile(const QString &fileName)
 void ProjectController::openRecentProject(const QString &fileName)
 {
     m_documents.ensureBoardLibrary();
+    if (!maybeSaveProject())
+        return;
     LoadProject(fileName);
     showProjectWindow();
 }
 
 void ProjectController::saveProject()
+{
+    saveProjectToItsFile();
+}
+
+bool ProjectController::saveProjectToItsFile()
 {
     // A project opened read-only is saved under another name.
     const bool saved = m_project->projectFile().contains(kUnnamedProject) || m_lock->isReadOnly()
@@ -214,6 +242,37 @@ void ProjectController::saveProject()
             : SaveProject(QString());
     if (saved)
         emit projectFileUsed(m_project->projectFile());
+    return saved;
+}
+
+QStringList ProjectController::currentContent() const
+{
+    return ProjectFile::compose(*m_project, m_window->machineNameEdit()->text());
+}
+
+void ProjectController::markUnmodified()
+{
+    m_savedContent = currentContent();
+}
+
+bool ProjectController::isModified() const
+{
+    return currentContent() != m_savedContent;
+}
+
+bool ProjectController::maybeSaveProject()
+{
+    if (!isModified())
+        return true;
+    switch (Dialogs::instance().ask(m_documents.dialogParent(), kProjectModified,
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning)) {
+    case QMessageBox::Yes:
+        return saveProjectToItsFile();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ProjectController::saveProjectAs()
@@ -259,6 +318,10 @@ bool ProjectController::LoadProject(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName))
         return false;
+    if (const QString problem = FileIdentity::notRegularFileProblem(fileName); !problem.isEmpty()) {
+        Dialogs::error(m_documents.dialogParent(), problem);
+        return false;
+    }
     // The same project read again keeps its lock.
     if (m_lock->isFor(fileName))
         return readProjectFile(fileName);
@@ -290,6 +353,7 @@ bool ProjectController::readProjectFile(const QString &fileName)
     m_window->machineNameEdit()->setText(m_project->machineName());
     m_projectStarted = true;
     m_watch->watch(fileName);
+    markUnmodified();
     return true;
 }
 
@@ -312,6 +376,7 @@ bool ProjectController::SaveProject(const QString &fileName)
     if (!written)
         return false;
     m_watch->watch(target);
+    markUnmodified();
     m_window->setWindowTitle(target);
     StatusNote::show(m_documents.dialogParent(), StatusNote::savedNote(target));
     return true;
@@ -336,10 +401,25 @@ void ProjectController::checkProjectOnDisk()
         return;
     QScopedValueRollback<bool> asking(m_askingAboutDisk, true);
     const QString fileName = m_watch->file();
-    // The project has no modified mark: "Нет" just keeps the window's rows.
-    if (FileChangeWatch::askReread(m_window, fileName, false))
-        readProjectFile(fileName);
+    // "Нет" just keeps the window's rows.
+    // Kept rows are no longer what the file holds.
+    if (!FileChangeWatch::askReread(m_window, fileName, isModified()) || !readProjectFile(fileName))
+        m_savedContent.clear();
     m_watch->acceptCurrent();
+}
+
+bool ProjectController::isProjectDocument(const QStringList &keys, const QString &fileName, const QString &boardName)
+{
+    if (keys.contains(fileName + QLatin1Char('=') + boardName, Qt::CaseInsensitive))
+        return true;
+    // The row may spell the file otherwise than the window does.
+    const QString boardPart = QLatin1Char('=') + boardName;
+    for (const QString &key : keys) {
+        if (key.endsWith(boardPart, Qt::CaseInsensitive)
+            && FileIdentity::isSameFile(key.left(key.size() - boardPart.size()), fileName))
+            return true;
+    }
+    return false;
 }
 
 bool ProjectController::SaveProjectDocuments(const QStringList &keys)
@@ -348,7 +428,7 @@ bool ProjectController::SaveProjectDocuments(const QStringList &keys)
     for (auto it = documents.crbegin(); it != documents.crend(); ++it) {
         DocumentWindow *document = *it;
         const QString own = document->fileName();
-        if (!keys.contains(own + QLatin1Char('=') + document->boardName(), Qt::CaseInsensitive))
+        if (!isProjectDocument(keys, own, document->boardName()))
             continue;
         if (!DocumentManager::needsFileName(own)) {
             if (!m_documents.writeDocument(document, QString()))
@@ -396,20 +476,24 @@ void ProjectController::OpenBoardFromProject(const QString &boardName, int addre
         m_project->RelinkBoardFile(boardName, fileName, document->fileName());
         return;
     } else {
-        // C: an existing signal table file.
+        // C: an existing signal table file, perhaps open already under
+        // another spelling of its name.
+        const bool wasOpen = m_documents.openDocumentOf(fileName) != nullptr;
         document = m_documents.OpenDocument(fileName);
         if (!document)
             return; // its board type is not in the library; the message was shown
-        if (document->fileName() != fileName) {
+        if (!FileIdentity::isSameFile(document->fileName(), fileName)) {
             // The file could not be read; its error was shown.
             m_documents.closeDocument(document);
             return;
         }
         // Checked before the address is applied, so that the document closes
         // unchanged instead of asking to save a file that is not this row's.
+        // A window the user had open stays open.
         if (document->boardName() != boardName) {
             Dialogs::message(m_documents.dialogParent(), kBoardMismatch);
-            m_documents.closeDocument(document);
+            if (!wasOpen)
+                m_documents.closeDocument(document);
             return;
         }
         document->document()->SetBaseAddress(address);
@@ -423,5 +507,7 @@ void ProjectController::OpenBoardFromProject(const QString &boardName, int addre
     SignalTable *table = document->document();
     table->SetBaseAddress(address);
     table->BuildFromBoard(m_documents.FindBoard(boardName));
-    m_project->RelinkBoardFile(boardName, fileName, document->fileName());
+    // The row keeps its own spelling of a file that the document shows.
+    if (!FileIdentity::isSameFile(document->fileName(), fileName))
+        m_project->RelinkBoardFile(boardName, fileName, document->fileName());
 }

@@ -66,8 +66,20 @@ public:
     // the file the document lives in.
     void OpenBoardFromProject(const QString &boardName, int address, const QString &fileName);
 
+    // Whether the project holds changes that its file does not: rows added,
+    // removed or changed, the machine name as typed, the kind or the
+    // sensors (whatever a save would write differently).
+    bool isModified() const;
+    // Before the project is replaced or the program ends: when it is
+    // modified, asks "Проект изменён. Сохранить?" (Yes/No/Cancel); Yes saves
+    // it as "Сохранить проект" does. False when the user cancelled or the
+    // save did not happen: the project stays as it is.
+    bool maybeSaveProject();
+
     // Shows the project window (brought to the front when it is up already).
     void showProjectWindow();
+    // Lets go of the project file's lock, for a program that is ending.
+    void releaseFileLock();
     // Writes the window placements and the last browsed names to the store.
     void saveSettings();
 
@@ -93,6 +105,17 @@ private:
     // chosen. Returns whether one was started.
     bool askNewProject();
     bool saveAfterDialog(const QString &fileName);
+    // "Сохранить проект"; true when the project was written.
+    bool saveProjectToItsFile();
+    // Opens a chosen project file (after the question about changes).
+    void loadChosenProject(const QString &fileName);
+    // What a save would write now; the project is modified while it differs
+    // from what was last read or written.
+    QStringList currentContent() const;
+    void markUnmodified();
+    // Whether a document of fileName and boardName is among the project's
+    // "file=board" keys, its file spelt there in any way.
+    static bool isProjectDocument(const QStringList &keys, const QString &fileName, const QString &boardName);
     // Reads the project file into the project and the window; a malformed
     // file is reported and changes nothing.
     bool readProjectFile(const QString &fileName);
@@ -119,4 +142,5 @@ private:
     DocumentLock *m_lock;
     FileChangeWatch *m_watch;
     bool m_askingAboutDisk = false;
+    QStringList m_savedContent;
 };

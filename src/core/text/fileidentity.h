@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// What a name given as a file stands for on disk, asked before the program
+// takes a lock beside it or reads it.
+namespace FileIdentity {
+
+// Whether a and b name the same file however they are spelt (relative or
+// absolute, "./", links). Names of files that do not exist are the same only
+// when their absolute paths are equal.
+bool isSameFile(const QString &a, const QString &b);
+
+// Why path cannot be opened as an input: "FILE: не удаётся открыть файл: это
+// не обычный файл" for a folder, device, pipe or socket (a device would be
+// read without end, a pipe would block, and a lock file would land beside
+// it, in /dev). Empty when path is a regular file (a link to one counts) or
+// does not exist: callers report a missing file their own way.
+QString notRegularFileProblem(const QString &path);
+
+} // namespace FileIdentity
