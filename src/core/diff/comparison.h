@@ -14,8 +14,15 @@ struct SheetChange
 
     Kind kind = Kind::Changed;
     ChangePlace place; // board and connector
+    // The page on which the sheet starts in the full export of its version
+    // (the older one for a removed sheet), from 1; 0 when that export would
+    // not run (a project without board walk).
+    int page = 0;
 
-    bool operator==(const SheetChange &other) const { return kind == other.kind && place == other.place; }
+    bool operator==(const SheetChange &other) const
+    {
+        return kind == other.kind && place == other.place && page == other.page;
+    }
 };
 
 // An entry of the driver and bit table that an export of the newer version

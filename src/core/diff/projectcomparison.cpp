@@ -76,6 +76,7 @@ struct WalkSide
 {
     BoardWalk walk;
     int next = 0;
+    int nextPage = 1;
 };
 
 class Comparer
@@ -102,7 +103,11 @@ public:
         resolvePinDiffs(m_pins, &m_sections);
         for (const QVector<Change> &section : std::as_const(m_sections))
             m_result.changes += section;
-        if (m_btbWalked)
+        // Without every table the entries would differ by the boards left
+        // out, not by what changed.
+        if (m_btbWalked && m_result.hasUnreadable())
+            m_result.notes.append(QStringLiteral("не все таблицы плат прочитаны, записи .btb не сравниваются"));
+        else if (m_btbWalked)
             m_result.btbEntries = m_btb.differences();
         return std::move(m_result);
     }
@@ -184,19 +189,21 @@ private:
         return table;
     }
 
-    // Feeds a side's board to its export in walk order; a board without a
-    // table is skipped, as the exports skip a missing file.
-    void walkBoard(const RowSide &side, const SignalTable *table, WalkSide &walk, bool isBefore)
+    // Feeds a side's board to its export in walk order, and returns the
+    // pages of its sheets in the full export; a board without a table is
+    // skipped, as the exports skip a missing file.
+    QVector<int> walkBoard(const RowSide &side, const SignalTable *table, WalkSide &walk, bool isBefore)
     {
-        if (!side.present || !m_btbWalked)
-            return;
+        if (!side.present || walk.walk.isEmpty())
+            return {};
         const int index = walk.next++;
         if (!table || index >= walk.walk.size())
-            return;
-        if (isBefore)
+            return {};
+        if (m_btbWalked && isBefore)
             m_btb.addBefore(*table, walk.walk.at(index));
-        else
+        else if (m_btbWalked)
             m_btb.addAfter(*table, walk.walk.at(index));
+        return SheetDiff::sheetPages(*table, &walk.nextPage);
     }
 
     void compareRowFields(const RowSide &old, const RowSide &now, const ChangePlace &place, bool renamed,
@@ -243,8 +250,10 @@ private:
         }
         const std::unique_ptr<SignalTable> before = readTable(old, place, changes);
         const std::unique_ptr<SignalTable> after = readTable(now, place, changes);
-        walkBoard(old, before.get(), m_beforeWalk, true);
-        walkBoard(now, after.get(), m_afterWalk, false);
+        const SheetDiff::BoardSheets oldSheets{ before.get(), m_before.machineName(),
+                                                walkBoard(old, before.get(), m_beforeWalk, true) };
+        const SheetDiff::BoardSheets newSheets{ after.get(), m_after.machineName(),
+                                                walkBoard(now, after.get(), m_afterWalk, false) };
 
         if (old.present && now.present) {
             const bool renamed = old.data.fileName != now.data.fileName && before && after
@@ -254,8 +263,7 @@ private:
             // its other side's sheets and signals would look added or removed.
             if (before && after) {
                 TableComparison::compare(*before, *after, place, section, &changes, &m_pins);
-                SheetDiff::compare(before.get(), after.get(), m_before.machineName(), m_after.machineName(), place,
-                                   &m_result.sheets);
+                SheetDiff::compare(oldSheets, newSheets, place, &m_result.sheets);
             }
             return;
         }
@@ -263,8 +271,7 @@ private:
         if (!table)
             return;
         TableComparison::listWholeBoard(*table, old.present, place, section, &m_pins);
-        SheetDiff::compare(before.get(), after.get(), m_before.machineName(), m_after.machineName(), place,
-                           &m_result.sheets);
+        SheetDiff::compare(oldSheets, newSheets, place, &m_result.sheets);
     }
 
     const Project &m_before;

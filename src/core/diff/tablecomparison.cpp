@@ -152,7 +152,9 @@ Comparison compareTables(const SignalTable &before, const SignalTable &after)
     resolvePinDiffs(pins, &sections);
     result.changes = sections.at(0);
 
-    SheetDiff::compare(&before, &after, QString(), QString(), board, &result.sheets);
+    int beforePage = 1, afterPage = 1;
+    SheetDiff::compare({ &before, QString(), SheetDiff::sheetPages(before, &beforePage) },
+                       { &after, QString(), SheetDiff::sheetPages(after, &afterPage) }, board, &result.sheets);
     BtbEntryDiff btb;
     const BoardPlacement rack{ QString(), BoardPlacement::kRackCode, QStringLiteral("STOJK") };
     btb.addBefore(before, rack);

@@ -213,6 +213,7 @@ TEST(TableComparison, SheetsFollowPrintedTextOnly)
     ASSERT_EQ(result.sheets.size(), 1);
     EXPECT_EQ(result.sheets[0].place.path(), QStringLiteral("DI8/X1"));
     EXPECT_EQ(result.sheets[0].kind, SheetChange::Kind::Changed);
+    EXPECT_EQ(result.sheets[0].page, 1);
 }
 
 TEST(TableComparison, BtbEntriesOfARenamedSignal)
@@ -303,8 +304,11 @@ TEST_F(ProjectChanges, ProjectFieldsAndRowFields)
     EXPECT_EQ(describe(result.changes),
               (QStringList{ "changed machine: M1 > M2", "changed sensors: нет, 0 > оптика, 12",
                             "changed address b.st: 302 > 304" }));
-    // Every sheet carries the machine name.
-    EXPECT_EQ(result.sheets.size(), 3);
+    // Every sheet carries the machine name; b.st's two short connectors share a page.
+    QStringList sheets;
+    for (const SheetChange &sheet : result.sheets)
+        sheets << QStringLiteral("%1 p%2").arg(sheet.place.path()).arg(sheet.page);
+    EXPECT_EQ(sheets, (QStringList{ "a.st/X1 p1", "b.st/X2 p2", "b.st/X3 p2" }));
 }
 
 TEST_F(ProjectChanges, SignalMovedToAnotherBoard)
@@ -348,6 +352,7 @@ TEST_F(ProjectChanges, RenameAndRemovedBoard)
                             "removed board b.st: DO4 (" + path("b.st") + ", адрес 302) > " }));
     ASSERT_EQ(result.sheets.size(), 2);
     EXPECT_EQ(result.sheets[0].kind, SheetChange::Kind::Removed);
+    EXPECT_EQ(result.sheets[1].page, 2);
 }
 
 // A table that cannot be read is a line of its own naming the project's
@@ -369,6 +374,9 @@ TEST_F(ProjectChanges, UnreadableTables)
     EXPECT_EQ(messages[0], "new.prk:4: " + path("gone.st") + ": файла нет");
     EXPECT_TRUE(messages[1].startsWith("new.prk:5: " + path("bad.st") + ":2: ")) << messages[1].toStdString();
     EXPECT_TRUE(result.sheets.isEmpty());
+    // The entries would differ by the boards left out: not compared.
+    EXPECT_TRUE(result.btbEntries.isEmpty());
+    EXPECT_EQ(result.notes.size(), 1);
 }
 
 TEST_F(ProjectChanges, RowWithoutFileNameLeavesBtbUncompared)
