@@ -66,7 +66,8 @@ grep -q "перенесён S0002_1_02: board-0002.st/X1/[0-9]* → board-0003.s
     { echo "the move is missing from the report:" >&2; cat "$work/report1" >&2; exit 1; }
 echo "report: $(grep -c '' "$work/report1") lines, the same twice"
 
-best "check OLD NEW" "$cli" --settings "$settings" check "$work/old/project.prk" "$work/new/project.prk"
+# check exits 1 on the generated project's overlapping addresses.
+best "check OLD NEW" bash -c '"$@"; [ $? -le 1 ]' check "$cli" --settings "$settings" check "$work/old/project.prk" "$work/new/project.prk"
 checkwall=$lastwall
 # diff exits 1 when it finds changes; anything else is a failure.
 best "diff OLD NEW" bash -c '"$@"; [ $? -eq 1 ]' diff "$cli" --settings "$settings" diff "$work/old/project.prk" "$work/new/project.prk"

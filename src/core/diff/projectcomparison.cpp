@@ -9,6 +9,7 @@
 #include "doc/signaltable.h"
 #include "project/project.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace ProjectComparison {
@@ -53,12 +54,28 @@ QString sensorText(const SensorGroup &group)
 
 QString rowText(const BoardRow &row)
 {
+    if (row.address.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(row.boardName, row.fileName);
     return QStringLiteral("%1 (%2, адрес %3)").arg(row.boardName, row.fileName, row.address);
 }
 
 QString boardLabel(const BoardRow &row)
 {
     return row.fileName.isEmpty() ? row.boardName : QFileInfo(row.fileName).fileName();
+}
+
+// The same table file for both versions: the same name, or the same place
+// relative to each project's own folder (a project copied with its tables
+// to another folder names the same files).
+bool sameFile(const RowSide &old, const RowSide &now)
+{
+    if (old.data.fileName == now.data.fileName)
+        return true;
+    const auto inProject = [](const RowSide &side) {
+        const QDir folder = QFileInfo(side.project->projectFile()).absoluteDir();
+        return folder.relativeFilePath(QFileInfo(side.data.fileName).absoluteFilePath());
+    };
+    return inProject(old) == inProject(now);
 }
 
 Change projectChange(Change::Subject subject, const QString &before, const QString &after)
@@ -222,7 +239,7 @@ private:
             change.kind = Change::Kind::Renamed;
             change.place = place;
             changes.append(change);
-        } else {
+        } else if (!sameFile(old, now)) {
             field(Change::Subject::FileName, old.data.fileName, now.data.fileName);
         }
         field(Change::Subject::Address, old.data.address, now.data.address);
@@ -256,8 +273,8 @@ private:
                                                 walkBoard(now, after.get(), m_afterWalk, false) };
 
         if (old.present && now.present) {
-            const bool renamed = old.data.fileName != now.data.fileName && before && after
-                    && TableComparison::sameContent(*before, *after);
+            const bool renamed =
+                    !sameFile(old, now) && before && after && TableComparison::sameContent(*before, *after);
             compareRowFields(old, now, place, renamed, changes);
             // A board whose table could not be read is not compared at all:
             // its other side's sheets and signals would look added or removed.

@@ -295,6 +295,18 @@ TEST_F(ProjectChanges, SameProjectHasNoChange)
     EXPECT_TRUE(result.notes.isEmpty());
 }
 
+// A project copied with its tables to another folder names the same files.
+TEST_F(ProjectChanges, CopyInAnotherFolderIsTheSame)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("copy")));
+    for (const char *name : { "a.st", "b.st" })
+        ASSERT_TRUE(QFile::copy(path(name), path(QStringLiteral("copy/") + name)));
+    m_before.setProjectFile(path(QStringLiteral("old.prk")));
+    m_after.setProjectFile(path(QStringLiteral("copy/new.prk")));
+    m_after.setRows(Project::RackGrid, { row("DI8", "copy/a.st", "300"), row("DO4", "copy/b.st", "302") });
+    EXPECT_EQ(describe(compare().changes), QStringList());
+}
+
 TEST_F(ProjectChanges, ProjectFieldsAndRowFields)
 {
     m_after.setMachineName(QStringLiteral("M2"));
