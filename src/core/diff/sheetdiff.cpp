@@ -5,6 +5,8 @@
 #include "doc/signaltable.h"
 #include "word/connectortables.h"
 
+#include <algorithm>
+
 namespace SheetDiff {
 
 namespace {

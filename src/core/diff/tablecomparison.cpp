@@ -8,6 +8,8 @@
 #include "project/boardplacement.h"
 #include "word/connectortables.h"
 
+#include <algorithm>
+
 namespace TableComparison {
 
 namespace {
