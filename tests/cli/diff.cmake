@@ -79,6 +79,26 @@ expect_out("Плата: DI8" "Базовый адрес: 340 (HEX)" "Разъё�
            "X1\t4\tIN2\t\t")
 run(1 show missing.st)
 
+# export-pdf --changed-since: the list of changes, then only the pages of
+# the sheets that changed (new.st X1 on page 1, b2.st X3 on page 2)
+set(reprint ${WORK}-reprint.pdf)
+file(REMOVE ${reprint})
+run(0 export-pdf new2.prk ${reprint} --changed-since old.prk)
+file(STRINGS ${reprint} page_objects REGEX "/Type /Page$")
+list(LENGTH page_objects pages)
+if(NOT pages EQUAL 3)
+  message(FATAL_ERROR "the reprint has ${pages} pages, expected 3")
+endif()
+file(REMOVE ${reprint})
+run(0 export-pdf old.prk ${reprint} --changed-since old.prk)
+expect_in_err("изменённых листов нет, документ не записан")
+run(1 export-pdf new.prk ${reprint} --changed-since old.prk)
+expect_in_err("new.prk:6: gone.st: файла нет")
+if(EXISTS ${reprint})
+  message(FATAL_ERROR "a reprint was written without every table")
+endif()
+run(1 export-pdf new2.prk old.prk --changed-since old.prk)
+
 # show as the textconv of git diff, over two commits of one table
 if(GIT)
   file(REMOVE_RECURSE ${WORK})

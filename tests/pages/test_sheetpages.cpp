@@ -1,5 +1,6 @@
 #include "common/pdftext.h"
 
+#include "diff/reprintoutput.h"
 #include "diff/sheetdiff.h"
 #include "doc/signaltable.h"
 #include "pdfoutput.h"
@@ -10,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -33,6 +35,33 @@ Board boardType(const QString &name, const QVector<std::pair<int, bool>> &connec
         board.connectors.append(connector);
     }
     return board;
+}
+
+// Exports the tables (and a sensor group) into a PDF at path, through the
+// output that wrap makes of the PDF output; returns the text of each page.
+QStringList exportPages(const std::vector<std::unique_ptr<SignalTable>> &tables, const QString &path,
+                        const std::function<DocumentOutput *(DocumentOutput &pdf)> &wrap)
+{
+    WordExport::Job job;
+    job.targetPath = path;
+    job.machineName = QStringLiteral("M");
+    job.sensors = { { { 1, 1 }, { 0, 0 }, { 0, 0 } } };
+    size_t next = 0;
+    PdfOutput pdf(path);
+    ExportSteps steps(nullptr, nullptr);
+    const WordExport::Result result = WordExport::run(
+            job,
+            [&](BoardSnapshot *snapshot, QString *) {
+                if (next == tables.size())
+                    return WordExport::NextBoard::End;
+                *snapshot = tables.at(next++)->TakeSnapshot();
+                return WordExport::NextBoard::Board;
+            },
+            &steps, wrap(pdf));
+    EXPECT_EQ(result.status, WordExport::Result::Status::Saved) << result.error.toStdString();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return PdfText::pageTexts(file.readAll());
 }
 
 } // namespace
@@ -60,26 +89,8 @@ TEST(SheetPages, AreThePagesOfTheFullExport)
     }
 
     QTemporaryDir dir;
-    WordExport::Job job;
-    job.targetPath = dir.filePath(QStringLiteral("out.pdf"));
-    job.machineName = QStringLiteral("M");
-    size_t next = 0;
-    PdfOutput output(job.targetPath);
-    ExportSteps steps(nullptr, nullptr);
-    const WordExport::Result result = WordExport::run(
-            job,
-            [&](BoardSnapshot *snapshot, QString *) {
-                if (next == tables.size())
-                    return WordExport::NextBoard::End;
-                *snapshot = tables.at(next++)->TakeSnapshot();
-                return WordExport::NextBoard::Board;
-            },
-            &steps, &output);
-    ASSERT_EQ(result.status, WordExport::Result::Status::Saved) << result.error.toStdString();
-
-    QFile file(job.targetPath);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList pages = PdfText::pageTexts(file.readAll());
+    const QStringList pages =
+            exportPages(tables, dir.filePath(QStringLiteral("out.pdf")), [](DocumentOutput &pdf) { return &pdf; });
     QVector<int> found;
     for (const QString &heading : headings) {
         int page = 0;
@@ -88,4 +99,46 @@ TEST(SheetPages, AreThePagesOfTheFullExport)
         found << page;
     }
     EXPECT_EQ(found, expected);
+}
+
+// The reprint set: a page listing the changes, then the chosen pages of the
+// full export exactly as they are there, and with keepFrom every page from
+// there on (the sensor tables).
+TEST(SheetPages, ReprintKeepsTheChosenPagesOfTheFullExport)
+{
+    const QVector<Board> types = {
+        boardType(QStringLiteral("A"), { { 40, false }, { 5, false }, { 5, false }, { 8, true } }),
+        boardType(QStringLiteral("B"), { { 20, false }, { 20, false }, { 20, false } }),
+    };
+    std::vector<std::unique_ptr<SignalTable>> tables;
+    for (const Board &type : types) {
+        tables.push_back(std::make_unique<SignalTable>());
+        tables.back()->BuildFromBoard(&type);
+        tables.back()->setSignal(0, 0, type.name + QStringLiteral("_SIGNAL"));
+    }
+    QTemporaryDir dir;
+    const QStringList full =
+            exportPages(tables, dir.filePath(QStringLiteral("full.pdf")), [](DocumentOutput &pdf) { return &pdf; });
+    ASSERT_EQ(full.size(), 5); // A: X1+X2, X3+X4; B: X1+X2, X3; the sensors
+
+    const QStringList firstPage{ QStringLiteral("Лист изменений"), QStringLiteral("X1/1: A → B") };
+    std::unique_ptr<ReprintOutput> reprint;
+    const QStringList chosen =
+            exportPages(tables, dir.filePath(QStringLiteral("chosen.pdf")), [&](DocumentOutput &pdf) {
+                reprint = std::make_unique<ReprintOutput>(pdf, firstPage, QSet<int>{ 2, 4 }, 0);
+                return reprint.get();
+            });
+    ASSERT_EQ(chosen.size(), 3);
+    EXPECT_TRUE(chosen[0].contains(QStringLiteral("Лист изменений"))) << chosen[0].toStdString();
+    EXPECT_EQ(chosen[1], full[1]);
+    EXPECT_EQ(chosen[2], full[3]);
+
+    const QStringList sensors =
+            exportPages(tables, dir.filePath(QStringLiteral("sensors.pdf")), [&](DocumentOutput &pdf) {
+                reprint = std::make_unique<ReprintOutput>(pdf, firstPage, QSet<int>{ 1 }, 5);
+                return reprint.get();
+            });
+    ASSERT_EQ(sensors.size(), 3);
+    EXPECT_EQ(sensors[1], full[0]);
+    EXPECT_EQ(sensors[2], full[4]);
 }

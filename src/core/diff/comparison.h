@@ -55,6 +55,9 @@ struct Comparison
     // Why a consequence could not be worked out (for example a project
     // whose board walk is empty); the changes themselves stand.
     QStringList notes;
+    // The page of the newer version's full export on which the sensor
+    // tables start (after the last board's sheets); 0 when unknown.
+    int sensorPage = 0;
 
     // No change at all: the only answer that means "the same". A table that
     // could not be read is a change of its own, so it never looks the same.

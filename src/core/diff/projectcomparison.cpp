@@ -120,6 +120,8 @@ public:
                 compareRow(side(m_before, m_beforeTables, g, r), side(m_after, m_afterTables, g, r));
         }
         resolvePinDiffs(m_pins, &m_sections);
+        if (!m_afterWalk.walk.isEmpty())
+            m_result.sensorPage = m_afterWalk.nextPage;
         for (const QVector<Change> &section : std::as_const(m_sections))
             m_result.changes += section;
         // Without every table the entries would differ by the boards left
