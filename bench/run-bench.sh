@@ -4,8 +4,8 @@
 # figures, then one line per figure with its time, its floor (merely reading
 # the same inputs and writing outputs of the same size) and the ratio of
 # the two; the exit status is 1 when a figure is more than 3 times its
-# floor. Then the command-line timings of bench/btb-timing.sh and
-# bench/doc-timing.sh.
+# floor. Then the command-line timings of bench/btb-timing.sh,
+# bench/doc-timing.sh and bench/diff-timing.sh.
 #
 #   bash bench/run-bench.sh [BOARDS] [extra ezh-bench options]
 #
@@ -29,4 +29,5 @@ echo
 echo "Command-line runs (best of 3):"
 bash "$root/bench/btb-timing.sh" "$build" "$boards" 3
 bash "$root/bench/doc-timing.sh" "$build" "$boards" 3
+bash "$root/bench/diff-timing.sh" "$build" "$boards" 3
 exit "$status"

@@ -78,7 +78,7 @@ bool ConnectorTables::writeBlock(const BoardSnapshot &board, int index, ExportSt
         }
     }
 
-    if (breaksAfter(board, index)) {
+    if (breaksAfter(board, index, m_usedLines)) {
         m_usedLines = 0;
         m_document->insertPageBreak();
     } else {
@@ -90,12 +90,12 @@ bool ConnectorTables::writeBlock(const BoardSnapshot &board, int index, ExportSt
 // The next block, with its two heading lines, must fit on the page after
 // this one with its own two; a Paint connector and a board's last
 // connector always end their page.
-bool ConnectorTables::breaksAfter(const BoardSnapshot &board, int index) const
+bool ConnectorTables::breaksAfter(const BoardSnapshot &board, int index, int usedLines)
 {
     const Connector &connector = board.connectors.at(index);
     if (connector.isPaint || index == board.connectors.size() - 1)
         return true;
-    return board.connectors.at(index + 1).pinCount() + m_usedLines + connector.pinCount() + 4 > kPageLines;
+    return board.connectors.at(index + 1).pinCount() + usedLines + connector.pinCount() + 4 > kPageLines;
 }
 
 void ConnectorTables::drawPaintMarks(DocxTable &table, const Connector &connector, int row)

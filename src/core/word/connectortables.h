@@ -30,11 +30,13 @@ public:
     static QString connectorHeading(const BoardSnapshot &board, const Connector &connector);
     // At least three upper-case hexadecimal digits: 32 gives 020.
     static QString hexAddress(int address);
+    // Whether the page ends after connector index of board, with usedLines
+    // lines of the page taken before that connector's block.
+    static bool breaksAfter(const BoardSnapshot &board, int index, int usedLines);
 
 private:
     bool writeBlock(const BoardSnapshot &board, int index, ExportSteps *steps);
     void drawPaintMarks(DocxTable &table, const Connector &connector, int row);
-    bool breaksAfter(const BoardSnapshot &board, int index) const;
 
     DocxDocument *m_document;
     QString m_machineName;

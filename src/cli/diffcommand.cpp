@@ -1,0 +1,115 @@
+#include "clicontext.h"
+#include "diffreport.h"
+
+#include "diff/projectcomparison.h"
+#include "diff/tablecomparison.h"
+#include "diff/tablesource.h"
+#include "doc/signaltable.h"
+#include "project/project.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The exit status of diff(1): 0 the same, 1 different, 2 trouble.
+enum DiffExit { DiffSame = 0, DiffDifferent = 1, DiffTrouble = 2 };
+
+// Every table of a project whose board library cannot be had is a board
+// that cannot be compared, with the library's reason.
+class NoLibraryTables : public TableSource
+{
+public:
+    explicit NoLibraryTables(const QString &reason)
+        : m_reason(reason)
+    {
+    }
+
+    std::unique_ptr<SignalTable> read(const QString &, QString *problem) override
+    {
+        *problem = m_reason;
+        return nullptr;
+    }
+
+private:
+    QString m_reason;
+};
+
+bool readTables(CliContext &context, const QString &oldFile, const QString &newFile, Comparison *result)
+{
+    QString error;
+    const BoardLibrary *library = context.library.get(&error);
+    if (!library) {
+        context.err << error << Qt::endl;
+        return false;
+    }
+    LibraryTableSource tables(*library);
+    QString oldProblem, newProblem;
+    const std::unique_ptr<SignalTable> before = tables.read(oldFile, &oldProblem);
+    const std::unique_ptr<SignalTable> after = tables.read(newFile, &newProblem);
+    for (const QString &problem : { oldProblem, newProblem }) {
+        if (!problem.isEmpty())
+            context.err << problem << Qt::endl;
+    }
+    if (!before || !after)
+        return false;
+    *result = TableComparison::compareTables(*before, *after);
+    return true;
+}
+
+bool readProjects(CliContext &context, const QString &oldFile, const QString &newFile, Comparison *result)
+{
+    Project before, after;
+    const bool oldRead = readProjectFile(context, oldFile, &before);
+    if (!readProjectFile(context, newFile, &after) || !oldRead)
+        return false;
+    QString error;
+    const BoardLibrary *library = context.library.get(&error);
+    if (!library) {
+        // The projects' own fields still compare; every board says why it does not.
+        context.err << error << Qt::endl;
+        NoLibraryTables tables(error);
+        *result = ProjectComparison::compare(before, after, tables, tables);
+        return true;
+    }
+    LibraryTableSource tables(*library);
+    *result = ProjectComparison::compare(before, after, tables, tables);
+    return true;
+}
+
+} // namespace
+
+int runDiff(CliContext &context, const QStringList &args)
+{
+    bool json = false;
+    QStringList files;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--format")) {
+            const QString format = i + 1 < args.size() ? args.at(++i) : QString();
+            if (format != QLatin1String("text") && format != QLatin1String("json"))
+                return usageError(context, QStringLiteral("diff: --format: ожидалось text или json"));
+            json = format == QLatin1String("json");
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return usageError(context, QStringLiteral("diff: неизвестный параметр: ") + arg);
+        } else {
+            files.append(arg);
+        }
+    }
+    if (files.size() != 2)
+        return usageError(context, QStringLiteral("diff: нужны два файла, СТАРЫЙ и НОВЫЙ"));
+    const QString suffix = QFileInfo(files[0]).suffix().toLower();
+    if (suffix != QFileInfo(files[1]).suffix().toLower()
+        || (suffix != QLatin1String("st") && suffix != QLatin1String("prk")))
+        return usageError(context, QStringLiteral("diff: ожидались два файла .st или два файла .prk"));
+
+    Comparison comparison;
+    const bool compared = suffix == QLatin1String("st") ? readTables(context, files[0], files[1], &comparison)
+                                                        : readProjects(context, files[0], files[1], &comparison);
+    if (!compared)
+        return DiffTrouble;
+    if (json)
+        DiffReport::writeJson(comparison, files[0], files[1], context.out);
+    else
+        DiffReport::writeText(comparison, context.out);
+    return comparison.isSame() ? DiffSame : DiffDifferent;
+}

@@ -1,0 +1,109 @@
+#include "clicontext.h"
+#include "diffreport.h"
+#include "documentexport.h"
+
+#include "diff/projectcomparison.h"
+#include "diff/reprintoutput.h"
+#include "diff/tablesource.h"
+#include "pdfoutput.h"
+#include "project/project.h"
+#include "text/outputpath.h"
+#include "word/wordexportcommand.h"
+
+#include <QDate>
+
+namespace {
+
+const char kUsage[] = "Использование: ezh-signals-cli export-pdf ПРОЕКТ.prk ВЫХОД.pdf --changed-since СТАРЫЙ.prk";
+
+// The pages of the full export to print again: the sheets that changed or
+// are new, and the sensor tables when the sensor groups or the machine
+// name changed.
+QSet<int> reprintPages(const Comparison &comparison)
+{
+    QSet<int> pages;
+    for (const SheetChange &sheet : comparison.sheets) {
+        if (sheet.kind != SheetChange::Kind::Removed && sheet.page > 0)
+            pages.insert(sheet.page);
+    }
+    return pages;
+}
+
+bool sensorsChanged(const Comparison &comparison)
+{
+    for (const Change &change : comparison.changes) {
+        if (change.subject == Change::Subject::SensorGroup || change.subject == Change::Subject::MachineName)
+            return true;
+    }
+    return false;
+}
+
+QStringList changeSheet(const Comparison &comparison, const QString &oldFile, const QString &newFile)
+{
+    QString report;
+    QTextStream stream(&report);
+    DiffReport::writeText(comparison, stream);
+    stream.flush();
+    QStringList lines{ QStringLiteral("Лист изменений"),
+                       QStringLiteral("Дата: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+                       QStringLiteral("Было: ") + oldFile, QStringLiteral("Стало: ") + newFile, QString() };
+    lines += report.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines;
+}
+
+} // namespace
+
+int runReprintPdf(CliContext &context, const QStringList &args)
+{
+    QStringList files;
+    QString oldFile;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--changed-since") && i + 1 < args.size())
+            oldFile = args.at(++i);
+        else
+            files.append(args.at(i));
+    }
+    if (files.size() != 2 || oldFile.isEmpty()) {
+        context.err << "export-pdf: нужны файл проекта, выходной файл и --changed-since СТАРЫЙ.prk" << Qt::endl
+                    << QString::fromUtf8(kUsage) << Qt::endl;
+        return ExitUsage;
+    }
+    QString error;
+    if (!checkOutputPath(files.at(1), { oldFile }, &error)) {
+        context.err << error << Qt::endl;
+        return ExitFileError;
+    }
+    Project before, after;
+    if (!readProjectFile(context, oldFile, &before) || !readProjectFile(context, files.at(0), &after))
+        return ExitFileError;
+    const BoardLibrary *library = context.library.get(&error);
+    if (!library) {
+        context.err << error << Qt::endl;
+        return ExitFileError;
+    }
+    LibraryTableSource tables(*library);
+    const Comparison comparison = ProjectComparison::compare(before, after, tables, tables);
+    // Without every table the set of sheets to reprint is not known.
+    if (comparison.hasUnreadable()) {
+        for (const Change &change : comparison.changes) {
+            if (change.kind == Change::Kind::Unreadable)
+                context.err << change.message << Qt::endl;
+        }
+        context.err << files.at(1) << ": документ не записан" << Qt::endl;
+        return ExitFileError;
+    }
+    const QSet<int> pages = reprintPages(comparison);
+    const int sensorPage = sensorsChanged(comparison) ? comparison.sensorPage : 0;
+    if (pages.isEmpty() && sensorPage == 0) {
+        context.err << files.at(1) << ": изменённых листов нет, документ не записан" << Qt::endl;
+        return ExitDone;
+    }
+    const QStringList firstPage = changeSheet(comparison, oldFile, files.at(0));
+    const DocumentExportKind kind{ "export-pdf", kUsage,
+                                   [&](WordExportCommand &command, const QString &output, ExportSteps *steps) {
+                                       PdfOutput pdf(output);
+                                       ReprintOutput reprint(pdf, firstPage, pages, sensorPage);
+                                       return command.run(output, steps, &reprint);
+                                   } };
+    return runDocumentExport(context, files, kind);
+}

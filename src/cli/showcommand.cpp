@@ -1,0 +1,53 @@
+#include "clicontext.h"
+
+#include "diff/tablesource.h"
+#include "doc/signaltable.h"
+#include "word/connectortables.h"
+
+namespace {
+
+QString directionText(const Connector &connector)
+{
+    return (connector.isInput ? QStringLiteral("input") : QStringLiteral("output"))
+            + (connector.isPaint ? QStringLiteral(" Paint") : QString());
+}
+
+// One line per pin, the connector's name on each, so that a line-based
+// diff names the pin of every changed line.
+void writeTable(const SignalTable &table, QTextStream &out)
+{
+    out << "Плата: " << table.boardName() << Qt::endl;
+    out << "Базовый адрес: " << ConnectorTables::hexAddress(table.baseAddress()) << " (HEX)" << Qt::endl;
+    for (const Connector &connector : table.connectors()) {
+        out << "Разъём " << connector.name << " (" << directionText(connector)
+            << ", контактов: " << connector.pinCount() << ")" << Qt::endl;
+        for (int p = 0; p < connector.pinCount(); ++p) {
+            const Pin &pin = connector.pins.at(p);
+            const QString label = pin.pinLabel.isEmpty() ? QString::number(p + 1) : pin.pinLabel;
+            out << connector.name << '\t' << label << '\t' << pin.signal << '\t' << pin.auxText << '\t' << pin.comment
+                << Qt::endl;
+        }
+    }
+}
+
+} // namespace
+
+int runShow(CliContext &context, const QStringList &args)
+{
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
+        return usageError(context, QStringLiteral("show: нужен один файл .st"));
+    QString error;
+    const BoardLibrary *library = context.library.get(&error);
+    if (!library) {
+        context.err << error << Qt::endl;
+        return ExitFileError;
+    }
+    LibraryTableSource tables(*library);
+    const std::unique_ptr<SignalTable> table = tables.read(args.first(), &error);
+    if (!table) {
+        context.err << error << Qt::endl;
+        return ExitFileError;
+    }
+    writeTable(*table, context.out);
+    return ExitDone;
+}
