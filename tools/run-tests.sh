@@ -5,7 +5,10 @@
 #   2. the same suite built with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-asan/), where any report fails;
 #   3. every fuzz target of fuzz/ on its committed seeds, then for 30 s each
-#      (tools/run-fuzz.sh, build-fuzz/).
+#      (tools/run-fuzz.sh, build-fuzz/);
+#   4. the Windows build, cross-compiled, and its suite under Wine
+#      (tools/run-windows-tests.sh, build-win/), where Qt for Windows is in
+#      ../shared/windows/ (otherwise one line says it is skipped).
 # The first failing step stops the run with a non-zero status.
 #
 # EZH_QUICK=1 runs only the first step. Other folders: EZH_BUILD_DIR,
@@ -42,3 +45,6 @@ UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
 
 echo "== Fuzz targets"
 bash "$root/tools/run-fuzz.sh" "${EZH_FUZZ_SECONDS:-30}"
+
+echo "== Windows build under Wine"
+bash "$root/tools/run-windows-tests.sh"
