@@ -35,9 +35,13 @@ foreach(text qt_ru.qm qtbase_ru.qm)
 endforeach()
 
 install(CODE "
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
+  set(EZH_PROGRAM_FILES ${program_files})
+  set(EZH_PLUGIN_FILES ${plugin_files})
+  set(EZH_RUNTIME_DIRS ${EZH_WINDOWS_RUNTIME_DIRS})
+  set(EZH_OBJDUMP \"${CMAKE_OBJDUMP}\")
+  set(EZH_BINDIR ${CMAKE_INSTALL_BINDIR})
+  set(EZH_SCRATCH \"${CMAKE_CURRENT_BINARY_DIR}/runtime-names\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-runtime.cmake)
   file(GET_RUNTIME_DEPENDENCIES
        EXECUTABLES ${program_files}
        LIBRARIES ${plugin_files}
