@@ -42,19 +42,6 @@ install(CODE "
   set(EZH_BINDIR ${CMAKE_INSTALL_BINDIR})
   set(EZH_SCRATCH \"${CMAKE_CURRENT_BINARY_DIR}/runtime-names\")")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-runtime.cmake)
-  file(GET_RUNTIME_DEPENDENCIES
-       EXECUTABLES ${program_files}
-       LIBRARIES ${plugin_files}
-       DIRECTORIES ${EZH_WINDOWS_RUNTIME_DIRS}
-       PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
-       RESOLVED_DEPENDENCIES_VAR resolved
-       UNRESOLVED_DEPENDENCIES_VAR unresolved)
-  foreach(library \${resolved})
-    file(INSTALL \"\${library}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  endforeach()
-  # What is not found in the cross tree is Windows' own (KERNEL32, USER32 ...).
-  message(STATUS \"Left to Windows: \${unresolved}\")
-")
 
 # The page font for a Windows without Times New Roman (src/pages/pagefont.h).
 install(FILES ${EZH_PAGE_FONT_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR}/fonts)
