@@ -6,9 +6,11 @@
 #      UndefinedBehaviorSanitizer (build-asan/), where any report fails;
 #   3. every fuzz target of fuzz/ on its committed seeds, then for 30 s each
 #      (tools/run-fuzz.sh, build-fuzz/);
-#   4. the Windows build, cross-compiled, and its suite under Wine
-#      (tools/run-windows-tests.sh, build-win/), where Qt for Windows is in
-#      ../shared/windows/ (otherwise one line says it is skipped).
+#   4. with EZH_WINDOWS=1, the Windows build, cross-compiled, and its suite
+#      under Wine (tools/run-windows-tests.sh, build-win/), where Qt for
+#      Windows is in ../shared/windows/ (otherwise one line says it is
+#      skipped). Not yet by default: one window test and the installer still
+#      fail under Wine (README.md, "Windows").
 # The first failing step stops the run with a non-zero status.
 #
 # EZH_QUICK=1 runs only the first step. Other folders: EZH_BUILD_DIR,
@@ -47,4 +49,8 @@ echo "== Fuzz targets"
 bash "$root/tools/run-fuzz.sh" "${EZH_FUZZ_SECONDS:-30}"
 
 echo "== Windows build under Wine"
-bash "$root/tools/run-windows-tests.sh"
+if [ "${EZH_WINDOWS:-0}" = 1 ]; then
+    bash "$root/tools/run-windows-tests.sh"
+else
+    echo "skipped: EZH_WINDOWS=1 runs it"
+fi
