@@ -4,7 +4,8 @@
 # check of the samples, the registered file types, a silent uninstall, and
 # nothing of it left in the program folder or the registry.
 #   bash tools/check-windows-installer.sh BUILD_WIN_DIR
-# Needs WINEPREFIX and EZH_MINGW_ROOT as tools/run-windows-tests.sh sets them.
+# Wine's 32-bit half (wine32:i386) runs the installer, in a fresh Wine
+# prefix of its own.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,10 +13,13 @@ build="$(cd "$1" && pwd)"
 out="$build/installer-check"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 target='C:\ezh-signals-check'
-folder="$WINEPREFIX/drive_c/ezh-signals-check"
 
-rm -rf "$out" "$folder"
+rm -rf "$out"
 mkdir -p "$out"
+export WINEPREFIX="$out/wineprefix"
+folder="$WINEPREFIX/drive_c/ezh-signals-check"
+wineboot --init > /dev/null 2>&1
+wineserver --wait
 (cd "$build" && cpack -G NSIS -B "$out" > "$out/cpack.log") || { cat "$out/cpack.log"; exit 1; }
 installer="$(ls "$out"/ezh-signals-*-win64.exe)"
 echo "-- $(basename "$installer")"

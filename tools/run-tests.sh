@@ -9,8 +9,8 @@
 #   4. with EZH_WINDOWS=1, the Windows build, cross-compiled, and its suite
 #      under Wine (tools/run-windows-tests.sh, build-win/), where Qt for
 #      Windows is in ../shared/windows/ (otherwise one line says it is
-#      skipped). Not yet by default: one window test and the installer still
-#      fail under Wine (README.md, "Windows").
+#      skipped). Not yet by default: one window test still fails under Wine
+#      (README.md, "Windows").
 # The first failing step stops the run with a non-zero status.
 #
 # EZH_QUICK=1 runs only the first step. Other folders: EZH_BUILD_DIR,

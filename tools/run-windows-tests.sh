@@ -26,8 +26,11 @@ missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
+# NSIS makes 32-bit installers: Wine runs them with its 32-bit half.
+dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' || missing+=(wine32:i386)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
+    dpkg --print-foreign-architectures | grep -q i386 || { dpkg --add-architecture i386 && apt-get update -qq; }
     DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" > /dev/null
 fi
 
