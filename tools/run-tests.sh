@@ -5,7 +5,12 @@
 #   2. the same suite built with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-asan/), where any report fails;
 #   3. every fuzz target of fuzz/ on its committed seeds, then for 30 s each
-#      (tools/run-fuzz.sh, build-fuzz/).
+#      (tools/run-fuzz.sh, build-fuzz/);
+#   4. with EZH_WINDOWS=1, the Windows build, cross-compiled, and its suite
+#      under Wine (tools/run-windows-tests.sh, build-win/), where Qt for
+#      Windows is in ../shared/windows/ (otherwise one line says it is
+#      skipped). Not yet by default: one window test still fails under Wine
+#      (README.md, "Windows").
 # The first failing step stops the run with a non-zero status.
 #
 # EZH_QUICK=1 runs only the first step. Other folders: EZH_BUILD_DIR,
@@ -42,3 +47,10 @@ UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
 
 echo "== Fuzz targets"
 bash "$root/tools/run-fuzz.sh" "${EZH_FUZZ_SECONDS:-30}"
+
+echo "== Windows build under Wine"
+if [ "${EZH_WINDOWS:-0}" = 1 ]; then
+    bash "$root/tools/run-windows-tests.sh"
+else
+    echo "skipped: EZH_WINDOWS=1 runs it"
+fi

@@ -1,4 +1,5 @@
 #include "clicontext.h"
+#include "utf8console.h"
 
 #include "settings/settingsstore.h"
 
@@ -141,6 +142,7 @@ int runExportPdf(CliContext &context, const QStringList &args);
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(dropQtMessages);
+    useUtf8Console();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ezh-signals-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(EZH_VERSION));

@@ -5,6 +5,7 @@
 #
 #   cmake -DCLI=... -DDATA=... -P checkproject.cmake
 
+string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
 function(check code)
   execute_process(COMMAND ${CLI} --settings cli.ini check ${ARGN}
                   WORKING_DIRECTORY ${DATA} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)

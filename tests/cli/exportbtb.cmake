@@ -4,6 +4,7 @@
 #
 #   cmake -DCLI=... -DDATA=... -DWORK=... -P exportbtb.cmake
 
+string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 

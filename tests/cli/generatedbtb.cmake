@@ -5,6 +5,8 @@
 #
 #   cmake -DCLI=... -DGENERATE=... -DPYTHON=... -DCHECKER=... -DWORK=... -P generatedbtb.cmake
 
+string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
+string(REPLACE "|" ";" GENERATE "${GENERATE}")
 file(REMOVE_RECURSE ${WORK})
 function(step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -6,6 +6,7 @@
 #
 #   cmake -DCLI=... -DBTB_DATA=... -DWORD_DATA=... -DWORK=... -P outputsafety.cmake
 
+string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # Copies of the fixtures: some cases aim the output at them.
@@ -50,7 +51,7 @@ endfunction()
 # Outputs that are no regular file.
 file(MAKE_DIRECTORY ${WORK}/folder.btb)
 set(special ${WORK}/folder.btb)
-if(UNIX)
+if(NOT TARGET_WINDOWS)
   execute_process(COMMAND mkfifo ${WORK}/fifo.btb RESULT_VARIABLE fifo_failed)
   if(NOT fifo_failed)
     list(APPEND special ${WORK}/fifo.btb)

@@ -4,6 +4,7 @@
 #
 #   cmake -DCLI=... -DSAMPLES=<samples folder> -DWORK=<scratch folder> -P settingsfile.cmake
 
+string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
 string(ASCII 59 semicolon)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -11,7 +12,7 @@ set(table "${SAMPLES}/project/stanok1_di32.st")
 
 # run(settings-file code): runs check of one signal table, sets out and err
 function(run settings code)
-  execute_process(COMMAND "${CLI}" --settings "${settings}" check "${table}"
+  execute_process(COMMAND ${CLI} --settings "${settings}" check "${table}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL code)
     message(FATAL_ERROR "--settings ${settings}: exit ${result}, expected ${code}\n${out}${err}")
@@ -39,9 +40,14 @@ set(folder_3 "a${semicolon}b")
 set(folder_4 "a\"b")
 set(folder_5 "a\\b")
 set(folder_6 " a=b #c ")
-set(cases 1 2 3 4 6)
-if(UNIX)
-  list(APPEND cases 5) # "\" is a folder separator on Windows
+set(folder_7 " a=b #c")
+set(cases 1 2 3)
+if(TARGET_WINDOWS)
+  # Windows has no '"' in names, takes "\" for a separator and drops
+  # trailing blanks.
+  list(APPEND cases 7)
+else()
+  list(APPEND cases 4 5 6)
 endif()
 # CMake's own file commands take "\" for a separator: the files are made
 # under plain names and copied into place by the system.
@@ -89,7 +95,7 @@ expect_text("${WORK}/нет.ini: файл настроек не найден" "$
 # The panel and system files of export-btb: the default "0" of SysFileName
 # names no file, and the message says which setting to mend, and where.
 file(WRITE "${ini}" "[TMainForm]\nPlataFileName=${SAMPLES}/boards.pl\nPultTokarFileName=${SAMPLES}/pult_tokar.txt\n")
-execute_process(COMMAND "${CLI}" --settings "${ini}" export-btb "${SAMPLES}/project/stanok1.prk" "${WORK}/out.btb"
+execute_process(COMMAND ${CLI} --settings "${ini}" export-btb "${SAMPLES}/project/stanok1.prk" "${WORK}/out.btb"
                 WORKING_DIRECTORY "${SAMPLES}/.." RESULT_VARIABLE result ERROR_VARIABLE err)
 if(NOT result EQUAL 1)
   message(FATAL_ERROR "export-btb without SysFileName: exit ${result}\n${err}")

@@ -586,7 +586,8 @@ void TestDocumentWindow::baseAddressBox()
 
     // Leaving marks the document modified even when nothing changed.
     QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), box);
+    // The box or, with the Windows style, its inner line edit.
+    QVERIFY(QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()));
     window->pageGrid(0)->setFocus();
     QVERIFY(window->document()->isModified());
     QCOMPARE(window->document()->baseAddress(), 0x3A0);

@@ -29,7 +29,7 @@ protected:
         m_table.setAuxText(0, 0, "A1");
         m_table.setComment(0, 0, QStringLiteral("кнопка @ пульт"));
         m_table.setSignal(1, 0, "LAMP1");
-        m_table.setFileName(m_dir.filePath("machine/pl1.st"));
+        m_table.setFileName(m_dirPath + "/machine/pl1.st");
     }
 
     SignalTableFile::BoardResolver resolver()
@@ -43,6 +43,7 @@ protected:
     void leaveKilledSession(const QString &key)
     {
         GTEST_FLAG_SET(death_test_style, "fast");
+        qputenv(kInheritedDir, m_dirPath.toUtf8());
         EXPECT_EXIT(
                 {
                     RecoverySession session(m_root);
@@ -51,6 +52,7 @@ protected:
                     std::_Exit(written ? 7 : 1);
                 },
                 testing::ExitedWithCode(7), "");
+        qunsetenv(kInheritedDir);
     }
 
     // What a run that ended without closing its window leaves: the copies,
@@ -69,8 +71,14 @@ protected:
     }
 
     BoardLibrary m_library = TestFiles::pl1Library();
-    QTemporaryDir m_dir;
-    QString m_root = m_dir.filePath("recovery");
+    // Where fork is missing (Windows) GoogleTest runs a death test's
+    // statement in a new run of this program, whose fixture would make a
+    // folder of its own: the parent hands its folder over.
+    static constexpr const char *kInheritedDir = "EZH_RECOVERY_TEST_DIR";
+    QTemporaryDir m_ownDir;
+    QString m_dirPath =
+            qEnvironmentVariableIsSet(kInheritedDir) ? qEnvironmentVariable(kInheritedDir) : m_ownDir.path();
+    QString m_root = m_dirPath + "/recovery";
     SignalTable m_table;
 };
 
@@ -120,10 +128,12 @@ TEST_F(RecoveryTest, CopyOfAKilledProcessIsClaimedAndReadsBackAsItsDocument)
 
 TEST_F(RecoveryTest, CopiesOfRunningOrClaimedSessionsAreLeftAlone)
 {
+    // The killed session first: where GoogleTest re-runs the test for it
+    // (Windows), everything before it runs again in the child.
+    leaveKilledSession("doc2");
     RecoverySession running(m_root);
     QString error;
     ASSERT_TRUE(running.write("doc1", m_table, "pl1.st", &error)) << error.toStdString();
-    leaveKilledSession("doc2");
 
     AbandonedSessions first(m_root);
     const QList<RecoveryEntry> claimed = first.claim();
@@ -242,7 +252,7 @@ TEST_F(RecoveryTest, FailedWritesAndReadsSayWhy)
     EXPECT_FALSE(session.write("doc1", m_table, "pl1.st", &error));
     EXPECT_TRUE(error.contains(m_root)) << error.toStdString();
 
-    RecoverySession elsewhere(m_dir.filePath("other"));
+    RecoverySession elsewhere(m_dirPath + "/other");
     EXPECT_FALSE(elsewhere.write("../doc1", m_table, "pl1.st", &error));
     EXPECT_TRUE(error.contains("../doc1")) << error.toStdString();
 
@@ -261,6 +271,6 @@ TEST_F(RecoveryTest, FailedWritesAndReadsSayWhy)
 
 TEST_F(RecoveryTest, FolderIsBesideTheSettingsFile)
 {
-    QSettings store(m_dir.filePath("conf/settings.ini"), QSettings::IniFormat);
-    EXPECT_EQ(RecoveryFolder::besideSettings(store), QDir(m_dir.path()).filePath("conf/recovery"));
+    QSettings store(m_dirPath + "/conf/settings.ini", QSettings::IniFormat);
+    EXPECT_EQ(RecoveryFolder::besideSettings(store), QDir(m_dirPath).filePath("conf/recovery"));
 }

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSysInfo>
 #include <QTemporaryDir>
 
 #ifndef Q_OS_WIN
@@ -56,8 +55,9 @@ TEST(OutputPath, RefusesWhatIsNoRegularFileAndWhatIsAnInput)
     QDir(dir.path()).mkdir("folder");
     const QString linked = dir.filePath("link.prk");
     const QString hardLinked = dir.filePath("hard.prk");
-    QFile::link(input, linked);
 #ifndef Q_OS_WIN
+    // On Windows QFile::link makes a shortcut, a regular file of its own.
+    QFile::link(input, linked);
     ::link(QFile::encodeName(input).constData(), QFile::encodeName(hardLinked).constData());
     ::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600);
 #endif
@@ -72,8 +72,8 @@ TEST(OutputPath, RefusesWhatIsNoRegularFileAndWhatIsAnInput)
         {input, false},
         {dir.path() + "/./input.prk", false},
         {dir.path() + "/folder/../input.prk", false},
-        {linked, false},
 #ifndef Q_OS_WIN
+        {linked, false},
         {hardLinked, false},
         {dir.filePath("fifo"), false},
         {"/dev/null", false},
@@ -98,6 +98,12 @@ TEST(FileLock, AHeldLockNamesItsHolderAndAGoneOneIsTakenOver)
     // Held by a live process (this one).
     FileLock first(table);
     ASSERT_TRUE(first.tryLock(0, &error));
+    // The host as QLockFile writes it here (on Windows %COMPUTERNAME%, not
+    // the host name QSysInfo reports).
+    QFile held(first.lockFilePath());
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    const QString thisHost = QString::fromUtf8(held.readAll().split('\n').value(2));
+    held.close();
     FileLock second(table);
     EXPECT_FALSE(second.tryLock(20, &error));
     EXPECT_TRUE(error.contains(first.lockFilePath())) << error.toStdString();
@@ -108,7 +114,7 @@ TEST(FileLock, AHeldLockNamesItsHolderAndAGoneOneIsTakenOver)
     EXPECT_FALSE(QFile::exists(table + ".lock"));
 
     // Left behind by a process that has ended on this host: taken over.
-    writeLockFile(table + ".lock", finishedProcessId(), QSysInfo::machineHostName());
+    writeLockFile(table + ".lock", finishedProcessId(), thisHost);
     FileLock stale(table);
     EXPECT_TRUE(stale.tryLock(0, &error)) << error.toStdString();
     stale.unlock();

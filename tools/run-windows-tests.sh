@@ -1,0 +1,79 @@
+#!/bin/bash
+# The Windows build, cross-compiled with Debian's mingw-w64 against the Qt
+# for Windows in ../shared/windows/ (README.md, "Windows"), and its test
+# suite run under Wine.
+#   bash tools/run-windows-tests.sh
+# Without that archive beside the checkout it says so and succeeds.
+# Folders: EZH_WIN_BUILD_DIR (build-win), EZH_MINGW_ROOT (where the archive is
+# unpacked, default build-win-deps/ezh-mingw64).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+archive="$root/../shared/windows/ezh-mingw64-qt6.4.2.tar.xz"
+build="${EZH_WIN_BUILD_DIR:-$root/build-win}"
+deps="$root/build-win-deps"
+export EZH_MINGW_ROOT="${EZH_MINGW_ROOT:-$deps/ezh-mingw64}"
+jobs="$(nproc)"
+
+if [ ! -f "$archive" ] && [ ! -d "$EZH_MINGW_ROOT/qt" ]; then
+    echo "Windows build under Wine skipped: no Qt for Windows ($archive is missing, see README.md, \"Windows\")"
+    exit 0
+fi
+
+packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis
+          qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-liberation2 poppler-utils unzip)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+# NSIS makes 32-bit installers: Wine runs them with its 32-bit half.
+dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' || missing+=(wine32:i386)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    dpkg --print-foreign-architectures | grep -q i386 || { dpkg --add-architecture i386 && apt-get update -qq; }
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" > /dev/null
+fi
+
+# Unpacked once, again when the archive changes.
+if [ -f "$archive" ]; then
+    stamp="$deps/$(basename "$archive").unpacked"
+    if [ ! -f "$stamp" ] || [ "$archive" -nt "$stamp" ]; then
+        rm -rf "$deps"
+        mkdir -p "$deps"
+        tar xJf "$archive" -C "$deps"
+        touch "$stamp"
+    fi
+fi
+
+export WINEPREFIX="${WINEPREFIX:-$build/wineprefix}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$build"
+    wineboot --init > /dev/null 2>&1
+    wineserver --wait
+fi
+
+launcher=()
+if command -v ccache > /dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+# -O1: the tests run the same code paths; the Windows build's time is the
+# stage's largest part.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+      -DEZH_MINGW_ROOT="$EZH_MINGW_ROOT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
+      -DEZH_BUILD_BENCH=OFF "${launcher[@]}" > /dev/null
+cmake --build "$build"
+
+echo "-- the test suite under Wine"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+
+linux="${EZH_BUILD_DIR:-$root/build}"
+if [ -x "$linux/ezh-signals-cli" ] && [ -x "$linux/ezh-generate" ]; then
+    echo "-- outputs of the Windows build against the Linux build's"
+    bash "$root/tools/compare-windows-outputs.sh" "$linux" "$build"
+else
+    echo "-- no Linux build in $linux: the outputs are not compared"
+fi
+
+echo "-- the installer"
+bash "$root/tools/check-windows-installer.sh" "$build"
