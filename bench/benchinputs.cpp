@@ -17,8 +17,8 @@ bool BenchInputs::generate(int boards, QString *error)
     large.boards = 1000;
     m_largeLibrary = dir.filePath(QStringLiteral("large.pl"));
     if (!Generator::writeProject(dir.filePath(QStringLiteral("project")), size, error)
-            || !Generator::writeLibrary(m_largeLibrary, large, error)
-            || !AppSettings::loadPlainFile(dir.filePath(QStringLiteral("project/settings.ini")), &m_settings, error))
+        || !Generator::writeLibrary(m_largeLibrary, large, error)
+        || !AppSettings::loadPlainFile(dir.filePath(QStringLiteral("project/settings.ini")), &m_settings, error))
         return false;
     m_projectFile = dir.filePath(QStringLiteral("project/project.prk"));
     const QDir tables(dir.filePath(QStringLiteral("project/st")));

@@ -120,7 +120,7 @@ struct ProjectInputs
     {
         const AppSettings &settings = g_inputs->settings();
         if (!BoardLibrary::load(settings.plataFileName, &library, error)
-                || ProjectFile::read(g_inputs->projectFile(), &project, error) != ProjectFile::ReadStatus::Ok)
+            || ProjectFile::read(g_inputs->projectFile(), &project, error) != ProjectFile::ReadStatus::Ok)
             return false;
         documents = std::make_unique<FileDocuments>(library);
         return true;
@@ -138,7 +138,7 @@ bool readAllInputs(benchmark::State &state)
     for (int grid = Project::RackGrid; grid <= Project::CanGrid; ++grid) {
         for (const BoardRow &row : inputs.project.rows(Project::Grid(grid))) {
             if (!row.fileName.isEmpty()
-                    && !check(state, inputs.documents->DocumentForFile(row.fileName), inputs.documents->error()))
+                && !check(state, inputs.documents->DocumentForFile(row.fileName), inputs.documents->error()))
                 return false;
         }
     }
@@ -182,12 +182,21 @@ QByteArray markupFiller(qint64 size)
         const QByteArray i = QByteArray::number(n);
         const QByteArray emu = QByteArray::number(n * 4233 % 1270000);
         bytes += "<w:tr><w:trPr><w:trHeight w:val=\"280\" w:hRule=\"exact\"/></w:trPr><w:tc><w:tcPr>"
-                 "<w:tcW w:w=\"800\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>" + QByteArray::number(n % 40 + 1)
+                 "<w:tcW w:w=\"800\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>"
+                + QByteArray::number(n % 40 + 1)
                 + "</w:t></w:r></w:p></w:tc><w:tc><w:tcPr><w:tcW w:w=\"6000\" w:type=\"dxa\"/></w:tcPr><w:p><w:r>"
-                  "<w:t>S" + i + "_" + QByteArray::number(n % 7) + "</w:t></w:r></w:p></w:tc></w:tr>"
-                  "<w:r><w:drawing><wp:anchor relativeHeight=\"" + i + "\" behindDoc=\"0\" locked=\"0\">"
-                  "<wp:positionH relativeFrom=\"column\"><wp:posOffset>" + emu + "</wp:posOffset></wp:positionH>"
-                  "<wp:extent cx=\"" + emu + "\" cy=\"0\"/><wp:docPr id=\"" + i + "\" name=\"Line " + i + "\"/>"
+                  "<w:t>S"
+                + i + "_" + QByteArray::number(n % 7)
+                + "</w:t></w:r></w:p></w:tc></w:tr>"
+                  "<w:r><w:drawing><wp:anchor relativeHeight=\""
+                + i
+                + "\" behindDoc=\"0\" locked=\"0\">"
+                  "<wp:positionH relativeFrom=\"column\"><wp:posOffset>"
+                + emu
+                + "</wp:posOffset></wp:positionH>"
+                  "<wp:extent cx=\""
+                + emu + "\" cy=\"0\"/><wp:docPr id=\"" + i + "\" name=\"Line " + i
+                + "\"/>"
                   "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
                   "<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"
                   "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
@@ -379,7 +388,8 @@ void registerPair(const char *name, std::function<void(benchmark::State &)> figu
 {
     benchmark::RegisterBenchmark(name, figure)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string(name) + "/floor").c_str(), floor)
-            ->UseRealTime()->Unit(benchmark::kMillisecond);
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -411,9 +421,10 @@ int main(int argc, char **argv)
     bool ready = BoardLibrary::load(inputs.libraryFile(), &library, &error);
     for (int i = 0; ready && i < inputs.tableFiles().size(); ++i) {
         tables.push_back(std::make_unique<SignalTable>());
-        ready = SignalTableFile::read(inputs.tableFiles().at(i),
-                                      [&library](const QString &name) { return library.FindBoard(name); },
-                                      tables.back().get(), &error) == SignalTableFile::ReadStatus::Ok
+        ready = SignalTableFile::read(
+                        inputs.tableFiles().at(i), [&library](const QString &name) { return library.FindBoard(name); },
+                        tables.back().get(), &error)
+                        == SignalTableFile::ReadStatus::Ok
                 && SignalTableFile::write(inputs.tableCopy(i), tables.back().get(), &error);
         copies.append(inputs.tableCopy(i) + QStringLiteral(".floor"));
     }
@@ -439,19 +450,25 @@ int main(int argc, char **argv)
     };
     const QString library16 = inputs.libraryFile();
     const QString library1000 = inputs.largeLibraryFile();
-    registerPair("LibraryLoad", [library16](benchmark::State &s) { libraryLoad(s, library16); },
-                 [library16](benchmark::State &s) { readLines(s, { library16 }); });
-    registerPair("LibraryLoad1000", [library1000](benchmark::State &s) { libraryLoad(s, library1000); },
-                 [library1000](benchmark::State &s) { readLines(s, { library1000 }); });
+    registerPair(
+            "LibraryLoad", [library16](benchmark::State &s) { libraryLoad(s, library16); },
+            [library16](benchmark::State &s) { readLines(s, { library16 }); });
+    registerPair(
+            "LibraryLoad1000", [library1000](benchmark::State &s) { libraryLoad(s, library1000); },
+            [library1000](benchmark::State &s) { readLines(s, { library1000 }); });
     registerPair("TableRead", tablesRead, [&inputs](benchmark::State &s) { readLines(s, inputs.tableFiles()); });
     const std::vector<qint64> tableSizes = fileSizes(written);
-    registerPair("TableWrite", [&tables](benchmark::State &s) { tablesWrite(s, &tables); },
-                 [&copies, &tableSizes](benchmark::State &s) { writeFiles(s, copies, tableSizes); });
-    registerPair("ProjectLoad", projectLoad, [&inputs](benchmark::State &s) { readLines(s, { inputs.projectFile() }); });
-    registerPair("ExportBtb", [](benchmark::State &s) { exportFigure(s, exportBtbOnce, QStringLiteral("out.btb")); },
-                 [](benchmark::State &s) { readProjectInputs(s, QStringLiteral("out.btb")); });
-    registerPair("ExportDocx", [](benchmark::State &s) { exportFigure(s, exportDocxOnce, QStringLiteral("out.docx")); },
-                 [](benchmark::State &s) { readInputsWriteDocxLike(s, QStringLiteral("out.docx")); });
+    registerPair(
+            "TableWrite", [&tables](benchmark::State &s) { tablesWrite(s, &tables); },
+            [&copies, &tableSizes](benchmark::State &s) { writeFiles(s, copies, tableSizes); });
+    registerPair("ProjectLoad", projectLoad,
+                 [&inputs](benchmark::State &s) { readLines(s, { inputs.projectFile() }); });
+    registerPair(
+            "ExportBtb", [](benchmark::State &s) { exportFigure(s, exportBtbOnce, QStringLiteral("out.btb")); },
+            [](benchmark::State &s) { readProjectInputs(s, QStringLiteral("out.btb")); });
+    registerPair(
+            "ExportDocx", [](benchmark::State &s) { exportFigure(s, exportDocxOnce, QStringLiteral("out.docx")); },
+            [](benchmark::State &s) { readInputsWriteDocxLike(s, QStringLiteral("out.docx")); });
 
     RatioReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                   : benchmark::ConsoleReporter::OO_Tabular);

@@ -13,7 +13,10 @@ class SignalTable;
 class FileDocuments : public DocumentSource
 {
 public:
-    explicit FileDocuments(const BoardLibrary &library) : m_library(library) {}
+    explicit FileDocuments(const BoardLibrary &library)
+        : m_library(library)
+    {
+    }
     ~FileDocuments() override;
 
     SignalTable *DocumentForFile(const QString &fileName) override;

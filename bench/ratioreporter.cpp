@@ -39,6 +39,7 @@ bool RatioReporter::printRatios(const std::vector<Figure> &figures, double maxRa
                 "with the readers the exports use.  For the .docx export the output is a zip archive\n"
                 "like a .docx: one part of markup-like filler with the unpacked size of the document\n"
                 "part, packed in pieces by the same zip library at the same deflate level.\n"
-                "Limit: %.1fx.\n", maxRatio);
+                "Limit: %.1fx.\n",
+                maxRatio);
     return within;
 }

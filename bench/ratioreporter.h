@@ -19,7 +19,10 @@ public:
         std::string description; // what the table calls it
     };
 
-    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+    explicit RatioReporter(OutputOptions options)
+        : ConsoleReporter(options)
+    {
+    }
 
     void ReportRuns(const std::vector<Run> &runs) override;
 

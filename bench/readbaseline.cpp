@@ -29,8 +29,8 @@ int main(int argc, char *argv[])
     Project project;
     QString error;
     if (!AppSettings::loadPlainFile(args.at(1), &settings, &error)
-            || !BoardLibrary::load(settings.plataFileName, &library, &error)
-            || ProjectFile::read(args.at(2), &project, &error) != ProjectFile::ReadStatus::Ok) {
+        || !BoardLibrary::load(settings.plataFileName, &library, &error)
+        || ProjectFile::read(args.at(2), &project, &error) != ProjectFile::ReadStatus::Ok) {
         err << error << Qt::endl;
         return 1;
     }
@@ -39,8 +39,7 @@ int main(int argc, char *argv[])
         for (const BoardRow &row : project.rows(Project::Grid(grid))) {
             SignalTable table;
             const auto status = SignalTableFile::read(
-                    row.fileName, [&library](const QString &name) { return library.FindBoard(name); },
-                    &table, &error);
+                    row.fileName, [&library](const QString &name) { return library.FindBoard(name); }, &table, &error);
             tables += status == SignalTableFile::ReadStatus::Ok ? 1 : 0;
         }
     }

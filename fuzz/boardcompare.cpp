@@ -4,12 +4,21 @@ namespace BoardCompare {
 
 namespace {
 
-QString text(const QString &value) { return value; }
-QString text(int value) { return QString::number(value); }
-QString text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString text(const QString &value)
+{
+    return value;
+}
+QString text(int value)
+{
+    return QString::number(value);
+}
+QString text(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 // One arg() call: the texts may hold "%1" themselves.
-template<typename T>
+template <typename T>
 QString differs(const char *field, const T &a, const T &b)
 {
     return QStringLiteral("%1: \"%2\" != \"%3\"").arg(QLatin1String(field), text(a), text(b));
@@ -17,9 +26,9 @@ QString differs(const char *field, const T &a, const T &b)
 
 } // namespace
 
-#define COMPARE_FIELD(a, b, field)                        \
-    if ((a).field != (b).field)                           \
-        return differs(#field, (a).field, (b).field)
+#define COMPARE_FIELD(a, b, field)                                                                                     \
+    if ((a).field != (b).field)                                                                                        \
+    return differs(#field, (a).field, (b).field)
 
 QString pins(const Pin &a, const Pin &b, PinTexts texts)
 {

@@ -9,8 +9,8 @@
 namespace BoardCompare {
 
 enum class PinTexts {
-    All,           // every text of every pin
-    AsStoredInSt,  // a fixed pin keeps only its signal (its label) in a .st file
+    All,          // every text of every pin
+    AsStoredInSt, // a fixed pin keeps only its signal (its label) in a .st file
 };
 
 QString pins(const Pin &a, const Pin &b, PinTexts texts = PinTexts::All);

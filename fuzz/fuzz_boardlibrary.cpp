@@ -19,9 +19,9 @@ void checkBitNumbers(const BoardLibrary &library)
                     continue;
                 const qint64 expected = qint64(pin.byteNo) * 8 + pin.bitNo;
                 FUZZ_CHECK(pin.bitNumber() == expected,
-                           QStringLiteral("%1 %2: %3 * 8 + %4").arg(board.name, connector.name,
-                                                                    QString::number(pin.byteNo),
-                                                                    QString::number(pin.bitNo)));
+                           QStringLiteral("%1 %2: %3 * 8 + %4")
+                                   .arg(board.name, connector.name, QString::number(pin.byteNo),
+                                        QString::number(pin.bitNo)));
             }
         }
     }

@@ -52,8 +52,8 @@ void checkWritten(const IniFile &ini, const QString &section, const QString &key
 {
     FUZZ_CHECK(ini.hasSection(section) && ini.hasKey(section, key), describe(section, key));
     FUZZ_CHECK(ini.value(section, key) == storedValue(value),
-               describe(section, key) + QStringLiteral(" = \"%1\", expected \"%2\"")
-                       .arg(ini.value(section, key), storedValue(value)));
+               describe(section, key)
+                       + QStringLiteral(" = \"%1\", expected \"%2\"").arg(ini.value(section, key), storedValue(value)));
 }
 
 void setValue(IniFile &ini, const QString &section, const QString &key, const QString &value)
@@ -102,8 +102,9 @@ void compareContent(const IniFile &a, const IniFile &b, const QSet<QString> &sec
     for (const QString &section : sections) {
         FUZZ_CHECK(a.hasSection(section) == b.hasSection(section), section);
         const QStringList keys = a.keys(section);
-        FUZZ_CHECK(keys == b.keys(section), section + QStringLiteral(": ") + keys.join(QLatin1Char(','))
-                                                     + QStringLiteral(" != ") + b.keys(section).join(QLatin1Char(',')));
+        FUZZ_CHECK(keys == b.keys(section),
+                   section + QStringLiteral(": ") + keys.join(QLatin1Char(',')) + QStringLiteral(" != ")
+                           + b.keys(section).join(QLatin1Char(',')));
         for (const QString &key : keys)
             FUZZ_CHECK(a.value(section, key) == b.value(section, key), describe(section, key));
     }

@@ -23,9 +23,12 @@ QString state(const Project &project)
     QString sensors;
     for (const SensorGroup &group : project.sensors())
         sensors += QStringLiteral("%1;%2;").arg(group.kind).arg(group.count);
-    return QStringList{ project.projectFile(), project.machineName(), QString::number(project.projectKind()),
+    return QStringList{ project.projectFile(),
+                        project.machineName(),
+                        QString::number(project.projectKind()),
                         rowsText(project.rows(Project::RackGrid)),
-                        project.hasCanGrid() ? rowsText(project.rows(Project::CanGrid)) : QString(), sensors }
+                        project.hasCanGrid() ? rowsText(project.rows(Project::CanGrid)) : QString(),
+                        sensors }
             .join(QLatin1Char('\n'));
 }
 

@@ -24,9 +24,12 @@ namespace {
 class FixedAnswer : public UserPrompt
 {
 public:
-    explicit FixedAnswer(bool yes) : m_yes(yes) {}
+    explicit FixedAnswer(bool yes)
+        : m_yes(yes)
+    {
+    }
     bool askYesNo(const QString &) override { return m_yes; }
-    void showMessage(const QString &) override {}
+    void showMessage(const QString &) override { }
 
 private:
     bool m_yes;

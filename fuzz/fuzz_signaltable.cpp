@@ -17,8 +17,8 @@ QString headerDifference(const SignalTable &a, const SignalTable &b)
 {
     const auto header = [](const SignalTable &t) {
         QStringList fields{ t.boardName() };
-        for (int value : { t.inputCount(), t.inputExtra(), t.outputCount(), t.outputExtra(), t.baseAddress(),
-                           t.connectorCount() })
+        for (int value :
+             { t.inputCount(), t.inputExtra(), t.outputCount(), t.outputExtra(), t.baseAddress(), t.connectorCount() })
             fields << QString::number(value);
         return fields.join(QLatin1Char('|'));
     };
@@ -39,9 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString error;
     if (!BoardLibrary::parse(FuzzSupport::lines(libraryBytes), QStringLiteral("fuzz.pl"), &library, &error))
         return 0;
-    const SignalTableFile::BoardResolver resolve = [&library](const QString &name) {
-        return library.FindBoard(name);
-    };
+    const SignalTableFile::BoardResolver resolve = [&library](const QString &name) { return library.FindBoard(name); };
 
     const QString path = FuzzSupport::scratchPath(QStringLiteral("fuzz.st"));
     FuzzSupport::writeFile(path, tableBytes);
@@ -67,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString difference = headerDifference(table, again);
     FUZZ_CHECK(difference.isEmpty(), difference);
     for (int k = 0; k < table.connectorCount(); ++k) {
-        const QString pins = BoardCompare::connectors(table.connector(k), again.connector(k),
-                                                      BoardCompare::PinTexts::AsStoredInSt);
+        const QString pins =
+                BoardCompare::connectors(table.connector(k), again.connector(k), BoardCompare::PinTexts::AsStoredInSt);
         FUZZ_CHECK(pins.isEmpty(), QStringLiteral("connector %1: ").arg(k + 1) + pins);
     }
     FUZZ_CHECK(SignalTableFile::compose(again) == written, written.join(QLatin1Char('\n')));

@@ -41,8 +41,8 @@ void writeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace FuzzSupport
 
-#define FUZZ_CHECK(condition, detail)                                    \
-    do {                                                                 \
-        if (!(condition))                                                \
-            FuzzSupport::fail(#condition, (detail));                     \
+#define FUZZ_CHECK(condition, detail)                                                                                  \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            FuzzSupport::fail(#condition, (detail));                                                                   \
     } while (false)

@@ -13,7 +13,7 @@ QString pinEntry(const Pin &pin)
     for (int code = 555; code <= 561; ++code) {
         const FixedPinCode *fixed = fixedPinForCode(code);
         if (pin.byteNo == fixed->byteNo && pin.bitNo == Pin::kInfoOnlyByte
-                && pin.signal == QString::fromUtf8(fixed->label))
+            && pin.signal == QString::fromUtf8(fixed->label))
             return QStringLiteral("%1~0;").arg(code);
     }
     if (pin.byteNo == Pin::kInfoOnlyByte && pin.bitNo == Pin::kInfoOnlyByte && pin.signal.isEmpty())
@@ -59,8 +59,7 @@ QStringList compose(const QVector<Board> &boards)
     QStringList lines;
     lines << QString::number(boards.size());
     for (const Board &board : boards) {
-        lines << board.name
-              << QStringLiteral("%1;%2").arg(board.inputCount).arg(board.inputExtra)
+        lines << board.name << QStringLiteral("%1;%2").arg(board.inputCount).arg(board.inputExtra)
               << QStringLiteral("%1;%2").arg(board.outputCount).arg(board.outputExtra)
               << QString::number(board.connectorCount());
         for (const Connector &connector : board.connectors)

@@ -24,7 +24,7 @@ bool haveDisplay(int argc, char *argv[])
         if (std::strcmp(argv[i], "-platform") == 0)
             return true;
     }
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" }) {
         const char *value = std::getenv(name);
         if (value && *value)
             return true;
@@ -40,7 +40,7 @@ bool haveDisplay(int argc, char *argv[])
 bool onlyAsksForUsage(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char *option : {"-h", "--help", "--help-all", "-v", "--version"}) {
+        for (const char *option : { "-h", "--help", "--help-all", "-v", "--version" }) {
             if (std::strcmp(argv[i], option) == 0)
                 return true;
         }
@@ -58,7 +58,8 @@ int main(int argc, char *argv[])
     if (!haveDisplay(argc, argv)) {
         std::fputs("ezh-signals: дисплей не найден (не задана ни одна из переменных DISPLAY, "
                    "WAYLAND_DISPLAY, QT_QPA_PLATFORM).\nЗапустите программу из сеанса рабочего стола или под "
-                   "xvfb-run на виртуальном экране.\n", stderr);
+                   "xvfb-run на виртуальном экране.\n",
+                   stderr);
         return 1;
     }
     QApplication app(argc, argv);
@@ -74,11 +75,11 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtTranslator);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-            "Сигналы ЭЖ: таблицы сигналов контроллера ЭЖ.\n"
-            "Открывает каждый ФАЙЛ: .prk - как проект станка, любой другой - как таблицу\n"
-            "сигналов (.st). Пока программа открыта у того же пользователя с теми же\n"
-            "настройками, новый запуск с файлами передаёт их открытому окну и завершается."));
+    parser.setApplicationDescription(
+            QStringLiteral("Сигналы ЭЖ: таблицы сигналов контроллера ЭЖ.\n"
+                           "Открывает каждый ФАЙЛ: .prk - как проект станка, любой другой - как таблицу\n"
+                           "сигналов (.st). Пока программа открыта у того же пользователя с теми же\n"
+                           "настройками, новый запуск с файлами передаёт их открытому окну и завершается."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption settings(
@@ -107,10 +108,13 @@ int main(int argc, char *argv[])
 
     MainForm window(parser.value(settings));
     window.show();
-    QObject::connect(&instance, &RunningInstance::filesReceived, &window, [&window](const QStringList &received) {
-        window.comeToFront();
-        window.openFiles(received);
-    }, Qt::QueuedConnection);
+    QObject::connect(
+            &instance, &RunningInstance::filesReceived, &window,
+            [&window](const QStringList &received) {
+                window.comeToFront();
+                window.openFiles(received);
+            },
+            Qt::QueuedConnection);
     instance.listen();
     window.openFiles(files);
     if (handOver == RunningInstance::HandOver::OtherUser)

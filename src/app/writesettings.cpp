@@ -29,14 +29,16 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("INI"), QStringLiteral("Файл настроек, в который писать."));
     const QCommandLineOption plata(QStringLiteral("plata"), QStringLiteral("Библиотека плат (.pl)."),
                                    QStringLiteral("ПУТЬ"));
-    const QCommandLineOption bosh(QStringLiteral("pult-bosh"), QStringLiteral("Файл пульта Bosch."), QStringLiteral("ПУТЬ"));
+    const QCommandLineOption bosh(QStringLiteral("pult-bosh"), QStringLiteral("Файл пульта Bosch."),
+                                  QStringLiteral("ПУТЬ"));
     const QCommandLineOption tokar(QStringLiteral("pult-tokar"), QStringLiteral("Файл пульта токарного станка."),
                                    QStringLiteral("ПУТЬ"));
-    const QCommandLineOption sys(QStringLiteral("sys"), QStringLiteral("Файл системных сигналов."), QStringLiteral("ПУТЬ"));
+    const QCommandLineOption sys(QStringLiteral("sys"), QStringLiteral("Файл системных сигналов."),
+                                 QStringLiteral("ПУТЬ"));
     const QCommandLineOption recentProject(QStringLiteral("recent-project"),
                                            QStringLiteral("Проект для списка \"Открыть старый\"."),
                                            QStringLiteral("ПУТЬ"));
-    parser.addOptions({plata, bosh, tokar, sys, recentProject});
+    parser.addOptions({ plata, bosh, tokar, sys, recentProject });
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         std::fputs("ezh-write-settings: нужен ровно один INI-файл\n", stderr);

@@ -35,8 +35,7 @@ QString checkLibrary(const QString &path, bool *ok)
             pins += connector.pinCount();
     }
     return QStringLiteral("%1: плат: %2, разъёмов: %3, контактов: %4")
-            .arg(path, QString::number(library.boardCount()), QString::number(connectors),
-                 QString::number(pins));
+            .arg(path, QString::number(library.boardCount()), QString::number(connectors), QString::number(pins));
 }
 
 QString checkSignalTable(const QString &path, CliBoardLibrary &boards, bool *ok)
@@ -73,7 +72,7 @@ QString projectSummary(const Project &project, const QString &path)
     const int first = usedRows(project.rows(Project::RackGrid));
     const int rack = project.projectKind() == Project::CanOnly ? 0 : first;
     const int can = project.projectKind() == Project::CanOnly ? first
-            : project.hasCanGrid()                           ? usedRows(project.rows(Project::CanGrid))
+            : project.hasCanGrid()                            ? usedRows(project.rows(Project::CanGrid))
                                                               : 0;
     return QStringLiteral("%1: проект типа %2, плат в стойке: %3, плат на шине CAN: %4")
             .arg(path, QString::number(project.projectKind()), QString::number(rack), QString::number(can));
@@ -92,7 +91,7 @@ FileVerdict checkProject(CliContext &context, const QString &path)
     QString error;
     if (ProjectFile::read(path, &project, &error) != ProjectFile::ReadStatus::Ok) {
         context.err << error << Qt::endl;
-        return {true, false};
+        return { true, false };
     }
     context.out << projectSummary(project, path) << Qt::endl;
 
@@ -101,7 +100,7 @@ FileVerdict checkProject(CliContext &context, const QString &path)
     const BoardLibrary *library = context.library.get(&error);
     if (!library) {
         context.err << path << ": " << error << Qt::endl;
-        return {true, false};
+        return { true, false };
     }
     CliPrompt prompt(context.err, false);
     CliDocumentSource documents(context.library, prompt);
@@ -127,7 +126,7 @@ FileVerdict checkFile(CliContext &context, const QString &path)
     else
         line = QStringLiteral("%1: неизвестный тип файла (ожидались .pl, .st или .prk)").arg(path);
     (ok ? context.out : context.err) << line << Qt::endl;
-    return {!ok, false};
+    return { !ok, false };
 }
 
 } // namespace

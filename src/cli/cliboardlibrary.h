@@ -13,7 +13,10 @@ class CliBoardLibrary
 {
 public:
     // settings must outlive this object; they are read at the first get().
-    explicit CliBoardLibrary(const AppSettings &settings) : m_settings(settings) {}
+    explicit CliBoardLibrary(const AppSettings &settings)
+        : m_settings(settings)
+    {
+    }
 
     // The library, or nullptr with *error saying why: the setting is empty
     // or the file could not be read (the setting, where it is kept and the

@@ -15,9 +15,9 @@ class Project;
 struct CliContext
 {
     AppSettings settings;
-    CliBoardLibrary library{settings};
-    QTextStream out{stdout};
-    QTextStream err{stderr};
+    CliBoardLibrary library{ settings };
+    QTextStream out{ stdout };
+    QTextStream err{ stderr };
 };
 
 enum ExitCode { ExitDone = 0, ExitFileError = 1, ExitUsage = 2 };

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 
 CliDocumentSource::CliDocumentSource(CliBoardLibrary &library, UserPrompt &prompt, Keep keep)
-    : m_library(library), m_prompt(prompt), m_keep(keep)
+    : m_library(library),
+      m_prompt(prompt),
+      m_keep(keep)
 {
 }
 

@@ -10,7 +10,11 @@
 class CliPrompt : public UserPrompt
 {
 public:
-    CliPrompt(QTextStream &err, bool answer) : m_err(err), m_answer(answer) {}
+    CliPrompt(QTextStream &err, bool answer)
+        : m_err(err),
+          m_answer(answer)
+    {
+    }
 
     bool askYesNo(const QString &) override { return m_answer; }
     void showMessage(const QString &message) override { m_err << message << Qt::endl; }

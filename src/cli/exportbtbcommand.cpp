@@ -8,8 +8,8 @@
 
 namespace {
 
-const char kExportBtbUsage[] =
-    "Использование: ezh-signals-cli export-btb ПРОЕКТ.prk ВЫХОД.btb [--add] [--panel-kind N] [--on-existing yes|no]";
+const char kExportBtbUsage[] = "Использование: ezh-signals-cli export-btb ПРОЕКТ.prk ВЫХОД.btb [--add] [--panel-kind "
+                               "N] [--on-existing yes|no]";
 
 struct ExportBtbOptions
 {
@@ -57,7 +57,6 @@ bool parseOptions(QStringList args, ExportBtbOptions *options, QString *problem)
     options->outputFile = paths.at(1);
     return true;
 }
-
 
 } // namespace
 

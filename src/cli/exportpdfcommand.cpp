@@ -13,11 +13,10 @@ int runExportPdf(CliContext &context, const QStringList &args)
 {
     if (args.contains(QLatin1String("--changed-since")))
         return runReprintPdf(context, args);
-    const DocumentExportKind kind{
-            "export-pdf", "Использование: ezh-signals-cli export-pdf ПРОЕКТ.prk ВЫХОД.pdf",
-            [](WordExportCommand &command, const QString &output, ExportSteps *steps) {
-                PdfOutput pdf(output);
-                return command.run(output, steps, &pdf);
-            }};
+    const DocumentExportKind kind{ "export-pdf", "Использование: ezh-signals-cli export-pdf ПРОЕКТ.prk ВЫХОД.pdf",
+                                   [](WordExportCommand &command, const QString &output, ExportSteps *steps) {
+                                       PdfOutput pdf(output);
+                                       return command.run(output, steps, &pdf);
+                                   } };
     return runDocumentExport(context, args, kind);
 }

@@ -36,7 +36,8 @@ QStringList textLines(const QString &text)
 } // namespace
 
 DocumentPages::DocumentPages(QPagedPaintDevice *device, QPainter *painter)
-    : m_canvas(device, painter, kMargin), m_rules(&m_canvas)
+    : m_canvas(device, painter, kMargin),
+      m_rules(&m_canvas)
 {
     m_canvas.setFont(PageFont::serif(kFontSize));
 }

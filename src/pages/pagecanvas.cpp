@@ -47,8 +47,8 @@ void PageCanvas::text(double x, double baseline, const QString &text)
 void PageCanvas::line(double x1, double y1, double x2, double y2, double width)
 {
     usePen(width);
-    m_painter->drawLine(QLineF(toDevice(m_left + x1), toDevice(m_top + y1), toDevice(m_left + x2),
-                               toDevice(m_top + y2)));
+    m_painter->drawLine(
+            QLineF(toDevice(m_left + x1), toDevice(m_top + y1), toDevice(m_left + x2), toDevice(m_top + y2)));
 }
 
 void PageCanvas::usePen(double width)

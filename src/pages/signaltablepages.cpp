@@ -28,7 +28,9 @@ class ConnectorPrinter
 {
 public:
     ConnectorPrinter(PageCanvas *canvas, const BoardSnapshot &board, const Connector &connector)
-        : m_canvas(canvas), m_board(board), m_connector(connector),
+        : m_canvas(canvas),
+          m_board(board),
+          m_connector(connector),
           m_left(connector.isPaint ? kSketch : 0)
     {
     }

@@ -20,7 +20,10 @@ public:
     static constexpr double kPlain = 0.5;
     static constexpr double kHeavy = 2.25;
 
-    explicit TableRules(PageCanvas *canvas) : m_canvas(canvas) {}
+    explicit TableRules(PageCanvas *canvas)
+        : m_canvas(canvas)
+    {
+    }
 
     // The edges of one row placed at top (points): its top edge, and its
     // upright edges, which are held open to join those of the following

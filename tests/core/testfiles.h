@@ -45,9 +45,8 @@ inline BoardLibrary pl1Library()
 {
     BoardLibrary library;
     QString error;
-    BoardLibrary::parse({ "1", "PL1", "16;0", "8;2", "2",
-                          "4 X1", "input", "0~0;0~1;556~0;558~0;",
-                          "3 X2", "output", "0~0;555~0;0~1;" },
+    BoardLibrary::parse({ "1", "PL1", "16;0", "8;2", "2", "4 X1", "input", "0~0;0~1;556~0;558~0;", "3 X2", "output",
+                          "0~0;555~0;0~1;" },
                         "pl1.pl", &library, &error);
     return library;
 }

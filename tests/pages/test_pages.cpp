@@ -86,14 +86,15 @@ protected:
         job.sensors = sensors;
         int next = 0;
         PdfOutput output(path());
-        return WordExport::run(job,
-                               [&](BoardSnapshot *snapshot, QString *) {
-                                   if (next == boards.size())
-                                       return WordExport::NextBoard::End;
-                                   *snapshot = boards.at(next++);
-                                   return WordExport::NextBoard::Board;
-                               },
-                               steps, &output);
+        return WordExport::run(
+                job,
+                [&](BoardSnapshot *snapshot, QString *) {
+                    if (next == boards.size())
+                        return WordExport::NextBoard::End;
+                    *snapshot = boards.at(next++);
+                    return WordExport::NextBoard::Board;
+                },
+                steps, &output);
     }
 
     QTemporaryDir m_dir;

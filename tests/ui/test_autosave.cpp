@@ -27,9 +27,8 @@ namespace {
 const QStringList &kLibrary = TestBoards::twoBoardLibrary;
 
 const QStringList kLibraryWithoutDI8 = {
-    QStringLiteral("1"),
-    QStringLiteral("DO8"), QStringLiteral("0;0"), QStringLiteral("8;0"), QStringLiteral("1"),
-    QStringLiteral("2 XS1"), QStringLiteral("output"), QStringLiteral("0~0;556~0;"),
+    QStringLiteral("1"), QStringLiteral("DO8"),   QStringLiteral("0;0"),    QStringLiteral("8;0"),
+    QStringLiteral("1"), QStringLiteral("2 XS1"), QStringLiteral("output"), QStringLiteral("0~0;556~0;"),
 };
 
 const QStringList &kDocument = TestBoards::di8Document;
@@ -107,7 +106,7 @@ void TestAutosave::cleanup()
 QStringList TestAutosave::copies() const
 {
     QStringList result;
-    QDirIterator it(recoveryFolder(), {QStringLiteral("*.st")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(recoveryFolder(), { QStringLiteral("*.st") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         result << it.next();
     return result;
@@ -221,7 +220,7 @@ void TestAutosave::unnamedDocumentComesBackUnnamed()
     m_dialogs->fileDialogTitles.clear();
     second->documentManager()->mdiArea()->setActiveSubWindow(second->documentManager()->subWindowOf(restored));
     second->documentManager()->saveActiveDocument();
-    QCOMPARE(m_dialogs->fileDialogTitles, QStringList{QStringLiteral("Сохранение файла сигналов")});
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ QStringLiteral("Сохранение файла сигналов") });
     QVERIFY(readBytes(target).contains("NEW1@@"));
 }
 
@@ -251,7 +250,7 @@ void TestAutosave::normalCloseRemovesTheCopies()
 
     // " Сохранить?" answered No: the edit is given up, and so is its copy.
     QVERIFY(window->close());
-    QCOMPARE(m_dialogs->questions, QStringList{QStringLiteral(" Сохранить?")});
+    QCOMPARE(m_dialogs->questions, QStringList{ QStringLiteral(" Сохранить?") });
     QCOMPARE(QDir(recoveryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     window.reset();
 
@@ -352,7 +351,7 @@ void TestAutosave::failedCopyIsReportedOnce()
     window->autosave()->saveNow();
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().startsWith(QStringLiteral("Не удалось записать копию для восстановления: ")
-                                                     + recoveryFolder()),
+                                                    + recoveryFolder()),
              qPrintable(m_dialogs->messages.first()));
 
     // Once it works again, a later failure is reported again.

@@ -32,11 +32,23 @@ namespace {
 // three pins. B2/Y1: four pins, row 2 fixed ("+24V").
 const QStringList kLibrary = {
     "2",
-    "B1", "16;0", "8;0", "2",
-    "7 X1", "input", "0~0;0~1;555~0;0~2;0~3;0~4;0~5;",
-    "3 X2", "output", "0~0;0~1;0~2;",
-    "B2", "8;0", "0;0", "1",
-    "4 Y1", "input", "0~0;0~1;556~0;0~2;",
+    "B1",
+    "16;0",
+    "8;0",
+    "2",
+    "7 X1",
+    "input",
+    "0~0;0~1;555~0;0~2;0~3;0~4;0~5;",
+    "3 X2",
+    "output",
+    "0~0;0~1;0~2;",
+    "B2",
+    "8;0",
+    "0;0",
+    "1",
+    "4 Y1",
+    "input",
+    "0~0;0~1;556~0;0~2;",
 };
 
 const int kSignal = ConnectorTableModel::SignalColumn;
@@ -129,9 +141,9 @@ void TestBlockCopy::selectCells(DocumentWindow *document, int page, const QRect 
     ConnectorTableModel *model = document->pageModel(page);
     grid->setFocus();
     grid->setCurrentIndex(model->index(rect.top(), qMax(rect.left(), kSignal)));
-    grid->selectionModel()->select(QItemSelection(model->index(rect.top(), rect.left()),
-                                                  model->index(rect.bottom(), rect.right())),
-                                   QItemSelectionModel::ClearAndSelect);
+    grid->selectionModel()->select(
+            QItemSelection(model->index(rect.top(), rect.left()), model->index(rect.bottom(), rect.right())),
+            QItemSelectionModel::ClearAndSelect);
     document->document()->setModified(false);
 }
 
@@ -230,7 +242,7 @@ void TestBlockCopy::textPasteTakesBufferThenClipboard()
 void TestBlockCopy::blockOverFixedPinRow()
 {
     DocumentWindow *document = openBoard("B1");
-    const Texts before = { { "S0", "A0" }, { "S1", "A1" }, { "", "A2" }, { "S3", "A3" },
+    const Texts before = { { "S0", "A0" }, { "S1", "A1" }, { "", "A2" },  { "S3", "A3" },
                            { "S4", "A4" }, { "S5", "A5" }, { "S6", "A6" } };
     fill(document, 0, before);
     m_window->actions().ChangeModeAction->trigger();

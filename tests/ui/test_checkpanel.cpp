@@ -123,8 +123,9 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
     QVector<ProjectProblem::Kind> kinds;
     for (const ProjectProblem &problem : panel->problems())
         kinds << problem.kind;
-    QCOMPARE(kinds, (QVector<ProjectProblem::Kind>{ ProjectProblem::SparePins, ProjectProblem::DuplicateSignal,
-                                                    ProjectProblem::NoFile }));
+    QCOMPARE(kinds,
+             (QVector<ProjectProblem::Kind>{ ProjectProblem::SparePins, ProjectProblem::DuplicateSignal,
+                                             ProjectProblem::NoFile }));
     QTableWidget *list = panel->list();
     QCOMPARE(list->rowCount(), 3);
     for (int i = 0; i < 3; ++i)
@@ -132,7 +133,8 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
     // The duplicate names its own board, connector and pin in the columns too.
     QCOMPARE(list->item(1, CheckPanel::BoardColumn)->text(), QStringLiteral("DI8"));
     QCOMPARE(list->item(1, CheckPanel::ConnectorColumn)->text(), m_library.FindBoard("DI8")->connectors.at(0).name);
-    QCOMPARE(list->item(1, CheckPanel::PinColumn)->text(), m_library.FindBoard("DI8")->connectors.at(0).pins.at(0).pinLabel);
+    QCOMPARE(list->item(1, CheckPanel::PinColumn)->text(),
+             m_library.FindBoard("DI8")->connectors.at(0).pins.at(0).pinLabel);
     QVERIFY(list->item(2, CheckPanel::PinColumn)->text().isEmpty());
     // The check opened the boards' documents, as the exports do.
     QCOMPARE(m_form->documentManager()->documents().size(), 2);
@@ -235,7 +237,8 @@ void TestCheckPanel::showsSeveritiesAndHidesNotesOnRequest()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(list->item(i, CheckPanel::SeverityColumn)->text(), severities.at(i));
     // The note sums up the connector's spare pins.
-    QCOMPARE(list->item(0, CheckPanel::PinColumn)->text(), m_library.FindBoard("DI8")->connectors.at(0).pins.at(1).pinLabel);
+    QCOMPARE(list->item(0, CheckPanel::PinColumn)->text(),
+             m_library.FindBoard("DI8")->connectors.at(0).pins.at(1).pinLabel);
     QCOMPARE(panel->summary()->text(), QStringLiteral("Ошибок: 2, замечаний: 1"));
 
     panel->hideNotesOption()->click();
@@ -256,7 +259,8 @@ void TestCheckPanel::withoutAProjectSaysThereIsNone()
     QVERIFY(panel->isVisible());
     QVERIFY(panel->problems().isEmpty());
     QCOMPARE(panel->list()->rowCount(), 1);
-    QCOMPARE(panel->list()->item(0, CheckPanel::ProblemColumn)->text(), QStringLiteral("Проект не открыт: проверять нечего"));
+    QCOMPARE(panel->list()->item(0, CheckPanel::ProblemColumn)->text(),
+             QStringLiteral("Проект не открыт: проверять нечего"));
     QCOMPARE(panel->summary()->text(), QStringLiteral("Проект не открыт"));
     QVERIFY(m_dialogs->messages.isEmpty());
 

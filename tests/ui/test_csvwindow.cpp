@@ -30,9 +30,9 @@ namespace {
 Board csvBoard()
 {
     using TestBoards::pin;
-    return TestBoards::inputBoard("CSVB", { pin("1", 0, 0, "KN1"), pin("2", 0, 1, "KN2"),
-                                            pin("3", -2, 1024, "+24V"), pin("4", 1024, 1024, "*"),
-                                            pin("5", -6, 1024, "   "), pin("A1", 0, 2) });
+    return TestBoards::inputBoard("CSVB",
+                                  { pin("1", 0, 0, "KN1"), pin("2", 0, 1, "KN2"), pin("3", -2, 1024, "+24V"),
+                                    pin("4", 1024, 1024, "*"), pin("5", -6, 1024, "   "), pin("A1", 0, 2) });
 }
 
 } // namespace

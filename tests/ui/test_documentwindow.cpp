@@ -14,13 +14,13 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMenu>
-#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -34,15 +34,34 @@ namespace {
 // row. X3: a Paint connector whose sketch joins rows 0 to 2.
 const QStringList kLibrary = {
     "3",
-    "B3", "16;0", "8;0", "3",
-    "7 X1", "input", "0~0;0~1;0~2;555~0;556~0;0~3;0~4;",
-    "5 X2", "output", "557~0;559~0;0~0;0~1;560~0;",
-    "6 X3", "input Paint", "0~5;0~6;0~7;1~0;1~1;1~2;",
+    "B3",
+    "16;0",
+    "8;0",
+    "3",
+    "7 X1",
+    "input",
+    "0~0;0~1;0~2;555~0;556~0;0~3;0~4;",
+    "5 X2",
+    "output",
+    "557~0;559~0;0~0;0~1;560~0;",
+    "6 X3",
+    "input Paint",
+    "0~5;0~6;0~7;1~0;1~1;1~2;",
     "K1~1~0;K2~2~0;K3~3~12;A~0~0;B~1~0;C~3~7;",
-    "FIXED", "0;0", "0;0", "1",
-    "2 XF", "input", "556~0;555~0;",
-    "ONE", "1;0", "0;0", "1",
-    "1 Y", "input", "0~0;",
+    "FIXED",
+    "0;0",
+    "0;0",
+    "1",
+    "2 XF",
+    "input",
+    "556~0;555~0;",
+    "ONE",
+    "1;0",
+    "0;0",
+    "1",
+    "1 Y",
+    "input",
+    "0~0;",
 };
 
 } // namespace
@@ -193,14 +212,19 @@ void TestDocumentWindow::cursorObeysCellRule_data()
     QTest::newRow("down across fixed rows 3 and 4") << 0 << QPoint(1, 2) << int(Qt::Key_Down) << none << QPoint(1, 5);
     QTest::newRow("up across fixed rows 4 and 3") << 0 << QPoint(1, 5) << int(Qt::Key_Up) << none << QPoint(1, 2);
     QTest::newRow("down onto a fixed last row stays") << 1 << QPoint(1, 3) << int(Qt::Key_Down) << none << QPoint(1, 3);
-    QTest::newRow("up onto fixed rows down to row 0 stays") << 1 << QPoint(1, 2) << int(Qt::Key_Up) << none << QPoint(1, 2);
-    QTest::newRow("left onto a fixed label stays in column 2") << 0 << QPoint(2, 3) << int(Qt::Key_Left) << none << QPoint(2, 3);
-    QTest::newRow("left from signal onto pin label stays") << 0 << QPoint(1, 1) << int(Qt::Key_Left) << none << QPoint(1, 1);
+    QTest::newRow("up onto fixed rows down to row 0 stays")
+            << 1 << QPoint(1, 2) << int(Qt::Key_Up) << none << QPoint(1, 2);
+    QTest::newRow("left onto a fixed label stays in column 2")
+            << 0 << QPoint(2, 3) << int(Qt::Key_Left) << none << QPoint(2, 3);
+    QTest::newRow("left from signal onto pin label stays")
+            << 0 << QPoint(1, 1) << int(Qt::Key_Left) << none << QPoint(1, 1);
     QTest::newRow("home goes to the signal") << 0 << QPoint(2, 1) << int(Qt::Key_Home) << none << QPoint(1, 1);
     QTest::newRow("tab to the next row's signal") << 0 << QPoint(2, 0) << int(Qt::Key_Tab) << none << QPoint(1, 1);
     QTest::newRow("tab skips fixed labels") << 0 << QPoint(2, 2) << int(Qt::Key_Tab) << none << QPoint(1, 5);
-    QTest::newRow("backtab to the previous row's text") << 0 << QPoint(1, 1) << int(Qt::Key_Backtab) << none << QPoint(2, 0);
-    QTest::newRow("page down stops above a fixed last row") << 1 << QPoint(1, 2) << int(Qt::Key_PageDown) << none << QPoint(1, 2);
+    QTest::newRow("backtab to the previous row's text")
+            << 0 << QPoint(1, 1) << int(Qt::Key_Backtab) << none << QPoint(2, 0);
+    QTest::newRow("page down stops above a fixed last row")
+            << 1 << QPoint(1, 2) << int(Qt::Key_PageDown) << none << QPoint(1, 2);
     QTest::newRow("click on a pin label") << 0 << QPoint(2, 5) << 0 << QPoint(0, 1) << QPoint(1, 5);
     QTest::newRow("click on a fixed label from above") << 0 << QPoint(1, 1) << 0 << QPoint(1, 3) << QPoint(1, 5);
     QTest::newRow("click on a fixed label's text") << 0 << QPoint(1, 1) << 0 << QPoint(2, 4) << QPoint(2, 4);
@@ -353,7 +377,8 @@ void TestDocumentWindow::leftAndRightLeaveTheEditorAtItsEnds_data()
     QTest::newRow("left at the start of a text") << QPoint(2, 1) << 0 << int(Qt::Key_Left) << QPoint(1, 1) << -1;
     QTest::newRow("left inside a text") << QPoint(2, 1) << 2 << int(Qt::Key_Left) << QPoint(2, 1) << 1;
     QTest::newRow("left at the start of a signal stays") << QPoint(1, 1) << 0 << int(Qt::Key_Left) << QPoint(1, 1) << 0;
-    QTest::newRow("right at the end of the last column stays") << QPoint(2, 2) << 3 << int(Qt::Key_Right) << QPoint(2, 2) << 3;
+    QTest::newRow("right at the end of the last column stays")
+            << QPoint(2, 2) << 3 << int(Qt::Key_Right) << QPoint(2, 2) << 3;
     QTest::newRow("left from a fixed pin's text stays") << QPoint(2, 3) << 0 << int(Qt::Key_Left) << QPoint(2, 3) << 0;
 }
 
@@ -487,7 +512,7 @@ void TestDocumentWindow::closeQuestion_data()
 {
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::addColumn<bool>("named");        // has a file name of its own
+    QTest::addColumn<bool>("named");         // has a file name of its own
     QTest::addColumn<QString>("chosenFile"); // answer of the save dialog; "" cancels
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("written");
@@ -497,7 +522,8 @@ void TestDocumentWindow::closeQuestion_data()
     QTest::newRow("cancel stays open") << true << QMessageBox::Cancel << true << "" << false << false;
     QTest::newRow("yes saves to its file") << true << QMessageBox::Yes << true << "" << true << true;
     QTest::newRow("yes, unnamed, saves as chosen") << true << QMessageBox::Yes << false << "chosen.st" << true << true;
-    QTest::newRow("yes, unnamed, dialog cancelled stays open") << true << QMessageBox::Yes << false << "" << false << false;
+    QTest::newRow("yes, unnamed, dialog cancelled stays open")
+            << true << QMessageBox::Yes << false << "" << false << false;
 }
 
 void TestDocumentWindow::closeQuestion()

@@ -1,11 +1,13 @@
 #include "board/boardlibrary.h"
 #include "btb/btbcommands.h"
+#include "common/pdftext.h"
 #include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
-#include "doc/documentwindow.h"
 #include "main/mainactions.h"
 #include "main/mainform.h"
+#include "print/documentprinter.h"
 #include "project/projectcontroller.h"
 #include "scripteddialogs.h"
 #include "settings/appsettings.h"
@@ -13,8 +15,6 @@
 #include "text/linefile.h"
 #include "word/exportprogressbar.h"
 #include "word/wordexportcontroller.h"
-#include "print/documentprinter.h"
-#include "common/pdftext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,8 +79,7 @@ void TestExports::init()
     table.setComment(0, 0, "switch");
     table.setSignal(0, 1, "Door");
     QVERIFY(SignalTableFile::write(path("b1.st"), &table, &error));
-    m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "2", "DI8?" + path("b1.st") + "?300",
-                                 "1;2;0;0;0;0;" });
+    m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "2", "DI8?" + path("b1.st") + "?300", "1;2;0;0;0;0;" });
 
     AppSettings settings;
     settings.plataFileName = path("lib.pl");

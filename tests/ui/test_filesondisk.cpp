@@ -2,6 +2,7 @@
 // locks that keep two programs from writing over each other (also across
 // processes), files changed by another program, and the .bak backups.
 
+#include "closewindow.h"
 #include "doc/documentlock.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
@@ -10,7 +11,6 @@
 #include "project/project.h"
 #include "project/projectcontroller.h"
 #include "project/projectwindow.h"
-#include "closewindow.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -38,8 +38,8 @@ namespace {
 
 const QString kOtherHostLock = QStringLiteral("4242\nezh-signals\nother-machine\n");
 
-const QStringList kProject = {QStringLiteral("Станок 1"), QStringLiteral("1"), QStringLiteral("2"),
-                              QStringLiteral("DI8?a.st?300"), QStringLiteral("1;2;0;0;0;0;")};
+const QStringList kProject = { QStringLiteral("Станок 1"), QStringLiteral("1"), QStringLiteral("2"),
+                               QStringLiteral("DI8?a.st?300"), QStringLiteral("1;2;0;0;0;0;") };
 
 QString signalOf(const DocumentWindow *document, int row)
 {
@@ -161,7 +161,8 @@ QProcess *TestFilesOnDisk::startProgram(const QStringList &arguments)
     m_programs << program;
     program->setWorkingDirectory(m_dir->folder());
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program->start(QStringLiteral(EZH_APP), QStringList{QStringLiteral("--settings"), m_dir->settingsFile()} + arguments);
+    program->start(QStringLiteral(EZH_APP),
+                   QStringList{ QStringLiteral("--settings"), m_dir->settingsFile() } + arguments);
     return program;
 }
 
@@ -178,12 +179,12 @@ void TestFilesOnDisk::commandLineFilesOpenAndTheUnreadableAreReported()
     m_dir->writeLines(QStringLiteral("stanok.prk"), kProject);
     QDir(m_dir->folder()).mkdir(QStringLiteral("folder.st"));
     m_window = makeWindow();
-    m_window->openFiles({path("a.st"), path("missing.st"), path("folder.st"), path("stanok.prk")});
+    m_window->openFiles({ path("a.st"), path("missing.st"), path("folder.st"), path("stanok.prk") });
     settle();
 
     QCOMPARE(m_dialogs->messages,
-             QStringList({path("missing.st") + ": не удаётся открыть файл: файл не найден",
-                          path("folder.st") + ": не удаётся открыть файл: это папка"}));
+             QStringList({ path("missing.st") + ": не удаётся открыть файл: файл не найден",
+                           path("folder.st") + ": не удаётся открыть файл: это папка" }));
     QCOMPARE(m_window->documentManager()->documents().size(), 1);
     QCOMPARE(m_window->documentManager()->documents().first()->fileName(), path("a.st"));
     QCOMPARE(signalOf(m_window->documentManager()->documents().first(), 0), QStringLiteral("KN1"));
@@ -211,8 +212,8 @@ void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
     QCOMPARE(m_window->documentManager()->documents().size(), 0);
     QCOMPARE(m_dialogs->questions.size(), 1);
     const QString question = m_dialogs->questions.first();
-    for (const QString &part : {path("a.st") + ": ", QStringLiteral("4242"), QStringLiteral("other-machine"),
-                                path("a.st.lock"), QStringLiteral("Открыть только для чтения?")})
+    for (const QString &part : { path("a.st") + ": ", QStringLiteral("4242"), QStringLiteral("other-machine"),
+                                 path("a.st.lock"), QStringLiteral("Открыть только для чтения?") })
         QVERIFY2(question.contains(part), qPrintable(question));
 
     // Read-only: said in the toolbar and the status bar; "Сохранить" asks for
@@ -228,7 +229,7 @@ void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
     document->document()->setSignal(0, 0, QStringLiteral("KN7"));
     m_dialogs->fileNames.enqueue(path("copy.st"));
     m_window->documentManager()->saveActiveDocument();
-    QCOMPARE(m_dialogs->fileDialogTitles, QStringList{"Сохранение файла сигналов"});
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ "Сохранение файла сигналов" });
     QCOMPARE(bytesOf(path("a.st")), original);
     QCOMPARE(bytesOf(path("a.st.lock")), kOtherHostLock.toUtf8());
     QCOMPARE(document->fileName(), path("copy.st"));
@@ -258,7 +259,7 @@ void TestFilesOnDisk::aProjectHeldElsewhereIsSavedUnderAnotherName()
     const QByteArray original = bytesOf(path("stanok.prk"));
     m_dialogs->fileNames.enqueue(path("mine.prk"));
     controller->saveProject();
-    QCOMPARE(m_dialogs->fileDialogTitles, QStringList{"Сохранить проект"});
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ "Сохранить проект" });
     QCOMPARE(bytesOf(path("stanok.prk")), original);
     QVERIFY(QFile::exists(path("mine.prk")));
     QVERIFY(!controller->fileLock()->isReadOnly());
@@ -288,7 +289,7 @@ void TestFilesOnDisk::aFileWhoseLockCannotBeMadeOpensWithoutOne()
 // is stale and taken over without a question.
 void TestFilesOnDisk::anotherRunningProgramHoldsTheFileUntilItIsKilled()
 {
-    QProcess *other = startProgram({QStringLiteral("a.st")});
+    QProcess *other = startProgram({ QStringLiteral("a.st") });
     QVERIFY(other->waitForStarted());
     QVERIFY(waitFor([&] { return lockHolder(path("a.st.lock")) == other->processId(); }));
 
@@ -356,12 +357,12 @@ void TestFilesOnDisk::readOnlyTextsNameWhatHoldsTheFile()
 
 void TestFilesOnDisk::aSecondStartHandsItsFilesToTheRunningProgram()
 {
-    QProcess *first = startProgram({QStringLiteral("a.st")});
+    QProcess *first = startProgram({ QStringLiteral("a.st") });
     QVERIFY(first->waitForStarted());
     QVERIFY(waitFor([&] { return lockHolder(path("a.st.lock")) == first->processId(); }));
 
     // A relative name, taken from the second start's folder.
-    QProcess *second = startProgram({QStringLiteral("b.st")});
+    QProcess *second = startProgram({ QStringLiteral("b.st") });
     QVERIFY(second->waitForFinished(15000));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
@@ -383,7 +384,7 @@ void TestFilesOnDisk::aFileChangedBehindItsWindowIsOfferedAgainOnActivation()
     m_dir->writeLines(QStringLiteral("a.st"), changed);
     activate(*m_window, a);
     const QString question = "Файл " + path("a.st") + " изменён другой программой. Перечитать?";
-    QCOMPARE(m_dialogs->questions, QStringList{question});
+    QCOMPARE(m_dialogs->questions, QStringList{ question });
     // "Нет" (the default answer) keeps the window's text and marks it modified.
     QCOMPARE(signalOf(a, 0), QStringLiteral("KN1"));
     QVERIFY(a->document()->isModified());
@@ -426,7 +427,7 @@ void TestFilesOnDisk::aProjectChangedBehindItsWindowIsOfferedAgainOnActivation()
     QCoreApplication::sendEvent(controller->window(), &activation);
     settle();
     QCOMPARE(m_dialogs->questions,
-             QStringList{"Файл " + path("stanok.prk") + " изменён другой программой. Перечитать?"});
+             QStringList{ "Файл " + path("stanok.prk") + " изменён другой программой. Перечитать?" });
     QCOMPARE(controller->project()->machineName(), QStringLiteral("Станок 22"));
     QCOMPARE(controller->window()->machineNameEdit()->text(), QStringLiteral("Станок 22"));
     QCoreApplication::sendEvent(controller->window(), &activation);

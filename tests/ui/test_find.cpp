@@ -202,9 +202,9 @@ void TestFind::matchCaseNarrowsTheHits()
 
 void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
 {
-    m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "4", "DI8?" + path("a.st") + "?300",
-                                 "DI8?" + path("b.st") + "?310", "DI8?" + path("c.st") + "?320",
-                                 "1;2;0;0;0;0;" });
+    m_dir->writeLines("m.prk",
+                      { QStringLiteral("Станок"), "1", "4", "DI8?" + path("a.st") + "?300",
+                        "DI8?" + path("b.st") + "?310", "DI8?" + path("c.st") + "?320", "1;2;0;0;0;0;" });
     QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
     DocumentWindow *a = open("a.st");
     QVERIFY(a);
@@ -242,8 +242,9 @@ void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
 void TestFind::anUnreadableProjectBoardIsNamed()
 {
     m_dir->writeLines("broken.st", { "NOSUCHBOARD", "0" });
-    m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "3", "DI8?" + path("broken.st") + "?300",
-                                 "DI8?" + path("b.st") + "?310", "1;2;0;0;0;0;" });
+    m_dir->writeLines("m.prk",
+                      { QStringLiteral("Станок"), "1", "3", "DI8?" + path("broken.st") + "?300",
+                        "DI8?" + path("b.st") + "?310", "1;2;0;0;0;0;" });
     QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
     m_form->findPanel()->showPanel();
     m_form->findPanel()->projectOption()->setChecked(true);

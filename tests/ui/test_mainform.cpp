@@ -144,7 +144,10 @@ void TestMainForm::init()
     m_pickIndex = 0;
     m_pickerShown = 0;
     m_pickerIndexOnShow.clear();
-    m_aboutAnswer = [](SettingsDialog *box) { box->reject(); return int(QDialog::Rejected); };
+    m_aboutAnswer = [](SettingsDialog *box) {
+        box->reject();
+        return int(QDialog::Rejected);
+    };
 }
 
 void TestMainForm::cleanup()
@@ -195,25 +198,23 @@ void TestMainForm::captionMenusAndToolbars()
 {
     auto window = makeWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("Сигналы ЭЖ"));
-    QCOMPARE(titles(window->menuBar()->actions()),
-             QStringList({"Проект", "Файл", "Редактор", "Окно", "Настройки"}));
+    QCOMPARE(titles(window->menuBar()->actions()), QStringList({ "Проект", "Файл", "Редактор", "Окно", "Настройки" }));
     QVERIFY(!window->menuBar()->actions().last()->menu());
 
     QCOMPARE(titles(menuNamed(*window, "Проект")->actions()),
-             QStringList({"Новый проект", "Открыть проект", "Открыть старый", "Сохранить проект",
-                          "Сохранить проект как...", "Закрыть проект", "Проверить проект",
-                          "Cохранить в формате ЭЖ",
-                          "Добавить в .btb"}));
+             QStringList({ "Новый проект", "Открыть проект", "Открыть старый", "Сохранить проект",
+                           "Сохранить проект как...", "Закрыть проект", "Проверить проект", "Cохранить в формате ЭЖ",
+                           "Добавить в .btb" }));
     QCOMPARE(titles(menuNamed(*window, "Файл")->actions()),
-             QStringList({"Новый", "Открыть", "Открыть последний", "Закрыть", "Сохранить",
-                          "Сохранить как...", "Печать", "Предв. просмотр", "Экспортировать в WORD",
-                          "Экспортировать в PDF", "Выход"}));
+             QStringList({ "Новый", "Открыть", "Открыть последний", "Закрыть", "Сохранить", "Сохранить как...",
+                           "Печать", "Предв. просмотр", "Экспортировать в WORD", "Экспортировать в PDF", "Выход" }));
     QCOMPARE(titles(menuNamed(*window, "Редактор")->actions()),
-             QStringList({"Вырезать таблицу\t" + window->actions().CutAction->shortcut().toString(QKeySequence::NativeText),
-                          "Копировать", "Вставить", "Копировать таблицу", "Вырезать таблицу",
-                          "Вставить таблицу", "Отменить", "Повторить", "Найти..."}));
+             QStringList({ "Вырезать таблицу\t"
+                                   + window->actions().CutAction->shortcut().toString(QKeySequence::NativeText),
+                           "Копировать", "Вставить", "Копировать таблицу", "Вырезать таблицу", "Вставить таблицу",
+                           "Отменить", "Повторить", "Найти..." }));
     QCOMPARE(titles(menuNamed(*window, "Окно")->actions()),
-             QStringList({"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All", "&Arrange All"}));
+             QStringList({ "&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All", "&Arrange All" }));
     QVERIFY(window->actions().PrintAction->isVisible());
     QCOMPARE(window->actions().PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QVERIFY(!window->actions().ClosePrjAction->isVisible());
@@ -266,18 +267,46 @@ void TestMainForm::actionTexts_data()
     QTest::addColumn<QString>("statusTip");
     QTest::addColumn<QString>("keys");
 
-    QTest::newRow("new") << "FileNew1" << "Новый" << "New" << "Create a new file" << "Ctrl+N";
-    QTest::newRow("open") << "FileOpen1" << "Открыть" << "Open" << "Open a file" << "Ctrl+O";
-    QTest::newRow("save") << "FileSave1" << "Сохранить" << "Save" << "Save current file" << "Ctrl+S";
-    QTest::newRow("close") << "FileClose1" << "Закрыть" << "Close" << "Close current file" << "";
-    QTest::newRow("copy table") << "CopyAction" << "Копировать таблицу" << "Копировать часть таблицы"
-                                << "Копировать часть таблицы" << "Ctrl+C";
-    QTest::newRow("mode") << "ChangeModeAction" << "Редактир (F4)" << "Режим редактирования - копирования (F4)\n"
-                          << "Режим редактирования - копирования (F4)" << "F4";
-    QTest::newRow("btb, Latin C") << "FileSaveBTBAction" << "Cохранить в формате ЭЖ"
-                                  << "Сохранить сигналы в файл ЭЖ" << "Сохранить сигналы в файл ЭЖ" << "";
-    QTest::newRow("add board") << "AddPlatAction" << "AddPlatAction" << "Изменить список входных и выходных плат"
-                               << "Изменить список входных и выходных плат" << "";
+    QTest::newRow("new") << "FileNew1"
+                         << "Новый"
+                         << "New"
+                         << "Create a new file"
+                         << "Ctrl+N";
+    QTest::newRow("open") << "FileOpen1"
+                          << "Открыть"
+                          << "Open"
+                          << "Open a file"
+                          << "Ctrl+O";
+    QTest::newRow("save") << "FileSave1"
+                          << "Сохранить"
+                          << "Save"
+                          << "Save current file"
+                          << "Ctrl+S";
+    QTest::newRow("close") << "FileClose1"
+                           << "Закрыть"
+                           << "Close"
+                           << "Close current file"
+                           << "";
+    QTest::newRow("copy table") << "CopyAction"
+                                << "Копировать таблицу"
+                                << "Копировать часть таблицы"
+                                << "Копировать часть таблицы"
+                                << "Ctrl+C";
+    QTest::newRow("mode") << "ChangeModeAction"
+                          << "Редактир (F4)"
+                          << "Режим редактирования - копирования (F4)\n"
+                          << "Режим редактирования - копирования (F4)"
+                          << "F4";
+    QTest::newRow("btb, Latin C") << "FileSaveBTBAction"
+                                  << "Cохранить в формате ЭЖ"
+                                  << "Сохранить сигналы в файл ЭЖ"
+                                  << "Сохранить сигналы в файл ЭЖ"
+                                  << "";
+    QTest::newRow("add board") << "AddPlatAction"
+                               << "AddPlatAction"
+                               << "Изменить список входных и выходных плат"
+                               << "Изменить список входных и выходных плат"
+                               << "";
 }
 
 void TestMainForm::actionTexts()
@@ -301,13 +330,18 @@ void TestMainForm::copyCutPasteKeysEachReachOneAction()
     // Away from the document's text boxes, which take these keys themselves.
     window->documentManager()->mdiArea()->setFocus();
     const MainActions &a = window->actions();
-    const struct { QKeySequence key; QAction *one; QAction *other; } cases[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_C), a.CopyAction, a.EditCopy1},
-        {QKeySequence(Qt::CTRL | Qt::Key_Insert), a.EditCopy1, a.CopyAction},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), a.EditCut1, a.CutAction},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), a.CutAction, a.EditCut1},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), a.EditPaste1, a.PasteAction},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), a.PasteAction, a.EditPaste1},
+    const struct
+    {
+        QKeySequence key;
+        QAction *one;
+        QAction *other;
+    } cases[] = {
+        { QKeySequence(Qt::CTRL | Qt::Key_C), a.CopyAction, a.EditCopy1 },
+        { QKeySequence(Qt::CTRL | Qt::Key_Insert), a.EditCopy1, a.CopyAction },
+        { QKeySequence(Qt::CTRL | Qt::Key_X), a.EditCut1, a.CutAction },
+        { QKeySequence(Qt::SHIFT | Qt::Key_Delete), a.CutAction, a.EditCut1 },
+        { QKeySequence(Qt::CTRL | Qt::Key_V), a.EditPaste1, a.PasteAction },
+        { QKeySequence(Qt::SHIFT | Qt::Key_Insert), a.PasteAction, a.EditPaste1 },
     };
     for (const auto &c : cases) {
         QSignalSpy one(c.one, &QAction::triggered);
@@ -382,7 +416,7 @@ void TestMainForm::newDocumentAsksNameAddressAndBoard()
     m_pickIndex = 1;
     window->documentManager()->newDocument();
 
-    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Сохранение файла сигналов"}));
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Сохранение файла сигналов" }));
     QCOMPARE(window->documentManager()->documents().size(), 1);
     DocumentWindow *document = window->documentManager()->documents().first();
     QCOMPARE(document->title(), QStringLiteral("NONAME1.st"));
@@ -394,7 +428,7 @@ void TestMainForm::newDocumentAsksNameAddressAndBoard()
 
     // The picker preselects the first board again, whatever was chosen before.
     window->documentManager()->newDocument();
-    QCOMPARE(m_pickerIndexOnShow, QList<int>({0, 0}));
+    QCOMPARE(m_pickerIndexOnShow, QList<int>({ 0, 0 }));
 
     // Cancelling the picker (Esc, or closing it) cancels the new document:
     // no window, no save dialog, no file.
@@ -415,7 +449,7 @@ void TestMainForm::newDocumentNamesFollowOpenWindowCount()
     QStringList names;
     for (DocumentWindow *document : window->documentManager()->documents())
         names << document->title();
-    QCOMPARE(names, QStringList({"NONAME1.st", "NONAME2.st", "NONAME3.st"}));
+    QCOMPARE(names, QStringList({ "NONAME1.st", "NONAME2.st", "NONAME3.st" }));
 
     // With one of three closed the count is two again, so a name repeats.
     m_dialogs->answers.enqueue(QMessageBox::No);
@@ -435,7 +469,7 @@ void TestMainForm::newDocumentWithoutLibraryHasNoBoard()
     QVERIFY(!window->documentManager()->documents().first()->document()->hasBoard());
 
     // A library of no boards is loaded all the same and offers nothing to pick.
-    m_dir->writeLines(QStringLiteral("empty.pl"), {QStringLiteral("0")});
+    m_dir->writeLines(QStringLiteral("empty.pl"), { QStringLiteral("0") });
     window->settings().plataFileName = path(QStringLiteral("empty.pl"));
     window->documentManager()->newDocument();
     QVERIFY(window->documentManager()->boardLibrary());
@@ -461,7 +495,7 @@ void TestMainForm::newDocumentSavedUnderChosenName()
 void TestMainForm::pickerRefusesUnknownNames()
 {
     BoardPickerDialog picker;
-    picker.setBoardNames({"DI8", "DO8"});
+    picker.setBoardNames({ "DI8", "DO8" });
     picker.show();
     QCOMPARE(picker.nameBox()->currentIndex(), 0);
     QVERIFY(picker.okButton()->isEnabled());
@@ -485,7 +519,7 @@ void TestMainForm::openReadsExistingDocuments()
     m_dialogs->fileNames.enqueue(file);
     window->documentManager()->openDocumentFromDialog();
 
-    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Открыть"}));
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Открыть" }));
     QVERIFY(window->documentManager()->boardLibrary()); // loaded on first need
     QCOMPARE(window->documentManager()->documents().size(), 1);
     DocumentWindow *document = window->documentManager()->documents().first();
@@ -493,7 +527,7 @@ void TestMainForm::openReadsExistingDocuments()
     QCOMPARE(document->document()->pin(0, 0).signal, QStringLiteral("KN1"));
     QCOMPARE(document->document()->baseAddress(), 768);
     QVERIFY(!document->document()->isModified());
-    QCOMPARE(window->settings().recentDocuments.items(), QStringList({file}));
+    QCOMPARE(window->settings().recentDocuments.items(), QStringList({ file }));
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
@@ -506,7 +540,7 @@ void TestMainForm::openReportsUnknownBoardAndClosesWindow()
     auto window = makeWindow();
     QCOMPARE(window->documentManager()->OpenDocument(file), nullptr);
     settle();
-    QCOMPARE(m_dialogs->messages, QStringList({"Не найдена плата с именем AI4\nФайл: " + file}));
+    QCOMPARE(m_dialogs->messages, QStringList({ "Не найдена плата с именем AI4\nФайл: " + file }));
     QVERIFY(window->documentManager()->documents().isEmpty());
 }
 
@@ -717,7 +751,7 @@ void TestMainForm::recentDocumentRules()
     for (int i = 1; i <= 9; ++i)
         window->addRecentDocument(QStringLiteral("/d/%1.st").arg(i));
     window->addRecentDocument(QStringLiteral("/d/5.st"));
-    const QStringList expected = {"/d/5.st", "/d/9.st", "/d/8.st", "/d/7.st", "/d/6.st", "/d/4.st", "/d/3.st"};
+    const QStringList expected = { "/d/5.st", "/d/9.st", "/d/8.st", "/d/7.st", "/d/6.st", "/d/4.st", "/d/3.st" };
     QCOMPARE(window->settings().recentDocuments.items(), expected);
     QCOMPARE(titles(window->recentDocumentsMenu()->actions()), expected);
     QVERIFY(window->recentDocumentsMenu()->menuAction()->isEnabled());
@@ -763,7 +797,10 @@ void TestMainForm::malformedLibraryKeepsPrevious()
     QStringList broken = kLibrary;
     broken[9] = QStringLiteral("0;x");
     m_dir->writeLines(QStringLiteral("boards.pl"), broken);
-    m_aboutAnswer = [](SettingsDialog *box) { box->confirmChoice(); return box->result(); };
+    m_aboutAnswer = [](SettingsDialog *box) {
+        box->confirmChoice();
+        return box->result();
+    };
     window->actions().SettingsAction->trigger();
 
     QCOMPARE(m_dialogs->messages.size(), 1);
@@ -771,7 +808,7 @@ void TestMainForm::malformedLibraryKeepsPrevious()
     QVERIFY2(m_dialogs->messages.first().startsWith(prefix), qPrintable(m_dialogs->messages.first()));
     QCOMPARE(changed.count(), 1);
     QVERIFY(window->documentManager()->boardLibrary());
-    QCOMPARE(window->documentManager()->boardLibrary()->boardNames(), QStringList({"DI8", "DO8"}));
+    QCOMPARE(window->documentManager()->boardLibrary()->boardNames(), QStringList({ "DI8", "DO8" }));
     QCOMPARE(window->documentManager()->boardPicker()->nameBox()->count(), 2);
 
     // A library name that names no file: silently nothing, the old one stays.
@@ -786,14 +823,14 @@ void TestMainForm::settingsDialogShowsStoredValuesAndReloads()
     auto window = makeWindow(false);
     QStringList shown;
     m_aboutAnswer = [&shown](SettingsDialog *box) {
-        shown = QStringList({box->FEdit1()->fileName(), box->FEdit2()->fileName(), box->FEdit3()->fileName(),
-                             box->FEdit4()->fileName()});
+        shown = QStringList({ box->FEdit1()->fileName(), box->FEdit2()->fileName(), box->FEdit3()->fileName(),
+                              box->FEdit4()->fileName() });
         box->FEdit1()->setFileName(QStringLiteral("edited.pl"));
         box->reject();
         return box->result();
     };
     window->actions().SettingsAction->trigger();
-    QCOMPARE(shown, QStringList({"", "", "", "0"}));
+    QCOMPARE(shown, QStringList({ "", "", "", "0" }));
 
     // Cancelled edits are not shown again.
     window->actions().SettingsAction->trigger();
@@ -865,9 +902,9 @@ void TestMainForm::settingsSurviveRestart()
     QCOMPARE(window->settings().pultBoshFileName, QStringLiteral("C:\\пульты\\бош.txt"));
     QCOMPARE(window->settings().pultTokarFileName, QString());
     QCOMPARE(window->settings().sysFileName, QStringLiteral("sys.txt"));
-    QCOMPARE(window->settings().recentDocuments.items(), QStringList({"/d/b.st", "/d/a.st"}));
-    QCOMPARE(window->settings().recentProjects.items(), QStringList({"/p/m.prk"}));
-    QCOMPARE(titles(window->recentDocumentsMenu()->actions()), QStringList({"/d/b.st", "/d/a.st"}));
+    QCOMPARE(window->settings().recentDocuments.items(), QStringList({ "/d/b.st", "/d/a.st" }));
+    QCOMPARE(window->settings().recentProjects.items(), QStringList({ "/p/m.prk" }));
+    QCOMPARE(titles(window->recentDocumentsMenu()->actions()), QStringList({ "/d/b.st", "/d/a.st" }));
     QCOMPARE(window->geometry(), QRect(40, 50, 700, 500));
 }
 
@@ -878,7 +915,7 @@ void TestMainForm::closeRefusedWhileExportRuns()
     window->setExportIdle(false);
     m_dialogs->answers.enqueue(QMessageBox::No);
     QVERIFY(!window->close());
-    QCOMPARE(m_dialogs->questions, QStringList({" Сохранить?"}));
+    QCOMPARE(m_dialogs->questions, QStringList({ " Сохранить?" }));
     QVERIFY(window->isVisible());
     QCOMPARE(window->documentManager()->documents().size(), 1);
 

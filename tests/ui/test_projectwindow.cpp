@@ -184,7 +184,7 @@ void TestProjectWindow::newProjectShowsGridsOfItsKind()
     m_kindToChoose = 0;
     m_controller->newProject();
     QCOMPARE(m_project->projectKind(), 1);
-    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8??"}));
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "DI8??" }));
 }
 
 void TestProjectWindow::dropFillsFirstRowThenAppends()
@@ -193,10 +193,10 @@ void TestProjectWindow::dropFillsFirstRowThenAppends()
     QListWidget *list = m_window->boardList();
     list->setCurrentRow(0);
     QVERIFY(m_window->dropBoard(m_window->rackGrid(), list));
-    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8??"}));
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "DI8??" }));
     list->setCurrentRow(1);
     QVERIFY(m_window->dropBoard(m_window->rackGrid(), list));
-    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8??", "DO8??"}));
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "DI8??", "DO8??" }));
     QCOMPARE(m_window->rackGrid()->model()->rowCount(), 2);
 
     // Only the board list may be dragged from.
@@ -214,7 +214,7 @@ void TestProjectWindow::ctrlDelOnOnlyRowEmptiesIt()
     QTest::keyClick(grid, Qt::Key_Delete);
     QCOMPARE(m_project->rows(Project::RackGrid).first().boardName, QStringLiteral("DI8"));
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"??"}));
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "??" }));
     QCOMPARE(grid->model()->rowCount(), 1);
 }
 
@@ -231,7 +231,7 @@ void TestProjectWindow::browsedNameGetsStExtension()
 
     m_dialogs->fileNames << "D:\\x\\board.txt";
     editor->browseButton()->click();
-    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Имя файла платы"}));
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Имя файла платы" }));
     QCOMPARE(m_project->rows(Project::CanGrid).at(1).fileName, QStringLiteral("D:\\x\\board.st"));
     QCOMPARE(m_project->rows(Project::CanGrid).at(0).fileName, QString());
     QCOMPARE(m_window->lastFileName(Project::CanGrid), QStringLiteral("D:\\x\\board.st"));
@@ -246,8 +246,7 @@ void TestProjectWindow::browsedNameGetsStExtension()
     QVERIFY(m_main->saveSettings());
     m_main.reset();
     MainForm next(path("settings.ini"));
-    QCOMPARE(next.projectController()->window()->lastFileName(Project::CanGrid),
-             QStringLiteral("D:\\x\\board.st"));
+    QCOMPARE(next.projectController()->window()->lastFileName(Project::CanGrid), QStringLiteral("D:\\x\\board.st"));
     QCOMPARE(next.projectController()->window()->lastFileName(Project::RackGrid), QString());
 }
 
@@ -274,14 +273,14 @@ void TestProjectWindow::rowWithoutFileCreatesAndWritesDocument()
     QStringList lines;
     QString error;
     QVERIFY2(LineFile::readLines(file, &lines, &error), qPrintable(error));
-    QCOMPARE(lines.mid(0, 5), QStringList({"DO8", "1", "0;0", "8;0", QString::number(0x31A)}));
+    QCOMPARE(lines.mid(0, 5), QStringList({ "DO8", "1", "0;0", "8;0", QString::number(0x31A) }));
 
     // An address the grid cannot read is asked for.
     m_project->setRows(Project::CanGrid, { { "DI8", path("second.st"), "З00" } });
     m_address = 0x200;
     m_window->show();
     doubleClick(m_window->canGrid(), 0, 0);
-    QCOMPARE(m_dialogs->messages, QStringList({"неправильный формат адреса"}));
+    QCOMPARE(m_dialogs->messages, QStringList({ "неправильный формат адреса" }));
     QCOMPARE(m_addressAsked, 1);
     QCOMPARE(m_main->documentManager()->documents().last()->document()->baseAddress(), 0x200);
     QCOMPARE(m_controller->showHideImage(), 30);
@@ -292,13 +291,17 @@ void TestProjectWindow::existingFileOfOtherBoardIsClosed()
     start(1);
     const QString file = path("di.st");
     m_dir->writeLines(file, { "DI8", "1", "8;0", "0;0", "768", "3 X1", "input", "KN1@@", "KN2@@", "Общ. станка" });
-    const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     m_project->setRows(Project::RackGrid, { { "DO8", file, "300" } });
     m_controller->OpenBoardFromProject("DO8", 0x300, file);
     settle();
 
     QCOMPARE(m_dialogs->messages,
-             QStringList({" Имя платы в проекте не соответствует имени платы, \n\r сохраненной в файл!"}));
+             QStringList({ " Имя платы в проекте не соответствует имени платы, \n\r сохраненной в файл!" }));
     QVERIFY(m_dialogs->questions.isEmpty()); // closed unchanged, without " Сохранить?"
     QVERIFY(m_main->documentManager()->documents().isEmpty());
     QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, file);
@@ -318,8 +321,8 @@ void TestProjectWindow::existingFileSavedUnderOtherNameRelinksRow()
     m_dialogs->fileNames << copy;
     m_controller->OpenBoardFromProject("DI8", 0x310, file);
 
-    QCOMPARE(m_dialogs->questions, QStringList({"Файл существует. Сохранить под другим именем?"}));
-    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Сохранение файла сигналов"}));
+    QCOMPARE(m_dialogs->questions, QStringList({ "Файл существует. Сохранить под другим именем?" }));
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Сохранение файла сигналов" }));
     QCOMPARE(m_main->documentManager()->documents().size(), 1);
     QCOMPARE(m_main->documentManager()->documents().first()->fileName(), copy);
     QCOMPARE(m_main->documentManager()->documents().first()->document()->baseAddress(), 0x310);
@@ -340,7 +343,7 @@ void TestProjectWindow::unusableRowFileIsLeftAlone()
     QStringList lines;
     QString error;
     QVERIFY(LineFile::readLines(file, &lines, &error));
-    QCOMPARE(lines, QStringList({"не таблица"}));
+    QCOMPARE(lines, QStringList({ "не таблица" }));
 
     // A new file that cannot be written keeps the row's name.
     const QString unwritable = path("no/such/folder/di.st");
@@ -354,8 +357,9 @@ void TestProjectWindow::malformedProjectKeepsPrevious()
 {
     start(3);
     const QString good = path("good.prk");
-    m_dir->writeLines(good, { "Станок 1", "3", "2", "DI8?" + path("di.st") + "?300", "2",
-                              "DO8?" + path("do.st") + "?", "1;2;0;0;0;0;" });
+    m_dir->writeLines(good,
+                      { "Станок 1", "3", "2", "DI8?" + path("di.st") + "?300", "2", "DO8?" + path("do.st") + "?",
+                        "1;2;0;0;0;0;" });
     QVERIFY(m_controller->LoadProject(good));
     QCOMPARE(m_window->windowTitle(), good);
     QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 1"));
@@ -368,7 +372,7 @@ void TestProjectWindow::malformedProjectKeepsPrevious()
     QCOMPARE(m_project->projectFile(), good);
     QCOMPARE(m_project->machineName(), QStringLiteral("Станок 1"));
     QCOMPARE(m_project->projectKind(), 3);
-    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8?" + path("di.st") + "?300"}));
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "DI8?" + path("di.st") + "?300" }));
     QCOMPARE(m_window->windowTitle(), good);
     QVERIFY(m_window->canGrid()->isVisible());
 
@@ -393,7 +397,7 @@ void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
     const QString project = path("stanok.prk");
     m_dialogs->fileNames << project;
     m_controller->saveProject();
-    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({"Сохранить проект"}));
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Сохранить проект" }));
     QVERIFY(!document->document()->isModified());
     QCOMPARE(m_project->projectFile(), project);
     QCOMPARE(m_main->settings().recentProjects.items().value(0), project);
@@ -405,7 +409,7 @@ void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
     QStringList lines;
     QString error;
     QVERIFY2(LineFile::readLines(project, &lines, &error), qPrintable(error));
-    QCOMPARE(lines, QStringList({"Станок 7", "1", "2", "DI8?" + board + "?300", "0;0;0;0;0;0;"}));
+    QCOMPARE(lines, QStringList({ "Станок 7", "1", "2", "DI8?" + board + "?300", "0;0;0;0;0;0;" }));
     QVERIFY2(LineFile::readLines(board, &lines, &error), qPrintable(error));
     QCOMPARE(lines.value(7), QStringLiteral("KN_PUSK@@"));
 
@@ -413,12 +417,12 @@ void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
     m_kindToChoose = 1;
     m_controller->newProject();
     m_controller->saveProject();
-    QCOMPARE(m_main->settings().recentProjects.items(), QStringList({project}));
+    QCOMPARE(m_main->settings().recentProjects.items(), QStringList({ project }));
 
     m_controller->openRecentProject(project);
     QCOMPARE(m_project->projectFile(), project);
     QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 7"));
-    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({"DI8?" + board + "?300"}));
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "DI8?" + board + "?300" }));
 }
 
 void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()

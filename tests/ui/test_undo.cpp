@@ -94,7 +94,8 @@ void TestUndo::cleanup()
 
 DocumentWindow *TestUndo::openDocument()
 {
-    DocumentWindow *document = m_window->documentManager()->addDocumentWindow(QStringLiteral("NONAME%1.st").arg(++m_opened));
+    DocumentWindow *document =
+            m_window->documentManager()->addDocumentWindow(QStringLiteral("NONAME%1.st").arg(++m_opened));
     document->document()->BuildFromBoard(&m_board);
     document->document()->setModified(false);
     m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(document));

@@ -58,19 +58,18 @@ void appendBoard(const Size &size, int index, QStringList *lines)
 {
     const int inputs = (size.connectors + 1) / 2;
     const int outputs = size.connectors / 2;
-    *lines << boardName(index)
-           << QStringLiteral("%1;0").arg(inputs * bitPins(size))
-           << QStringLiteral("%1;0").arg(outputs * bitPins(size))
-           << QString::number(size.connectors);
-    int nextBit[2] = {0, 0};
+    *lines << boardName(index) << QStringLiteral("%1;0").arg(inputs * bitPins(size))
+           << QStringLiteral("%1;0").arg(outputs * bitPins(size)) << QString::number(size.connectors);
+    int nextBit[2] = { 0, 0 };
     for (int c = 0; c < size.connectors; ++c) {
         const bool input = c % 2 == 0;
         const bool paint = c % 4 == 1;
         const bool labels = c % 4 == 2;
         const QString direction = input ? QStringLiteral("input") : QStringLiteral("output");
         *lines << QStringLiteral("%1 X%2").arg(size.pins).arg(c + 1)
-               << (paint ? direction + QStringLiteral(" Paint")
-                         : labels ? direction + QStringLiteral(" labels") : direction)
+               << (paint            ? direction + QStringLiteral(" Paint")
+                           : labels ? direction + QStringLiteral(" labels")
+                                    : direction)
                << pinLine(size, nextBit[input ? 0 : 1]);
         if (paint || labels)
             *lines << labelLine(size, paint);
@@ -90,9 +89,11 @@ void fillTable(int boardIndex, SignalTable *table)
         for (int r = 0; r < table->connector(c).pinCount(); ++r) {
             if (table->pin(c, r).isFixed())
                 continue;
-            table->setSignal(c, r, QStringLiteral("S%1_%2_%3")
-                                           .arg(boardIndex + 1, 4, 10, QLatin1Char('0'))
-                                           .arg(c + 1).arg(r + 1, 2, 10, QLatin1Char('0')));
+            table->setSignal(c, r,
+                             QStringLiteral("S%1_%2_%3")
+                                     .arg(boardIndex + 1, 4, 10, QLatin1Char('0'))
+                                     .arg(c + 1)
+                                     .arg(r + 1, 2, 10, QLatin1Char('0')));
             table->setAuxText(c, r, QStringLiteral("A%1").arg(r + 1));
             table->setComment(c, r, QStringLiteral("провод %1, жгут %2").arg(r + 1).arg(c + 1));
         }
@@ -106,8 +107,8 @@ int rackBoards(const Size &size)
     return size.boards < 2 ? size.boards : size.boards - qMax(1, size.boards / 4);
 }
 
-bool writeTables(const QString &dir, const Size &size, const BoardLibrary &library,
-                 QVector<BoardRow> *rack, QVector<BoardRow> *can, QString *error)
+bool writeTables(const QString &dir, const Size &size, const BoardLibrary &library, QVector<BoardRow> *rack,
+                 QVector<BoardRow> *can, QString *error)
 {
     const int rackCount = rackBoards(size);
     for (int i = 0; i < size.boards; ++i) {
@@ -118,24 +119,34 @@ bool writeTables(const QString &dir, const Size &size, const BoardLibrary &libra
         const int address = inRack ? 0x300 + 0x10 * i : 0;
         table.SetBaseAddress(address);
         fillTable(i, &table);
-        const QString path = QDir(dir).absoluteFilePath(
-                QStringLiteral("st/board-%1.st").arg(i + 1, 4, 10, QLatin1Char('0')));
+        const QString path =
+                QDir(dir).absoluteFilePath(QStringLiteral("st/board-%1.st").arg(i + 1, 4, 10, QLatin1Char('0')));
         if (!SignalTableFile::write(path, &table, error))
             return false;
-        const BoardRow row{board->name, path, inRack ? QString::number(address, 16).toUpper() : QString()};
+        const BoardRow row{ board->name, path, inRack ? QString::number(address, 16).toUpper() : QString() };
         (inRack ? rack : can)->append(row);
     }
     return true;
 }
 
-QStringList signalFile(const QString &prefix, const QString &inDriver, int inBits,
-                       const QString &outDriver, int outBits, const QString &comment)
+QStringList signalFile(const QString &prefix, const QString &inDriver, int inBits, const QString &outDriver,
+                       int outBits, const QString &comment)
 {
     QStringList lines;
     for (int b = 0; b < inBits; ++b)
-        lines << QStringLiteral("%1In%2=%3,%4,%5").arg(prefix).arg(b, 3, 10, QLatin1Char('0')).arg(inDriver).arg(b).arg(comment);
+        lines << QStringLiteral("%1In%2=%3,%4,%5")
+                         .arg(prefix)
+                         .arg(b, 3, 10, QLatin1Char('0'))
+                         .arg(inDriver)
+                         .arg(b)
+                         .arg(comment);
     for (int b = 0; b < outBits; ++b)
-        lines << QStringLiteral("%1Out%2=%3,%4,%5").arg(prefix).arg(b, 3, 10, QLatin1Char('0')).arg(outDriver).arg(b).arg(comment);
+        lines << QStringLiteral("%1Out%2=%3,%4,%5")
+                         .arg(prefix)
+                         .arg(b, 3, 10, QLatin1Char('0'))
+                         .arg(outDriver)
+                         .arg(b)
+                         .arg(comment);
     return lines;
 }
 
@@ -145,8 +156,8 @@ bool writeSignalFiles(const QDir &dir, QString *error)
                      signalFile("Tokar", "PULT_in", 320, "PULT_out", 64, QStringLiteral("кнопка")), error)
             && writeText(dir.absoluteFilePath("bosch.txt"),
                          signalFile("Bosch", "PULT_in", 320, "PULT_out", 64, QStringLiteral("клавиша")), error)
-            && writeText(dir.absoluteFilePath("sys.txt"),
-                         signalFile("Sys", "SYS_in", 256, "SYS_out", 592, QString()), error);
+            && writeText(dir.absoluteFilePath("sys.txt"), signalFile("Sys", "SYS_in", 256, "SYS_out", 592, QString()),
+                         error);
 }
 
 // The command line's settings file is plain INI text: a value is the rest of
@@ -168,7 +179,7 @@ bool writeSettings(const QDir &dir, QString *error)
 
 QStringList libraryLines(const Size &size)
 {
-    QStringList lines{QString::number(size.boards)};
+    QStringList lines{ QString::number(size.boards) };
     for (int i = 0; i < size.boards; ++i)
         appendBoard(size, i, &lines);
     return lines;
@@ -199,7 +210,7 @@ bool writeProject(const QString &dirPath, const Size &size, QString *error)
     Project project;
     // A single board makes a rack-only project: a CAN grid must not be empty.
     project.NewProject(can.isEmpty() ? Project::RackOnly : Project::RackAndCan,
-                       SensorGroups{{{1, 2}, {2, 1}, {3, 1}}}, 1);
+                       SensorGroups{ { { 1, 2 }, { 2, 1 }, { 3, 1 } } }, 1);
     project.setRows(Project::RackGrid, rack);
     project.setRows(Project::CanGrid, can);
     return ProjectFile::write(dir.absoluteFilePath(QStringLiteral("project.prk")), &project,

@@ -5,16 +5,15 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: ezh-generate library OUT.pl [--boards N] [--connectors N] [--pins N]\n"
-    "       ezh-generate project DIR [--boards N] [--connectors N] [--pins N]\n"
-    "\n"
-    "  library   a board library of N board types (default 1000)\n"
-    "  project   a whole machine project of N boards (default 200) in DIR:\n"
-    "            boards.pl, st/*.st, project.prk, tokar.txt, bosch.txt,\n"
-    "            sys.txt and settings.ini for ezh-signals-cli --settings\n"
-    "  --connectors  connectors per board, 1 to 8 (default 8)\n"
-    "  --pins        pins per connector, 1 to 40 (default 40)\n";
+const char kUsage[] = "Usage: ezh-generate library OUT.pl [--boards N] [--connectors N] [--pins N]\n"
+                      "       ezh-generate project DIR [--boards N] [--connectors N] [--pins N]\n"
+                      "\n"
+                      "  library   a board library of N board types (default 1000)\n"
+                      "  project   a whole machine project of N boards (default 200) in DIR:\n"
+                      "            boards.pl, st/*.st, project.prk, tokar.txt, bosch.txt,\n"
+                      "            sys.txt and settings.ini for ezh-signals-cli --settings\n"
+                      "  --connectors  connectors per board, 1 to 8 (default 8)\n"
+                      "  --pins        pins per connector, 1 to 40 (default 40)\n";
 
 enum { Done = 0, FileError = 1, Usage = 2 };
 
@@ -44,22 +43,22 @@ int main(int argc, char *argv[])
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         const bool ok = option == "--boards" ? takeNumber(args, 1, 100000, &size.boards)
-                : option == "--connectors" ? takeNumber(args, 1, 8, &size.connectors)
-                : option == "--pins"       ? takeNumber(args, 1, 40, &size.pins)
-                                           : false;
+                : option == "--connectors"   ? takeNumber(args, 1, 8, &size.connectors)
+                : option == "--pins"         ? takeNumber(args, 1, 40, &size.pins)
+                                             : false;
         if (!ok) {
             err << "ezh-generate: bad option or value: " << option << "\n" << kUsage;
             return Usage;
         }
     }
     QString error;
-    const bool written = library ? Generator::writeLibrary(target, size, &error)
-                                 : Generator::writeProject(target, size, &error);
+    const bool written =
+            library ? Generator::writeLibrary(target, size, &error) : Generator::writeProject(target, size, &error);
     if (!written) {
         err << error << Qt::endl;
         return FileError;
     }
-    out << target << ": " << size.boards << (library ? " board types, " : " boards, ")
-        << size.connectors << " connectors of " << size.pins << " pins each" << Qt::endl;
+    out << target << ": " << size.boards << (library ? " board types, " : " boards, ") << size.connectors
+        << " connectors of " << size.pins << " pins each" << Qt::endl;
     return Done;
 }

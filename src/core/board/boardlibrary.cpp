@@ -40,7 +40,10 @@ const QString &fixedPinLabel(const FixedPinCode &fixed)
 class LibraryParser
 {
 public:
-    explicit LibraryParser(LineSource source) : m_source(std::move(source)) {}
+    explicit LibraryParser(LineSource source)
+        : m_source(std::move(source))
+    {
+    }
 
     bool parse(QVector<Board> *boards);
     QString error() const { return m_source.error(); }
@@ -89,9 +92,10 @@ bool LibraryParser::parseBoard(Board *board)
         || !m_source.number(start + 3, QStringLiteral("число разъёмов платы ") + board->name, &connectorCount))
         return false;
     if (connectorCount < 0 || connectorCount > Board::kMaxConnectors)
-        return m_source.fail(start + 3, QStringLiteral("плата %1: число разъёмов %2, допустимо от 0 до %3")
-                                                .arg(board->name, QString::number(connectorCount),
-                                                     QString::number(Board::kMaxConnectors)));
+        return m_source.fail(
+                start + 3,
+                QStringLiteral("плата %1: число разъёмов %2, допустимо от 0 до %3")
+                        .arg(board->name, QString::number(connectorCount), QString::number(Board::kMaxConnectors)));
     m_index = start + 4;
     board->connectors.reserve(connectorCount);
     board->connectors.resize(connectorCount);
@@ -120,15 +124,17 @@ bool LibraryParser::parseConnector(Connector *connector)
     if (!m_source.line(headerIndex, QStringLiteral("заголовок разъёма"), &header))
         return false;
     if (!Fields::splitAt(header, QLatin1Char(' '), &countText, &name))
-        return m_source.fail(headerIndex, QStringLiteral("ожидалось \"число_контактов имя_разъёма\", а стоит \"%1\"").arg(header));
+        return m_source.fail(headerIndex,
+                             QStringLiteral("ожидалось \"число_контактов имя_разъёма\", а стоит \"%1\"").arg(header));
     connector->name = name.toString();
     int pinCount = 0;
     if (!m_source.fieldNumber(headerIndex, countText, QStringLiteral("число контактов"), &pinCount))
         return false;
     if (pinCount < 0 || pinCount > Connector::kMaxPins)
-        return m_source.fail(headerIndex, QStringLiteral("разъём %1: число контактов %2, допустимо от 0 до %3")
-                                                  .arg(connector->name, QString::number(pinCount),
-                                                       QString::number(Connector::kMaxPins)));
+        return m_source.fail(
+                headerIndex,
+                QStringLiteral("разъём %1: число контактов %2, допустимо от 0 до %3")
+                        .arg(connector->name, QString::number(pinCount), QString::number(Connector::kMaxPins)));
 
     if (!m_source.line(headerIndex + 1, QStringLiteral("направление разъёма"), &direction)
         || !m_source.line(headerIndex + 2, QStringLiteral("строка кодов контактов"), &pinLine))
@@ -197,9 +203,11 @@ bool LibraryParser::parseLabelEntry(int lineIndex, bool isPaint, FieldCursor &en
     }
     QStringView shapeText, numberText;
     if (!entries.take(QLatin1Char('~'), &label) || !entries.take(QLatin1Char('~'), &shapeText))
-        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка~фигура~номер;\", но не хватает \"~\" в \"%1\"").arg(rest));
+        return m_source.fail(
+                lineIndex, QStringLiteral("ожидалось \"метка~фигура~номер;\", но не хватает \"~\" в \"%1\"").arg(rest));
     if (!entries.take(QLatin1Char(';'), &numberText))
-        return m_source.fail(lineIndex, QStringLiteral("ожидалось \"метка~фигура~номер;\", но нет \";\" в \"%1\"").arg(rest));
+        return m_source.fail(lineIndex,
+                             QStringLiteral("ожидалось \"метка~фигура~номер;\", но нет \";\" в \"%1\"").arg(rest));
     pin->pinLabel = sharedLabel(label);
     return m_source.fieldNumber(lineIndex, shapeText, QStringLiteral("фигура"), &pin->drawShape)
             && m_source.fieldNumber(lineIndex, numberText, QStringLiteral("номер на схеме"), &pin->drawNumber);
@@ -234,15 +242,14 @@ bool BoardLibrary::load(const QString &path, BoardLibrary *library, QString *err
     QString text;
     QVector<Board> boards;
     if (!LineFile::readText(path, &text, error)
-            || !parseBoards(LineSource(LineFile::lineViews(text), path), &boards, error))
+        || !parseBoards(LineSource(LineFile::lineViews(text), path), &boards, error))
         return false;
     library->m_boards = std::move(boards);
     library->m_fileName = path;
     return true;
 }
 
-bool BoardLibrary::parse(const QStringList &lines, const QString &fileName,
-                         BoardLibrary *library, QString *error)
+bool BoardLibrary::parse(const QStringList &lines, const QString &fileName, BoardLibrary *library, QString *error)
 {
     QVector<Board> boards;
     if (!parseBoards(LineSource(lines, fileName), &boards, error))

@@ -16,8 +16,7 @@ public:
     static bool load(const QString &path, BoardLibrary *library, QString *error);
 
     // Parses the lines of a library file; fileName only labels messages.
-    static bool parse(const QStringList &lines, const QString &fileName,
-                      BoardLibrary *library, QString *error);
+    static bool parse(const QStringList &lines, const QString &fileName, BoardLibrary *library, QString *error);
 
     // The board whose name equals name exactly (case-sensitive), or nullptr.
     const Board *FindBoard(const QString &name) const;

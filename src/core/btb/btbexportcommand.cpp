@@ -15,7 +15,10 @@
 
 BtbExportCommand::BtbExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
                                    const AppSettings &settings)
-    : m_project(project), m_documents(documents), m_prompt(prompt), m_settings(settings),
+    : m_project(project),
+      m_documents(documents),
+      m_prompt(prompt),
+      m_settings(settings),
       m_lockWaitMs(FileLock::kExportWaitMs)
 {
 }
@@ -28,8 +31,8 @@ bool BtbExportCommand::start(Mode mode)
         return true;
     // The two commands have always differed by this one letter.
     m_prompt.showMessage(mode == Save
-            ? QStringLiteral("Для экспорта неоходимы имена файлов для всех плат в проекте!")
-            : QStringLiteral("Для экспорта необходимы имена файлов для всех плат в проекте!"));
+                                 ? QStringLiteral("Для экспорта неоходимы имена файлов для всех плат в проекте!")
+                                 : QStringLiteral("Для экспорта необходимы имена файлов для всех плат в проекте!"));
     return false;
 }
 

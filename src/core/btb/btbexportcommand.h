@@ -37,8 +37,7 @@ public:
     };
 
     // All references must outlive the command.
-    BtbExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
-                     const AppSettings &settings);
+    BtbExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt, const AppSettings &settings);
 
     // Takes the project's board walk. Returns false, after the command's
     // message, when there is none (the walk has named a row without file

@@ -5,9 +5,21 @@
 // The sections of the driver and bit table.
 namespace BtbSection {
 
-inline QString tavrimore() { return QStringLiteral("Tavrimore"); }
-inline QString typeDriver() { return QStringLiteral("Type driver"); }
-inline QString drivers() { return QStringLiteral("Drivers"); }
-inline QString bits() { return QStringLiteral("Bits"); }
+inline QString tavrimore()
+{
+    return QStringLiteral("Tavrimore");
+}
+inline QString typeDriver()
+{
+    return QStringLiteral("Type driver");
+}
+inline QString drivers()
+{
+    return QStringLiteral("Drivers");
+}
+inline QString bits()
+{
+    return QStringLiteral("Bits");
+}
 
 } // namespace BtbSection

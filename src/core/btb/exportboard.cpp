@@ -40,7 +40,10 @@ bool isSafeBitName(const QString &name)
 {
     for (const QChar c : name) {
         switch (c.unicode()) {
-        case '=': case '[': case ']': case ';':
+        case '=':
+        case '[':
+        case ']':
+        case ';':
             return false;
         default:
             if (isControl(c.unicode()))
@@ -130,8 +133,8 @@ void writeDrivers(const SignalTable &document, int canNumber, const QString &typ
             continue;
         }
         drivers[j].name = ini.firstFreeKey(BtbSection::drivers(), drivers[j].name, true);
-        const QString value = QStringLiteral("%1,%2,%3,%4,0")
-                .arg(typeName).arg(j).arg(address).arg(drivers[j].bitCount);
+        const QString value =
+                QStringLiteral("%1,%2,%3,%4,0").arg(typeName).arg(j).arg(address).arg(drivers[j].bitCount);
         ini.setValue(BtbSection::drivers(), drivers[j].name, value);
     }
 }
@@ -139,8 +142,7 @@ void writeDrivers(const SignalTable &document, int canNumber, const QString &typ
 // One entry per normal pin, named or not, in connector and pin order. The
 // list is sized by the pins themselves: a board's connectors may carry more
 // bits than its input and output counts announce.
-QVector<PendingBit> collectBits(const SignalTable &document, const Driver (&drivers)[2],
-                                QStringList *unwritable)
+QVector<PendingBit> collectBits(const SignalTable &document, const Driver (&drivers)[2], QStringList *unwritable)
 {
     QVector<PendingBit> bits;
     bits.reserve(document.TotalPinRows());
@@ -150,13 +152,13 @@ QVector<PendingBit> collectBits(const SignalTable &document, const Driver (&driv
             const Pin &pin = connector.pins.at(row);
             if (!pin.carriesBit())
                 continue;
-            PendingBit bit{BtbNames::bitName(pin.signal), &driver.name, &pin};
+            PendingBit bit{ BtbNames::bitName(pin.signal), &driver.name, &pin };
             if (driver.refused) {
                 bit.name.clear();
             } else if (!bit.name.isEmpty() && !BtbNames::isSafeBitName(bit.name)) {
                 unwritable->append(QStringLiteral("%1, разъём %2, контакт %3: \"%4\"")
-                                           .arg(boardLabel(document), connector.name,
-                                                pinLabel(pin, row), BtbNames::shown(bit.name)));
+                                           .arg(boardLabel(document), connector.name, pinLabel(pin, row),
+                                                BtbNames::shown(bit.name)));
                 bit.name.clear();
             } else if (!bit.name.isEmpty() && !BtbNames::isSafeValue(pin.comment)) {
                 unwritable->append(QStringLiteral("%1, разъём %2, контакт %3: \"%4\", комментарий \"%5\"")
@@ -207,14 +209,13 @@ void writeBits(const QVector<PendingBit> &bits, IniFile &ini, UserPrompt &prompt
 
 } // namespace
 
-void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber,
-                      bool eraseFirst, IniFile &ini, UserPrompt &prompt, QStringList *unwritable)
+void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, bool eraseFirst,
+                      IniFile &ini, UserPrompt &prompt, QStringList *unwritable)
 {
-    const QString typeName = placement.locationName
-            + (canNumber != 0 ? QString::number(canNumber) : QString());
+    const QString typeName = placement.locationName + (canNumber != 0 ? QString::number(canNumber) : QString());
     Driver drivers[2];
-    drivers[0] = {QStringLiteral("In_") + document.boardName(), document.inputCount()};
-    drivers[1] = {QStringLiteral("Out_") + document.boardName(), document.outputCount()};
+    drivers[0] = { QStringLiteral("In_") + document.boardName(), document.inputCount() };
+    drivers[1] = { QStringLiteral("Out_") + document.boardName(), document.outputCount() };
 
     const QString tavrimore = BtbSection::tavrimore();
     ini.setValue(tavrimore, QStringLiteral("Ident"), QStringLiteral("Таблица драйверов и битов"));
@@ -223,8 +224,7 @@ void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placeme
 
     if (eraseFirst)
         ini.eraseSection(BtbSection::typeDriver());
-    ini.setValue(BtbSection::typeDriver(), typeName,
-                 QStringLiteral("%1,0").arg(placement.locationCode));
+    ini.setValue(BtbSection::typeDriver(), typeName, QStringLiteral("%1,0").arg(placement.locationCode));
 
     if (eraseFirst)
         ini.eraseSection(BtbSection::drivers());

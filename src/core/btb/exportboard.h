@@ -25,8 +25,8 @@ class UserPrompt;
 // are not written; each is appended to *unwritable as "board, connector,
 // pin: name" (or "board: driver") for the caller to report. A driver that
 // is not written takes its bits with it.
-void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber,
-                      bool eraseFirst, IniFile &ini, UserPrompt &prompt, QStringList *unwritable);
+void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, bool eraseFirst,
+                      IniFile &ini, UserPrompt &prompt, QStringList *unwritable);
 
 namespace BtbNames {
 

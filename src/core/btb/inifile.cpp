@@ -84,7 +84,9 @@ static int offsetIn(const QString &text, QStringView key)
 
 // Hashes the case-folded code points, as operator== compares them.
 KeyRef::KeyRef(const QString *text, QStringView key)
-    : text(text), offset(offsetIn(*text, key)), length(int(key.size()))
+    : text(text),
+      offset(offsetIn(*text, key)),
+      length(int(key.size()))
 {
     size_t folding = 0xcbf29ce484222325u;
     const qsizetype size = key.size();
@@ -103,7 +105,10 @@ KeyRef::KeyRef(const QString *text, QStringView key)
 }
 
 KeyRef::KeyRef(const QString *text, QStringView key, const KeyRef &same)
-    : text(text), offset(offsetIn(*text, key)), length(int(key.size())), hash(same.hash)
+    : text(text),
+      offset(offsetIn(*text, key)),
+      length(int(key.size())),
+      hash(same.hash)
 {
 }
 
@@ -122,8 +127,8 @@ QString IniFile::fold(const QString &text)
 bool IniFile::isWritableKey(const QString &key)
 {
     const QStringView trimmed = trimBlanks(key);
-    return !trimmed.isEmpty() && !hasLineBreakOr(trimmed, QLatin1Char('='))
-            && !trimmed.startsWith(QLatin1Char('[')) && !trimmed.startsWith(QLatin1Char(';'));
+    return !trimmed.isEmpty() && !hasLineBreakOr(trimmed, QLatin1Char('=')) && !trimmed.startsWith(QLatin1Char('['))
+            && !trimmed.startsWith(QLatin1Char(';'));
 }
 
 bool IniFile::load(const QString &path, QString *error)
@@ -403,9 +408,7 @@ void IniFile::eraseSection(const QString &section)
 QString IniFile::firstFreeKey(const QString &section, const QString &base, bool tryBase) const
 {
     const Section *found = findSection(section);
-    const auto taken = [this, found](const QString &key) {
-        return found && indexOf(*found).contains(keyRef(key));
-    };
+    const auto taken = [this, found](const QString &key) { return found && indexOf(*found).contains(keyRef(key)); };
     if (tryBase && !taken(base))
         return base;
     // Keyed by the candidates' common start: blanks before the base vanish
@@ -419,7 +422,7 @@ QString IniFile::firstFreeKey(const QString &section, const QString &base, bool 
     return candidate;
 }
 
-template<typename Visit>
+template <typename Visit>
 void IniFile::forEachLine(Visit visit) const
 {
     for (const Section &section : m_sections) {

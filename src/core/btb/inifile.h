@@ -89,8 +89,7 @@ public:
     bool hasKey(const QString &section, const QString &key) const;
     // The value of the key with the blanks around it removed, or
     // defaultValue when the section or the key is missing.
-    QString value(const QString &section, const QString &key,
-                  const QString &defaultValue = QString()) const;
+    QString value(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
     // The keys of the section in file order, as spelt in the file.
     QStringList keys(const QString &section) const;
 
@@ -137,12 +136,12 @@ private:
 
     struct Section
     {
-        QString name;         // as spelt; empty for the lines before the first header
+        QString name; // as spelt; empty for the lines before the first header
         bool hasHeader = false;
         bool erased = false;
         Line header;
-        std::vector<Line> lines;     // up to and including the last entry
-        std::vector<Line> tail;      // the lines after the last entry
+        std::vector<Line> lines; // up to and including the last entry
+        std::vector<Line> tail;  // the lines after the last entry
         // key -> its first line in lines; built on the first lookup, so
         // sections that are only erased or left alone cost no hashing
         mutable QHash<IniDetail::KeyRef, int> index;
@@ -162,7 +161,8 @@ private:
     const QHash<IniDetail::KeyRef, int> &indexOf(const Section &section) const;
     void addReadLine(Section &section, Line line);
     static void splitTail(Section &section);
-    template<typename Visit> void forEachLine(Visit visit) const;
+    template <typename Visit>
+    void forEachLine(Visit visit) const;
 
     // The file as read, decoded, and the texts of the written lines one
     // after another (rewriting a line adds its new text; the old one stays

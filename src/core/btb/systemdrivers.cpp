@@ -26,12 +26,12 @@ QList<FixedEntry> fixedEntries()
     const QString type = BtbSection::typeDriver();
     const QString drivers = BtbSection::drivers();
     return {
-        {type, "SYS", "0,1", "Тип драйвера SYS существует! Изменить параметры?"},
-        {drivers, "SYS_in", "SYS,0,0,256,0", "Драйвер SYS_in существует! Изменить параметры?"},
-        {drivers, "SYS_out", "SYS,1,0,592,0", "Драйвер SYS_out существует! Изменить параметры?"},
-        {type, "RS_PULT", "4,0", "Тип драйвера RS_PULT существует! Изменить параметры?"},
-        {drivers, "PULT_in", "RS_PULT,0,4,320,4", "Драйвер PULT_in существует! Изменить параметры?"},
-        {drivers, "PULT_out", "RS_PULT,1,5,64,5", "Драйвер PULT_out существует! Изменить параметры?"},
+        { type, "SYS", "0,1", "Тип драйвера SYS существует! Изменить параметры?" },
+        { drivers, "SYS_in", "SYS,0,0,256,0", "Драйвер SYS_in существует! Изменить параметры?" },
+        { drivers, "SYS_out", "SYS,1,0,592,0", "Драйвер SYS_out существует! Изменить параметры?" },
+        { type, "RS_PULT", "4,0", "Тип драйвера RS_PULT существует! Изменить параметры?" },
+        { drivers, "PULT_in", "RS_PULT,0,4,320,4", "Драйвер PULT_in существует! Изменить параметры?" },
+        { drivers, "PULT_out", "RS_PULT,1,5,64,5", "Драйвер PULT_out существует! Изменить параметры?" },
     };
 }
 
@@ -84,7 +84,7 @@ void writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, cons
         if (first == firstValues.end())
             first = firstValues.insert(folded, line.mid(equals + 1));
         if (ini.hasKey(section, name)
-                && !prompt.askYesNo(QStringLiteral("Выход ") + name + QStringLiteral(" существует! Изменить параметры?")))
+            && !prompt.askYesNo(QStringLiteral("Выход ") + name + QStringLiteral(" существует! Изменить параметры?")))
             continue;
         ini.setValue(section, name, first.value());
     }
@@ -97,8 +97,7 @@ QString panelFileFor(int pultKind, const AppSettings &settings)
     return pultKind == kBoschPanel ? settings.pultBoshFileName : settings.pultTokarFileName;
 }
 
-bool ReadSystemSignalFiles(const AppSettings &settings, int pultKind, SystemSignalFiles *files,
-                           QString *error)
+bool ReadSystemSignalFiles(const AppSettings &settings, int pultKind, SystemSignalFiles *files, QString *error)
 {
     const QString panelSetting = settings.describeSetting(
             pultKind == kBoschPanel ? QStringLiteral("PultBoshFileName") : QStringLiteral("PultTokarFileName"));
@@ -109,8 +108,7 @@ bool ReadSystemSignalFiles(const AppSettings &settings, int pultKind, SystemSign
                               &files->systemLines, error);
 }
 
-void WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files,
-                        QStringList *unwritable)
+void WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files, QStringList *unwritable)
 {
     writeFixedEntries(ini, prompt);
     writeSignalFile(ini, prompt, files.panelPath, files.panelLines, unwritable);

@@ -34,7 +34,9 @@ class ProjectChecker
 {
 public:
     ProjectChecker(const Project &project, DocumentSource &documents, const BoardLibrary &library)
-        : m_project(project), m_documents(documents), m_library(library)
+        : m_project(project),
+          m_documents(documents),
+          m_library(library)
     {
     }
 
@@ -67,14 +69,13 @@ private:
 
     static QString pinText(const ProblemPlace &place)
     {
-        return QStringLiteral("%1, разъём %2, контакт %3")
-                .arg(boardText(place), place.connectorName, place.pinLabel);
+        return QStringLiteral("%1, разъём %2, контакт %3").arg(boardText(place), place.connectorName, place.pinLabel);
     }
 
     ProjectProblem &add(ProjectProblem::Kind kind, const ProblemPlace &place, const QString &message,
                         const ProblemPlace &other = ProblemPlace())
     {
-        m_problems.append({kind, ProjectProblem::severityOf(kind), message, place, other, {}});
+        m_problems.append({ kind, ProjectProblem::severityOf(kind), message, place, other, {} });
         return m_problems.last();
     }
 
@@ -110,10 +111,9 @@ private:
             return false; // an empty row is one problem, not three
         if (!m_library.FindBoard(row.boardName))
             add(ProjectProblem::BoardNotInLibrary, place,
-                row.boardName.isEmpty()
-                        ? QStringLiteral("%1: не указана плата").arg(rowText(place))
-                        : QStringLiteral("%1: не найдена плата с именем %2 в библиотеке плат")
-                                  .arg(rowText(place), row.boardName));
+                row.boardName.isEmpty() ? QStringLiteral("%1: не указана плата").arg(rowText(place))
+                                        : QStringLiteral("%1: не найдена плата с именем %2 в библиотеке плат")
+                                                  .arg(rowText(place), row.boardName));
         return !row.fileName.isEmpty();
     }
 
@@ -190,8 +190,8 @@ private:
     void addSparePins(const ProblemPlace &first, const QStringList &labels)
     {
         const QString message = QStringLiteral("%1, разъём %2, свободных контактов: %3 (%4)")
-                                        .arg(boardText(first), first.connectorName,
-                                             QString::number(labels.size()), labels.join(QStringLiteral(", ")));
+                                        .arg(boardText(first), first.connectorName, QString::number(labels.size()),
+                                             labels.join(QStringLiteral(", ")));
         add(ProjectProblem::SparePins, first, message).pinLabels = labels;
     }
 
@@ -207,14 +207,13 @@ private:
         const QString key = IniFile::fold(name);
         const auto first = m_names.constFind(key);
         if (first == m_names.constEnd()) {
-            m_names.insert(key, {place, name});
+            m_names.insert(key, { place, name });
             return;
         }
         // Keys differ only in letter case: say how the first one is spelt.
         const QString spelt = first->name == name ? QString() : QStringLiteral(" как \"%1\"").arg(first->name);
         add(ProjectProblem::DuplicateSignal, place,
-            QStringLiteral("%1: сигнал \"%2\" уже есть%3: %4")
-                    .arg(pinText(place), name, spelt, pinText(first->place)),
+            QStringLiteral("%1: сигнал \"%2\" уже есть%3: %4").arg(pinText(place), name, spelt, pinText(first->place)),
             first->place);
     }
 
@@ -244,8 +243,8 @@ private:
                     continue;
                 add(ProjectProblem::AddressOverlap, later.place,
                     QStringLiteral("%1, адреса %2: пересекаются с платой %3 (%4), адреса %5")
-                            .arg(boardText(later.place), later.shown(), earlier.place.boardName,
-                                 earlier.place.fileName, earlier.shown()),
+                            .arg(boardText(later.place), later.shown(), earlier.place.boardName, earlier.place.fileName,
+                                 earlier.shown()),
                     earlier.place);
             }
         }
@@ -260,7 +259,7 @@ private:
         ProblemPlace place;
         QString name;
     };
-    QHash<QString, NamedPin> m_names;               // folded bit name -> first pin
+    QHash<QString, NamedPin> m_names;                // folded bit name -> first pin
     QHash<const SignalTable *, ProblemPlace> m_seen; // document -> its first row
     QVector<AddressRange> m_ranges;
 };

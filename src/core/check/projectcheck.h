@@ -47,5 +47,4 @@ class Project;
 // documents it does not have open yet, as the exports do. Documents are only
 // read, never changed. Returns the problems in the order found; a list
 // without errors means the project is fit for export.
-ProjectProblems CheckProject(const Project &project, DocumentSource &documents,
-                             const BoardLibrary &library);
+ProjectProblems CheckProject(const Project &project, DocumentSource &documents, const BoardLibrary &library);

@@ -13,12 +13,12 @@
 struct ProblemPlace
 {
     Project::Grid grid = Project::RackGrid; // the grid of the project window
-    int row = -1;           // index into Project::rows(grid), from 0 (the window's row row + 1)
-    QString fileName;       // the board's signal table file, as the row names it
-    QString boardName;      // the board type: the document's for pin and address problems, else the row's
-    int connector = -1;     // connector index in the document
+    int row = -1;                           // index into Project::rows(grid), from 0 (the window's row row + 1)
+    QString fileName;                       // the board's signal table file, as the row names it
+    QString boardName;  // the board type: the document's for pin and address problems, else the row's
+    int connector = -1; // connector index in the document
     QString connectorName;
-    int pin = -1;           // pin row in the connector, from 0
+    int pin = -1; // pin row in the connector, from 0
     QString pinLabel;
 
     bool hasRow() const { return row >= 0; }
@@ -33,16 +33,16 @@ struct ProjectProblem
     enum Severity { Error, Note };
 
     enum Kind {
-        NoFile,             // a board row without a file name: the exports stop at it
-        FileNotOpened,      // the row's file does not exist or is not a signal table file
-        FileUnreadable,     // the row's file exists but could not be read
-        BoardNotInLibrary,  // the row's board type is not in the board library
-        BoardNameMismatch,  // the file belongs to another board type than its row says
-        SameFileTwice,      // a file already named by an earlier row: exported twice
-        SparePins,          // bit pins of one connector without a signal (a note): left out of the table
-        UnwritableSignal,   // a signal the driver and bit table cannot carry
-        DuplicateSignal,    // a signal name that an earlier bit pin has already
-        AddressOverlap,     // two rack boards whose address ranges overlap
+        NoFile,            // a board row without a file name: the exports stop at it
+        FileNotOpened,     // the row's file does not exist or is not a signal table file
+        FileUnreadable,    // the row's file exists but could not be read
+        BoardNotInLibrary, // the row's board type is not in the board library
+        BoardNameMismatch, // the file belongs to another board type than its row says
+        SameFileTwice,     // a file already named by an earlier row: exported twice
+        SparePins,         // bit pins of one connector without a signal (a note): left out of the table
+        UnwritableSignal,  // a signal the driver and bit table cannot carry
+        DuplicateSignal,   // a signal name that an earlier bit pin has already
+        AddressOverlap,    // two rack boards whose address ranges overlap
     };
 
     Kind kind = NoFile;

@@ -30,12 +30,11 @@ QVector<QStringList> records(const SignalTable &table, int connector)
         header << columnName(Column(column));
     rows.append(header);
     for (const Pin &pin : table.connector(connector).pins)
-        rows.append({pin.pinLabel, pin.signal, pin.auxText, pin.comment});
+        rows.append({ pin.pinLabel, pin.signal, pin.auxText, pin.comment });
     return rows;
 }
 
-bool write(const QString &path, const SignalTable &table, int connector, const Options &options,
-           QString *error)
+bool write(const QString &path, const SignalTable &table, int connector, const Options &options, QString *error)
 {
     const QVector<QStringList> rows = records(table, connector);
     QByteArray bytes;
@@ -46,7 +45,7 @@ bool write(const QString &path, const SignalTable &table, int connector, const O
     // Row by row, so that a text the code page cannot hold is named by its row.
     int line = 1;
     for (const QStringList &fields : rows) {
-        const QString text = CsvText::compose({fields}, options.separator);
+        const QString text = CsvText::compose({ fields }, options.separator);
         QByteArray row;
         QString problem;
         if (!CsvText::encode(text, options.encoding, &row, &problem)) {

@@ -31,7 +31,6 @@ QVector<QStringList> records(const SignalTable &table, int connector);
 // Writes the connector's rows to path, atomically. On failure the file on
 // disk is left as it was and *error names the file (and, for a text that
 // code page 1251 cannot hold, the character).
-bool write(const QString &path, const SignalTable &table, int connector, const Options &options,
-           QString *error);
+bool write(const QString &path, const SignalTable &table, int connector, const Options &options, QString *error);
 
 } // namespace CsvExport

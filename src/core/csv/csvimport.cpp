@@ -16,7 +16,7 @@ namespace {
 
 using CsvExport::Column;
 
-const Column kTextColumns[] = {CsvExport::SignalColumn, CsvExport::AuxTextColumn, CsvExport::CommentColumn};
+const Column kTextColumns[] = { CsvExport::SignalColumn, CsvExport::AuxTextColumn, CsvExport::CommentColumn };
 
 // The comment is the last field of a pin line, so "@" is fine there; a line
 // break or a character outside the code page is not.
@@ -44,7 +44,9 @@ class PreviewBuilder
 {
 public:
     PreviewBuilder(const SignalTable &table, int connector, const QString &fileName, CsvImportPreview *preview)
-        : m_connector(table.connector(connector)), m_fileName(fileName), m_preview(preview)
+        : m_connector(table.connector(connector)),
+          m_fileName(fileName),
+          m_preview(preview)
     {
         for (int pin = 0; pin < m_connector.pinCount(); ++pin)
             m_pinsByLabel[m_connector.pins.at(pin).pinLabel.trimmed()].append(pin);
@@ -72,10 +74,10 @@ public:
         const QVector<int> pins = m_pinsByLabel.value(label);
         const int occurrence = m_used[label]++;
         if (occurrence >= pins.size()) {
-            problem(record.line, pins.isEmpty()
-                    ? QStringLiteral("контакта \"%1\" нет в разъёме %2").arg(label, m_connector.name)
-                    : QStringLiteral("контакт \"%1\" встречается чаще, чем в разъёме %2")
-                              .arg(label, m_connector.name));
+            problem(record.line,
+                    pins.isEmpty() ? QStringLiteral("контакта \"%1\" нет в разъёме %2").arg(label, m_connector.name)
+                                   : QStringLiteral("контакт \"%1\" встречается чаще, чем в разъёме %2")
+                                             .arg(label, m_connector.name));
             return;
         }
         // A row is taken whole or not at all: half of a refused row (say its
@@ -110,8 +112,8 @@ private:
         const QString old = textOf(pin, column);
         if (text == old)
             return;
-        const QString where = QStringLiteral("контакт %1, столбец \"%2\": ")
-                                      .arg(pin.pinLabel, CsvExport::columnName(column));
+        const QString where =
+                QStringLiteral("контакт %1, столбец \"%2\": ").arg(pin.pinLabel, CsvExport::columnName(column));
         if (pin.isFixed() && column == CsvExport::SignalColumn) {
             // Spreadsheets may trim the blanks of a fixed label; that is no change.
             if (text.trimmed() != old.trimmed())
@@ -128,7 +130,7 @@ private:
             refusals->append(where + why);
             return;
         }
-        changes->append({pinIndex, pin.pinLabel, column, old, text, record.line});
+        changes->append({ pinIndex, pin.pinLabel, column, old, text, record.line });
     }
 
     void problem(int line, const QString &message)
@@ -139,15 +141,15 @@ private:
     const Connector &m_connector;
     QString m_fileName;
     CsvImportPreview *m_preview;
-    int m_columns[CsvExport::ColumnCount] = {-1, -1, -1, -1};
+    int m_columns[CsvExport::ColumnCount] = { -1, -1, -1, -1 };
     QHash<QString, QVector<int>> m_pinsByLabel;
     QHash<QString, int> m_used;
 };
 
 } // namespace
 
-bool previewText(const QString &text, const QString &fileName, const SignalTable &table,
-                 int connector, CsvImportPreview *preview, QString *error)
+bool previewText(const QString &text, const QString &fileName, const SignalTable &table, int connector,
+                 CsvImportPreview *preview, QString *error)
 {
     CsvImportPreview result;
     result.fileName = fileName;
@@ -169,8 +171,7 @@ bool previewText(const QString &text, const QString &fileName, const SignalTable
     return true;
 }
 
-bool preview(const QString &path, const SignalTable &table, int connector,
-             CsvImportPreview *preview, QString *error)
+bool preview(const QString &path, const SignalTable &table, int connector, CsvImportPreview *preview, QString *error)
 {
     QByteArray bytes;
     if (!InputFile::read(path, &bytes, error))

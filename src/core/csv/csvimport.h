@@ -12,12 +12,12 @@ class SignalTable;
 // One cell that an import would change.
 struct CsvCellChange
 {
-    int pin = -1;                                // pin row in the connector, from 0
+    int pin = -1; // pin row in the connector, from 0
     QString pinLabel;
     CsvExport::Column column = CsvExport::SignalColumn; // SignalColumn, AuxTextColumn or CommentColumn
     QString oldText;
     QString newText;
-    int line = 0;                                // the CSV line it comes from
+    int line = 0; // the CSV line it comes from
 };
 
 // What importing a CSV file into one connector would do: the cell changes
@@ -28,7 +28,7 @@ struct CsvImportPreview
     QString fileName;
     int connector = -1;
     CsvText::Encoding encoding = CsvText::Encoding::Cp1251; // as detected
-    QChar separator = QLatin1Char(';');                      // as detected
+    QChar separator = QLatin1Char(';');                     // as detected
     QVector<CsvCellChange> changes;
     QStringList problems;
 };
@@ -65,12 +65,11 @@ namespace CsvImport {
 // table's connectors, which must exist). Returns false, with *error naming
 // the file (and line), when the file cannot be read, a quote is never
 // closed or the header has no "Контакт" column; *preview is then left alone.
-bool preview(const QString &path, const SignalTable &table, int connector,
-             CsvImportPreview *preview, QString *error);
+bool preview(const QString &path, const SignalTable &table, int connector, CsvImportPreview *preview, QString *error);
 
 // The same for text already decoded; fileName only labels the messages.
-bool previewText(const QString &text, const QString &fileName, const SignalTable &table,
-                 int connector, CsvImportPreview *preview, QString *error);
+bool previewText(const QString &text, const QString &fileName, const SignalTable &table, int connector,
+                 CsvImportPreview *preview, QString *error);
 
 // Makes the changes through the table's setters and marks the table
 // modified when anything changed. A change whose cell no longer holds its

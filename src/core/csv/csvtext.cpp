@@ -57,7 +57,11 @@ void skipLineBreak(const QString &text, int *i, int *line)
 class Parser
 {
 public:
-    Parser(const QString &text, QChar separator) : m_text(text), m_separator(separator) {}
+    Parser(const QString &text, QChar separator)
+        : m_text(text),
+          m_separator(separator)
+    {
+    }
 
     // Returns false with *openLine set when a quoted field is never closed.
     bool run(QVector<Record> *records, int *openLine)
@@ -196,8 +200,8 @@ QString decode(const QByteArray &bytes, Encoding *detected)
 
 QChar detectSeparator(const QString &text)
 {
-    const QChar candidates[] = {QLatin1Char(';'), QLatin1Char(','), QLatin1Char('\t')};
-    int counts[3] = {0, 0, 0};
+    const QChar candidates[] = { QLatin1Char(';'), QLatin1Char(','), QLatin1Char('\t') };
+    int counts[3] = { 0, 0, 0 };
     bool inQuotes = false;
     for (const QChar c : text) {
         if (c == kQuote)
@@ -217,8 +221,7 @@ QChar detectSeparator(const QString &text)
     return candidates[best];
 }
 
-bool parse(const QString &text, QChar separator, const QString &fileName,
-           QVector<Record> *records, QString *error)
+bool parse(const QString &text, QChar separator, const QString &fileName, QVector<Record> *records, QString *error)
 {
     int openLine = 0;
     if (Parser(text, separator).run(records, &openLine))

@@ -45,7 +45,6 @@ QChar detectSeparator(const QString &text);
 // unquoted field is taken as it is. Blank lines give no record. Fails only
 // on a quote that is never closed: *error is "FILE:LINE: ..." with the line
 // where the field began; fileName only labels the message.
-bool parse(const QString &text, QChar separator, const QString &fileName,
-           QVector<Record> *records, QString *error);
+bool parse(const QString &text, QChar separator, const QString &fileName, QVector<Record> *records, QString *error);
 
 } // namespace CsvText

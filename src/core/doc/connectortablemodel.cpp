@@ -4,7 +4,9 @@
 #include "doc/signaltablefile.h"
 
 ConnectorTableModel::ConnectorTableModel(SignalTable *table, int connectorIndex, QObject *parent)
-    : QAbstractTableModel(parent), m_table(table), m_connector(connectorIndex)
+    : QAbstractTableModel(parent),
+      m_table(table),
+      m_connector(connectorIndex)
 {
     connect(table, &SignalTable::pinChanged, this, &ConnectorTableModel::onPinChanged);
 }
@@ -72,8 +74,7 @@ TextBlock ConnectorTableModel::readBlock(int row, int column, int rows, int colu
     return block;
 }
 
-QVector<ConnectorTableModel::RefusedCell> ConnectorTableModel::writeBlock(int row, int column,
-                                                                          const TextBlock &block)
+QVector<ConnectorTableModel::RefusedCell> ConnectorTableModel::writeBlock(int row, int column, const TextBlock &block)
 {
     QVector<RefusedCell> refused;
     bool changed = false;

@@ -92,9 +92,7 @@ void SignalTable::setComment(int connector, int row, const QString &text)
 void SignalTable::setPinText(int connector, int row, PinField field, const QString &text)
 {
     Pin &pin = m_connectors[connector].pins[row];
-    QString &stored = field == PinField::Signal ? pin.signal
-            : field == PinField::AuxText        ? pin.auxText
-                                                : pin.comment;
+    QString &stored = field == PinField::Signal ? pin.signal : field == PinField::AuxText ? pin.auxText : pin.comment;
     if (stored == text)
         return;
     const QString old = std::exchange(stored, text);
@@ -142,8 +140,8 @@ void SignalTable::adoptContent(const SignalTable &other)
     emit structureChanged();
 }
 
-void SignalTable::setHeader(const QString &boardName, int inputCount, int inputExtra,
-                            int outputCount, int outputExtra, int baseAddress)
+void SignalTable::setHeader(const QString &boardName, int inputCount, int inputExtra, int outputCount, int outputExtra,
+                            int baseAddress)
 {
     m_hasBoard = true;
     m_boardName = boardName;

@@ -62,8 +62,8 @@ public:
     void adoptContent(const SignalTable &other);
 
     // Raw setters used by the file reader.
-    void setHeader(const QString &boardName, int inputCount, int inputExtra,
-                   int outputCount, int outputExtra, int baseAddress);
+    void setHeader(const QString &boardName, int inputCount, int inputExtra, int outputCount, int outputExtra,
+                   int baseAddress);
     void setConnectors(QVector<Connector> connectors);
 
 signals:

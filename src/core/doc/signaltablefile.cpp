@@ -52,8 +52,7 @@ void readPinLine(QStringView line, const Pin &boardPin, bool isPaint, Pin *pin)
     }
 }
 
-bool readConnectors(LineSource &source, const Board &board, int connectorCount,
-                    QVector<Connector> *connectors)
+bool readConnectors(LineSource &source, const Board &board, int connectorCount, QVector<Connector> *connectors)
 {
     int cursor = 5;
     connectors->reserve(connectorCount);
@@ -67,15 +66,17 @@ bool readConnectors(LineSource &source, const Board &board, int connectorCount,
             return source.line(cursor, QStringLiteral("заголовок разъёма %1").arg(i + 1), &header);
         header = source.at(cursor);
         if (!Fields::splitAt(header, QLatin1Char(' '), &countText, &name))
-            return source.fail(cursor, QStringLiteral("ожидалось \"число_контактов имя_разъёма\", а стоит \"%1\"").arg(header));
+            return source.fail(cursor,
+                               QStringLiteral("ожидалось \"число_контактов имя_разъёма\", а стоит \"%1\"").arg(header));
         connector.name = name.toString();
         int pinCount = 0;
         if (!source.fieldNumber(cursor, countText, QStringLiteral("число контактов"), &pinCount))
             return false;
         if (pinCount < 0 || pinCount > boardConnector.pinCount())
-            return source.fail(cursor, QStringLiteral("разъём %1: %2 контактов, а у платы %3 их %4")
-                                               .arg(connector.name, QString::number(pinCount), board.name,
-                                                    QString::number(boardConnector.pinCount())));
+            return source.fail(cursor,
+                               QStringLiteral("разъём %1: %2 контактов, а у платы %3 их %4")
+                                       .arg(connector.name, QString::number(pinCount), board.name,
+                                            QString::number(boardConnector.pinCount())));
         if (!source.line(cursor + 1, QStringLiteral("направление разъёма"), &direction))
             return false;
         readDirection(direction, &connector);
@@ -84,7 +85,8 @@ bool readConnectors(LineSource &source, const Board &board, int connectorCount,
         connector.pins.resize(pinCount);
         if (!source.has(cursor + 1 + pinCount)) {
             QString missing;
-            return source.line(source.size(), QStringLiteral("строка контакта разъёма %1").arg(connector.name), &missing);
+            return source.line(source.size(), QStringLiteral("строка контакта разъёма %1").arg(connector.name),
+                               &missing);
         }
         for (int j = 0; j < pinCount; ++j)
             readPinLine(source.at(cursor + 2 + j), boardConnector.pins.at(j), connector.isPaint, &connector.pins[j]);
@@ -121,8 +123,7 @@ QString commentProblem(const QString &text)
     return QString();
 }
 
-ReadStatus read(const QString &path, const BoardResolver &resolveBoard,
-                SignalTable *table, QString *message)
+ReadStatus read(const QString &path, const BoardResolver &resolveBoard, SignalTable *table, QString *message)
 {
     // The lines are views into the decoded file: only the texts kept are
     // copied.
@@ -155,9 +156,10 @@ ReadStatus read(const QString &path, const BoardResolver &resolveBoard,
             && source.fieldNumber(3, tail, QStringLiteral("второе число выходов"), &outputExtra)
             && source.number(4, QStringLiteral("базовый адрес"), &baseAddress)
             && ((connectorCount >= 0 && connectorCount <= board->connectorCount())
-                || source.fail(1, QStringLiteral("%1 разъёмов, а у платы %2 их %3")
-                                          .arg(QString::number(connectorCount), board->name,
-                                               QString::number(board->connectorCount()))));
+                || source.fail(1,
+                               QStringLiteral("%1 разъёмов, а у платы %2 их %3")
+                                       .arg(QString::number(connectorCount), board->name,
+                                            QString::number(board->connectorCount()))));
     QVector<Connector> connectors;
     if (!headerOk || !readConnectors(source, *board, connectorCount, &connectors)) {
         *message = source.error();
@@ -179,14 +181,12 @@ QStringList compose(const SignalTable &table)
 {
     QStringList lines;
     lines.reserve(5 + table.TotalPinRows() + 2 * table.connectorCount());
-    lines << table.boardName()
-          << QString::number(table.connectorCount())
+    lines << table.boardName() << QString::number(table.connectorCount())
           << QStringLiteral("%1;%2").arg(table.inputCount()).arg(table.inputExtra())
           << QStringLiteral("%1;%2").arg(table.outputCount()).arg(table.outputExtra())
           << QString::number(table.baseAddress());
     for (const Connector &connector : table.connectors()) {
-        lines << QStringLiteral("%1 %2").arg(connector.pinCount()).arg(connector.name)
-              << directionText(connector);
+        lines << QStringLiteral("%1 %2").arg(connector.pinCount()).arg(connector.name) << directionText(connector);
         for (const Pin &pin : connector.pins) {
             if (pin.isFixed())
                 lines << pin.signal;

@@ -25,8 +25,7 @@ enum class ReadStatus {
 
 // Reads a file into *table. Only a complete read changes the table; then its
 // file name is the path and it is not modified.
-ReadStatus read(const QString &path, const BoardResolver &resolveBoard,
-                SignalTable *table, QString *message);
+ReadStatus read(const QString &path, const BoardResolver &resolveBoard, SignalTable *table, QString *message);
 
 // Why a text cannot stand in a pin's signal or auxiliary text, or empty
 // text when it can: "@" separates the fields of a pin line, a line break

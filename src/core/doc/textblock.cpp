@@ -3,7 +3,9 @@
 #include <QStringList>
 
 TextBlock::TextBlock(int rows, int columns)
-    : m_rows(qMax(rows, 0)), m_columns(qMax(columns, 0)), m_texts(m_rows * m_columns)
+    : m_rows(qMax(rows, 0)),
+      m_columns(qMax(columns, 0)),
+      m_texts(m_rows * m_columns)
 {
 }
 

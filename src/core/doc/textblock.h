@@ -12,7 +12,10 @@ class TextBlock
 public:
     static constexpr int kDefaultSize = 5;
 
-    TextBlock() : TextBlock(kDefaultSize, kDefaultSize) {}
+    TextBlock()
+        : TextBlock(kDefaultSize, kDefaultSize)
+    {
+    }
     // Negative sizes count as 0.
     TextBlock(int rows, int columns);
 

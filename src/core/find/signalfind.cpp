@@ -4,8 +4,7 @@
 
 namespace {
 
-void findInTable(const SignalTable &table, int tableIndex, const QString &text, Qt::CaseSensitivity cs,
-                 FindHits *hits)
+void findInTable(const SignalTable &table, int tableIndex, const QString &text, Qt::CaseSensitivity cs, FindHits *hits)
 {
     for (int c = 0; c < table.connectorCount(); ++c) {
         const Connector &connector = table.connector(c);

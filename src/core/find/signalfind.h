@@ -10,13 +10,13 @@ struct FindHit
 {
     enum Field { Signal, AuxText, Comment };
 
-    int table = -1;         // index into the tables searched
-    int connector = -1;     // connector index in the table
+    int table = -1;     // index into the tables searched
+    int connector = -1; // connector index in the table
     QString connectorName;
-    int pin = -1;           // pin row in the connector, from 0
+    int pin = -1; // pin row in the connector, from 0
     QString pinLabel;
     Field field = Signal;
-    QString text;           // the whole text of the field
+    QString text; // the whole text of the field
 };
 
 using FindHits = QVector<FindHit>;

@@ -3,7 +3,9 @@
 #include "projectfile.h"
 
 BoardRowsModel::BoardRowsModel(Project *project, Project::Grid grid, QObject *parent)
-    : QAbstractTableModel(parent), m_project(project), m_grid(grid)
+    : QAbstractTableModel(parent),
+      m_project(project),
+      m_grid(grid)
 {
     connect(project, &Project::rowsChanged, this, &BoardRowsModel::onRowsChanged);
     connect(project, &Project::rowChanged, this, &BoardRowsModel::onRowChanged);

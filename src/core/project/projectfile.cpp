@@ -42,9 +42,9 @@ bool readGrid(LineSource &source, int countLine, Project::Grid grid, Project *pr
     if (!source.number(countLine, QStringLiteral("число строк ") + title, &count))
         return false;
     if (count < 2 || count > Project::kMaxBoardRows + 1)
-        return source.fail(countLine, QStringLiteral("число строк %1 должно быть от 2 до %2, а стоит %3")
-                                              .arg(title, QString::number(Project::kMaxBoardRows + 1),
-                                                   QString::number(count)));
+        return source.fail(countLine,
+                           QStringLiteral("число строк %1 должно быть от 2 до %2, а стоит %3")
+                                   .arg(title, QString::number(Project::kMaxBoardRows + 1), QString::number(count)));
     QVector<BoardRow> rows;
     for (int r = 1; r < count; ++r) {
         // The message is made only for a missing row: building it for every
@@ -78,9 +78,10 @@ bool readSensors(LineSource &source, int index, SensorGroups *sensors)
             return false;
         // A count below 0 has always meant an unused group, like 0.
         if (k % 2 == 1 && values[k] > Project::kMaxSensorsPerGroup)
-            return source.fail(index, QStringLiteral("%1 должно быть от 0 до %2, а стоит %3")
-                                              .arg(what, QString::number(Project::kMaxSensorsPerGroup),
-                                                   QString::number(values[k])));
+            return source.fail(
+                    index,
+                    QStringLiteral("%1 должно быть от 0 до %2, а стоит %3")
+                            .arg(what, QString::number(Project::kMaxSensorsPerGroup), QString::number(values[k])));
         if (k % 2 == 1)
             values[k] = qMax(values[k], 0);
         rest = rest.mid(at + 1);
@@ -189,9 +190,8 @@ QStringList compose(const Project &project, const QString &machineName)
 bool write(const QString &path, Project *project, const QString &machineName, QString *error)
 {
     const QString target = path.isEmpty() ? project->projectFile() : path;
-    QString problem = hasLineBreak(machineName)
-            ? QStringLiteral("перевод строки в названии станка")
-            : rowsProblem(project->rows(Project::RackGrid), Project::RackGrid);
+    QString problem = hasLineBreak(machineName) ? QStringLiteral("перевод строки в названии станка")
+                                                : rowsProblem(project->rows(Project::RackGrid), Project::RackGrid);
     if (problem.isEmpty() && project->projectKind() > Project::CanOnly)
         problem = rowsProblem(project->rows(Project::CanGrid), Project::CanGrid);
     if (!problem.isEmpty()) {

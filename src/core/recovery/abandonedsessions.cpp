@@ -16,7 +16,7 @@ namespace {
 // than this it may still be in the middle of being written.
 constexpr qint64 kUnreadableLockSeconds = 60;
 
-const QStringList kContentFiles{QStringLiteral("*.st")};
+const QStringList kContentFiles{ QStringLiteral("*.st") };
 
 // Takes a lock only from an owner that is gone: a process that no longer
 // runs, or a lock file written before the last reboot. A lock's age alone
@@ -78,12 +78,11 @@ QList<RecoveryEntry> AbandonedSessions::claim()
         const QDir session(folder);
         for (const QString &file : session.entryList(kContentFiles, QDir::Files, QDir::Name))
             entries.append(RecoveryEntry::fromContent(session.filePath(file)));
-        m_claims.push_back({folder, std::move(lock)});
+        m_claims.push_back({ folder, std::move(lock) });
     }
     clearStrayLocks();
-    std::stable_sort(entries.begin(), entries.end(), [](const RecoveryEntry &a, const RecoveryEntry &b) {
-        return a.savedAt < b.savedAt;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const RecoveryEntry &a, const RecoveryEntry &b) { return a.savedAt < b.savedAt; });
     return entries;
 }
 
@@ -91,7 +90,7 @@ void AbandonedSessions::clearStrayLocks()
 {
     const QDir root(m_root);
     const QString suffix = RecoveryFolder::lockFileOf(QString());
-    for (const QString &name : root.entryList({QLatin1Char('*') + suffix}, QDir::Files)) {
+    for (const QString &name : root.entryList({ QLatin1Char('*') + suffix }, QDir::Files)) {
         const QString folder = root.filePath(name.left(name.size() - suffix.size()));
         if (QFileInfo::exists(folder))
             continue;

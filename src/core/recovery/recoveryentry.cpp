@@ -58,17 +58,16 @@ QString RecoveryEntry::sidecarOf(const QString &contentPath)
     return path + QStringLiteral(".json");
 }
 
-bool RecoveryEntry::save(const QString &contentPath, const SignalTable &table, const QString &title,
-                         QString *error)
+bool RecoveryEntry::save(const QString &contentPath, const SignalTable &table, const QString &title, QString *error)
 {
     if (!LineFile::writeLines(contentPath, SignalTableFile::compose(table), error))
         return false;
     const QJsonObject sidecar{
-        {kFileName, table.fileName()},
-        {kTitle, title},
-        {kBoardName, table.boardName()},
-        {kBaseAddress, table.baseAddress()},
-        {kSavedAt, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        { kFileName, table.fileName() },
+        { kTitle, title },
+        { kBoardName, table.boardName() },
+        { kBaseAddress, table.baseAddress() },
+        { kSavedAt, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) },
     };
     return writeSidecar(sidecarOf(contentPath), sidecar, error);
 }
@@ -90,8 +89,8 @@ RecoveryEntry RecoveryEntry::fromContent(const QString &contentPath)
     return entry;
 }
 
-SignalTableFile::ReadStatus RecoveryEntry::load(const SignalTableFile::BoardResolver &resolveBoard,
-                                                SignalTable *table, QString *message) const
+SignalTableFile::ReadStatus RecoveryEntry::load(const SignalTableFile::BoardResolver &resolveBoard, SignalTable *table,
+                                                QString *message) const
 {
     SignalTable copy;
     const auto status = SignalTableFile::read(contentPath, resolveBoard, &copy, message);

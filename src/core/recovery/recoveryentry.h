@@ -25,8 +25,7 @@ struct RecoveryEntry
     // Writes a copy of table to contentPath and its sidecar, each
     // atomically, the content first: a sidecar is never newer than its
     // content. False with *error naming the file.
-    static bool save(const QString &contentPath, const SignalTable &table, const QString &title,
-                     QString *error);
+    static bool save(const QString &contentPath, const SignalTable &table, const QString &title, QString *error);
     // The entry of a content file. Without a readable sidecar only the path
     // and the content's time are known.
     static RecoveryEntry fromContent(const QString &contentPath);
@@ -37,6 +36,6 @@ struct RecoveryEntry
     // success the table has the copy's texts, fileName as its file name,
     // and it is modified (its own file does not hold them). Only a complete
     // read changes the table; statuses and messages as SignalTableFile::read.
-    SignalTableFile::ReadStatus load(const SignalTableFile::BoardResolver &resolveBoard,
-                                     SignalTable *table, QString *message) const;
+    SignalTableFile::ReadStatus load(const SignalTableFile::BoardResolver &resolveBoard, SignalTable *table,
+                                     QString *message) const;
 };

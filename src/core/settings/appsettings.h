@@ -15,12 +15,12 @@ public:
     static constexpr int kRecentDocuments = 7;
     static constexpr int kRecentProjects = 10;
 
-    QString plataFileName;      // board library (.pl)
-    QString pultTokarFileName;  // panel file for every panel kind but Bosch
-    QString pultBoshFileName;   // panel file for the Bosch panel
+    QString plataFileName;                     // board library (.pl)
+    QString pultTokarFileName;                 // panel file for every panel kind but Bosch
+    QString pultBoshFileName;                  // panel file for the Bosch panel
     QString sysFileName = QStringLiteral("0"); // system signals file
-    RecentList recentDocuments{kRecentDocuments};
-    RecentList recentProjects{kRecentProjects};
+    RecentList recentDocuments{ kRecentDocuments };
+    RecentList recentProjects{ kRecentProjects };
     // Keep the previous content of a .st, .prk or .btb as FILE.bak when a
     // command replaces it; "KeepBackups" in the group "Options".
     bool keepBackups = true;

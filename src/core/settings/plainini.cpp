@@ -72,8 +72,9 @@ bool PlainIni::parse(const QByteArray &bytes, const QString &path, PlainIni *ini
         }
         const QString entry = entryKey(section, key);
         if (lineOfKey.contains(entry)) {
-            *error = where + QStringLiteral("ключ \"%1\" уже задан в строке %2")
-                                     .arg(key, QString::number(lineOfKey.value(entry)));
+            *error = where
+                    + QStringLiteral("ключ \"%1\" уже задан в строке %2")
+                              .arg(key, QString::number(lineOfKey.value(entry)));
             return false;
         }
         lineOfKey.insert(entry, i + 1);

@@ -7,7 +7,10 @@
 class RecentList
 {
 public:
-    explicit RecentList(int capacity) : m_capacity(capacity) {}
+    explicit RecentList(int capacity)
+        : m_capacity(capacity)
+    {
+    }
 
     void add(const QString &name);
     void setItems(const QStringList &items);

@@ -4,7 +4,8 @@
 #include <cstring>
 
 BackgroundWriter::BackgroundWriter(QIODevice *target, int maxPending)
-    : m_target(target), m_maxPending(std::max(1, maxPending))
+    : m_target(target),
+      m_maxPending(std::max(1, maxPending))
 {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     m_thread = std::thread([this] { drain(); });

@@ -2,8 +2,8 @@
 
 #include <QList>
 #include <QString>
-#include <QStringView>
 #include <QStringList>
+#include <QStringView>
 
 #include <utility>
 
@@ -58,7 +58,10 @@ inline qsizetype indexOf(QStringView text, QChar sep, qsizetype from = 0)
 class FieldCursor
 {
 public:
-    explicit FieldCursor(QStringView text) : m_text(text) {}
+    explicit FieldCursor(QStringView text)
+        : m_text(text)
+    {
+    }
 
     // The text from the current position to the next sep; false (and no
     // move) when sep does not follow.
@@ -85,7 +88,10 @@ class LineSource
 {
 public:
     LineSource(QList<QStringView> lines, const QString &fileName)
-        : m_lines(std::move(lines)), m_fileName(fileName) {}
+        : m_lines(std::move(lines)),
+          m_fileName(fileName)
+    {
+    }
     // Views of the strings of lines, which must outlive the source.
     LineSource(const QStringList &lines, const QString &fileName);
 

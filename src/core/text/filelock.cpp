@@ -6,7 +6,8 @@
 #include <QFileInfo>
 
 FileLock::FileLock(const QString &file)
-    : m_lockFilePath(lockFilePathFor(file)), m_lock(m_lockFilePath)
+    : m_lockFilePath(lockFilePathFor(file)),
+      m_lock(m_lockFilePath)
 {
     // Only a process that is gone makes a lock stale, never its age: a user
     // may keep a file open for days.

@@ -5,7 +5,8 @@
 #include "word/sketchmarks.h"
 
 ConnectorTables::ConnectorTables(DocxDocument *document, const QString &machineName)
-    : m_document(document), m_machineName(machineName)
+    : m_document(document),
+      m_machineName(machineName)
 {
 }
 

@@ -16,7 +16,7 @@ class ConnectorTables
 {
 public:
     static constexpr int kPageLines = 50;
-    static constexpr int kRowHeight = 14;   // points
+    static constexpr int kRowHeight = 14;    // points
     static constexpr int kSketchWidth = 100; // points
 
     ConnectorTables(DocxDocument *document, const QString &machineName);

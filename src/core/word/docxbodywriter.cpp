@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kEmuPerPoint = 12700;
-constexpr int kLineWidthEmu = 9525; // 0.75 pt, a word processor's default line
+constexpr int kLineWidthEmu = 9525;  // 0.75 pt, a word processor's default line
 constexpr int kCellSideMargin = 108; // twips
 constexpr int kExactLine = 240;      // twips: 12 pt, the font size
 constexpr int kAnchorLine = 20;      // twips: a paragraph that only holds shapes
@@ -40,8 +40,7 @@ void writeBorder(XmlBytes &xml, const char *side, DocxBorder border)
 // its blanks count.
 bool blanksMatter(QStringView text)
 {
-    return text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '))
-            || text.contains(QLatin1String("  "));
+    return text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' ')) || text.contains(QLatin1String("  "));
 }
 
 // The cell of row whose left edge is left, or -1.
@@ -296,7 +295,8 @@ void DocxBodyWriter::writeCell(const DocxTable &table, int row, int column, cons
     const DocxCell &cell = table.cell(row, column);
     int groupHeight = 0;
     const QVector<DocxLine> lines = cell.merge == DocxCell::Merge::Continue
-            ? QVector<DocxLine>() : groupLines(table, row, column, &groupHeight);
+            ? QVector<DocxLine>()
+            : groupLines(table, row, column, &groupHeight);
     xml << "<w:tc>";
     writeCellProperties(table, row, column, edges, cell.centredVertically && !emulatesCentring(cell, lines));
     ParagraphFormat format = rowFormat;
@@ -363,8 +363,8 @@ void DocxBodyWriter::writeBorders(const DocxTable &table, int row, int column)
     if (right == DocxBorder::Default && column + 1 < table.row(row).cells.size()
         && table.cell(row, column + 1).left == DocxBorder::None)
         right = DocxBorder::None;
-    if (cell.top == DocxBorder::Default && left == DocxBorder::Default
-        && cell.bottom == DocxBorder::Default && right == DocxBorder::Default)
+    if (cell.top == DocxBorder::Default && left == DocxBorder::Default && cell.bottom == DocxBorder::Default
+        && right == DocxBorder::Default)
         return;
     XmlBytes &xml = m_xml;
     xml << "<w:tcBorders>";
@@ -398,26 +398,37 @@ void DocxBodyWriter::writeLine(const DocxLine &line)
     xml << "<w:r><w:drawing><wp:anchor relativeHeight=\"" << id
         << "\" behindDoc=\"0\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\">"
            "<wp:simplePos x=\"0\" y=\"0\"/>"
-           "<wp:positionH relativeFrom=\"column\"><wp:posOffset>" << toEmu(left) << "</wp:posOffset></wp:positionH>"
-           "<wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>" << toEmu(top) << "</wp:posOffset></wp:positionV>"
-           "<wp:extent cx=\"" << cx << "\" cy=\"" << cy << "\"/>"
+           "<wp:positionH relativeFrom=\"column\"><wp:posOffset>"
+        << toEmu(left)
+        << "</wp:posOffset></wp:positionH>"
+           "<wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>"
+        << toEmu(top)
+        << "</wp:posOffset></wp:positionV>"
+           "<wp:extent cx=\""
+        << cx << "\" cy=\"" << cy
+        << "\"/>"
            "<wp:wrapNone/>"
-           "<wp:docPr id=\"" << id << "\" name=\"Line " << id << "\"/>"
+           "<wp:docPr id=\""
+        << id << "\" name=\"Line " << id
+        << "\"/>"
            "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
            "<wps:wsp><wps:cNvCnPr/><wps:spPr>";
     if (rising)
         xml << "<a:xfrm flipV=\"1\">";
     else
         xml << "<a:xfrm>";
-    xml << "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"" << cx << "\" cy=\"" << cy << "\"/></a:xfrm>"
+    xml << "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"" << cx << "\" cy=\"" << cy
+        << "\"/></a:xfrm>"
            "<a:prstGeom prst=\"line\"/>"
-           "<a:ln w=\"" << kLineWidthEmu << "\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"
+           "<a:ln w=\""
+        << kLineWidthEmu
+        << "\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"
            "</wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
 }
 
 void DocxBodyWriter::writeSection()
 {
     m_xml << "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
-              "<w:pgMar w:top=\"567\" w:right=\"567\" w:bottom=\"567\" w:left=\"567\""
-              " w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>";
+             "<w:pgMar w:top=\"567\" w:right=\"567\" w:bottom=\"567\" w:left=\"567\""
+             " w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>";
 }

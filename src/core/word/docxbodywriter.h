@@ -49,8 +49,7 @@ private:
     void writeTable(const DocxTable &table);
     void writeCell(const DocxTable &table, int row, int column, const QVector<int> &edges,
                    const ParagraphFormat &format);
-    void writeCellProperties(const DocxTable &table, int row, int column, const QVector<int> &edges,
-                             bool centred);
+    void writeCellProperties(const DocxTable &table, int row, int column, const QVector<int> &edges, bool centred);
     void writeBorders(const DocxTable &table, int row, int column);
     void writeLine(const DocxLine &line);
     void writeSection();

@@ -6,8 +6,11 @@
 // Lengths in the document model are in twips (1/20 point), the unit of
 // WordprocessingML, so that widths written to the file are exact.
 namespace Twips {
-constexpr int fromPoints(int points) { return points * 20; }
+constexpr int fromPoints(int points)
+{
+    return points * 20;
 }
+} // namespace Twips
 
 enum class DocxBorder {
     Default, // the table's own line

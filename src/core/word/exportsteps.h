@@ -12,7 +12,10 @@ public:
     using StepCallback = std::function<void()>;
 
     ExportSteps(StepCallback onStep, const std::atomic<bool> *cancel)
-        : m_onStep(std::move(onStep)), m_cancel(cancel) {}
+        : m_onStep(std::move(onStep)),
+          m_cancel(cancel)
+    {
+    }
 
     // Makes one step; false when the export is to stop.
     bool step()

@@ -50,7 +50,8 @@ bool SensorTables::write(const SensorGroups &groups, ExportSteps *steps, QString
         if (!SensorTemplates::find(group.kind, &sensor)) {
             problems->append(QStringLiteral("Датчики обратной связи, группа %1: нет шаблона для вида датчика %2; "
                                             "таблицы этой группы не записаны")
-                                     .arg(j + 1).arg(group.kind));
+                                     .arg(j + 1)
+                                     .arg(group.kind));
             if (!steps->step())
                 return false;
             continue;

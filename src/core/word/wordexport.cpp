@@ -1,13 +1,13 @@
 #include "wordexport.h"
 
+#include "text/outputpath.h"
 #include "word/connectortables.h"
 #include "word/documentsink.h"
-#include "word/docxpackage.h"
 #include "word/docxdocument.h"
+#include "word/docxpackage.h"
 #include "word/exportsteps.h"
 #include "word/sensortables.h"
 #include "word/sensortemplates.h"
-#include "text/outputpath.h"
 
 namespace WordExport {
 

@@ -6,7 +6,9 @@
 #include "project/project.h"
 
 WordExportCommand::WordExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt)
-    : m_project(project), m_documents(documents), m_prompt(prompt)
+    : m_project(project),
+      m_documents(documents),
+      m_prompt(prompt)
 {
 }
 
@@ -60,14 +62,15 @@ WordExport::NextBoard WordExportCommand::takeNextSnapshot(BoardSnapshot *snapsho
 
 WordExport::Result WordExportCommand::run(const QString &targetPath, ExportSteps *steps)
 {
-    return WordExport::run(job(targetPath),
-                           [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); },
-                           steps);
+    return WordExport::run(
+            job(targetPath),
+            [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); }, steps);
 }
 
 WordExport::Result WordExportCommand::run(const QString &targetPath, ExportSteps *steps, DocumentOutput *output)
 {
-    return WordExport::run(job(targetPath),
-                           [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); },
-                           steps, output);
+    return WordExport::run(
+            job(targetPath),
+            [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); }, steps,
+            output);
 }

@@ -5,7 +5,9 @@
 #include <charconv>
 
 XmlBytes::XmlBytes(QIODevice *device, qsizetype pieceSize)
-    : m_device(device), m_bytes(pieceSize, Qt::Uninitialized), m_data(m_bytes.data())
+    : m_device(device),
+      m_bytes(pieceSize, Qt::Uninitialized),
+      m_data(m_bytes.data())
 {
 }
 
@@ -30,10 +32,18 @@ XmlBytes &XmlBytes::text(QStringView text)
         const char16_t c = *in;
         if (c < 0x80) {
             switch (c) {
-            case '<': put("&lt;", 4); break;
-            case '>': put("&gt;", 4); break;
-            case '&': put("&amp;", 5); break;
-            case '"': put("&quot;", 6); break;
+            case '<':
+                put("&lt;", 4);
+                break;
+            case '>':
+                put("&gt;", 4);
+                break;
+            case '&':
+                put("&amp;", 5);
+                break;
+            case '"':
+                put("&quot;", 6);
+                break;
             default:
                 if (c >= 0x20 || c == 0x9 || c == 0xA || c == 0xD)
                     *out++ = char(c);

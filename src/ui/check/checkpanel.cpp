@@ -38,7 +38,10 @@ QString severityText(ProjectProblem::Severity severity)
 } // namespace
 
 CheckPanel::CheckPanel(DocumentManager &documents, ProjectController &project, QMainWindow *host)
-    : QDockWidget(QStringLiteral("Проверка проекта"), host), m_documents(documents), m_project(project), m_host(host)
+    : QDockWidget(QStringLiteral("Проверка проекта"), host),
+      m_documents(documents),
+      m_project(project),
+      m_host(host)
 {
     setObjectName(QStringLiteral("CheckPanel"));
     setWidget(buildContents());
@@ -213,8 +216,10 @@ void CheckPanel::fill()
         const ProjectProblem &problem = m_problems.at(i);
         const ProblemPlace &place = problem.place;
         const bool note = problem.severity == ProjectProblem::Note;
-        const QString pins = problem.pinLabels.isEmpty() ? place.pinLabel : problem.pinLabels.join(QStringLiteral(", "));
-        m_list->setItem(i, SeverityColumn, new QTableWidgetItem(note ? noteIcon : errorIcon, severityText(problem.severity)));
+        const QString pins =
+                problem.pinLabels.isEmpty() ? place.pinLabel : problem.pinLabels.join(QStringLiteral(", "));
+        m_list->setItem(i, SeverityColumn,
+                        new QTableWidgetItem(note ? noteIcon : errorIcon, severityText(problem.severity)));
         m_list->setItem(i, ProblemColumn, new QTableWidgetItem(problem.message));
         m_list->setItem(i, BoardColumn, new QTableWidgetItem(place.boardName));
         m_list->setItem(i, ConnectorColumn, new QTableWidgetItem(place.hasPin() ? place.connectorName : QString()));
@@ -273,7 +278,7 @@ void CheckPanel::placeFirstTime()
     QTimer::singleShot(0, this, [this] {
         for (QDockWidget *other : m_host->findChildren<QDockWidget *>()) {
             if (other != this && other->isVisible() && !other->isFloating()
-                    && m_host->dockWidgetArea(other) == m_host->dockWidgetArea(this)) {
+                && m_host->dockWidgetArea(other) == m_host->dockWidgetArea(this)) {
                 m_host->tabifyDockWidget(other, this);
                 break;
             }

@@ -10,8 +10,7 @@ namespace {
 class RealDialogs : public Dialogs
 {
 public:
-    QMessageBox::StandardButton ask(QWidget *parent, const QString &text,
-                                    QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton ask(QWidget *parent, const QString &text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::Icon icon) override
     {
         QMessageBox box(icon, QStringLiteral("Сигналы ЭЖ"), text, buttons, parent);
@@ -39,22 +38,21 @@ public:
         box.exec();
     }
 
-    void inform(QWidget *parent, const QString &text, const QString &informativeText,
-                QMessageBox::Icon icon) override
+    void inform(QWidget *parent, const QString &text, const QString &informativeText, QMessageBox::Icon icon) override
     {
         QMessageBox box(icon, QStringLiteral("Сигналы ЭЖ"), text, QMessageBox::Ok, parent);
         box.setInformativeText(informativeText);
         box.exec();
     }
 
-    QString getSaveFileName(QWidget *parent, const QString &title, const QString &directory,
-                            const QString &filter, const QString &defaultSuffix) override
+    QString getSaveFileName(QWidget *parent, const QString &title, const QString &directory, const QString &filter,
+                            const QString &defaultSuffix) override
     {
         return runFileDialog(parent, title, directory, filter, defaultSuffix, QFileDialog::AcceptSave);
     }
 
-    QString getOpenFileName(QWidget *parent, const QString &title, const QString &directory,
-                            const QString &filter, const QString &defaultSuffix) override
+    QString getOpenFileName(QWidget *parent, const QString &title, const QString &directory, const QString &filter,
+                            const QString &defaultSuffix) override
     {
         return runFileDialog(parent, title, directory, filter, defaultSuffix, QFileDialog::AcceptOpen);
     }
@@ -107,8 +105,7 @@ void Dialogs::install(Dialogs *dialogs)
 
 bool Dialogs::askYesNo(QWidget *parent, const QString &text)
 {
-    return instance().ask(parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
-            == QMessageBox::Yes;
+    return instance().ask(parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
 }
 
 QMessageBox::StandardButton Dialogs::askYesNoForAll(QWidget *parent, const QString &text)

@@ -14,8 +14,7 @@ public:
 
     // A modal question; returns the button chosen (Cancel or No when the
     // box was closed otherwise).
-    virtual QMessageBox::StandardButton ask(QWidget *parent, const QString &text,
-                                            QMessageBox::StandardButtons buttons,
+    virtual QMessageBox::StandardButton ask(QWidget *parent, const QString &text, QMessageBox::StandardButtons buttons,
                                             QMessageBox::Icon icon) = 0;
     // The same under a title of its own (the name of the file the question
     // is about, say) in place of the program's name.
@@ -29,8 +28,7 @@ public:
     virtual void inform(QWidget *parent, const QString &text, QMessageBox::Icon icon) = 0;
     // The same with a second, smaller text under the message (the file it
     // is about, say). Dialogs without one show both texts as one.
-    virtual void inform(QWidget *parent, const QString &text, const QString &informativeText,
-                        QMessageBox::Icon icon)
+    virtual void inform(QWidget *parent, const QString &text, const QString &informativeText, QMessageBox::Icon icon)
     {
         inform(parent, text + QLatin1Char('\n') + informativeText, icon);
     }

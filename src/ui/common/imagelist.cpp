@@ -16,7 +16,7 @@ using Drawing = std::function<void(QPainter &)>;
 QIcon paintedIcon(const Drawing &draw)
 {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48}) {
+    for (const int size : { 16, 24, 32, 48 }) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -159,135 +159,155 @@ void rack(QPainter &p)
 }
 
 const std::pair<int, Drawing> kPaintedIcons[] = {
-    {ImageList::Print, [](QPainter &p) {
-         page(p, QRectF(4.5, 1.5, 7, 6));
-         p.setPen(inkPen());
-         p.setBrush(QColor(200, 200, 205));
-         p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1, 1);
-         p.setBrush(kPaper);
-         p.drawRect(QRectF(4.5, 10.5, 7, 4));
-     }},
-    {ImageList::EditCopy, [](QPainter &p) {
-         page(p, QRectF(1.5, 1.5, 8, 10));
-         page(p, QRectF(6.5, 4.5, 8, 10));
-     }},
-    {ImageList::EditCut, [](QPainter &p) { scissors(p, 1, 0, 1.0); }},
-    {ImageList::EditPaste, [](QPainter &p) {
-         clipboard(p);
-         page(p, QRectF(6.5, 6.5, 8, 9));
-     }},
-    {ImageList::TableCopy, [](QPainter &p) {
-         grid(p, QRectF(1.5, 1.5, 9, 8), 3, 3);
-         grid(p, QRectF(5.5, 6.5, 9, 8), 3, 3);
-     }},
-    {ImageList::TableCut, [](QPainter &p) {
-         grid(p, QRectF(1.5, 1.5, 12, 9), 3, 3);
-         scissors(p, 6, 6, 0.65);
-     }},
-    {ImageList::TablePaste, [](QPainter &p) {
-         clipboard(p);
-         grid(p, QRectF(5.5, 6.5, 9, 8.5), 3, 3);
-     }},
-    {ImageList::WindowCascade, [](QPainter &p) {
-         window(p, QRectF(1.5, 1.5, 9, 7));
-         window(p, QRectF(3.5, 4.5, 9, 7));
-         window(p, QRectF(5.5, 7.5, 9, 7));
-     }},
-    {ImageList::WindowTileHorizontal, [](QPainter &p) {
-         window(p, QRectF(1.5, 1.5, 13, 6));
-         window(p, QRectF(1.5, 8.5, 13, 6));
-     }},
-    {ImageList::WindowTileVertical, [](QPainter &p) {
-         window(p, QRectF(1.5, 1.5, 6, 13));
-         window(p, QRectF(8.5, 1.5, 6, 13));
-     }},
-    {ImageList::AddPlata, [](QPainter &p) {
-         p.setPen(inkPen());
-         p.setBrush(kBoard);
-         p.drawRect(QRectF(1.5, 3.5, 10, 10));
-         p.setPen(inkPen(1.0, QColor(230, 200, 80)));
-         for (qreal y = 5.5; y < 13; y += 2.5)
-             p.drawLine(QPointF(1.5, y), QPointF(4.5, y));
-         plusBadge(p, QPointF(11.5, 11.5));
-     }},
-    {ImageList::FileNew, [](QPainter &p) {
-         // The style's blank page looks greyed out; a white page with a
-         // green plus reads as a command that can be used.
-         page(p, QRectF(2.5, 1.5, 10, 13));
-         plusBadge(p, QPointF(11.5, 11.5));
-     }},
-    {ImageList::ProjectNew, [](QPainter &p) {
-         rack(p);
-         plusBadge(p, QPointF(12, 12));
-     }},
-    {ImageList::ProjectOpen, [](QPainter &p) {
-         p.setPen(inkPen());
-         p.setBrush(QColor(240, 200, 90));
-         p.drawRect(QRectF(1.5, 4.5, 13, 10));
-         p.drawRect(QRectF(1.5, 2.5, 5, 2));
-         rack(p);
-     }},
-    {ImageList::ProjectSave, [](QPainter &p) {
-         rack(p);
-         arrowDown(p, QPointF(12, 15), kBlue);
-     }},
-    {ImageList::BtbSave, [](QPainter &p) {
-         controller(p);
-         arrowDown(p, QPointF(8, 6), kBlue);
-     }},
-    {ImageList::BtbAdd, [](QPainter &p) {
-         controller(p);
-         plusBadge(p, QPointF(12, 4.5));
-     }},
-    {ImageList::ExportWord, [](QPainter &p) { formatPage(p, QStringLiteral("W"), 9, kBlue); }},
-    {ImageList::ExportPdf, [](QPainter &p) { formatPage(p, QStringLiteral("PDF"), 5, kRed); }},
-    {ImageList::EditMode, [](QPainter &p) {
-         // A table row being typed into: a pencil over one cell.
-         grid(p, QRectF(1.5, 7.5, 13, 6), 3, 1);
-         p.save();
-         p.translate(9, 7);
-         p.rotate(45);
-         p.setPen(inkPen(0.8));
-         p.setBrush(QColor(240, 190, 60));
-         p.drawRect(QRectF(-1.6, -9, 3.2, 8));
-         p.setBrush(kInk);
-         QPainterPath tip;
-         tip.moveTo(-1.6, -1);
-         tip.lineTo(1.6, -1);
-         tip.lineTo(0, 2);
-         tip.closeSubpath();
-         p.drawPath(tip);
-         p.restore();
-     }},
-    {ImageList::SelectMode, [](QPainter &p) {
-         // A block of cells selected in a table, with the marching frame.
-         grid(p, QRectF(1.5, 1.5, 13, 13), 3, 4);
-         p.setPen(Qt::NoPen);
-         p.setBrush(QColor(40, 110, 200, 150));
-         p.drawRect(QRectF(5.8, 4.75, 8.7, 6.5));
-         QPen dashed(kRed, 1.2, Qt::DashLine);
-         p.setPen(dashed);
-         p.setBrush(Qt::NoBrush);
-         p.drawRect(QRectF(5.8, 4.75, 8.7, 6.5));
-     }},
-    {ImageList::Application, [](QPainter &p) {
-         // A board with its connector pins: the program's own icon.
-         p.setPen(inkPen());
-         p.setBrush(kBoard);
-         p.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 1, 1);
-         p.setPen(inkPen(1.0, QColor(230, 200, 80)));
-         for (qreal x = 3.5; x < 14; x += 2)
-             p.drawLine(QPointF(x, 11.5), QPointF(x, 15.5));
-         p.setPen(Qt::NoPen);
-         p.setBrush(QColor(30, 30, 35));
-         p.drawRect(QRectF(4.5, 4.5, 7, 4.5));
-     }},
-    {ImageList::ShowProject, [](QPainter &p) {
-         window(p, QRectF(1.5, 1.5, 13, 13));
-         p.setPen(inkPen(1.2, kBoard));
-         for (qreal y = 6.5; y < 14; y += 2.5)
-             p.drawLine(QPointF(4, y), QPointF(12, y));
-     }},
+    { ImageList::Print,
+      [](QPainter &p) {
+          page(p, QRectF(4.5, 1.5, 7, 6));
+          p.setPen(inkPen());
+          p.setBrush(QColor(200, 200, 205));
+          p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1, 1);
+          p.setBrush(kPaper);
+          p.drawRect(QRectF(4.5, 10.5, 7, 4));
+      } },
+    { ImageList::EditCopy,
+      [](QPainter &p) {
+          page(p, QRectF(1.5, 1.5, 8, 10));
+          page(p, QRectF(6.5, 4.5, 8, 10));
+      } },
+    { ImageList::EditCut, [](QPainter &p) { scissors(p, 1, 0, 1.0); } },
+    { ImageList::EditPaste,
+      [](QPainter &p) {
+          clipboard(p);
+          page(p, QRectF(6.5, 6.5, 8, 9));
+      } },
+    { ImageList::TableCopy,
+      [](QPainter &p) {
+          grid(p, QRectF(1.5, 1.5, 9, 8), 3, 3);
+          grid(p, QRectF(5.5, 6.5, 9, 8), 3, 3);
+      } },
+    { ImageList::TableCut,
+      [](QPainter &p) {
+          grid(p, QRectF(1.5, 1.5, 12, 9), 3, 3);
+          scissors(p, 6, 6, 0.65);
+      } },
+    { ImageList::TablePaste,
+      [](QPainter &p) {
+          clipboard(p);
+          grid(p, QRectF(5.5, 6.5, 9, 8.5), 3, 3);
+      } },
+    { ImageList::WindowCascade,
+      [](QPainter &p) {
+          window(p, QRectF(1.5, 1.5, 9, 7));
+          window(p, QRectF(3.5, 4.5, 9, 7));
+          window(p, QRectF(5.5, 7.5, 9, 7));
+      } },
+    { ImageList::WindowTileHorizontal,
+      [](QPainter &p) {
+          window(p, QRectF(1.5, 1.5, 13, 6));
+          window(p, QRectF(1.5, 8.5, 13, 6));
+      } },
+    { ImageList::WindowTileVertical,
+      [](QPainter &p) {
+          window(p, QRectF(1.5, 1.5, 6, 13));
+          window(p, QRectF(8.5, 1.5, 6, 13));
+      } },
+    { ImageList::AddPlata,
+      [](QPainter &p) {
+          p.setPen(inkPen());
+          p.setBrush(kBoard);
+          p.drawRect(QRectF(1.5, 3.5, 10, 10));
+          p.setPen(inkPen(1.0, QColor(230, 200, 80)));
+          for (qreal y = 5.5; y < 13; y += 2.5)
+              p.drawLine(QPointF(1.5, y), QPointF(4.5, y));
+          plusBadge(p, QPointF(11.5, 11.5));
+      } },
+    { ImageList::FileNew,
+      [](QPainter &p) {
+          // The style's blank page looks greyed out; a white page with a
+          // green plus reads as a command that can be used.
+          page(p, QRectF(2.5, 1.5, 10, 13));
+          plusBadge(p, QPointF(11.5, 11.5));
+      } },
+    { ImageList::ProjectNew,
+      [](QPainter &p) {
+          rack(p);
+          plusBadge(p, QPointF(12, 12));
+      } },
+    { ImageList::ProjectOpen,
+      [](QPainter &p) {
+          p.setPen(inkPen());
+          p.setBrush(QColor(240, 200, 90));
+          p.drawRect(QRectF(1.5, 4.5, 13, 10));
+          p.drawRect(QRectF(1.5, 2.5, 5, 2));
+          rack(p);
+      } },
+    { ImageList::ProjectSave,
+      [](QPainter &p) {
+          rack(p);
+          arrowDown(p, QPointF(12, 15), kBlue);
+      } },
+    { ImageList::BtbSave,
+      [](QPainter &p) {
+          controller(p);
+          arrowDown(p, QPointF(8, 6), kBlue);
+      } },
+    { ImageList::BtbAdd,
+      [](QPainter &p) {
+          controller(p);
+          plusBadge(p, QPointF(12, 4.5));
+      } },
+    { ImageList::ExportWord, [](QPainter &p) { formatPage(p, QStringLiteral("W"), 9, kBlue); } },
+    { ImageList::ExportPdf, [](QPainter &p) { formatPage(p, QStringLiteral("PDF"), 5, kRed); } },
+    { ImageList::EditMode,
+      [](QPainter &p) {
+          // A table row being typed into: a pencil over one cell.
+          grid(p, QRectF(1.5, 7.5, 13, 6), 3, 1);
+          p.save();
+          p.translate(9, 7);
+          p.rotate(45);
+          p.setPen(inkPen(0.8));
+          p.setBrush(QColor(240, 190, 60));
+          p.drawRect(QRectF(-1.6, -9, 3.2, 8));
+          p.setBrush(kInk);
+          QPainterPath tip;
+          tip.moveTo(-1.6, -1);
+          tip.lineTo(1.6, -1);
+          tip.lineTo(0, 2);
+          tip.closeSubpath();
+          p.drawPath(tip);
+          p.restore();
+      } },
+    { ImageList::SelectMode,
+      [](QPainter &p) {
+          // A block of cells selected in a table, with the marching frame.
+          grid(p, QRectF(1.5, 1.5, 13, 13), 3, 4);
+          p.setPen(Qt::NoPen);
+          p.setBrush(QColor(40, 110, 200, 150));
+          p.drawRect(QRectF(5.8, 4.75, 8.7, 6.5));
+          QPen dashed(kRed, 1.2, Qt::DashLine);
+          p.setPen(dashed);
+          p.setBrush(Qt::NoBrush);
+          p.drawRect(QRectF(5.8, 4.75, 8.7, 6.5));
+      } },
+    { ImageList::Application,
+      [](QPainter &p) {
+          // A board with its connector pins: the program's own icon.
+          p.setPen(inkPen());
+          p.setBrush(kBoard);
+          p.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 1, 1);
+          p.setPen(inkPen(1.0, QColor(230, 200, 80)));
+          for (qreal x = 3.5; x < 14; x += 2)
+              p.drawLine(QPointF(x, 11.5), QPointF(x, 15.5));
+          p.setPen(Qt::NoPen);
+          p.setBrush(QColor(30, 30, 35));
+          p.drawRect(QRectF(4.5, 4.5, 7, 4.5));
+      } },
+    { ImageList::ShowProject,
+      [](QPainter &p) {
+          window(p, QRectF(1.5, 1.5, 13, 13));
+          p.setPen(inkPen(1.2, kBoard));
+          for (qreal y = 6.5; y < 14; y += 2.5)
+              p.drawLine(QPointF(4, y), QPointF(12, y));
+      } },
 };
 
 } // namespace

@@ -13,8 +13,8 @@ enum ShowCmd { ShowNormal = 1, ShowMinimized = 2, ShowMaximized = 3 };
 
 QString rectText(const QRect &rect)
 {
-    return QString::asprintf("%d,%d,%d,%d", rect.left(), rect.top(),
-                             rect.left() + rect.width(), rect.top() + rect.height());
+    return QString::asprintf("%d,%d,%d,%d", rect.left(), rect.top(), rect.left() + rect.width(),
+                             rect.top() + rect.height());
 }
 
 bool parseRect(const QString &text, QRect *rect)

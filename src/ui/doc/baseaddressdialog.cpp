@@ -13,17 +13,15 @@ namespace {
 class HexSpinBox : public QSpinBox
 {
 public:
-    explicit HexSpinBox(QWidget *parent) : QSpinBox(parent)
+    explicit HexSpinBox(QWidget *parent)
+        : QSpinBox(parent)
     {
         setDisplayIntegerBase(16);
         setRange(0, 0x7FFFFFFF);
     }
 
 protected:
-    QString textFromValue(int value) const override
-    {
-        return QString::number(value, 16).toUpper();
-    }
+    QString textFromValue(int value) const override { return QString::number(value, 16).toUpper(); }
 };
 
 } // namespace

@@ -17,7 +17,9 @@ class CellEditor : public QLineEdit
 {
 public:
     CellEditor(const QModelIndex &index, QWidget *parent)
-        : QLineEdit(parent), m_cell(index), m_original(index.data(Qt::EditRole).toString())
+        : QLineEdit(parent),
+          m_cell(index),
+          m_original(index.data(Qt::EditRole).toString())
     {
         setFrame(false);
         setValidator(new CellTextValidator(this));
@@ -51,8 +53,7 @@ private:
 
 } // namespace
 
-QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                    const QModelIndex &index) const
+QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     return new CellEditor(index, parent);
 }
@@ -66,8 +67,7 @@ void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         lineEdit->setText(text);
 }
 
-void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
-                                const QModelIndex &index) const
+void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *cellEditor = dynamic_cast<CellEditor *>(editor);
     if (!cellEditor) {
@@ -100,8 +100,7 @@ bool CellDelegate::eventFilter(QObject *object, QEvent *event)
         if (side && grid->leaveEditor(*side))
             return true;
     }
-    if (cellEditor && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+    if (cellEditor && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
         cellEditor->restoreOriginal();
     return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -19,18 +19,18 @@ class CellDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    using RefusalHandler = std::function<void(const QModelIndex &index, const QString &text,
-                                              const QString &problem)>;
+    using RefusalHandler = std::function<void(const QModelIndex &index, const QString &text, const QString &problem)>;
 
-    explicit CellDelegate(QObject *parent = nullptr) : QStyledItemDelegate(parent) {}
+    explicit CellDelegate(QObject *parent = nullptr)
+        : QStyledItemDelegate(parent)
+    {
+    }
 
     void setRefusalHandler(RefusalHandler handler) { m_onRefused = std::move(handler); }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
-                      const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;

@@ -11,7 +11,10 @@ class CellTextValidator : public QValidator
     Q_OBJECT
 
 public:
-    explicit CellTextValidator(QObject *parent = nullptr) : QValidator(parent) {}
+    explicit CellTextValidator(QObject *parent = nullptr)
+        : QValidator(parent)
+    {
+    }
 
     State validate(QString &input, int &position) const override;
 };

@@ -60,8 +60,7 @@ TextBlock parse(const QString &text)
 
 bool blockFromClipboard(const QString &text, const TextBlock &ownBlock, TextBlock *block)
 {
-    if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return false;
     if (withoutTrailingBreak(text) == withoutTrailingBreak(ownBlock.toTabSeparated()))
         return false;

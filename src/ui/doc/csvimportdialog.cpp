@@ -10,19 +10,19 @@
 #include <QVBoxLayout>
 
 CsvImportDialog::CsvImportDialog(const CsvImportPreview &preview, const QString &pageName, QWidget *parent)
-    : QDialog(parent), m_preview(preview)
+    : QDialog(parent),
+      m_preview(preview)
 {
     setObjectName(QStringLiteral("CsvImportDialog"));
     setWindowTitle(QStringLiteral("Импорт страницы из CSV"));
     resize(640, 420);
     auto *layout = new QVBoxLayout(this);
 
-    const QString summary = m_preview.changes.isEmpty()
-            ? QStringLiteral("Файл %1 ничего не меняет на странице %2.")
-            : QStringLiteral("Файл %1 изменит на странице %2 ячеек: %3.");
-    auto *label = new QLabel(summary.arg(QFileInfo(m_preview.fileName).fileName(), pageName,
-                                         QString::number(m_preview.changes.size())),
-                             this);
+    const QString summary = m_preview.changes.isEmpty() ? QStringLiteral("Файл %1 ничего не меняет на странице %2.")
+                                                        : QStringLiteral("Файл %1 изменит на странице %2 ячеек: %3.");
+    auto *label = new QLabel(
+            summary.arg(QFileInfo(m_preview.fileName).fileName(), pageName, QString::number(m_preview.changes.size())),
+            this);
     label->setWordWrap(true);
     layout->addWidget(label);
 
@@ -54,9 +54,8 @@ CsvImportDialog::CsvImportDialog(const CsvImportPreview &preview, const QString 
 void CsvImportDialog::fillChanges()
 {
     m_changes->setColumnCount(4);
-    m_changes->setHorizontalHeaderLabels({ CsvExport::columnName(CsvExport::LabelColumn),
-                                           QStringLiteral("Столбец"), QStringLiteral("Было"),
-                                           QStringLiteral("Станет") });
+    m_changes->setHorizontalHeaderLabels({ CsvExport::columnName(CsvExport::LabelColumn), QStringLiteral("Столбец"),
+                                           QStringLiteral("Было"), QStringLiteral("Станет") });
     m_changes->setRowCount(m_preview.changes.size());
     for (int i = 0; i < m_preview.changes.size(); ++i) {
         const CsvCellChange &change = m_preview.changes.at(i);

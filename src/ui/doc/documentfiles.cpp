@@ -112,9 +112,8 @@ void DocumentManager::checkDocumentOnDiskLater(DocumentWindow *document)
 {
     // After the activation has run its course: a question in the middle of
     // it would activate windows again.
-    QTimer::singleShot(0, this, [this, document = QPointer<DocumentWindow>(document)] {
-        checkDocumentOnDisk(document);
-    });
+    QTimer::singleShot(0, this,
+                       [this, document = QPointer<DocumentWindow>(document)] { checkDocumentOnDisk(document); });
 }
 
 void DocumentManager::checkDocumentOnDisk(DocumentWindow *document)

@@ -25,7 +25,8 @@ bool isThisProgram(const QString &host, const QString &application)
 
 } // namespace
 
-DocumentLock::DocumentLock(QObject *parent) : QObject(parent)
+DocumentLock::DocumentLock(QObject *parent)
+    : QObject(parent)
 {
     allLocks().append(this);
 }

@@ -15,7 +15,10 @@ public:
     enum { TypingId = 1 };
 
     EditCommand(DocumentUndo *owner, const QString &text, QObject *editor = nullptr)
-        : QUndoCommand(text), m_owner(owner), m_editor(editor), m_mergeable(editor != nullptr)
+        : QUndoCommand(text),
+          m_owner(owner),
+          m_editor(editor),
+          m_mergeable(editor != nullptr)
     {
     }
 
@@ -74,7 +77,9 @@ QString stepName(const DocumentUndo::Change &change)
 } // namespace
 
 DocumentUndo::DocumentUndo(SignalTable *table, QObject *parent)
-    : QObject(parent), m_table(table), m_stack(new QUndoStack(this))
+    : QObject(parent),
+      m_table(table),
+      m_stack(new QUndoStack(this))
 {
     connect(table, &SignalTable::pinTextEdited, this,
             [this](int connector, int row, SignalTable::PinField field, const QString &oldText,
@@ -145,8 +150,7 @@ void DocumentUndo::replay(const Change &change, bool forward)
         m_table->SetBaseAddress(forward ? change.newAddress : change.oldAddress);
     } else if (change.connector < m_table->connectorCount()
                && change.row < m_table->connector(change.connector).pinCount()) {
-        m_table->setPinText(change.connector, change.row, change.field,
-                            forward ? change.newText : change.oldText);
+        m_table->setPinText(change.connector, change.row, change.field, forward ? change.newText : change.oldText);
     }
     m_replaying = false;
 }

@@ -48,7 +48,11 @@ public:
     class Step
     {
     public:
-        Step(DocumentUndo *undo, const QString &text) : m_undo(undo) { m_undo->beginStep(text); }
+        Step(DocumentUndo *undo, const QString &text)
+            : m_undo(undo)
+        {
+            m_undo->beginStep(text);
+        }
         ~Step() { m_undo->endStep(); }
         Step(const Step &) = delete;
         Step &operator=(const Step &) = delete;

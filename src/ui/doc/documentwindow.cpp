@@ -235,14 +235,11 @@ DocumentWindow::Page DocumentWindow::buildPage(int index)
     const Page page = ConnectorPage::build(m_document, index, font());
     PageGrid *grid = page.grid;
     auto *delegate = new CellDelegate(grid);
-    delegate->setRefusalHandler([this, index](const QModelIndex &cell, const QString &text,
-                                              const QString &problem) {
+    delegate->setRefusalHandler([this, index](const QModelIndex &cell, const QString &text, const QString &problem) {
         reportRefusedText(index, cell, text, problem);
     });
     grid->setItemDelegate(delegate);
-    grid->setCellRule([this](PageGrid *g, const QModelIndex &target) {
-        return acceptCursorTarget(g, target);
-    });
+    grid->setCellRule([this](PageGrid *g, const QModelIndex &target) { return acceptCursorTarget(g, target); });
     grid->setSelectMode(m_selectMode);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
@@ -480,22 +477,20 @@ void DocumentWindow::noteAddressInput(const QEvent *event)
     }
 }
 
-void DocumentWindow::reportRefusedText(int page, const QModelIndex &index, const QString &text,
-                                 const QString &problem)
+void DocumentWindow::reportRefusedText(int page, const QModelIndex &index, const QString &text, const QString &problem)
 {
     const Connector &connector = m_document->connector(page);
     QString where = QStringLiteral("Разъём %1").arg(connector.name);
     if (index.isValid()) {
         where += QStringLiteral(", контакт %1, %2")
                          .arg(connector.pins.at(index.row()).pinLabel,
-                              index.column() == ConnectorTableModel::SignalColumn
-                                      ? QStringLiteral("сигнал")
-                                      : QStringLiteral("текст"));
+                              index.column() == ConnectorTableModel::SignalColumn ? QStringLiteral("сигнал")
+                                                                                  : QStringLiteral("текст"));
     } else {
         where += QStringLiteral(", комментарий");
     }
-    const QString message = QStringLiteral("%1: \"%2\" не принято, оставлен прежний текст.\n%3")
-                                    .arg(where, text, problem);
+    const QString message =
+            QStringLiteral("%1: \"%2\" не принято, оставлен прежний текст.\n%3").arg(where, text, problem);
     // Shown once the editor has closed: a message box that took the focus
     // from an open editor would make it commit, and refuse, once more.
     if (message == m_pendingRefusal)

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
-FileChangeWatch::FileChangeWatch(QObject *parent) : QObject(parent), m_watcher(new QFileSystemWatcher(this))
+FileChangeWatch::FileChangeWatch(QObject *parent)
+    : QObject(parent),
+      m_watcher(new QFileSystemWatcher(this))
 {
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
         // A save by replacement (ours or another program's) ends the

@@ -12,7 +12,10 @@ class PageBox : public QScrollArea
     Q_OBJECT
 
 public:
-    explicit PageBox(QWidget *parent = nullptr) : QScrollArea(parent) {}
+    explicit PageBox(QWidget *parent = nullptr)
+        : QScrollArea(parent)
+    {
+    }
 
 protected:
     bool focusNextPrevChild(bool next) override

@@ -52,8 +52,8 @@ void exportPage(QWidget *parent, const SignalTable &document, int page)
     if (!CsvExport::write(path, document, page, CsvExport::Options(), &error))
         Dialogs::error(parent, error);
     else
-        StatusNote::show(parent, QStringLiteral("Страница %1 записана в CSV: %2")
-                                         .arg(document.connector(page).name, path));
+        StatusNote::show(parent,
+                         QStringLiteral("Страница %1 записана в CSV: %2").arg(document.connector(page).name, path));
 }
 
 void importPage(QWidget *parent, SignalTable *document, DocumentUndo &undo, int page,

@@ -14,7 +14,8 @@ class RuledSelectionModel : public QItemSelectionModel
 {
 public:
     RuledSelectionModel(PageGrid *grid, QAbstractItemModel *model)
-        : QItemSelectionModel(model, grid), m_grid(grid)
+        : QItemSelectionModel(model, grid),
+          m_grid(grid)
     {
     }
 
@@ -33,15 +34,16 @@ private:
     PageGrid *m_grid;
 };
 
-const QAbstractItemView::EditTriggers kEditModeTriggers =
-        QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked
-        | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+const QAbstractItemView::EditTriggers kEditModeTriggers = QAbstractItemView::CurrentChanged
+        | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed;
 
 } // namespace
 
 PageGrid::PageGrid(ConnectorTableModel *model, int rowPitch, QWidget *parent)
-    : QTableView(parent), m_model(model), m_rowPitch(rowPitch)
+    : QTableView(parent),
+      m_model(model),
+      m_rowPitch(rowPitch)
 {
     setModel(model);
     QItemSelectionModel *defaultSelection = selectionModel();

@@ -69,7 +69,7 @@ public:
 
     // Typing in select mode does not jump to a matching cell: the grid is a
     // table to mark blocks in, not a list to search.
-    void keyboardSearch(const QString &) override {}
+    void keyboardSearch(const QString &) override { }
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

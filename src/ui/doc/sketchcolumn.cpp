@@ -6,7 +6,9 @@
 #include <QPainter>
 
 SketchColumn::SketchColumn(const Connector &connector, int rowPitch, int columnWidth, QWidget *parent)
-    : QWidget(parent), m_rowPitch(rowPitch), m_columnWidth(columnWidth)
+    : QWidget(parent),
+      m_rowPitch(rowPitch),
+      m_columnWidth(columnWidth)
 {
     for (const Pin &pin : connector.pins)
         m_cells.append({ pin.drawShape, pin.drawNumber });
@@ -45,23 +47,23 @@ void SketchColumn::drawSketchRow(QPainter &painter, int row, const QRect &rect) 
 
     switch (m_cells.at(row).shape) {
     case 1:
-        painter.drawPolyline(QPolygon({ QPoint(right, top + dy(10)), QPoint(third, top + dy(10)),
-                                        QPoint(third, bottom) }));
+        painter.drawPolyline(
+                QPolygon({ QPoint(right, top + dy(10)), QPoint(third, top + dy(10)), QPoint(third, bottom) }));
         break;
     case 2:
-        painter.drawPolyline(QPolygon({ QPoint(right, top + dy(15)), QPoint(third, top + dy(15)),
-                                        QPoint(third, top + dy(10)) }));
+        painter.drawPolyline(
+                QPolygon({ QPoint(right, top + dy(15)), QPoint(third, top + dy(15)), QPoint(third, top + dy(10)) }));
         break;
     case 3:
-        painter.drawPolyline(QPolygon({ QPoint(right, top + dy(15)), QPoint(quarter, top + dy(15)),
-                                        QPoint(quarter, top - dy(5)) }));
-    {
-        // Left of the stroke; a wide number moves left rather than touch it.
-        const QString label = QStringLiteral("P%1").arg(m_cells.at(row).number);
-        const int textWidth = painter.fontMetrics().horizontalAdvance(label);
-        const int x = qMax(0, qMin(left + dy(5), quarter - dy(3) - textWidth));
-        painter.drawText(QRect(x, top, textWidth + 1, rect.height()), Qt::AlignLeft | Qt::AlignTop, label);
-    }
+        painter.drawPolyline(
+                QPolygon({ QPoint(right, top + dy(15)), QPoint(quarter, top + dy(15)), QPoint(quarter, top - dy(5)) }));
+        {
+            // Left of the stroke; a wide number moves left rather than touch it.
+            const QString label = QStringLiteral("P%1").arg(m_cells.at(row).number);
+            const int textWidth = painter.fontMetrics().horizontalAdvance(label);
+            const int x = qMax(0, qMin(left + dy(5), quarter - dy(3) - textWidth));
+            painter.drawText(QRect(x, top, textWidth + 1, rect.height()), Qt::AlignLeft | Qt::AlignTop, label);
+        }
         break;
     default:
         break;
@@ -69,6 +71,6 @@ void SketchColumn::drawSketchRow(QPainter &painter, int row, const QRect &rect) 
     if (row > 0 && m_cells.at(row - 1).shape == 1)
         painter.drawLine(third, top, third, top + dy(5));
     if (row + 1 < m_cells.size() && m_cells.at(row + 1).shape == 3)
-        painter.drawPolyline(QPolygon({ QPoint(quarter, bottom), QPoint(quarter, top + dy(15)),
-                                        QPoint(right - width / 4, top - dy(2)) }));
+        painter.drawPolyline(QPolygon(
+                { QPoint(quarter, bottom), QPoint(quarter, top + dy(15)), QPoint(right - width / 4, top - dy(2)) }));
 }

@@ -1,9 +1,9 @@
 #include "findpanel.h"
 
 #include "doc/connectortablemodel.h"
+#include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
-#include "doc/documentmanager.h"
 #include "project/project.h"
 
 #include "board/boardlibrary.h"
@@ -50,9 +50,8 @@ FindPanel::FindPanel(DocumentManager &documents, const Project &project, QMainWi
 
     m_list = new QTableWidget(0, ColumnCount, box);
     m_list->setObjectName(QStringLiteral("FindList"));
-    m_list->setHorizontalHeaderLabels({ QStringLiteral("Документ"), QStringLiteral("Разъём"),
-                                        QStringLiteral("Контакт"), QStringLiteral("Поле"),
-                                        QStringLiteral("Текст") });
+    m_list->setHorizontalHeaderLabels({ QStringLiteral("Документ"), QStringLiteral("Разъём"), QStringLiteral("Контакт"),
+                                        QStringLiteral("Поле"), QStringLiteral("Текст") });
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -161,8 +160,7 @@ void FindPanel::fill()
     m_list->setRowCount(m_hits.size());
     for (int i = 0; i < m_hits.size(); ++i) {
         const FindHit &hit = m_hits.at(i).hit;
-        const QString document =
-                m_hits.at(i).document ? m_hits.at(i).document->fileName() : m_hits.at(i).fileName;
+        const QString document = m_hits.at(i).document ? m_hits.at(i).document->fileName() : m_hits.at(i).fileName;
         const QStringList cells = { document, hit.connectorName, hit.pinLabel, FindFieldName(hit.field), hit.text };
         for (int column = 0; column < ColumnCount; ++column)
             m_list->setItem(i, column, new QTableWidgetItem(cells.at(column)));
@@ -189,8 +187,8 @@ void FindPanel::openHit(int row)
     if (hit.connector >= document->pageCount())
         return;
     // A comment has no column of its own: its pin's signal cell stands for it.
-    const int column = hit.field == FindHit::AuxText ? ConnectorTableModel::AuxTextColumn
-                                                     : ConnectorTableModel::SignalColumn;
+    const int column =
+            hit.field == FindHit::AuxText ? ConnectorTableModel::AuxTextColumn : ConnectorTableModel::SignalColumn;
     document->showCell(hit.connector, hit.pin, column);
 }
 

@@ -14,14 +14,17 @@ QKeySequence keys(QKeyCombination combination)
 } // namespace
 
 MainActions::MainActions(const ImageList &images, QObject *parent)
-    : QObject(parent), m_images(images)
+    : QObject(parent),
+      m_images(images)
 {
     FileNew1 = make("FileNew1", QStringLiteral("Новый"), QStringLiteral("New|Create a new file"), ImageList::FileNew);
     FileNew1->setShortcut(keys(Qt::CTRL | Qt::Key_N));
     FileOpen1 = make("FileOpen1", QStringLiteral("Открыть"), QStringLiteral("Open|Open a file"), ImageList::FileOpen);
     FileOpen1->setShortcut(keys(Qt::CTRL | Qt::Key_O));
-    FileClose1 = make("FileClose1", QStringLiteral("Закрыть"), QStringLiteral("Close|Close current file"), ImageList::FileClose);
-    FileSave1 = make("FileSave1", QStringLiteral("Сохранить"), QStringLiteral("Save|Save current file"), ImageList::FileSave);
+    FileClose1 = make("FileClose1", QStringLiteral("Закрыть"), QStringLiteral("Close|Close current file"),
+                      ImageList::FileClose);
+    FileSave1 = make("FileSave1", QStringLiteral("Сохранить"), QStringLiteral("Save|Save current file"),
+                     ImageList::FileSave);
     FileSave1->setShortcut(keys(Qt::CTRL | Qt::Key_S));
     FileSaveAs1 = make("FileSaveAs1", QStringLiteral("Сохранить как..."),
                        QStringLiteral("Save As|Save current file with different name"), ImageList::FileSaveAs);
@@ -53,17 +56,19 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
     EditRedoAction = make("EditRedoAction", QStringLiteral("Повторить"),
                           QStringLiteral("Повторить|Повторить отменённое изменение документа"), -1);
     EditRedoAction->setShortcuts({ keys(Qt::CTRL | Qt::Key_Y), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) });
-    CutActionTwin = make("CutActionTwin", CutAction->text() + QLatin1Char('\t')
-                                 + CutAction->shortcut().toString(QKeySequence::NativeText),
-                         QStringLiteral("Вырезать часть таблицы"), ImageList::TableCut);
+    CutActionTwin =
+            make("CutActionTwin",
+                 CutAction->text() + QLatin1Char('\t') + CutAction->shortcut().toString(QKeySequence::NativeText),
+                 QStringLiteral("Вырезать часть таблицы"), ImageList::TableCut);
 
-    WindowCascade1 = make("WindowCascade1", QStringLiteral("&Cascade"), QStringLiteral("Cascade"),
-                          ImageList::WindowCascade);
+    WindowCascade1 =
+            make("WindowCascade1", QStringLiteral("&Cascade"), QStringLiteral("Cascade"), ImageList::WindowCascade);
     WindowTileHorizontal1 = make("WindowTileHorizontal1", QStringLiteral("Tile &Horizontally"),
                                  QStringLiteral("Tile Horizontally"), ImageList::WindowTileHorizontal);
     WindowTileVertical1 = make("WindowTileVertical1", QStringLiteral("Tile &Vertically"),
                                QStringLiteral("Tile Vertically"), ImageList::WindowTileVertical);
-    WindowMinimizeAll1 = make("WindowMinimizeAll1", QStringLiteral("&Minimize All"), QStringLiteral("Minimize All"), -1);
+    WindowMinimizeAll1 =
+            make("WindowMinimizeAll1", QStringLiteral("&Minimize All"), QStringLiteral("Minimize All"), -1);
     WindowArrangeAll1 = make("WindowArrangeAll1", QStringLiteral("&Arrange All"), QStringLiteral("Arrange All"), -1);
 
     ChangeModeAction = make("ChangeModeAction", QStringLiteral("Редактир (F4)"),
@@ -91,10 +96,10 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
     ClosePrjAction->setVisible(false);
     CheckPrjAction = make("CheckPrjAction", QStringLiteral("Проверить проект"),
                           QStringLiteral("Найти всё, что испортит экспорт проекта"), -1);
-    ActionExportToWord = make("ActionExportToWord", QStringLiteral("Экспортировать в WORD"), QString(),
-                              ImageList::ExportWord);
-    ActionExportToPdf = make("ActionExportToPdf", QStringLiteral("Экспортировать в PDF"), QString(),
-                             ImageList::ExportPdf);
+    ActionExportToWord =
+            make("ActionExportToWord", QStringLiteral("Экспортировать в WORD"), QString(), ImageList::ExportWord);
+    ActionExportToPdf =
+            make("ActionExportToPdf", QStringLiteral("Экспортировать в PDF"), QString(), ImageList::ExportPdf);
     FileExitItem = make("FileExitItem", QStringLiteral("Выход"), QString(), -1);
     SettingsAction = make("HelpAbout1", QStringLiteral("Настройки"), QStringLiteral("Help topics"), -1);
     FindAction = make("FindAction", QStringLiteral("Найти..."),

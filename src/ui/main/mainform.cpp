@@ -85,8 +85,8 @@ void MainForm::createRooms()
     m_projectController = new ProjectController(*m_documents, m_store.get());
     Project &project = *m_projectController->project();
     m_wordExport = new WordExportController(*m_documents, project, m_settings, m_progressBar, this);
-    m_pdfExport = new WordExportController(*m_documents, project, m_settings, m_progressBar, this,
-                                           PdfExportFormat::format());
+    m_pdfExport =
+            new WordExportController(*m_documents, project, m_settings, m_progressBar, this, PdfExportFormat::format());
     m_pdfExport->setObjectName(QStringLiteral("PdfExport"));
     m_printer = new DocumentPrinter(
             this,
@@ -108,9 +108,8 @@ void MainForm::createRooms()
 
     connect(m_documents, &DocumentManager::documentsChanged, this, &MainForm::updateActions);
     connect(m_documents, &DocumentManager::documentFileRead, this, &MainForm::addRecentDocument);
-    connect(m_documents, &DocumentManager::modeChanged, this, [this](bool selectMode) {
-        setModeImage(selectMode ? ImageList::SelectMode : ImageList::EditMode);
-    });
+    connect(m_documents, &DocumentManager::modeChanged, this,
+            [this](bool selectMode) { setModeImage(selectMode ? ImageList::SelectMode : ImageList::EditMode); });
     connect(m_projectController, &ProjectController::projectFileUsed, this, &MainForm::addRecentProject);
     connect(m_projectController, &ProjectController::showHideImageChanged, this,
             [this](int image) { m_projectButton->setIcon(m_images->icon(image)); });
@@ -145,8 +144,9 @@ void MainForm::restoreSettings()
 {
     m_settings.load(*m_store);
     if (m_store->status() == QSettings::FormatError)
-        Dialogs::error(this, QStringLiteral("%1: файл настроек испорчен, взяты значения по умолчанию")
-                                     .arg(m_store->fileName()));
+        Dialogs::error(
+                this,
+                QStringLiteral("%1: файл настроек испорчен, взяты значения по умолчанию").arg(m_store->fileName()));
     WindowPlacement::restore(*m_store, kMainGroup, this, kMainFormVersion);
 }
 
@@ -233,17 +233,17 @@ void MainForm::createToolbars()
     m_boardToolbar = addToolBar(QStringLiteral("Панель плат"));
     m_boardToolbar->setObjectName(QStringLiteral("Toolbar971"));
     m_boardToolbar->setIconSize(QSize(20, 20));
-    m_boardToolbar->addActions({a.FileNew1, a.FileOpen1, a.FileSave1});
+    m_boardToolbar->addActions({ a.FileNew1, a.FileOpen1, a.FileSave1 });
     m_boardToolbar->addSeparator();
     m_boardToolbar->addAction(a.PrintAction);
     m_boardToolbar->addSeparator();
-    m_boardToolbar->addActions({a.EditCopy1, a.EditCut1, a.EditPaste1});
+    m_boardToolbar->addActions({ a.EditCopy1, a.EditCut1, a.EditPaste1 });
     m_boardToolbar->addSeparator();
-    m_boardToolbar->addActions({a.CopyAction, a.CutAction, a.PasteAction});
+    m_boardToolbar->addActions({ a.CopyAction, a.CutAction, a.PasteAction });
     m_boardToolbar->addSeparator();
-    m_boardToolbar->addActions({a.WindowCascade1, a.WindowTileHorizontal1, a.WindowTileVertical1});
+    m_boardToolbar->addActions({ a.WindowCascade1, a.WindowTileHorizontal1, a.WindowTileVertical1 });
     m_boardToolbar->addSeparator();
-    m_boardToolbar->addActions({a.AddPlatAction, a.ChangeModeAction});
+    m_boardToolbar->addActions({ a.AddPlatAction, a.ChangeModeAction });
     m_textBuffer = new QComboBox(this);
     m_textBuffer->setObjectName(QStringLiteral("cbBuff"));
     m_textBuffer->setEditable(true);
@@ -267,9 +267,9 @@ void MainForm::createToolbars()
     m_projectButton->setAutoRaise(true);
     m_projectToolbar->addWidget(m_projectButton);
     m_projectToolbar->addSeparator();
-    m_projectToolbar->addActions({a.NewProjectAction, a.OpenProjectAction, a.SavePrjAction});
+    m_projectToolbar->addActions({ a.NewProjectAction, a.OpenProjectAction, a.SavePrjAction });
     m_projectToolbar->addSeparator();
-    m_projectToolbar->addActions({a.FileSaveBTBAction, a.FileAddBTBAction});
+    m_projectToolbar->addActions({ a.FileSaveBTBAction, a.FileAddBTBAction });
     m_projectToolbar->addSeparator();
     m_projectToolbar->addAction(a.ActionExportToWord);
     m_projectToolbar->addAction(a.ActionExportToPdf);
@@ -370,11 +370,11 @@ void MainForm::updateActions()
     const bool anyChild = m_mdiArea->currentSubWindow() != nullptr;
     const bool document = m_documents->activeDocument() != nullptr;
     // FileClose1Update: only a document window can be closed, saved or saved as.
-    for (QAction *action : {a.FileClose1, a.FileSave1, a.FileSaveAs1})
+    for (QAction *action : { a.FileClose1, a.FileSave1, a.FileSaveAs1 })
         action->setEnabled(document);
     // CopyActionUpdate: any active child window.
-    for (QAction *action : {a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction,
-                            a.CutActionTwin, a.PasteAction, a.PrintAction, a.PreviewItem})
+    for (QAction *action : { a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction, a.CutActionTwin,
+                             a.PasteAction, a.PrintAction, a.PreviewItem })
         action->setEnabled(anyChild);
     a.ChangeModeAction->setEnabled(anyChild);
     a.ActionExportToWord->setEnabled(m_exportIdle);
@@ -490,8 +490,7 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
     // The cell editor of a page grid would take the copy, cut and paste
     // keys for itself; they belong to the table commands, which work on the
     // editor's selected text (edit mode) or on the block (select mode).
-    if (event->type() == QEvent::ShortcutOverride
-        && isTableKeyInPageGrid(watched, static_cast<QKeyEvent *>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && isTableKeyInPageGrid(watched, static_cast<QKeyEvent *>(event))) {
         event->ignore();
         return true;
     }
@@ -508,8 +507,8 @@ bool MainForm::isTableKeyInPageGrid(QObject *target, const QKeyEvent *key) const
         return false;
     const QKeySequence pressed(key->keyCombination());
     const MainActions &a = *m_actions;
-    for (const QAction *action : {a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction, a.PasteAction,
-                                  a.EditUndoAction, a.EditRedoAction}) {
+    for (const QAction *action : { a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction, a.PasteAction,
+                                   a.EditUndoAction, a.EditRedoAction }) {
         if (action->isEnabled() && action->shortcuts().contains(pressed))
             return true;
     }

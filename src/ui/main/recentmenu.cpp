@@ -3,7 +3,8 @@
 #include "settings/recentlist.h"
 
 RecentMenu::RecentMenu(const QString &title, const RecentList *list, QWidget *parent)
-    : QMenu(title, parent), m_list(list)
+    : QMenu(title, parent),
+      m_list(list)
 {
     refresh();
 }

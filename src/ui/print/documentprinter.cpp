@@ -16,7 +16,9 @@
 #include <QScreen>
 
 DocumentPrinter::DocumentPrinter(QWidget *window, ActiveDocument activeDocument, QObject *parent)
-    : QObject(parent), m_window(window), m_activeDocument(std::move(activeDocument))
+    : QObject(parent),
+      m_window(window),
+      m_activeDocument(std::move(activeDocument))
 {
     setObjectName(QStringLiteral("DocumentPrinter"));
     m_choosePrinter = [this](QPrinter *printer) {
@@ -52,9 +54,8 @@ void DocumentPrinter::preview()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document->boardName());
     QPrintPreviewDialog dialog(&printer, m_window);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&board](QPrinter *target) {
-        printTo(board, target);
-    });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [&board](QPrinter *target) { printTo(board, target); });
     fitPreview(&dialog, printer);
     dialog.exec();
 }

@@ -6,7 +6,9 @@
 #include <QToolButton>
 
 BoardFileEdit::BoardFileEdit(QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this))
+    : QWidget(parent),
+      m_edit(new QLineEdit(this)),
+      m_button(new QToolButton(this))
 {
     m_button->setText(QStringLiteral("..."));
     m_button->setToolTip(QStringLiteral("Имя файла платы"));

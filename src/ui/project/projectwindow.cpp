@@ -39,7 +39,8 @@ constexpr int kVisibleRows = 4;
 } // namespace
 
 ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
-    : QWidget(parent, Qt::Tool), m_project(project)
+    : QWidget(parent, Qt::Tool),
+      m_project(project)
 {
     setObjectName(QStringLiteral("Project"));
     setWindowTitle(QStringLiteral("Проект"));
@@ -100,8 +101,7 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
 
     connect(project, &Project::kindChanged, this, &ProjectWindow::showKind);
     connect(project, &Project::projectFileChanged, this, &QWidget::setWindowTitle);
-    connect(project, &Project::projectReplaced, this,
-            [this] { m_machineNameEdit->setText(m_project->machineName()); });
+    connect(project, &Project::projectReplaced, this, [this] { m_machineNameEdit->setText(m_project->machineName()); });
     showKind(project->projectKind());
 }
 
@@ -148,8 +148,8 @@ void ProjectWindow::applyMetrics()
         int columns = 0;
         for (int column = 0; column < 3; ++column) {
             const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
-            const int width = qMax(int(kColumnWidths[column] * scale),
-                                   header->fontMetrics().horizontalAdvance(title) + margin);
+            const int width =
+                    qMax(int(kColumnWidths[column] * scale), header->fontMetrics().horizontalAdvance(title) + margin);
             view->setColumnWidth(column, width);
             columns += width;
         }
@@ -447,9 +447,9 @@ void ProjectWindow::afterDialog(Project::Grid grid, const QString &name)
     const int row = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
     if (!m_models[grid]->setFileName(row, fileName)) {
         const OwnDialog own(this);
-        Dialogs::error(this, QStringLiteral("%1: %2")
-                                     .arg(fileName, ProjectFile::cellTextProblem(BoardRowsModel::FileNameColumn,
-                                                                                 fileName)));
+        Dialogs::error(this,
+                       QStringLiteral("%1: %2").arg(
+                               fileName, ProjectFile::cellTextProblem(BoardRowsModel::FileNameColumn, fileName)));
         return;
     }
     m_fileEdits[grid]->setFileName(fileName);

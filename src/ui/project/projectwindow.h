@@ -96,7 +96,11 @@ private:
     class OwnDialog
     {
     public:
-        explicit OwnDialog(ProjectWindow *window) : m_window(window) { ++m_window->m_ownDialogs; }
+        explicit OwnDialog(ProjectWindow *window)
+            : m_window(window)
+        {
+            ++m_window->m_ownDialogs;
+        }
         ~OwnDialog() { --m_window->m_ownDialogs; }
 
     private:

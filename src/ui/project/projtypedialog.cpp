@@ -28,8 +28,8 @@ ProjTypeDialog::ProjTypeDialog(QWidget *parent)
 
     m_cbPult = new QComboBox;
     m_cbPult->setObjectName(QStringLiteral("cbPult"));
-    m_cbPult->addItems({ QStringLiteral("Токарный"), QStringLiteral("Бош"), QStringLiteral("ГФ"),
-                         QStringLiteral("Книжка") });
+    m_cbPult->addItems(
+            { QStringLiteral("Токарный"), QStringLiteral("Бош"), QStringLiteral("ГФ"), QStringLiteral("Книжка") });
     m_cbPult->setCurrentIndex(-1);
 
     m_cb = new QComboBox;
@@ -120,14 +120,16 @@ void ProjTypeDialog::chooseKind(int kind)
         const QString text = m_sg->item(row, 1)->text();
         int count = 0;
         if (!text.trimmed().isEmpty() && !Fields::toInt(text, &count)) {
-            Dialogs::error(this, QStringLiteral("\"%1\" — не целое число (количество датчиков, строка %2)")
-                                         .arg(text, QString::number(row + 1)));
+            Dialogs::error(this,
+                           QStringLiteral("\"%1\" — не целое число (количество датчиков, строка %2)")
+                                   .arg(text, QString::number(row + 1)));
             return;
         }
         if (count < 0 || count > Project::kMaxSensorsPerGroup) {
-            Dialogs::error(this, QStringLiteral("Количество датчиков должно быть от 0 до %1, а стоит %2 (строка %3)")
-                                         .arg(QString::number(Project::kMaxSensorsPerGroup), text.trimmed(),
-                                              QString::number(row + 1)));
+            Dialogs::error(this,
+                           QStringLiteral("Количество датчиков должно быть от 0 до %1, а стоит %2 (строка %3)")
+                                   .arg(QString::number(Project::kMaxSensorsPerGroup), text.trimmed(),
+                                        QString::number(row + 1)));
             return;
         }
         m_sensors[row].count = count;

@@ -1,10 +1,10 @@
 #include "recovery/autosave.h"
 
 #include "common/dialogs.h"
+#include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
-#include "doc/documentmanager.h"
 #include "recovery/abandonedsessions.h"
 #include "recovery/recoveryentry.h"
 
@@ -34,7 +34,10 @@ QString question(const RecoveryEntry &entry)
 } // namespace
 
 Autosave::Autosave(DocumentManager &documents, QStatusBar *statusBar, const QString &folder)
-    : m_documents(documents), m_statusBar(statusBar), m_folder(folder), m_session(folder)
+    : m_documents(documents),
+      m_statusBar(statusBar),
+      m_folder(folder),
+      m_session(folder)
 {
     setIntervalSeconds(intervalFromEnvironment());
     connect(&m_timer, &QTimer::timeout, this, &Autosave::saveNow);
@@ -147,9 +150,9 @@ bool Autosave::restore(const RecoveryEntry &entry)
     SignalTable table;
     QString message;
     // An empty board name would open the board picker; a copy always has one.
-    const auto status = entry.load(
-            [this](const QString &name) { return name.isEmpty() ? nullptr : m_documents.FindBoard(name); },
-            &table, &message);
+    const auto status =
+            entry.load([this](const QString &name) { return name.isEmpty() ? nullptr : m_documents.FindBoard(name); },
+                       &table, &message);
     if (status != SignalTableFile::ReadStatus::Ok) {
         message += QStringLiteral("\nКопия сохранена до следующего запуска: %1").arg(entry.contentPath);
         if (status == SignalTableFile::ReadStatus::BoardNotFound)

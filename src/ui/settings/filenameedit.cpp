@@ -9,7 +9,10 @@
 
 FileNameEdit::FileNameEdit(const QString &dialogTitle, const QString &filter, const QString &defaultExtension,
                            QWidget *parent)
-    : QWidget(parent), m_dialogTitle(dialogTitle), m_filter(filter), m_defaultExtension(defaultExtension)
+    : QWidget(parent),
+      m_dialogTitle(dialogTitle),
+      m_filter(filter),
+      m_defaultExtension(defaultExtension)
 {
     m_edit = new QLineEdit(this);
     m_button = new QToolButton(this);
@@ -38,8 +41,8 @@ void FileNameEdit::browse()
 {
     const QFileInfo current(fileName());
     const QString folder = fileName().isEmpty() ? QString() : current.absolutePath();
-    const QString chosen = Dialogs::instance().getOpenFileName(window(), m_dialogTitle, folder, m_filter,
-                                                               m_defaultExtension);
+    const QString chosen =
+            Dialogs::instance().getOpenFileName(window(), m_dialogTitle, folder, m_filter, m_defaultExtension);
     if (!chosen.isEmpty())
         setFileName(chosen);
 }

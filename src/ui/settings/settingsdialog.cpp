@@ -65,7 +65,7 @@ SettingsDialog::SettingsDialog(AppSettings *settings, QSettings *placementStore,
 }
 
 FileNameEdit *SettingsDialog::addField(const char *labelName, const QString &label, const char *editName,
-                                 const QString &filter)
+                                       const QString &filter)
 {
     auto *caption = new QLabel(label, this);
     caption->setObjectName(QString::fromLatin1(labelName));
@@ -97,9 +97,10 @@ void SettingsDialog::confirmChoice()
     // Stored all the same: the file may be on a drive that is not there yet.
     const QString library = m_settings->plataFileName;
     if (!library.isEmpty() && !QFileInfo(library).isFile())
-        Dialogs::message(this, QStringLiteral("Файл библиотеки плат \"%1\" не найден. Имя сохранено, "
-                                              "но библиотека плат не загружена.")
-                                       .arg(library));
+        Dialogs::message(this,
+                         QStringLiteral("Файл библиотеки плат \"%1\" не найден. Имя сохранено, "
+                                        "но библиотека плат не загружена.")
+                                 .arg(library));
     accept();
 }
 

@@ -37,8 +37,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    FileNameEdit *addField(const char *labelName, const QString &label, const char *editName,
-                           const QString &filter);
+    FileNameEdit *addField(const char *labelName, const QString &label, const char *editName, const QString &filter);
 
     AppSettings *m_settings;
     QSettings *m_placementStore;

@@ -13,9 +13,8 @@
 
 #include <QFileInfo>
 
-WordExportController::WordExportController(DocumentManager &documents, Project &project,
-                                           const AppSettings &settings, ExportProgressBar *bar, QObject *parent,
-                                           DocumentExportFormat format)
+WordExportController::WordExportController(DocumentManager &documents, Project &project, const AppSettings &settings,
+                                           ExportProgressBar *bar, QObject *parent, DocumentExportFormat format)
     : QObject(parent),
       m_documents(documents),
       m_project(project),
@@ -50,9 +49,9 @@ void WordExportController::exportToWord()
     bar->setMaximum(m_command->stepCount());
     bar->setPosition(0);
 
-    const QString target = Dialogs::instance().getSaveFileName(
-            parent, m_format.question, QFileInfo(m_project.projectFile()).absolutePath(), m_format.filter,
-            m_format.suffix);
+    const QString target = Dialogs::instance().getSaveFileName(parent, m_format.question,
+                                                               QFileInfo(m_project.projectFile()).absolutePath(),
+                                                               m_format.filter, m_format.suffix);
     if (target.isEmpty()) {
         bar->fill();
         release();

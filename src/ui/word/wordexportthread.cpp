@@ -5,8 +5,8 @@
 
 #include <QMetaObject>
 
-WordExportThread::WordExportThread(WordExport::Job job, QObject *mainThreadContext,
-                                   SnapshotSource source, QObject *parent, OutputFactory makeOutput)
+WordExportThread::WordExportThread(WordExport::Job job, QObject *mainThreadContext, SnapshotSource source,
+                                   QObject *parent, OutputFactory makeOutput)
     : QThread(parent),
       m_job(std::move(job)),
       m_mainThreadContext(mainThreadContext),

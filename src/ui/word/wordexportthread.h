@@ -25,8 +25,8 @@ public:
     // Runs on the worker: the output for the target path; empty for .docx.
     using OutputFactory = std::function<std::unique_ptr<DocumentOutput>(const QString &targetPath)>;
 
-    WordExportThread(WordExport::Job job, QObject *mainThreadContext, SnapshotSource source,
-                     QObject *parent = nullptr, OutputFactory makeOutput = {});
+    WordExportThread(WordExport::Job job, QObject *mainThreadContext, SnapshotSource source, QObject *parent = nullptr,
+                     OutputFactory makeOutput = {});
 
     void cancel() { m_cancel = true; }
     // Valid after finished().

@@ -5,11 +5,23 @@
 namespace {
 
 const QStringList kWorkedExample = {
-    "2", "DI16", "16;2", "0;0", "2",
-    "8 X1", "input", "0~0;0~1;0~2;0~3;0~4;0~5;555~0;556~0;",
-    "8 X2", "input", "0~6;0~7;1~0;1~1;1~2;1~3;557~0;558~0;",
-    "DO8", "0;0", "8;1", "1",
-    "10 XS1", "output Paint",
+    "2",
+    "DI16",
+    "16;2",
+    "0;0",
+    "2",
+    "8 X1",
+    "input",
+    "0~0;0~1;0~2;0~3;0~4;0~5;555~0;556~0;",
+    "8 X2",
+    "input",
+    "0~6;0~7;1~0;1~1;1~2;1~3;557~0;558~0;",
+    "DO8",
+    "0;0",
+    "8;1",
+    "1",
+    "10 XS1",
+    "output Paint",
     "0~0;0~1;0~2;0~3;0~4;0~5;0~6;0~7;559~0;560~0;",
     "K1~1~0;K2~2~0;K3~3~4;K4~1~0;K5~2~0;K6~3~5;K7~1~0;K8~2~0;A~0~0;B~0~0;",
 };
@@ -102,8 +114,8 @@ TEST(BoardLibrary, ParsesTheWorkedExample)
 
 TEST(BoardLibrary, DirectionLinesAndHeaders)
 {
-    BoardLibrary library = parseOk(oneConnector("12 X 3", "output labels", QString("0~0;").repeated(12),
-                                                QString("a@").repeated(11) + "b@"));
+    BoardLibrary library = parseOk(
+            oneConnector("12 X 3", "output labels", QString("0~0;").repeated(12), QString("a@").repeated(11) + "b@"));
     const Connector &c = library.boards().at(0).connectors.at(0);
     EXPECT_EQ(c.name, "X 3");
     EXPECT_EQ(c.pinCount(), 12);
@@ -161,7 +173,8 @@ struct BadLibrary
     int line;
 };
 
-class BoardLibraryErrors : public testing::TestWithParam<BadLibrary> {};
+class BoardLibraryErrors : public testing::TestWithParam<BadLibrary>
+{ };
 
 TEST_P(BoardLibraryErrors, NameTheFileAndLine)
 {
@@ -174,26 +187,26 @@ TEST_P(BoardLibraryErrors, NameTheFileAndLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BoardLibraryErrors,
-    testing::Values(
-        BadLibrary{ "letter in count", { "x" }, 1 },
-        BadLibrary{ "letter in input count", { "1", "B", "1O;0", "0;0", "0" }, 3 },
-        BadLibrary{ "no semicolon", { "1", "B", "0;0", "00", "0" }, 4 },
-        BadLibrary{ "missing tilde", oneConnector("2 X", "input", "0~0;00;"), 8 },
-        BadLibrary{ "missing semicolon", oneConnector("1 X", "input", "0~0"), 8 },
-        BadLibrary{ "header without blank", oneConnector("2", "input", "0~0;"), 6 },
-        BadLibrary{ "too few lines", { "2", "B", "0;0", "0;0", "0" }, 6 },
-        // the count alone must not decide how much memory the load takes
-        BadLibrary{ "huge board count", { "2147483647", "B", "0;0", "0;0", "0" }, 6 },
-        BadLibrary{ "connector too short", { "1", "B", "0;0", "0;0", "1", "1 X", "input" }, 8 },
-        BadLibrary{ "41 pins", oneConnector("41 X", "input", QString("0~0;").repeated(41)), 6 },
-        BadLibrary{ "9 connectors", { "1", "B", "0;0", "0;0", "9" }, 5 },
-        BadLibrary{ "paint label missing tilde", oneConnector("1 X", "output Paint", "0~0;", "K1~1;"), 9 },
-        BadLibrary{ "missing label line", oneConnector("1 X", "output labels", "0~0;"), 9 }),
-    [](const testing::TestParamInfo<BadLibrary> &info) {
-        std::string name = info.param.what;
-        for (char &c : name)
-            if (!isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+        Cases, BoardLibraryErrors,
+        testing::Values(BadLibrary{ "letter in count", { "x" }, 1 },
+                        BadLibrary{ "letter in input count", { "1", "B", "1O;0", "0;0", "0" }, 3 },
+                        BadLibrary{ "no semicolon", { "1", "B", "0;0", "00", "0" }, 4 },
+                        BadLibrary{ "missing tilde", oneConnector("2 X", "input", "0~0;00;"), 8 },
+                        BadLibrary{ "missing semicolon", oneConnector("1 X", "input", "0~0"), 8 },
+                        BadLibrary{ "header without blank", oneConnector("2", "input", "0~0;"), 6 },
+                        BadLibrary{ "too few lines", { "2", "B", "0;0", "0;0", "0" }, 6 },
+                        // the count alone must not decide how much memory the load takes
+                        BadLibrary{ "huge board count", { "2147483647", "B", "0;0", "0;0", "0" }, 6 },
+                        BadLibrary{ "connector too short", { "1", "B", "0;0", "0;0", "1", "1 X", "input" }, 8 },
+                        BadLibrary{ "41 pins", oneConnector("41 X", "input", QString("0~0;").repeated(41)), 6 },
+                        BadLibrary{ "9 connectors", { "1", "B", "0;0", "0;0", "9" }, 5 },
+                        BadLibrary{ "paint label missing tilde", oneConnector("1 X", "output Paint", "0~0;", "K1~1;"),
+                                    9 },
+                        BadLibrary{ "missing label line", oneConnector("1 X", "output labels", "0~0;"), 9 }),
+        [](const testing::TestParamInfo<BadLibrary> &info) {
+            std::string name = info.param.what;
+            for (char &c : name)
+                if (!isalnum(static_cast<unsigned char>(c)))
+                    c = '_';
+            return name;
+        });

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "../testfiles.h"
 #include "board/boardlibrary.h"
 #include "doc/signaltable.h"
-#include "../testfiles.h"
 
 #include <QString>
 
@@ -36,8 +36,7 @@ inline const BoardLibrary &library()
 
 // A document of a board of boards.pl at a base address, with the
 // signals (and comments) of its first pins.
-inline std::unique_ptr<SignalTable> document(const char *board, int baseAddress,
-                                             const QStringList &signalTexts = {},
+inline std::unique_ptr<SignalTable> document(const char *board, int baseAddress, const QStringList &signalTexts = {},
                                              const QStringList &comments = {})
 {
     auto table = std::make_unique<SignalTable>();

@@ -11,7 +11,10 @@
 class ScriptedPrompt : public UserPrompt
 {
 public:
-    explicit ScriptedPrompt(bool fallback = false) : m_fallback(fallback) {}
+    explicit ScriptedPrompt(bool fallback = false)
+        : m_fallback(fallback)
+    {
+    }
 
     void script(std::initializer_list<bool> answers) { m_answers.insert(m_answers.end(), answers); }
 

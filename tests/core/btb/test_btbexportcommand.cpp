@@ -55,9 +55,9 @@ private:
     bool m_failed = false;
 };
 
-const QStringList kTokarPanel = {"Start=PULT_in,3,button", "", "no equals sign", "A=x", "A=y"};
-const QStringList kBoschPanel = {"Bosch=PULT_in,1,"};
-const QStringList kSystem = {u("Emergency=SYS_in,0,стоп")};
+const QStringList kTokarPanel = { "Start=PULT_in,3,button", "", "no equals sign", "A=x", "A=y" };
+const QStringList kBoschPanel = { "Bosch=PULT_in,1," };
+const QStringList kSystem = { u("Emergency=SYS_in,0,стоп") };
 
 class BtbCommand : public ::testing::Test
 {
@@ -73,8 +73,7 @@ protected:
         m_btb = m_dir.filePath("machine.btb");
     }
 
-    void useProject(int kind, const QVector<BoardRow> &rack, const QVector<BoardRow> &can = {},
-                    int pultKind = 1)
+    void useProject(int kind, const QVector<BoardRow> &rack, const QVector<BoardRow> &can = {}, int pultKind = 1)
     {
         m_project.NewProject(kind, SensorGroups{}, pultKind);
         m_project.setRows(Project::RackGrid, rack);
@@ -105,12 +104,12 @@ protected:
 
 QStringList fixedQuestions()
 {
-    return {u("Тип драйвера SYS существует! Изменить параметры?"),
-            u("Драйвер SYS_in существует! Изменить параметры?"),
-            u("Драйвер SYS_out существует! Изменить параметры?"),
-            u("Тип драйвера RS_PULT существует! Изменить параметры?"),
-            u("Драйвер PULT_in существует! Изменить параметры?"),
-            u("Драйвер PULT_out существует! Изменить параметры?")};
+    return { u("Тип драйвера SYS существует! Изменить параметры?"),
+             u("Драйвер SYS_in существует! Изменить параметры?"),
+             u("Драйвер SYS_out существует! Изменить параметры?"),
+             u("Тип драйвера RS_PULT существует! Изменить параметры?"),
+             u("Драйвер PULT_in существует! Изменить параметры?"),
+             u("Драйвер PULT_out существует! Изменить параметры?") };
 }
 
 QString signalQuestion(const char *name)
@@ -122,18 +121,19 @@ QString signalQuestion(const char *name)
 
 TEST_F(BtbCommand, AProjectWithoutFileNamesEndsWithTheMessageOfEachCommand)
 {
-    const struct {
+    const struct
+    {
         BtbExportCommand::Mode mode;
         const char *message;
     } cases[] = {
-        {BtbExportCommand::Save, "Для экспорта неоходимы имена файлов для всех плат в проекте!"},
-        {BtbExportCommand::Add, "Для экспорта необходимы имена файлов для всех плат в проекте!"},
+        { BtbExportCommand::Save, "Для экспорта неоходимы имена файлов для всех плат в проекте!" },
+        { BtbExportCommand::Add, "Для экспорта необходимы имена файлов для всех плат в проекте!" },
     };
     for (const auto &c : cases) {
         m_prompt.messages.clear();
-        useProject(Project::RackOnly, {{"DI16", "", "300"}});
+        useProject(Project::RackOnly, { { "DI16", "", "300" } });
         EXPECT_FALSE(run(c.mode));
-        EXPECT_EQ(m_prompt.messages, QStringList({u("Нет имени файла для платы DI16"), u(c.message)}));
+        EXPECT_EQ(m_prompt.messages, QStringList({ u("Нет имени файла для платы DI16"), u(c.message) }));
     }
     EXPECT_FALSE(QFile::exists(m_btb));
     EXPECT_TRUE(m_documents.requested.isEmpty());
@@ -147,50 +147,49 @@ TEST_F(BtbCommand, SaveReplacesTheBoardSectionsAndLeavesEverythingElseByteForByt
     const QByteArray untouched = TestFiles::cp1251(u("[Оси]\nX = 1 ; ось\nстрока без знака\n\n"));
     QFile file(m_btb);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(cp1251Lines({u("; таблица станка"), "[Tavrimore]", u("Ident=Таблица драйверов и битов"),
-                            "Version=3", u("Author=Иванов"), "[Type driver]", "OLD=7,0",
-                            "[Drivers]", "In_OLD=OLD,0,1,16,0"}));
+    file.write(cp1251Lines({ u("; таблица станка"), "[Tavrimore]", u("Ident=Таблица драйверов и битов"), "Version=3",
+                             u("Author=Иванов"), "[Type driver]", "OLD=7,0", "[Drivers]", "In_OLD=OLD,0,1,16,0" }));
     file.write(untouched);
-    file.write(cp1251Lines({"[Bits]", "Stale=In_OLD,0,", "[bits]", "Stale2=In_OLD,1,"}));
+    file.write(cp1251Lines({ "[Bits]", "Stale=In_OLD,0,", "[bits]", "Stale2=In_OLD,1," }));
     file.close();
 
-    useProject(Project::RackOnly, {{"DI16", "/prj/di16.st", "300"}});
-    m_documents.add("/prj/di16.st", document("DI16", 768, {" X ref", "Door"}, {"switch"}));
+    useProject(Project::RackOnly, { { "DI16", "/prj/di16.st", "300" } });
+    m_documents.add("/prj/di16.st", document("DI16", 768, { " X ref", "Door" }, { "switch" }));
     ASSERT_TRUE(run(BtbExportCommand::Save));
 
     const QByteArray expected =
-            cp1251Lines({u("; таблица станка"), "[Tavrimore]", u("Ident=Таблица драйверов и битов"),
-                         "Version=4", u("Author=Иванов"), "Read Driver Type=1"})
+            cp1251Lines({ u("; таблица станка"), "[Tavrimore]", u("Ident=Таблица драйверов и битов"), "Version=4",
+                          u("Author=Иванов"), "Read Driver Type=1" })
             + untouched
-            + cp1251Lines({"[Type driver]", "STOJK=1,0", "SYS=0,1", "RS_PULT=4,0",
-                           "[Drivers]", "In_DI16=STOJK,0,768,16,0", "SYS_in=SYS,0,0,256,0",
-                           "SYS_out=SYS,1,0,592,0", "PULT_in=RS_PULT,0,4,320,4", "PULT_out=RS_PULT,1,5,64,5",
-                           "[Bits]", "X_ref=In_DI16,0,switch", "Door=In_DI16,10,",
-                           "Start=PULT_in,3,button", "A=x", u("Emergency=SYS_in,0,стоп")});
+            + cp1251Lines({ "[Type driver]", "STOJK=1,0", "SYS=0,1", "RS_PULT=4,0", "[Drivers]",
+                            "In_DI16=STOJK,0,768,16,0", "SYS_in=SYS,0,0,256,0", "SYS_out=SYS,1,0,592,0",
+                            "PULT_in=RS_PULT,0,4,320,4", "PULT_out=RS_PULT,1,5,64,5", "[Bits]",
+                            "X_ref=In_DI16,0,switch", "Door=In_DI16,10,", "Start=PULT_in,3,button", "A=x",
+                            u("Emergency=SYS_in,0,стоп") });
     EXPECT_EQ(TestFiles::readBytes(m_btb), expected);
     // Only the panel file's second line named A asks.
-    EXPECT_EQ(m_prompt.questions, QStringList{signalQuestion("A")});
+    EXPECT_EQ(m_prompt.questions, QStringList{ signalQuestion("A") });
     EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.messages.join('\n').toStdString();
 }
 
 TEST_F(BtbCommand, CanNumbersCountOnlyExportedCanBoardsAndAMissingFirstBoardErasesNothing)
 {
-    TestFiles::writeLines(m_btb, {"[Bits]", "Stale=In_OLD,0,"});
-    useProject(Project::RackAndCan, {{"DI16", "missing.st", "300"}, {"DO8", "do8.st", "320"}},
-               {{"CAN-IO", "gone.st", ""}, {"CAN-IO", "c1.st", ""}, {"CAN-IO", "c2.st", "10"}});
-    m_documents.add("do8.st", document("DO8", 0x320, {"Lamp"}));
-    m_documents.add("c1.st", document("CAN-IO", 0, {"In1"}));
-    m_documents.add("c2.st", document("CAN-IO", 0x10, {"In2"}));
+    TestFiles::writeLines(m_btb, { "[Bits]", "Stale=In_OLD,0," });
+    useProject(Project::RackAndCan, { { "DI16", "missing.st", "300" }, { "DO8", "do8.st", "320" } },
+               { { "CAN-IO", "gone.st", "" }, { "CAN-IO", "c1.st", "" }, { "CAN-IO", "c2.st", "10" } });
+    m_documents.add("do8.st", document("DO8", 0x320, { "Lamp" }));
+    m_documents.add("c1.st", document("CAN-IO", 0, { "In1" }));
+    m_documents.add("c2.st", document("CAN-IO", 0x10, { "In2" }));
     ASSERT_TRUE(run(BtbExportCommand::Save));
 
-    EXPECT_EQ(m_documents.requested, QStringList({"missing.st", "do8.st", "gone.st", "c1.st", "c2.st"}));
+    EXPECT_EQ(m_documents.requested, QStringList({ "missing.st", "do8.st", "gone.st", "c1.st", "c2.st" }));
     const IniFile ini = table();
     // The rack board is placed in the rack and keeps its address; the CAN
     // boards are numbered 1 and 2 and placed on the bus.
     EXPECT_EQ(ini.value("Type driver", "STOJK"), "1,0");
     EXPECT_EQ(ini.value("Type driver", "CAN1"), "7,0");
     EXPECT_EQ(ini.value("Bits", "Stale"), "In_OLD,0,");
-    EXPECT_EQ(ini.keys("Type driver"), QStringList({"STOJK", "CAN1", "CAN2", "SYS", "RS_PULT"}));
+    EXPECT_EQ(ini.keys("Type driver"), QStringList({ "STOJK", "CAN1", "CAN2", "SYS", "RS_PULT" }));
     EXPECT_EQ(ini.value("Type driver", "CAN2"), "7,0");
     EXPECT_EQ(ini.value("Drivers", "Out_DO8"), "STOJK,1,800,8,0");
     EXPECT_EQ(ini.value("Drivers", "In_CAN-IO"), "CAN1,0,1,8,0");
@@ -201,11 +200,11 @@ TEST_F(BtbCommand, CanNumbersCountOnlyExportedCanBoardsAndAMissingFirstBoardEras
 
 TEST_F(BtbCommand, TwoRowsWithTheSameFileExportThatDocumentTwice)
 {
-    useProject(Project::RackOnly, {{"DI16", "di16.st", "300"}, {"DI16", "di16.st", "300"}});
-    m_documents.add("di16.st", document("DI16", 768, {"A"}));
+    useProject(Project::RackOnly, { { "DI16", "di16.st", "300" }, { "DI16", "di16.st", "300" } });
+    m_documents.add("di16.st", document("DI16", 768, { "A" }));
     ASSERT_TRUE(run(BtbExportCommand::Save));
     const IniFile ini = table();
-    EXPECT_EQ(ini.keys("Drivers").mid(0, 2), QStringList({"In_DI16", "In_DI16_1"}));
+    EXPECT_EQ(ini.keys("Drivers").mid(0, 2), QStringList({ "In_DI16", "In_DI16_1" }));
     EXPECT_EQ(ini.value("Bits", "A_1"), "In_DI16_1,0,");
     EXPECT_EQ(m_prompt.questions.first(), u("Выход \"A\" существует! Изменить параметры?"));
 }
@@ -214,11 +213,11 @@ TEST_F(BtbCommand, TwoRowsWithTheSameFileExportThatDocumentTwice)
 // every panel and system signal; the answer decides every one of them.
 TEST_F(BtbCommand, AddingTwiceAsksAboutEverythingAndFollowsTheAnswers)
 {
-    for (const bool yes : {true, false}) {
+    for (const bool yes : { true, false }) {
         SCOPED_TRACE(yes ? "Yes" : "No");
         QFile::remove(m_btb);
-        useProject(Project::RackOnly, {{"DI16", "di16.st", "300"}});
-        m_documents.add("di16.st", document("DI16", 768, {"X ref", "Door"}, {"switch"}));
+        useProject(Project::RackOnly, { { "DI16", "di16.st", "300" } });
+        m_documents.add("di16.st", document("DI16", 768, { "X ref", "Door" }, { "switch" }));
         ASSERT_TRUE(run(BtbExportCommand::Add));
         IniFile changed = table();
         changed.setValue("Type driver", "SYS", "9,9");
@@ -229,11 +228,11 @@ TEST_F(BtbCommand, AddingTwiceAsksAboutEverythingAndFollowsTheAnswers)
         m_prompt = ScriptedPrompt(yes);
         ASSERT_TRUE(run(BtbExportCommand::Add));
         EXPECT_EQ(m_prompt.questions,
-                  QStringList({u("Выход \"X_ref\" существует! Изменить параметры?"),
-                               u("Выход \"Door\" существует! Изменить параметры?")})
+                  QStringList({ u("Выход \"X_ref\" существует! Изменить параметры?"),
+                                u("Выход \"Door\" существует! Изменить параметры?") })
                           + fixedQuestions()
-                          + QStringList({signalQuestion("Start"), signalQuestion("A"), signalQuestion("A"),
-                                         signalQuestion("Emergency")}));
+                          + QStringList({ signalQuestion("Start"), signalQuestion("A"), signalQuestion("A"),
+                                          signalQuestion("Emergency") }));
         const IniFile ini = table();
         EXPECT_EQ(ini.value("Drivers", "In_DI16_1"), "STOJK,0,768,16,0");
         EXPECT_EQ(ini.value("Type driver", "SYS"), yes ? "0,1" : "9,9");
@@ -246,10 +245,10 @@ TEST_F(BtbCommand, AddingTwiceAsksAboutEverythingAndFollowsTheAnswers)
 
 TEST_F(BtbCommand, ThePanelFileFollowsThePanelKind)
 {
-    for (const int pultKind : {0, 1, 2, 3, 4}) {
+    for (const int pultKind : { 0, 1, 2, 3, 4 }) {
         SCOPED_TRACE(pultKind);
         QFile::remove(m_btb);
-        useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}}, {}, pultKind);
+        useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } }, {}, pultKind);
         m_documents.add("do8.st", document("DO8", 0));
         ASSERT_TRUE(run(BtbExportCommand::Save));
         const IniFile ini = table();
@@ -264,27 +263,28 @@ TEST_F(BtbCommand, ThePanelFileFollowsThePanelKind)
 // bits included.
 TEST_F(BtbCommand, AnUnreadableSignalFileStopsTheCommandAndLeavesTheTableAlone)
 {
-    TestFiles::writeLines(m_btb, {"[Bits]", "SReset=SYS_in,1,", "SReady=SYS_out,2,"});
+    TestFiles::writeLines(m_btb, { "[Bits]", "SReset=SYS_in,1,", "SReady=SYS_out,2," });
     const QByteArray before = TestFiles::readBytes(m_btb);
     const QString missing = m_dir.filePath("nowhere.txt");
-    const struct {
+    const struct
+    {
         QString AppSettings::*setting;
         QString value;
         QString named; // what the message starts with or contains
     } cases[] = {
-        {&AppSettings::pultTokarFileName, missing, missing},
-        {&AppSettings::sysFileName, missing, missing},
-        {&AppSettings::sysFileName, "0", "SysFileName"},
-        {&AppSettings::pultTokarFileName, "", "PultTokarFileName"},
-        {&AppSettings::sysFileName, m_dir.path(), m_dir.path()},
+        { &AppSettings::pultTokarFileName, missing, missing },
+        { &AppSettings::sysFileName, missing, missing },
+        { &AppSettings::sysFileName, "0", "SysFileName" },
+        { &AppSettings::pultTokarFileName, "", "PultTokarFileName" },
+        { &AppSettings::sysFileName, m_dir.path(), m_dir.path() },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         m_prompt = ScriptedPrompt();
         const AppSettings saved = m_settings;
         m_settings.*c.setting = c.value;
-        useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}});
-        m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+        useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } });
+        m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
         EXPECT_FALSE(run(BtbExportCommand::Save));
         m_settings = saved;
 
@@ -299,14 +299,14 @@ TEST_F(BtbCommand, AnUnreadableSignalFileStopsTheCommandAndLeavesTheTableAlone)
 // table of fixed entries only: nothing is written and the run fails.
 TEST_F(BtbCommand, ARunThatExportsNoBoardWritesNothing)
 {
-    for (const bool existing : {false, true}) {
+    for (const bool existing : { false, true }) {
         SCOPED_TRACE(existing);
         QFile::remove(m_btb);
         if (existing)
-            TestFiles::writeLines(m_btb, {"[Bits]", "Keep=1"});
+            TestFiles::writeLines(m_btb, { "[Bits]", "Keep=1" });
         const QByteArray before = TestFiles::readBytes(m_btb);
         m_prompt = ScriptedPrompt();
-        useProject(Project::RackOnly, {{"DO8", "gone1.st", "0"}, {"DI16", "gone2.st", "0"}});
+        useProject(Project::RackOnly, { { "DO8", "gone1.st", "0" }, { "DI16", "gone2.st", "0" } });
         EXPECT_FALSE(run(BtbExportCommand::Add));
         EXPECT_EQ(QFile::exists(m_btb), existing);
         EXPECT_EQ(TestFiles::readBytes(m_btb), before);
@@ -321,29 +321,31 @@ TEST_F(BtbCommand, ARunThatExportsNoBoardWritesNothing)
 TEST_F(BtbCommand, ControlCharactersAndUnwritableDriversAreRefusedWithTheirBits)
 {
     TestFiles::writeLines(m_settings.pultTokarFileName,
-                          {u("Esc\x1b=PULT_in,1,"), u("Tabbed=PULT_in,2,a\tb"), u("Bell=PULT_in,3,\x07")});
-    TestFiles::writeLines(m_settings.sysFileName, {u("Nul\x01x=SYS_in,1,")});
-    useProject(Project::RackOnly, {{"DI16", "di16.st", "0"}, {"B=1", "b.st", "0"}});
+                          { u("Esc\x1b=PULT_in,1,"), u("Tabbed=PULT_in,2,a\tb"), u("Bell=PULT_in,3,\x07") });
+    TestFiles::writeLines(m_settings.sysFileName, { u("Nul\x01x=SYS_in,1,") });
+    useProject(Project::RackOnly, { { "DI16", "di16.st", "0" }, { "B=1", "b.st", "0" } });
     // Rows 3 and 4 of X1 are fixed pins; trailing control characters are
     // trimmed like blanks.
-    m_documents.add("di16.st", document("DI16", 0, {u("Tab\tIn"), u("V\x0bt"), "Comment", "", "", u("Fine\x0b")},
-                                        {"", "", u("bad\x0c"), "", "", u("tab\tok")}));
-    auto odd = document("DI16", 0x10, {"OddBoardBit"});
+    m_documents.add("di16.st",
+                    document("DI16", 0, { u("Tab\tIn"), u("V\x0bt"), "Comment", "", "", u("Fine\x0b") },
+                             { "", "", u("bad\x0c"), "", "", u("tab\tok") }));
+    auto odd = document("DI16", 0x10, { "OddBoardBit" });
     odd->setHeader("B=1", odd->inputCount(), 0, odd->outputCount(), 0, 0x10);
     m_documents.add("b.st", std::move(odd));
     ASSERT_TRUE(run(BtbExportCommand::Save));
 
     ASSERT_EQ(m_prompt.messages.size(), 1);
     const QStringList lines = m_prompt.messages.first().split('\n');
-    EXPECT_EQ(lines.mid(1), QStringList({u("di16.st (DI16), разъём X1, контакт 1: \"Tab\\tIn\""),
-                                         u("di16.st (DI16), разъём X1, контакт 2: \"V\\x0bt\""),
-                                         u("di16.st (DI16), разъём X1, контакт 3: \"Comment\", комментарий \"bad\\x0c\""),
-                                         u("b.st (B=1): драйвер \"In_B=1\" и его биты"),
-                                         m_settings.pultTokarFileName + ":1: \"Esc\\x1b\"",
-                                         m_settings.pultTokarFileName + ":3: \"Bell=PULT_in,3,\\x07\"",
-                                         m_settings.sysFileName + ":1: \"Nul\\x01x\""}));
+    EXPECT_EQ(lines.mid(1),
+              QStringList({ u("di16.st (DI16), разъём X1, контакт 1: \"Tab\\tIn\""),
+                            u("di16.st (DI16), разъём X1, контакт 2: \"V\\x0bt\""),
+                            u("di16.st (DI16), разъём X1, контакт 3: \"Comment\", комментарий \"bad\\x0c\""),
+                            u("b.st (B=1): драйвер \"In_B=1\" и его биты"),
+                            m_settings.pultTokarFileName + ":1: \"Esc\\x1b\"",
+                            m_settings.pultTokarFileName + ":3: \"Bell=PULT_in,3,\\x07\"",
+                            m_settings.sysFileName + ":1: \"Nul\\x01x\"" }));
     const IniFile ini = table();
-    EXPECT_EQ(ini.keys("Bits"), QStringList({"Fine", "Tabbed"}));
+    EXPECT_EQ(ini.keys("Bits"), QStringList({ "Fine", "Tabbed" }));
     EXPECT_EQ(ini.value("Bits", "Fine"), u("In_DI16,3,tab\tok"));
     EXPECT_FALSE(ini.keys("Drivers").join(' ').contains("B=1"));
 }
@@ -352,12 +354,12 @@ TEST_F(BtbCommand, ControlCharactersAndUnwritableDriversAreRefusedWithTheirBits)
 // held waits, then fails naming the lock file and its holder.
 TEST_F(BtbCommand, ALockedTableFailsAfterTheWaitAndStaysAsItWas)
 {
-    TestFiles::writeLines(m_btb, {"[Bits]", "Keep=1"});
+    TestFiles::writeLines(m_btb, { "[Bits]", "Keep=1" });
     const QByteArray before = TestFiles::readBytes(m_btb);
     QLockFile other(m_btb + ".lock");
     ASSERT_TRUE(other.tryLock(0));
-    useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}});
-    m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+    useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } });
+    m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
     BtbExportCommand command(m_project, m_documents, m_prompt, m_settings);
     command.setLockWait(50);
     ASSERT_TRUE(command.start(BtbExportCommand::Save));
@@ -378,16 +380,16 @@ TEST_F(BtbCommand, ALockedTableFailsAfterTheWaitAndStaysAsItWas)
 TEST_F(BtbCommand, AnOutputThatIsAnInputIsRefused)
 {
     const QString prk = m_dir.filePath("machine.prk");
-    TestFiles::writeLines(prk, {"x"});
+    TestFiles::writeLines(prk, { "x" });
     m_project.setProjectFile(prk);
     const QString system = m_settings.sysFileName;
-    for (const QString &output : {system, m_dir.path() + "/./sys.txt", prk}) {
+    for (const QString &output : { system, m_dir.path() + "/./sys.txt", prk }) {
         SCOPED_TRACE(output.toStdString());
         const QByteArray before = TestFiles::readBytes(output);
         m_prompt = ScriptedPrompt();
-        useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}});
+        useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } });
         m_project.setProjectFile(prk);
-        m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+        m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
         m_btb = output;
         EXPECT_FALSE(run(BtbExportCommand::Save));
         EXPECT_EQ(TestFiles::readBytes(output), before);
@@ -401,28 +403,28 @@ TEST_F(BtbCommand, AnOutputThatIsAnInputIsRefused)
 // board, connector and pin, signal file lines with file and line.
 TEST_F(BtbCommand, NamesTheControllerWouldMisreadAreListedInOneMessage)
 {
-    TestFiles::writeLines(m_settings.pultTokarFileName, {"[P]=PULT_in,1,", "=empty name", "Ok=PULT_in,2,"});
-    TestFiles::writeLines(m_settings.sysFileName, {"x;y=SYS_in,1,"});
-    useProject(Project::RackOnly, {{"DI16", "di16.st", "0"}});
-    m_documents.add("di16.st", document("DI16", 0, {"A=1", "Fine"}));
+    TestFiles::writeLines(m_settings.pultTokarFileName, { "[P]=PULT_in,1,", "=empty name", "Ok=PULT_in,2," });
+    TestFiles::writeLines(m_settings.sysFileName, { "x;y=SYS_in,1," });
+    useProject(Project::RackOnly, { { "DI16", "di16.st", "0" } });
+    m_documents.add("di16.st", document("DI16", 0, { "A=1", "Fine" }));
     ASSERT_TRUE(run(BtbExportCommand::Save));
 
     ASSERT_EQ(m_prompt.messages.size(), 1);
     const QStringList lines = m_prompt.messages.first().split('\n');
     EXPECT_TRUE(lines.first().contains(m_btb));
-    EXPECT_EQ(lines.mid(1), QStringList({u("di16.st (DI16), разъём X1, контакт 1: \"A=1\""),
-                                         m_settings.pultTokarFileName + ":1: \"[P]\"",
-                                         m_settings.sysFileName + ":1: \"x;y\""}));
+    EXPECT_EQ(lines.mid(1),
+              QStringList({ u("di16.st (DI16), разъём X1, контакт 1: \"A=1\""),
+                            m_settings.pultTokarFileName + ":1: \"[P]\"", m_settings.sysFileName + ":1: \"x;y\"" }));
     const IniFile ini = table();
-    EXPECT_EQ(ini.keys("Bits"), QStringList({"Fine", "Ok"}));
+    EXPECT_EQ(ini.keys("Bits"), QStringList({ "Fine", "Ok" }));
 }
 
 TEST_F(BtbCommand, AnUnreadableDocumentStopsTheCommandBeforeAnythingIsWritten)
 {
-    TestFiles::writeLines(m_btb, {"[Bits]", "Keep=1"});
+    TestFiles::writeLines(m_btb, { "[Bits]", "Keep=1" });
     const QByteArray before = TestFiles::readBytes(m_btb);
-    useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}, {"DI16", "bad.st", "0"}});
-    m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+    useProject(Project::RackOnly, { { "DO8", "do8.st", "0" }, { "DI16", "bad.st", "0" } });
+    m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
     m_documents.makeUnreadable("bad.st");
     EXPECT_FALSE(run(BtbExportCommand::Save));
     EXPECT_EQ(TestFiles::readBytes(m_btb), before);
@@ -431,8 +433,8 @@ TEST_F(BtbCommand, AnUnreadableDocumentStopsTheCommandBeforeAnythingIsWritten)
 TEST_F(BtbCommand, ATableThatCannotBeWrittenIsReportedWithItsName)
 {
     m_btb = m_dir.filePath("no-such-folder/machine.btb");
-    useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}});
-    m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+    useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } });
+    m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
     EXPECT_FALSE(run(BtbExportCommand::Save));
     ASSERT_EQ(m_prompt.messages.size(), 1);
     EXPECT_TRUE(m_prompt.messages.first().startsWith(m_btb)) << m_prompt.messages.first().toStdString();
@@ -448,21 +450,21 @@ TEST_F(BtbCommand, ATableThatCannotBeWrittenIsReportedWithItsName)
 // backups are turned off.
 TEST_F(BtbCommand, ReplacingATableKeepsThePreviousOneAsBackup)
 {
-    useProject(Project::RackOnly, {{"DO8", "do8.st", "0"}});
-    m_documents.add("do8.st", document("DO8", 0, {"Lamp"}));
+    useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } });
+    m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
     const QString backup = m_btb + ".bak";
     ASSERT_TRUE(run(BtbExportCommand::Save));
     EXPECT_FALSE(QFile::exists(backup)); // nothing was replaced
 
     const QByteArray first = TestFiles::readBytes(m_btb);
-    m_documents.add("do8.st", document("DO8", 0, {"Horn"}));
+    m_documents.add("do8.st", document("DO8", 0, { "Horn" }));
     ASSERT_TRUE(run(BtbExportCommand::Save));
     EXPECT_EQ(TestFiles::readBytes(backup), first);
     const QByteArray second = TestFiles::readBytes(m_btb);
     EXPECT_NE(second, first);
 
     m_settings.keepBackups = false;
-    m_documents.add("do8.st", document("DO8", 0, {"Siren"}));
+    m_documents.add("do8.st", document("DO8", 0, { "Siren" }));
     ASSERT_TRUE(run(BtbExportCommand::Save));
     EXPECT_EQ(TestFiles::readBytes(backup), first);
 }

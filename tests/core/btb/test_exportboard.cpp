@@ -21,14 +21,14 @@ QByteArray bytesOf(const IniFile &ini)
     return bytes;
 }
 
-const QStringList kTavrimore = {
-    "[Tavrimore]", QString::fromUtf8("Ident=Таблица драйверов и битов"), "Version=4", "Read Driver Type=1"};
+const QStringList kTavrimore = { "[Tavrimore]", QString::fromUtf8("Ident=Таблица драйверов и битов"), "Version=4",
+                                 "Read Driver Type=1" };
 
 // DI16 of boards.pl: X1 pin 1 is byte 0 bit 0, pin 2 byte 1 bit 2, pin 3
 // byte 0 bit 1, pin 4 fixed, pin 5 information-only, pin 6 byte 0 bit 3.
 std::unique_ptr<SignalTable> exampleBoard()
 {
-    return document("DI16", 768, {" X ref", "Door"}, {"switch"});
+    return document("DI16", 768, { " X ref", "Door" }, { "switch" });
 }
 
 } // namespace
@@ -39,10 +39,10 @@ TEST(ExportBoardToBtb, WritesTheRackBoardOfTheExampleExactly)
     ScriptedPrompt prompt;
     QStringList unwritable;
     ExportBoardToBtb(*exampleBoard(), kRack, 0, true, ini, prompt, &unwritable);
-    EXPECT_EQ(bytesOf(ini), cp1251Lines(kTavrimore + QStringList{
-            "[Type driver]", "STOJK=1,0",
-            "[Drivers]", "In_DI16=STOJK,0,768,16,0",
-            "[Bits]", "X_ref=In_DI16,0,switch", "Door=In_DI16,10,"}));
+    EXPECT_EQ(bytesOf(ini),
+              cp1251Lines(kTavrimore
+                          + QStringList{ "[Type driver]", "STOJK=1,0", "[Drivers]", "In_DI16=STOJK,0,768,16,0",
+                                         "[Bits]", "X_ref=In_DI16,0,switch", "Door=In_DI16,10," }));
     EXPECT_TRUE(prompt.questions.isEmpty());
     EXPECT_TRUE(unwritable.isEmpty());
 }
@@ -54,10 +54,10 @@ TEST(ExportBoardToBtb, ACanBoardIsTypedByItsNumberAndAddressedByIt)
     ScriptedPrompt prompt;
     QStringList unwritable;
     ExportBoardToBtb(*board, BoardPlacement{ "di16.st", 7, "CAN" }, 2, true, ini, prompt, &unwritable);
-    EXPECT_EQ(bytesOf(ini), cp1251Lines(kTavrimore + QStringList{
-            "[Type driver]", "CAN2=7,0",
-            "[Drivers]", "In_DI16=CAN2,0,2,16,0",
-            "[Bits]", "X_ref=In_DI16,0,switch", "Door=In_DI16,10,"}));
+    EXPECT_EQ(bytesOf(ini),
+              cp1251Lines(kTavrimore
+                          + QStringList{ "[Type driver]", "CAN2=7,0", "[Drivers]", "In_DI16=CAN2,0,2,16,0", "[Bits]",
+                                         "X_ref=In_DI16,0,switch", "Door=In_DI16,10," }));
 }
 
 TEST(ExportBoardToBtb, TwoBoardsOfOneTypeGetSuffixedDriversAndABoardWithoutInputsNoInputDriver)
@@ -65,11 +65,11 @@ TEST(ExportBoardToBtb, TwoBoardsOfOneTypeGetSuffixedDriversAndABoardWithoutInput
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*document("DI16", 0, {"A"}), kRack, 0, true, ini, prompt, &unwritable);
-    ExportBoardToBtb(*document("DI16", 0x310, {"B"}), kRack, 0, false, ini, prompt, &unwritable);
-    ExportBoardToBtb(*document("DO8", 0x320, {"Lamp"}), kRack, 0, false, ini, prompt, &unwritable);
-    EXPECT_EQ(ini.keys("Type driver"), QStringList{"STOJK"});
-    EXPECT_EQ(ini.keys("Drivers"), QStringList({"In_DI16", "In_DI16_1", "Out_DO8"}));
+    ExportBoardToBtb(*document("DI16", 0, { "A" }), kRack, 0, true, ini, prompt, &unwritable);
+    ExportBoardToBtb(*document("DI16", 0x310, { "B" }), kRack, 0, false, ini, prompt, &unwritable);
+    ExportBoardToBtb(*document("DO8", 0x320, { "Lamp" }), kRack, 0, false, ini, prompt, &unwritable);
+    EXPECT_EQ(ini.keys("Type driver"), QStringList{ "STOJK" });
+    EXPECT_EQ(ini.keys("Drivers"), QStringList({ "In_DI16", "In_DI16_1", "Out_DO8" }));
     EXPECT_EQ(ini.value("Drivers", "In_DI16"), "STOJK,0,0,16,0");
     EXPECT_EQ(ini.value("Drivers", "In_DI16_1"), "STOJK,0,784,16,0");
     EXPECT_EQ(ini.value("Drivers", "Out_DO8"), "STOJK,1,800,8,0");
@@ -81,12 +81,12 @@ TEST(ExportBoardToBtb, TwoBoardsOfOneTypeGetSuffixedDriversAndABoardWithoutInput
 TEST(ExportBoardToBtb, NamesAreTrimmedAndOnlyNamedNormalPinsAreWritten)
 {
     // Pins 4 and 5 are the fixed and the information-only pin.
-    auto board = document("DI16", 0, {"\t X  ref \x01", "   ", "", "+24V", "Info", "Last"});
+    auto board = document("DI16", 0, { "\t X  ref \x01", "   ", "", "+24V", "Info", "Last" });
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
     ExportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
-    EXPECT_EQ(ini.keys("Bits"), QStringList({"X__ref", "Last"}));
+    EXPECT_EQ(ini.keys("Bits"), QStringList({ "X__ref", "Last" }));
     EXPECT_EQ(ini.value("Bits", "Last"), "In_DI16,3,");
 }
 
@@ -95,12 +95,12 @@ TEST(ExportBoardToBtb, AnExistingSignalIsOverwrittenOnYesAndAddedUnderTheNextFre
     IniFile ini;
     ini.parse("[Bits]\r\nDoor=old\r\nX_ref=old\r\nx_ref_1=taken\r\n");
     ScriptedPrompt prompt;
-    prompt.script({true, false});
+    prompt.script({ true, false });
     QStringList unwritable;
     ExportBoardToBtb(*exampleBoard(), kRack, 0, false, ini, prompt, &unwritable);
-    EXPECT_EQ(prompt.questions, QStringList({
-            QString::fromUtf8("Выход \"X_ref\" существует! Изменить параметры?"),
-            QString::fromUtf8("Выход \"Door\" существует! Изменить параметры?")}));
+    EXPECT_EQ(prompt.questions,
+              QStringList({ QString::fromUtf8("Выход \"X_ref\" существует! Изменить параметры?"),
+                            QString::fromUtf8("Выход \"Door\" существует! Изменить параметры?") }));
     EXPECT_EQ(ini.value("Bits", "X_ref"), "In_DI16,0,switch");
     EXPECT_EQ(ini.value("Bits", "Door"), "old");
     EXPECT_EQ(ini.value("Bits", "Door_1"), "In_DI16,10,");
@@ -111,31 +111,31 @@ TEST(ExportBoardToBtb, AnExistingSignalIsOverwrittenOnYesAndAddedUnderTheNextFre
 // when the controller reads the table.
 TEST(ExportBoardToBtb, NamesTheControllerWouldMisreadAreReportedAndTheRestWritten)
 {
-    auto board = document("DI16", 0, {"A=B", "[X]", "C;D", "", "", "E\nF"});
+    auto board = document("DI16", 0, { "A=B", "[X]", "C;D", "", "", "E\nF" });
     board->setFileName("/prj/di16.st");
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
     ExportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
-    ExportBoardToBtb(*document("DO8", 0, {"G]", "Ok"}), kRack, 0, false, ini, prompt, &unwritable);
-    EXPECT_EQ(ini.keys("Bits"), QStringList{"Ok"});
-    EXPECT_EQ(unwritable, QStringList({
-            QString::fromUtf8("/prj/di16.st (DI16), разъём X1, контакт 1: \"A=B\""),
-            QString::fromUtf8("/prj/di16.st (DI16), разъём X1, контакт 2: \"[X]\""),
-            QString::fromUtf8("/prj/di16.st (DI16), разъём X1, контакт 3: \"C;D\""),
-            QString::fromUtf8("/prj/di16.st (DI16), разъём X1, контакт 6: \"E\\nF\""),
-            QString::fromUtf8("DO8, разъём XS1, контакт 1: \"G]\"")}));
+    ExportBoardToBtb(*document("DO8", 0, { "G]", "Ok" }), kRack, 0, false, ini, prompt, &unwritable);
+    EXPECT_EQ(ini.keys("Bits"), QStringList{ "Ok" });
+    EXPECT_EQ(unwritable,
+              QStringList({ QString::fromUtf8("/prj/di16.st (DI16), разъём X1, контакт 1: \"A=B\""),
+                            QString::fromUtf8("/prj/di16.st (DI16), разъём X1, контакт 2: \"[X]\""),
+                            QString::fromUtf8("/prj/di16.st (DI16), разъём X1, контакт 3: \"C;D\""),
+                            QString::fromUtf8("/prj/di16.st (DI16), разъём X1, контакт 6: \"E\\nF\""),
+                            QString::fromUtf8("DO8, разъём XS1, контакт 1: \"G]\"") }));
 }
 
 // The board announces one input bit, its connector carries four.
 TEST(ExportBoardToBtb, EveryNormalPinIsWrittenWhateverTheBoardsBitCount)
 {
-    auto board = document("DI16", 0, {"A", "B", "C", "", "", "D"});
+    auto board = document("DI16", 0, { "A", "B", "C", "", "", "D" });
     board->setHeader("DI16", 1, 0, 0, 0, 0);
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
     ExportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
     EXPECT_EQ(ini.value("Drivers", "In_DI16"), "STOJK,0,0,1,0");
-    EXPECT_EQ(ini.keys("Bits"), QStringList({"A", "B", "C", "D"}));
+    EXPECT_EQ(ini.keys("Bits"), QStringList({ "A", "B", "C", "D" }));
 }

@@ -1,6 +1,6 @@
+#include "../testfiles.h"
 #include "btb/inifile.h"
 #include "btbtestdata.h"
-#include "../testfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -45,7 +45,7 @@ TEST(IniFile, AddsANewKeyAfterTheLastEntryOfItsSection)
     ASSERT_TRUE(ini.setValue("a", "z", "3"));
     ASSERT_TRUE(ini.setValue("B", "w", "4"));
     EXPECT_EQ(bytesOf(ini), QByteArray("[A]\r\nx=1\r\nz=3\r\n; note\r\n\r\n[B]\r\ny=2\r\nw=4\r\n"));
-    EXPECT_EQ(ini.keys("A"), QStringList({"x", "z"}));
+    EXPECT_EQ(ini.keys("A"), QStringList({ "x", "z" }));
 }
 
 TEST(IniFile, AddsANewSectionAtTheEndEvenAfterALastLineWithoutLineEnd)
@@ -118,7 +118,7 @@ TEST(IniFile, LinesThatAreNotWrittenKeepTheirBytes)
 TEST(IniFile, RefusesKeysThatWouldNotReadBackAndFlattensLineBreaksInValues)
 {
     IniFile ini;
-    for (const char *key : {"", "  ", "a=b", "[x", ";x", "a\nb", "a\rb"})
+    for (const char *key : { "", "  ", "a=b", "[x", ";x", "a\nb", "a\rb" })
         EXPECT_FALSE(ini.setValue("S", QString::fromLatin1(key), "1")) << key;
     EXPECT_FALSE(ini.hasSection("S"));
     EXPECT_FALSE(ini.setValue("S]", "k", "1"));
@@ -171,7 +171,7 @@ TEST(IniFile, LoadAndSaveGoThroughTheDiskOnceAndAtomically)
     ASSERT_TRUE(ini.load(path, &error)) << "a missing file is an empty table";
     EXPECT_FALSE(ini.hasSection("Bits"));
 
-    TestFiles::writeLines(path, {"[Bits]", "A=1"});
+    TestFiles::writeLines(path, { "[Bits]", "A=1" });
     ASSERT_TRUE(ini.load(path, &error));
     ini.setValue("Bits", "B", "2");
     ASSERT_TRUE(ini.save(path, &error)) << error.toStdString();

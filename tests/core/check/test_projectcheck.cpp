@@ -1,3 +1,4 @@
+#include "../testfiles.h"
 #include "board/boardlibrary.h"
 #include "check/projectcheck.h"
 #include "common/documentsource.h"
@@ -5,7 +6,6 @@
 #include "doc/signaltablefile.h"
 #include "project/project.h"
 #include "project/projectfile.h"
-#include "../testfiles.h"
 
 #include <QFileInfo>
 
@@ -31,7 +31,10 @@ QString checkData(const QString &name)
 class FixtureDocuments : public DocumentSource
 {
 public:
-    explicit FixtureDocuments(const BoardLibrary &library) : m_library(library) {}
+    explicit FixtureDocuments(const BoardLibrary &library)
+        : m_library(library)
+    {
+    }
 
     SignalTable *DocumentForFile(const QString &fileName) override
     {
@@ -97,16 +100,16 @@ struct ExpectedProblem
 
 // faulty.prk holds one of each problem: rack rows 0..5, CAN rows 0..1.
 const ExpectedProblem kFaulty[] = {
-    {ProjectProblem::UnwritableSignal, "0 0 0 3", "0 -1 -1 -1"},  // "A=B"
-    {ProjectProblem::SparePins, "0 0 0 2", "0 -1 -1 -1"},         // di16_a.st, a signal of blanks only
-    {ProjectProblem::DuplicateSignal, "0 1 0 0", "0 0 0 0"},      // "x_REF" after "X ref"
-    {ProjectProblem::NoFile, "0 2 -1 -1", "0 -1 -1 -1"},
-    {ProjectProblem::BoardNotInLibrary, "0 3 -1 -1", "0 -1 -1 -1"},
-    {ProjectProblem::FileNotOpened, "0 3 -1 -1", "0 -1 -1 -1"},   // missing.st
-    {ProjectProblem::BoardNameMismatch, "0 4 -1 -1", "0 -1 -1 -1"}, // a DI16 file on a DO8 row
-    {ProjectProblem::SameFileTwice, "0 5 -1 -1", "0 0 -1 -1"},
-    {ProjectProblem::FileUnreadable, "1 1 -1 -1", "0 -1 -1 -1"},  // bad.st
-    {ProjectProblem::AddressOverlap, "0 1 -1 -1", "0 0 -1 -1"},   // DO8 at 301 inside DI16's 300..301
+    { ProjectProblem::UnwritableSignal, "0 0 0 3", "0 -1 -1 -1" }, // "A=B"
+    { ProjectProblem::SparePins, "0 0 0 2", "0 -1 -1 -1" },        // di16_a.st, a signal of blanks only
+    { ProjectProblem::DuplicateSignal, "0 1 0 0", "0 0 0 0" },     // "x_REF" after "X ref"
+    { ProjectProblem::NoFile, "0 2 -1 -1", "0 -1 -1 -1" },
+    { ProjectProblem::BoardNotInLibrary, "0 3 -1 -1", "0 -1 -1 -1" },
+    { ProjectProblem::FileNotOpened, "0 3 -1 -1", "0 -1 -1 -1" },     // missing.st
+    { ProjectProblem::BoardNameMismatch, "0 4 -1 -1", "0 -1 -1 -1" }, // a DI16 file on a DO8 row
+    { ProjectProblem::SameFileTwice, "0 5 -1 -1", "0 0 -1 -1" },
+    { ProjectProblem::FileUnreadable, "1 1 -1 -1", "0 -1 -1 -1" }, // bad.st
+    { ProjectProblem::AddressOverlap, "0 1 -1 -1", "0 0 -1 -1" },  // DO8 at 301 inside DI16's 300..301
 };
 
 TEST_F(ProjectCheckTest, FindsEveryKindOfProblemAtItsPlace)
@@ -148,7 +151,7 @@ TEST_F(ProjectCheckTest, SparePinsAreOneNotePerConnector)
     EXPECT_EQ(spare.kind, ProjectProblem::SparePins);
     EXPECT_EQ(spare.severity, ProjectProblem::Note);
     EXPECT_EQ(spare.message, QString::fromUtf8("плата DI16 (di16_a.st), разъём X1, свободных контактов: 1 (3)"));
-    EXPECT_EQ(spare.pinLabels, QStringList{"3"});
+    EXPECT_EQ(spare.pinLabels, QStringList{ "3" });
     EXPECT_EQ(spare.place.pinLabel, "3");
 }
 
@@ -167,7 +170,10 @@ TEST_F(ProjectCheckTest, RowProblemsNameTheRow)
 class OneDocument : public DocumentSource
 {
 public:
-    explicit OneDocument(SignalTable *table) : m_table(table) {}
+    explicit OneDocument(SignalTable *table)
+        : m_table(table)
+    {
+    }
     SignalTable *DocumentForFile(const QString &) override { return m_table; }
 
 private:
@@ -181,13 +187,14 @@ TEST_F(ProjectCheckTest, SparePinsOfEachConnectorAreCountedAndListed)
     table.setSignal(1, 0, "Lamp"); // X2: pin 1 used, pin 2 spare; X1: both spare
     Project project;
     project.NewProject(Project::RackOnly, SensorGroups{}, 0);
-    project.setRows(Project::RackGrid, {BoardRow{"CANIO", "io.st", "300"}});
+    project.setRows(Project::RackGrid, { BoardRow{ "CANIO", "io.st", "300" } });
     OneDocument documents(&table);
 
     const ProjectProblems problems = CheckProject(project, documents, m_library);
     ASSERT_EQ(problems.size(), 2);
-    EXPECT_EQ(problems.at(0).message, QString::fromUtf8("плата CANIO (io.st), разъём X1, свободных контактов: 2 (1, 2)"));
-    EXPECT_EQ(problems.at(0).pinLabels, (QStringList{"1", "2"}));
+    EXPECT_EQ(problems.at(0).message,
+              QString::fromUtf8("плата CANIO (io.st), разъём X1, свободных контактов: 2 (1, 2)"));
+    EXPECT_EQ(problems.at(0).pinLabels, (QStringList{ "1", "2" }));
     EXPECT_EQ(where(problems.at(0).place), "0 0 0 0");
     EXPECT_EQ(problems.at(1).message, QString::fromUtf8("плата CANIO (io.st), разъём X2, свободных контактов: 1 (2)"));
     EXPECT_EQ(where(problems.at(1).place), "0 0 1 1");
@@ -199,8 +206,7 @@ TEST_F(ProjectCheckTest, SparePinsOfEachConnectorAreCountedAndListed)
 // address, an information pin named like a bit pin. canonly.prk: two CAN
 // boards at the same base address, in the first grid of a kind 2 project.
 class CleanProjectTest : public ProjectCheckTest, public ::testing::WithParamInterface<const char *>
-{
-};
+{ };
 
 TEST_P(CleanProjectTest, HasNoProblems)
 {

@@ -1,7 +1,7 @@
+#include "../testfiles.h"
 #include "csv/csvexport.h"
 #include "csv/csvimport.h"
 #include "doc/signaltable.h"
-#include "../testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,12 +41,16 @@ Board csvBoard()
     Connector x1;
     x1.name = QStringLiteral("X1");
     x1.isInput = true;
-    x1.pins = {pin("1", 0, 0), pin("2", 0, 1), pin("3", -2, 1024, "+24V"), pin("4", 1024, 1024, "*"),
-               pin("5", -6, 1024, "   "), pin("A1", 0, 2)};
+    x1.pins = { pin("1", 0, 0),
+                pin("2", 0, 1),
+                pin("3", -2, 1024, "+24V"),
+                pin("4", 1024, 1024, "*"),
+                pin("5", -6, 1024, "   "),
+                pin("A1", 0, 2) };
     Connector x2;
     x2.name = QStringLiteral("X2");
-    x2.pins = {pin("1", 0, 0), pin("2", 0, 1)};
-    board.connectors = {x1, x2};
+    x2.pins = { pin("1", 0, 0), pin("2", 0, 1) };
+    board.connectors = { x1, x2 };
     return board;
 }
 
@@ -92,10 +96,10 @@ TEST_F(ConnectorCsvTest, ExportedFileImportsWithoutChanges)
         const char *separator;
         CsvText::Encoding encoding;
     } cases[] = {
-        {";", CsvText::Encoding::Cp1251},
-        {";", CsvText::Encoding::Utf8Bom},
-        {",", CsvText::Encoding::Cp1251},
-        {"\t", CsvText::Encoding::Utf8Bom},
+        { ";", CsvText::Encoding::Cp1251 },
+        { ";", CsvText::Encoding::Utf8Bom },
+        { ",", CsvText::Encoding::Cp1251 },
+        { "\t", CsvText::Encoding::Utf8Bom },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.separator);
@@ -145,21 +149,26 @@ TEST_F(ConnectorCsvTest, SpreadsheetFileImportsAsItsPreviewSays)
     QStringList changes;
     for (const CsvCellChange &change : preview.changes)
         changes << QStringLiteral("%1 %2 %3 [%4] -> [%5]")
-                           .arg(change.line).arg(change.pinLabel).arg(change.column)
+                           .arg(change.line)
+                           .arg(change.pinLabel)
+                           .arg(change.column)
                            .arg(change.oldText, change.newText);
-    EXPECT_EQ(changes, QStringList({u("2 1 3 [кнопка] -> [кнопка; пуск]"),
-                                    u("5 3 2 [] -> [Х]")}));
+    EXPECT_EQ(changes, QStringList({ u("2 1 3 [кнопка] -> [кнопка; пуск]"), u("5 3 2 [] -> [Х]") }));
 
     const QString at = file + QLatin1Char(':');
     EXPECT_EQ(preview.problems,
-              QStringList({at + u("3: контакт 2, столбец \"Комментарий\": Перевод строки не может стоять в комментарии. "
-                                  "Строка не применена."),
-                           at + u("7: контакт 5, столбец \"Сигнал\": сигнал постоянной цепи не меняется. "
-                                  "Строка не применена."),
-                           at + u("8: контакт A1, столбец \"Сигнал\": Символ \"@\" разделяет поля файла сигналов "
-                                  "и не может стоять в сигнале или тексте. Строка не применена."),
-                           at + u("9: контакт \"3\" встречается чаще, чем в разъёме X1"),
-                           at + u("10: контакта \"9\" нет в разъёме X1")}));
+              QStringList({ at
+                                    + u("3: контакт 2, столбец \"Комментарий\": Перевод строки не может стоять в "
+                                        "комментарии. "
+                                        "Строка не применена."),
+                            at
+                                    + u("7: контакт 5, столбец \"Сигнал\": сигнал постоянной цепи не меняется. "
+                                        "Строка не применена."),
+                            at
+                                    + u("8: контакт A1, столбец \"Сигнал\": Символ \"@\" разделяет поля файла сигналов "
+                                        "и не может стоять в сигнале или тексте. Строка не применена."),
+                            at + u("9: контакт \"3\" встречается чаще, чем в разъёме X1"),
+                            at + u("10: контакта \"9\" нет в разъёме X1") }));
 
     EXPECT_EQ(CsvImport::apply(&m_table, preview), 2);
     EXPECT_TRUE(m_table.isModified());
@@ -191,8 +200,8 @@ TEST_F(ConnectorCsvTest, ChangeMadeStaleByAnEditIsNotApplied)
 {
     CsvImportPreview preview;
     QString error;
-    ASSERT_TRUE(CsvImport::previewText(u("Контакт;Сигнал\n1;NEW1\n2;NEW2\n"), u("t.csv"), m_table, 0, &preview,
-                                       &error));
+    ASSERT_TRUE(
+            CsvImport::previewText(u("Контакт;Сигнал\n1;NEW1\n2;NEW2\n"), u("t.csv"), m_table, 0, &preview, &error));
     ASSERT_EQ(preview.changes.size(), 2);
     m_table.setSignal(0, 1, u("edited meanwhile"));
     EXPECT_EQ(CsvImport::apply(&m_table, preview), 1);
@@ -207,9 +216,9 @@ TEST_F(ConnectorCsvTest, UnusableFilesAreRefusedWithTheirName)
         const char *text;
         const char *errorStart;
     } cases[] = {
-        {"Сигнал;Комментарий\n1;X\n", "t.csv:1: "},
-        {"", "t.csv:1: "},
-        {"Контакт;Сигнал\n1;\"X\n", "t.csv:2: "},
+        { "Сигнал;Комментарий\n1;X\n", "t.csv:1: " },
+        { "", "t.csv:1: " },
+        { "Контакт;Сигнал\n1;\"X\n", "t.csv:2: " },
     };
     for (const auto &c : cases) {
         CsvImportPreview preview;

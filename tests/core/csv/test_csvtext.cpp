@@ -1,5 +1,5 @@
-#include "csv/csvtext.h"
 #include "../testfiles.h"
+#include "csv/csvtext.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +27,12 @@ QVector<CsvText::Record> parsed(const QString &text, QChar separator = QLatin1Ch
 TEST(CsvText, ComposedFieldsParseBackUnchanged)
 {
     const QVector<QStringList> records = {
-        {u("Контакт"), u("Сигнал"), QString(), u("Комментарий")},
-        {u("a;b"), u("he said \"hi\""), u("two\r\nlines"), u("lf\nonly")},
-        {u("   "), u(" lead"), u("trail "), u("\"")},
-        {u("plain"), QString(), QString(), QString()},
+        { u("Контакт"), u("Сигнал"), QString(), u("Комментарий") },
+        { u("a;b"), u("he said \"hi\""), u("two\r\nlines"), u("lf\nonly") },
+        { u("   "), u(" lead"), u("trail "), u("\"") },
+        { u("plain"), QString(), QString(), QString() },
     };
-    for (const QChar separator : {QLatin1Char(';'), QLatin1Char(','), QLatin1Char('\t')}) {
+    for (const QChar separator : { QLatin1Char(';'), QLatin1Char(','), QLatin1Char('\t') }) {
         SCOPED_TRACE(separator.toLatin1());
         const QString text = CsvText::compose(records, separator);
         const QVector<CsvText::Record> back = parsed(text, separator);
@@ -44,7 +44,7 @@ TEST(CsvText, ComposedFieldsParseBackUnchanged)
 
 TEST(CsvText, QuotesOnlyWhereNeeded)
 {
-    EXPECT_EQ(CsvText::compose({{u("1"), u("a;b"), u("a,b"), u("x\"y")}}, QLatin1Char(';')),
+    EXPECT_EQ(CsvText::compose({ { u("1"), u("a;b"), u("a,b"), u("x\"y") } }, QLatin1Char(';')),
               u("1;\"a;b\";a,b;\"x\"\"y\"\r\n"));
 }
 
@@ -53,17 +53,17 @@ TEST(CsvText, RecordsKnowTheirLinesAndBlankLinesAreSkipped)
     const QVector<CsvText::Record> records = parsed(u("h1;h2\r\n\r\n1;\"multi\nline\"\r\n2;x\n;\r3;\"\"\"q\"\"\"tail"));
     ASSERT_EQ(records.size(), 5);
     EXPECT_EQ(records.at(1).line, 3);
-    EXPECT_EQ(records.at(1).fields, QStringList({u("1"), u("multi\nline")}));
+    EXPECT_EQ(records.at(1).fields, QStringList({ u("1"), u("multi\nline") }));
     EXPECT_EQ(records.at(2).line, 5);
-    EXPECT_EQ(records.at(3).fields, QStringList({QString(), QString()}));
+    EXPECT_EQ(records.at(3).fields, QStringList({ QString(), QString() }));
     EXPECT_EQ(records.at(4).line, 7);
     // Text after a closing quote is kept, as spreadsheet programs do.
-    EXPECT_EQ(records.at(4).fields, QStringList({u("3"), u("\"q\"tail")}));
+    EXPECT_EQ(records.at(4).fields, QStringList({ u("3"), u("\"q\"tail") }));
 }
 
 TEST(CsvText, QuoteInsideAnUnquotedFieldIsText)
 {
-    EXPECT_EQ(parsed(u("5\"x;y")).first().fields, QStringList({u("5\"x"), u("y")}));
+    EXPECT_EQ(parsed(u("5\"x;y")).first().fields, QStringList({ u("5\"x"), u("y") }));
 }
 
 TEST(CsvText, UnclosedQuoteNamesTheLineItOpensOn)
@@ -81,12 +81,12 @@ TEST(CsvText, DetectsTheSeparatorOfTheHeaderLine)
         const char *text;
         char separator;
     } cases[] = {
-        {"a;b;c\n1,2,3,4,5", ';'},
-        {"a,b,c", ','},
-        {"a\tb\tc", '\t'},
-        {"\"a;b\",c", ','},   // a quoted separator does not count
-        {"single", ';'},     // none at all: the default
-        {"a;b,c", ';'},      // a tie keeps ";"
+        { "a;b;c\n1,2,3,4,5", ';' },
+        { "a,b,c", ',' },
+        { "a\tb\tc", '\t' },
+        { "\"a;b\",c", ',' }, // a quoted separator does not count
+        { "single", ';' },    // none at all: the default
+        { "a;b,c", ';' },     // a tie keeps ";"
     };
     for (const auto &c : cases)
         EXPECT_EQ(CsvText::detectSeparator(u(c.text)), QLatin1Char(c.separator)) << c.text;
@@ -100,9 +100,9 @@ TEST(CsvText, DetectsTheEncoding)
         QByteArray bytes;
         CsvText::Encoding encoding;
     } cases[] = {
-        {TestFiles::cp1251(text), CsvText::Encoding::Cp1251},
-        {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), CsvText::Encoding::Utf8Bom},
-        {text.toUtf8(), CsvText::Encoding::Utf8Bom},
+        { TestFiles::cp1251(text), CsvText::Encoding::Cp1251 },
+        { QByteArray("\xEF\xBB\xBF") + text.toUtf8(), CsvText::Encoding::Utf8Bom },
+        { text.toUtf8(), CsvText::Encoding::Utf8Bom },
     };
     for (const auto &c : cases) {
         CsvText::Encoding detected;

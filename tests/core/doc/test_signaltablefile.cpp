@@ -1,7 +1,7 @@
+#include "../testfiles.h"
 #include "board/boardlibrary.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
-#include "../testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,22 @@
 namespace {
 
 const QStringList kWorkedFile = {
-    "PL1", "2", "16;0", "8;2", "768",
-    "4 X1", "input", QStringLiteral("KN1@A1@кнопка"), "KN2@@", "+24V", "*@@",
-    "3 X2", "output", "LAMP1@H1@", QStringLiteral("Общ. станка"), "@@",
+    "PL1",
+    "2",
+    "16;0",
+    "8;2",
+    "768",
+    "4 X1",
+    "input",
+    QStringLiteral("KN1@A1@кнопка"),
+    "KN2@@",
+    "+24V",
+    "*@@",
+    "3 X2",
+    "output",
+    "LAMP1@H1@",
+    QStringLiteral("Общ. станка"),
+    "@@",
 };
 
 class SignalTableFileTest : public testing::Test
@@ -120,11 +133,15 @@ TEST_F(SignalTableFileTest, UnknownBoardAndBadLinesLeaveTheTableAlone)
     EXPECT_EQ(read(path, &table, &message), SignalTableFile::ReadStatus::BoardNotFound);
     EXPECT_EQ(message, QStringLiteral("Не найдена плата с именем PL9"));
 
-    const struct { int line; QString text; } cases[] = {
-        { 2, "16" },      // no ";"
-        { 4, "x300" },    // not a number
-        { 5, "5 X1" },    // more pins than the board has
-        { 1, "3" },       // more connectors than the board has
+    const struct
+    {
+        int line;
+        QString text;
+    } cases[] = {
+        { 2, "16" },   // no ";"
+        { 4, "x300" }, // not a number
+        { 5, "5 X1" }, // more pins than the board has
+        { 1, "3" },    // more connectors than the board has
     };
     for (const auto &c : cases) {
         lines = kWorkedFile;
@@ -171,8 +188,9 @@ TEST_F(SignalTableFileTest, ThreeBlankLabelIsWrittenAsThreeBlanks)
 {
     BoardLibrary library;
     QString error;
-    ASSERT_TRUE(BoardLibrary::parse({ "1", "B", "0;0", "0;0", "1", "2 X 1", "output Paint",
-                                      "561~0;0~0;", "K1~1~0;K2~3~7;" }, "b.pl", &library, &error));
+    ASSERT_TRUE(BoardLibrary::parse(
+            { "1", "B", "0;0", "0;0", "1", "2 X 1", "output Paint", "561~0;0~0;", "K1~1~0;K2~3~7;" }, "b.pl", &library,
+            &error));
     SignalTable table;
     table.BuildFromBoard(library.FindBoard("B"));
     const QStringList lines = SignalTableFile::compose(table);

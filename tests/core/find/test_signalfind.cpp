@@ -13,9 +13,8 @@ class SignalFindTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QStringList lines = { "2",
-                                    "DI3", "3;0", "0;0", "1", "3 X1", "input", "0~0;0~1;0~2;",
-                                    "DO2", "0;0", "2;0", "1", "2 XS1", "output", "0~0;0~1;" };
+        const QStringList lines = { "2",   "DI3", "3;0", "0;0", "1",     "3 X1",   "input",   "0~0;0~1;0~2;",
+                                    "DO2", "0;0", "2;0", "1",   "2 XS1", "output", "0~0;0~1;" };
         QString error;
         ASSERT_TRUE(BoardLibrary::parse(lines, "lib.pl", &m_library, &error)) << error.toStdString();
         m_first.BuildFromBoard(m_library.FindBoard("DI3"));
@@ -67,11 +66,12 @@ TEST_F(SignalFindTest, findsEveryFieldOfEveryTableInOrder)
     m_second.setComment(0, 1, QStringLiteral("насос"));
 
     const FindHits hits = find(QStringLiteral("насос"));
-    expectHits(hits, { { 0, 0, 0, FindHit::Comment, QStringLiteral("кнопка НАСОС") },
-                       { 0, 0, 1, FindHit::AuxText, QStringLiteral("насосная") },
-                       { 0, 0, 2, FindHit::Signal, QStringLiteral("Насос_пуск") },
-                       { 1, 0, 1, FindHit::AuxText, QStringLiteral("насос 2") },
-                       { 1, 0, 1, FindHit::Comment, QStringLiteral("насос") } });
+    expectHits(hits,
+               { { 0, 0, 0, FindHit::Comment, QStringLiteral("кнопка НАСОС") },
+                 { 0, 0, 1, FindHit::AuxText, QStringLiteral("насосная") },
+                 { 0, 0, 2, FindHit::Signal, QStringLiteral("Насос_пуск") },
+                 { 1, 0, 1, FindHit::AuxText, QStringLiteral("насос 2") },
+                 { 1, 0, 1, FindHit::Comment, QStringLiteral("насос") } });
     EXPECT_EQ(hits.first().connectorName, m_first.connector(0).name);
     EXPECT_EQ(hits.first().pinLabel, m_first.pin(0, 0).pinLabel);
     EXPECT_EQ(hits.last().connectorName, m_second.connector(0).name);

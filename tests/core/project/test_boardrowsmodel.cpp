@@ -106,7 +106,8 @@ TEST_F(BoardRowsModelTest, FollowsChangesMadeBehindIt)
 
 TEST(StFileNameTest, ReplacesTheExtensionOfTheChosenFile)
 {
-    const struct {
+    const struct
+    {
         const char *chosen, *stored;
     } cases[] = {
         { "D:\\x\\board.txt", "D:\\x\\board.st" },

@@ -15,7 +15,10 @@ QStringList walk(const Project &project, RecordingPrompt *prompt)
 {
     QStringList visited;
     for (const BoardPlacement &placement : project.boardWalk(prompt))
-        visited << QStringLiteral("%1@%2/%3").arg(placement.fileName).arg(placement.locationCode).arg(placement.locationName);
+        visited << QStringLiteral("%1@%2/%3")
+                           .arg(placement.fileName)
+                           .arg(placement.locationCode)
+                           .arg(placement.locationName);
     return visited;
 }
 
@@ -101,8 +104,7 @@ TEST(ProjectTest, IteratorWalksRackRowsThenCanRowsForKindThree)
     project.setRows(Project::CanGrid, { row("AXIS-4", "axis4.st") });
     RecordingPrompt prompt;
 
-    EXPECT_EQ(walk(project, &prompt),
-              QStringList({ "di32.st@1/STOJK", "do16.st@1/STOJK", "axis4.st@7/CAN" }));
+    EXPECT_EQ(walk(project, &prompt), QStringList({ "di32.st@1/STOJK", "do16.st@1/STOJK", "axis4.st@7/CAN" }));
     EXPECT_TRUE(prompt.messages.isEmpty());
     // Each walk is the whole list again.
     EXPECT_EQ(walk(project, &prompt).size(), 3);
@@ -127,15 +129,20 @@ TEST(ProjectTest, IteratorOfKindsOneAndTwoNeverVisitsTheCanGrid)
 
 TEST(ProjectTest, RowWithoutFileNameStopsTheRestart)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QVector<BoardRow> rack, can;
         QString message;
     };
     const Case cases[] = {
-        { "rack row", { row("DI-32", "di32.st"), row("DO-16", "", "310") }, { row("AXIS-4", "axis4.st") },
+        { "rack row",
+          { row("DI-32", "di32.st"), row("DO-16", "", "310") },
+          { row("AXIS-4", "axis4.st") },
           "Нет имени файла для платы DO-16" },
-        { "CAN row", { row("DI-32", "di32.st") }, { row("AXIS-4", "axis4.st"), row("ENC-2", "") },
+        { "CAN row",
+          { row("DI-32", "di32.st") },
+          { row("AXIS-4", "axis4.st"), row("ENC-2", "") },
           "Нет имени файла для платы ENC-2" },
     };
     for (const Case &c : cases) {
@@ -225,14 +232,14 @@ TEST(ProjectTest, GridsNeverBecomeEmpty)
     EXPECT_EQ(project.rows(Project::RackGrid), QVector<BoardRow>{ BoardRow() });
 }
 
-struct HexCase {
+struct HexCase
+{
     const char *text;
     int value;
 };
 
 class ParseHexAddressTest : public testing::TestWithParam<HexCase>
-{
-};
+{ };
 
 TEST_P(ParseHexAddressTest, ReadsUpperCaseHexOrRefuses)
 {
@@ -244,10 +251,9 @@ TEST_P(ParseHexAddressTest, ReadsUpperCaseHexOrRefuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseHexAddressTest,
-                         testing::Values(HexCase{ "310", 0x310 }, HexCase{ "1310", 0x1310 },
-                                         HexCase{ "", 0 }, HexCase{ "0", 0 }, HexCase{ "ABCDEF", 0xABCDEF },
-                                         HexCase{ "7FFFFFFF", 0x7FFFFFFF },
-                                         HexCase{ "000000007FFFFFFF", 0x7FFFFFFF },
+                         testing::Values(HexCase{ "310", 0x310 }, HexCase{ "1310", 0x1310 }, HexCase{ "", 0 },
+                                         HexCase{ "0", 0 }, HexCase{ "ABCDEF", 0xABCDEF },
+                                         HexCase{ "7FFFFFFF", 0x7FFFFFFF }, HexCase{ "000000007FFFFFFF", 0x7FFFFFFF },
                                          HexCase{ "80000000", -1 }, HexCase{ "FFFFFFFFFFFFFFFFFF", -1 },
                                          HexCase{ "3a0", -1 }, HexCase{ " 310", -1 }, HexCase{ "310 ", -1 },
                                          HexCase{ "-310", -1 }, HexCase{ "+310", -1 }, HexCase{ "G", -1 },

@@ -1,6 +1,6 @@
+#include "../testfiles.h"
 #include "project/project.h"
 #include "project/projectfile.h"
-#include "../testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ BoardRow row(const char *board, const char *file, const char *address = "")
 }
 
 // Everything a load may change, for "nothing changed" checks.
-struct ProjectState {
+struct ProjectState
+{
     int kind;
     QString file, machine;
     QVector<BoardRow> rack, can;
@@ -22,8 +23,12 @@ struct ProjectState {
     int location;
 
     explicit ProjectState(const Project &p)
-        : kind(p.projectKind()), file(p.projectFile()), machine(p.machineName()),
-          rack(p.rows(Project::RackGrid)), can(p.rows(Project::CanGrid)), sensors(p.sensors()),
+        : kind(p.projectKind()),
+          file(p.projectFile()),
+          machine(p.machineName()),
+          rack(p.rows(Project::RackGrid)),
+          can(p.rows(Project::CanGrid)),
+          sensors(p.sensors()),
           location(p.locationCode())
     {
     }
@@ -64,8 +69,7 @@ TEST_F(ProjectFileTest, WorkedExampleReadsAndWritesBackByteForByte)
     const QString fixture = TestFiles::dataPath("project/worked.prk");
     Project project;
     QString message;
-    ASSERT_EQ(ProjectFile::read(fixture, &project, &message), ProjectFile::ReadStatus::Ok)
-            << message.toStdString();
+    ASSERT_EQ(ProjectFile::read(fixture, &project, &message), ProjectFile::ReadStatus::Ok) << message.toStdString();
 
     EXPECT_EQ(project.machineName(), "Станок 1");
     EXPECT_EQ(project.projectKind(), Project::RackAndCan);
@@ -87,8 +91,7 @@ TEST_F(ProjectFileTest, RackOnlyExampleReadsAndWritesBackByteForByte)
     const QString fixture = TestFiles::dataPath("project/rackonly.prk");
     Project project;
     QString message;
-    ASSERT_EQ(ProjectFile::read(fixture, &project, &message), ProjectFile::ReadStatus::Ok)
-            << message.toStdString();
+    ASSERT_EQ(ProjectFile::read(fixture, &project, &message), ProjectFile::ReadStatus::Ok) << message.toStdString();
     EXPECT_EQ(project.projectKind(), Project::RackOnly);
     EXPECT_EQ(project.rows(Project::RackGrid), QVector<BoardRow>{ BoardRow() });
 
@@ -100,8 +103,7 @@ TEST_F(ProjectFileTest, RackOnlyExampleReadsAndWritesBackByteForByte)
     // A fresh rack-only project writes the same five lines.
     Project fresh;
     fresh.NewProject(Project::RackOnly, {}, 0);
-    EXPECT_EQ(ProjectFile::compose(fresh, QString()),
-              QStringList({ "", "1", "2", "??", "0;0;0;0;0;0;" }));
+    EXPECT_EQ(ProjectFile::compose(fresh, QString()), QStringList({ "", "1", "2", "??", "0;0;0;0;0;0;" }));
 }
 
 TEST_F(ProjectFileTest, WriterTakesTheGivenMachineNameAndOwnFileWhenNoPath)
@@ -142,8 +144,9 @@ TEST_F(ProjectFileTest, KindsOneAndTwoNeitherWriteNorReadCanRows)
 
 TEST_F(ProjectFileTest, RowsAreCutAtTheFirstQuestionMarks)
 {
-    const QString path = write("rows.prk", { "M", "1", "6", "DI-32?a.st?300", "300", "DI-32?300",
-                                             "DI-32?a.st?3?0", "?a.st?", "0;0;0;0;0;0;" });
+    const QString path =
+            write("rows.prk",
+                  { "M", "1", "6", "DI-32?a.st?300", "300", "DI-32?300", "DI-32?a.st?3?0", "?a.st?", "0;0;0;0;0;0;" });
     Project project;
     QString message;
     ASSERT_EQ(ProjectFile::read(path, &project, &message), ProjectFile::ReadStatus::Ok) << message.toStdString();
@@ -155,7 +158,8 @@ TEST_F(ProjectFileTest, RowsAreCutAtTheFirstQuestionMarks)
 TEST_F(ProjectFileTest, SensorLineVariants)
 {
     const SensorGroups before{ SensorGroup{ 2, 4 }, SensorGroup{ 1, 1 }, SensorGroup{ 3, 3 } };
-    struct Case {
+    struct Case
+    {
         const char *name;
         QStringList tail; // lines after the rack grid
         SensorGroups expected;
@@ -163,11 +167,15 @@ TEST_F(ProjectFileTest, SensorLineVariants)
     const Case cases[] = {
         { "no sensor line keeps the sensors", {}, before },
         { "short line fills zeros", { "1;2;3;" }, { SensorGroup{ 1, 2 }, SensorGroup{ 3, 0 }, SensorGroup{} } },
-        { "a number without \";\" counts as missing", { "1;2;3" }, { SensorGroup{ 1, 2 }, SensorGroup{}, SensorGroup{} } },
+        { "a number without \";\" counts as missing",
+          { "1;2;3" },
+          { SensorGroup{ 1, 2 }, SensorGroup{}, SensorGroup{} } },
         { "empty line is all zeros", { "" }, SensorGroups{} },
-        { "a count below 0 is an unused group", { "1;-1;2;-999;3;2;" },
+        { "a count below 0 is an unused group",
+          { "1;-1;2;-999;3;2;" },
           { SensorGroup{ 1, 0 }, SensorGroup{ 2, 0 }, SensorGroup{ 3, 2 } } },
-        { "lines after the sensor line are ignored", { "1;1;2;2;3;3;", "rest" },
+        { "lines after the sensor line are ignored",
+          { "1;1;2;2;3;3;", "rest" },
           { SensorGroup{ 1, 1 }, SensorGroup{ 2, 2 }, SensorGroup{ 3, 3 } } },
     };
     for (const Case &c : cases) {
@@ -176,18 +184,18 @@ TEST_F(ProjectFileTest, SensorLineVariants)
         project.setSensors(before);
         const QString path = write("s.prk", QStringList({ "M", "1", "2", "DI-32?a.st?300" }) + c.tail);
         QString message;
-        ASSERT_EQ(ProjectFile::read(path, &project, &message), ProjectFile::ReadStatus::Ok)
-                << message.toStdString();
+        ASSERT_EQ(ProjectFile::read(path, &project, &message), ProjectFile::ReadStatus::Ok) << message.toStdString();
         EXPECT_EQ(project.sensors(), c.expected);
     }
 }
 
 TEST_F(ProjectFileTest, MalformedFileLeavesTheProjectUntouched)
 {
-    struct Case {
+    struct Case
+    {
         QStringList lines;
-        int line;        // 1-based line the message names
-        QString naming;  // the bad value or what was missing
+        int line;       // 1-based line the message names
+        QString naming; // the bad value or what was missing
     };
     const Case cases[] = {
         { {}, 1, "название станка" },
@@ -261,7 +269,8 @@ TEST_F(ProjectFileTest, FailedWriteChangesNothing)
     Project project;
     project.NewProject(Project::RackAndCan, {}, 0);
     const QString target = m_dir.filePath("p.prk");
-    struct Case {
+    struct Case
+    {
         const char *name;
         QString path, machine;
         QVector<BoardRow> can;

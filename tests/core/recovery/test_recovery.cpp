@@ -1,3 +1,4 @@
+#include "../testfiles.h"
 #include "board/boardlibrary.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
@@ -5,7 +6,6 @@
 #include "recovery/recoveryentry.h"
 #include "recovery/recoveryfolder.h"
 #include "recovery/recoverysession.h"
-#include "../testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -111,8 +111,7 @@ TEST_F(RecoveryTest, CopyOfAKilledProcessIsClaimedAndReadsBackAsItsDocument)
 
     SignalTable restored;
     QString message;
-    ASSERT_EQ(entry.load(resolver(), &restored, &message), SignalTableFile::ReadStatus::Ok)
-            << message.toStdString();
+    ASSERT_EQ(entry.load(resolver(), &restored, &message), SignalTableFile::ReadStatus::Ok) << message.toStdString();
     EXPECT_EQ(restored.fileName(), m_table.fileName());
     EXPECT_TRUE(restored.isModified());
     EXPECT_EQ(restored.baseAddress(), 0x300);
@@ -163,11 +162,11 @@ TEST_F(RecoveryTest, WriteReplacesAndRemoveAllEndsTheSession)
     m_table.setSignal(0, 1, "KN2");
     ASSERT_TRUE(session.write("doc1", m_table, "pl1.st", &error));
     ASSERT_TRUE(session.write("doc2", m_table, "NONAME2.st", &error));
-    EXPECT_EQ(session.keys(), QStringList({"doc1", "doc2"}));
+    EXPECT_EQ(session.keys(), QStringList({ "doc1", "doc2" }));
     EXPECT_TRUE(TestFiles::readBytes(session.contentPath("doc1")).contains("KN2@@"));
 
     session.remove("doc1");
-    EXPECT_EQ(session.keys(), QStringList({"doc2"}));
+    EXPECT_EQ(session.keys(), QStringList({ "doc2" }));
     EXPECT_FALSE(QFile::exists(session.contentPath("doc1")));
     EXPECT_FALSE(QFile::exists(RecoveryEntry::sidecarOf(session.contentPath("doc1"))));
 
@@ -178,7 +177,7 @@ TEST_F(RecoveryTest, WriteReplacesAndRemoveAllEndsTheSession)
 
 TEST_F(RecoveryTest, EndWithoutRemoveAllKeepsCopiesUntilRefusedOrRestored)
 {
-    leaveUnclosedSession({"doc1", "doc2"});
+    leaveUnclosedSession({ "doc1", "doc2" });
     {
         // A session that wrote nothing, or whose copies all went, leaves
         // nothing behind.
@@ -206,7 +205,7 @@ TEST_F(RecoveryTest, EndWithoutRemoveAllKeepsCopiesUntilRefusedOrRestored)
 
 TEST_F(RecoveryTest, UnreadableLockCountsAsAbandonedOnlyOnceItIsOld)
 {
-    leaveUnclosedSession({"doc1"});
+    leaveUnclosedSession({ "doc1" });
     const QStringList folders = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(folders.size(), 1);
     QFile lock(RecoveryFolder::lockFileOf(QDir(m_root).filePath(folders.first())));
@@ -224,7 +223,7 @@ TEST_F(RecoveryTest, UnreadableLockCountsAsAbandonedOnlyOnceItIsOld)
 
 TEST_F(RecoveryTest, CopyWithoutSidecarIsStillOffered)
 {
-    leaveUnclosedSession({"doc1"});
+    leaveUnclosedSession({ "doc1" });
     AbandonedSessions abandoned(m_root);
     QList<RecoveryEntry> entries = abandoned.claim();
     ASSERT_EQ(entries.size(), 1);

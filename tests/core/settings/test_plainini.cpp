@@ -1,6 +1,6 @@
-#include "settings/plainini.h"
-#include "settings/appsettings.h"
 #include "../testfiles.h"
+#include "settings/appsettings.h"
+#include "settings/plainini.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,27 +25,27 @@ struct ValueCase
 // Paths hold every character the file system allows; QSettings would turn
 // "," into a list, cut at ";", run a '"' into the next line and drop "\".
 const ValueCase kValueCases[] = {
-    {"plain", "[TMainForm]\r\nPlataFileName=boards.pl\r\n", "boards.pl"},
-    {"comma", "[TMainForm]\nPlataFileName=/data/a,b/boards.pl\n", "/data/a,b/boards.pl"},
-    {"semicolon", "[TMainForm]\nPlataFileName=/data/a;b/boards.pl\n", "/data/a;b/boards.pl"},
-    {"quote", "[TMainForm]\nPlataFileName=/data/\"a/boards.pl\nSysFileName=s\n", "/data/\"a/boards.pl"},
-    {"backslashes", "[TMainForm]\nPlataFileName=D:\\ezh\\new\\t.pl\n", "D:\\ezh\\new\\t.pl"},
-    {"equals and hash inside", "[TMainForm]\nPlataFileName=/a=b/#c;d.pl\n", "/a=b/#c;d.pl"},
-    {"blanks around", "  [ TMainForm ]  \n  PlataFileName  =   /my boards/b.pl  \t\n", "/my boards/b.pl"},
-    {"utf8 cyrillic", QStringLiteral("[TMainForm]\nPlataFileName=/платы/Станок 1.pl\n").toUtf8(), QStringLiteral("/платы/Станок 1.pl")},
-    {"utf8 with bom", "\xEF\xBB\xBF[TMainForm]\nPlataFileName=b.pl\n", "b.pl"},
-    {"cp1251 cyrillic", TestFiles::cp1251(QStringLiteral("[TMainForm]\r\nPlataFileName=C:\\Платы\\б.pl\r\n")),
-     QStringLiteral("C:\\Платы\\б.pl")},
-    {"comments", "; ezh\n# PlataFileName=no.pl\n[TMainForm]\n;PlataFileName=no.pl\nPlataFileName=yes.pl\n", "yes.pl"},
-    {"letter case of names", "[tmainform]\nplatafilename=b.pl\n", "b.pl"},
-    {"other sections", "[Other]\nPlataFileName=no.pl\n[TMainForm]\nPlataFileName=b.pl\n[More]\nx=1\n", "b.pl"},
-    {"empty value", "[TMainForm]\nPlataFileName=\n", ""},
-    {"missing key", "[TMainForm]\nSysFileName=s.txt\n", ""},
+    { "plain", "[TMainForm]\r\nPlataFileName=boards.pl\r\n", "boards.pl" },
+    { "comma", "[TMainForm]\nPlataFileName=/data/a,b/boards.pl\n", "/data/a,b/boards.pl" },
+    { "semicolon", "[TMainForm]\nPlataFileName=/data/a;b/boards.pl\n", "/data/a;b/boards.pl" },
+    { "quote", "[TMainForm]\nPlataFileName=/data/\"a/boards.pl\nSysFileName=s\n", "/data/\"a/boards.pl" },
+    { "backslashes", "[TMainForm]\nPlataFileName=D:\\ezh\\new\\t.pl\n", "D:\\ezh\\new\\t.pl" },
+    { "equals and hash inside", "[TMainForm]\nPlataFileName=/a=b/#c;d.pl\n", "/a=b/#c;d.pl" },
+    { "blanks around", "  [ TMainForm ]  \n  PlataFileName  =   /my boards/b.pl  \t\n", "/my boards/b.pl" },
+    { "utf8 cyrillic", QStringLiteral("[TMainForm]\nPlataFileName=/платы/Станок 1.pl\n").toUtf8(),
+      QStringLiteral("/платы/Станок 1.pl") },
+    { "utf8 with bom", "\xEF\xBB\xBF[TMainForm]\nPlataFileName=b.pl\n", "b.pl" },
+    { "cp1251 cyrillic", TestFiles::cp1251(QStringLiteral("[TMainForm]\r\nPlataFileName=C:\\Платы\\б.pl\r\n")),
+      QStringLiteral("C:\\Платы\\б.pl") },
+    { "comments", "; ezh\n# PlataFileName=no.pl\n[TMainForm]\n;PlataFileName=no.pl\nPlataFileName=yes.pl\n", "yes.pl" },
+    { "letter case of names", "[tmainform]\nplatafilename=b.pl\n", "b.pl" },
+    { "other sections", "[Other]\nPlataFileName=no.pl\n[TMainForm]\nPlataFileName=b.pl\n[More]\nx=1\n", "b.pl" },
+    { "empty value", "[TMainForm]\nPlataFileName=\n", "" },
+    { "missing key", "[TMainForm]\nSysFileName=s.txt\n", "" },
 };
 
 class PlainIniValue : public ::testing::TestWithParam<ValueCase>
-{
-};
+{ };
 
 TEST_P(PlainIniValue, ReadsTheRestOfTheLineAsWritten)
 {
@@ -55,13 +55,12 @@ TEST_P(PlainIniValue, ReadsTheRestOfTheLineAsWritten)
     EXPECT_EQ(ini.value("TMainForm", "PlataFileName"), GetParam().plata);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlainIniValue, ::testing::ValuesIn(kValueCases),
-                         [](const auto &info) {
-                             std::string name = info.param.name;
-                             for (char &c : name)
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, PlainIniValue, ::testing::ValuesIn(kValueCases), [](const auto &info) {
+    std::string name = info.param.name;
+    for (char &c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
 
 TEST(PlainIni, RefusesALineThatIsNoEntryAndAKeyGivenTwiceWithFileAndLine)
 {
@@ -70,10 +69,14 @@ TEST(PlainIni, RefusesALineThatIsNoEntryAndAKeyGivenTwiceWithFileAndLine)
         QByteArray bytes;
         QString error;
     } cases[] = {
-        {"[TMainForm]\nPlataFileName boards.pl\n", QStringLiteral("cli.ini:2: ожидалась строка \"ключ=значение\", \"[раздел]\" или комментарий")},
-        {"[TMainForm]\n=b.pl\n", QStringLiteral("cli.ini:2: ожидалась строка \"ключ=значение\", \"[раздел]\" или комментарий")},
-        {"[TMainForm\nPlataFileName=b.pl\n", QStringLiteral("cli.ini:1: ожидалась строка \"ключ=значение\", \"[раздел]\" или комментарий")},
-        {"[TMainForm]\nPlataFileName=a.pl\n\nplatafilename=b.pl\n", QStringLiteral("cli.ini:4: ключ \"platafilename\" уже задан в строке 2")},
+        { "[TMainForm]\nPlataFileName boards.pl\n",
+          QStringLiteral("cli.ini:2: ожидалась строка \"ключ=значение\", \"[раздел]\" или комментарий") },
+        { "[TMainForm]\n=b.pl\n",
+          QStringLiteral("cli.ini:2: ожидалась строка \"ключ=значение\", \"[раздел]\" или комментарий") },
+        { "[TMainForm\nPlataFileName=b.pl\n",
+          QStringLiteral("cli.ini:1: ожидалась строка \"ключ=значение\", \"[раздел]\" или комментарий") },
+        { "[TMainForm]\nPlataFileName=a.pl\n\nplatafilename=b.pl\n",
+          QStringLiteral("cli.ini:4: ключ \"platafilename\" уже задан в строке 2") },
     };
     for (const auto &c : cases) {
         PlainIni ini;
@@ -100,7 +103,8 @@ TEST(AppSettingsPlainFile, ReadsTheFourPathsAndNamesTheFileInMessages)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("[TMainForm]\nPlataFileName=/п,л;\"а\\ты.pl\nPultTokarFileName=t.txt\n"
-                              "PultBoshFileName=b.txt\n").toUtf8());
+                              "PultBoshFileName=b.txt\n")
+                       .toUtf8());
     file.close();
 
     AppSettings settings;
@@ -110,8 +114,7 @@ TEST(AppSettingsPlainFile, ReadsTheFourPathsAndNamesTheFileInMessages)
     EXPECT_EQ(settings.pultTokarFileName, "t.txt");
     EXPECT_EQ(settings.pultBoshFileName, "b.txt");
     EXPECT_EQ(settings.sysFileName, "0"); // the default when the key is missing
-    EXPECT_EQ(settings.describeSetting("SysFileName"),
-              QStringLiteral("настройка \"SysFileName\" в файле ") + path);
+    EXPECT_EQ(settings.describeSetting("SysFileName"), QStringLiteral("настройка \"SysFileName\" в файле ") + path);
 
     AppSettings kept;
     kept.plataFileName = "old.pl";

@@ -12,7 +12,11 @@ namespace {
 class SlowLimitedDevice : public QIODevice
 {
 public:
-    explicit SlowLimitedDevice(qint64 capacity) : m_capacity(capacity) { open(QIODevice::WriteOnly); }
+    explicit SlowLimitedDevice(qint64 capacity)
+        : m_capacity(capacity)
+    {
+        open(QIODevice::WriteOnly);
+    }
 
     QByteArray bytes;
 

@@ -1,5 +1,5 @@
-#include "text/backupfile.h"
 #include "../testfiles.h"
+#include "text/backupfile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -38,7 +38,7 @@ void writeLockFile(const QString &path, qint64 pid, const QString &host)
 qint64 finishedProcessId()
 {
     QProcess process;
-    process.start(QCoreApplication::applicationFilePath(), {"--gtest_list_tests"});
+    process.start(QCoreApplication::applicationFilePath(), { "--gtest_list_tests" });
     process.waitForFinished();
     return process.processId() != 0 ? process.processId() : 999999;
 }
@@ -62,28 +62,29 @@ TEST(OutputPath, RefusesWhatIsNoRegularFileAndWhatIsAnInput)
     ::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600);
 #endif
 
-    const struct {
+    const struct
+    {
         QString output;
         bool allowed;
     } cases[] = {
-        {dir.filePath("new.btb"), true},
-        {dir.filePath("other.txt"), true},
-        {dir.filePath("folder"), false},
-        {input, false},
-        {dir.path() + "/./input.prk", false},
-        {dir.path() + "/folder/../input.prk", false},
+        { dir.filePath("new.btb"), true },
+        { dir.filePath("other.txt"), true },
+        { dir.filePath("folder"), false },
+        { input, false },
+        { dir.path() + "/./input.prk", false },
+        { dir.path() + "/folder/../input.prk", false },
 #ifndef Q_OS_WIN
-        {linked, false},
-        {hardLinked, false},
-        {dir.filePath("fifo"), false},
-        {"/dev/null", false},
+        { linked, false },
+        { hardLinked, false },
+        { dir.filePath("fifo"), false },
+        { "/dev/null", false },
 #endif
     };
     writeFile(dir.filePath("other.txt"), "y");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.output.toStdString());
         QString error;
-        EXPECT_EQ(checkOutputPath(c.output, {QString(), input}, &error), c.allowed);
+        EXPECT_EQ(checkOutputPath(c.output, { QString(), input }, &error), c.allowed);
         if (!c.allowed)
             EXPECT_TRUE(error.startsWith(c.output)) << error.toStdString();
     }
@@ -134,16 +135,17 @@ TEST(LineFile, ReadFailuresNameTheFile)
     QTemporaryDir dir;
     const QString odd = dir.filePath("odd.st");
     writeFile(odd, "first\r\nsecond\rthird \x98 byte\r\n");
-    const struct {
+    const struct
+    {
         QString path;
         QString expected;
     } cases[] = {
-        {odd, odd + ":3: "},
-        {dir.path(), dir.path() + ": "},
+        { odd, odd + ":3: " },
+        { dir.path(), dir.path() + ": " },
 #ifndef Q_OS_WIN
-        {"/dev/zero", "/dev/zero: "},
+        { "/dev/zero", "/dev/zero: " },
 #endif
-        {dir.filePath("missing.st"), dir.filePath("missing.st") + ": "},
+        { dir.filePath("missing.st"), dir.filePath("missing.st") + ": " },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());

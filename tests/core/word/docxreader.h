@@ -17,12 +17,12 @@ struct Cell
 {
     int width = 0;
     int gridSpan = 1;
-    QString vMerge;              // "", "restart" or "continue"
+    QString vMerge;                 // "", "restart" or "continue"
     QMap<QString, QString> borders; // side -> "nil" or the w:sz of the line
     bool centred = false;
-    QString text;                // paragraphs joined with "\n"
+    QString text; // paragraphs joined with "\n"
     int shapes = 0;
-    QVector<double> shapeTops;   // points, from the anchoring paragraph
+    QVector<double> shapeTops; // points, from the anchoring paragraph
 };
 
 struct Row

@@ -4,8 +4,8 @@
 #include "word/exportsteps.h"
 #include "word/sensortables.h"
 #include "word/sketchmarks.h"
-#include "word/xmlbytes.h"
 #include "word/wordexport.h"
+#include "word/xmlbytes.h"
 
 #include <gtest/gtest.h>
 
@@ -73,14 +73,15 @@ protected:
         job.sensors = sensors;
         int next = 0;
         ExportSteps steps([this]() { ++m_steps; }, nullptr);
-        return WordExport::run(job,
-                               [&](BoardSnapshot *snapshot, QString *) {
-                                   if (next == boards.size())
-                                       return WordExport::NextBoard::End;
-                                   *snapshot = boards.at(next++);
-                                   return WordExport::NextBoard::Board;
-                               },
-                               &steps);
+        return WordExport::run(
+                job,
+                [&](BoardSnapshot *snapshot, QString *) {
+                    if (next == boards.size())
+                        return WordExport::NextBoard::End;
+                    *snapshot = boards.at(next++);
+                    return WordExport::NextBoard::Board;
+                },
+                &steps);
     }
 
     DocxReader::Body written(const QVector<BoardSnapshot> &boards, const SensorGroups &sensors = {})
@@ -102,8 +103,9 @@ TEST_F(WordExportTest, OneConnectorGivesHeadingsATableOfItsPinsAndAPageBreak)
 {
     const BoardSnapshot di = board(QStringLiteral("DI-32"), 0x300, { connector("X1", true, 10) });
     const DocxReader::Body body = written({ di });
-    EXPECT_EQ(body.outline(), (QStringList{ kMachineHeading, QStringLiteral("DI-32  X1 input   базовый адрес - 300 (HEX)"),
-                                            "T", "B", "" }));
+    EXPECT_EQ(body.outline(),
+              (QStringList{ kMachineHeading, QStringLiteral("DI-32  X1 input   базовый адрес - 300 (HEX)"), "T", "B",
+                            "" }));
     ASSERT_EQ(body.tables.size(), 1);
     const DocxReader::Table &table = body.tables.first();
     EXPECT_EQ(table.grid, (QVector<int>{ 800, 6000, 2000 }));
@@ -128,8 +130,9 @@ TEST_F(WordExportTest, PageBreaksFollowTheLineCountOfThePage)
     const BoardSnapshot b = board(QStringLiteral("B"), 0,
                                   { connector("X1", true, 20), connector("X2", true, 20), connector("X3", false, 8) });
     const DocxReader::Body body = written({ b });
-    EXPECT_EQ(body.outline(), (QStringList{ kMachineHeading, heading(b, 0), "T", kMachineHeading, heading(b, 1), "T", "B",
-                                            kMachineHeading, heading(b, 2), "T", "B", "" }));
+    EXPECT_EQ(body.outline(),
+              (QStringList{ kMachineHeading, heading(b, 0), "T", kMachineHeading, heading(b, 1), "T", "B",
+                            kMachineHeading, heading(b, 2), "T", "B", "" }));
 }
 
 TEST_F(WordExportTest, TablesOfTheNextBoardFollowAndAddressesShowAsHex)
@@ -149,10 +152,11 @@ TEST_F(WordExportTest, TablesOfTheNextBoardFollowAndAddressesShowAsHex)
             tableAfter.append(body.blocks.at(i + 1).table);
         }
     }
-    EXPECT_EQ(headings, (QStringList{ QStringLiteral("P0  X1 input   базовый адрес - 000 (HEX)"),
-                                      QStringLiteral("P0  X2 output   базовый адрес - 000 (HEX)"),
-                                      QStringLiteral("P1  X1 input   базовый адрес - 020 (HEX)"),
-                                      QStringLiteral("P2  X5 output   базовый адрес - 1234 (HEX)") }));
+    EXPECT_EQ(headings,
+              (QStringList{ QStringLiteral("P0  X1 input   базовый адрес - 000 (HEX)"),
+                            QStringLiteral("P0  X2 output   базовый адрес - 000 (HEX)"),
+                            QStringLiteral("P1  X1 input   базовый адрес - 020 (HEX)"),
+                            QStringLiteral("P2  X5 output   базовый адрес - 1234 (HEX)") }));
     // The second board's first table is the first board's connector count + 1.
     EXPECT_EQ(tableAfter, (QVector<int>{ 0, 1, 2, 3 }));
     EXPECT_EQ(body.tables.at(2).rows.first().cells.at(1).text, "SX11");
@@ -175,8 +179,9 @@ TEST_F(WordExportTest, PaintConnectorHasASketchColumnWithItsMarks)
     const DocxReader::Body body = written({ b });
 
     // A Paint connector always ends its page.
-    EXPECT_EQ(body.outline(), (QStringList{ kMachineHeading, heading(b, 0), "T", "B", kMachineHeading, heading(b, 1), "T",
-                                            "B", kMachineHeading, heading(b, 2), "T", "B", "" }));
+    EXPECT_EQ(body.outline(),
+              (QStringList{ kMachineHeading, heading(b, 0), "T", "B", kMachineHeading, heading(b, 1), "T", "B",
+                            kMachineHeading, heading(b, 2), "T", "B", "" }));
     const DocxReader::Table &table = body.tables.at(0);
     EXPECT_EQ(table.grid, (QVector<int>{ 2000, 800, 6000, 2000 }));
     EXPECT_EQ(table.leftBorder, "nil");
@@ -211,22 +216,33 @@ TEST_F(WordExportTest, ConnectorWithoutPinsKeepsItsHeadingsOnly)
 {
     const BoardSnapshot b = board(QStringLiteral("E"), 0, { connector("X0", true, 0), connector("X1", true, 2) });
     const DocxReader::Body body = written({ b });
-    EXPECT_EQ(body.outline(), (QStringList{ kMachineHeading, heading(b, 0), kMachineHeading, heading(b, 1), "T", "B", "" }));
+    EXPECT_EQ(body.outline(),
+              (QStringList{ kMachineHeading, heading(b, 0), kMachineHeading, heading(b, 1), "T", "B", "" }));
 }
 
 TEST_F(WordExportTest, OpticalSensorMatchesTheWorkedExample)
 {
     const DocxReader::Body body = written({}, { { { 1, 1 }, { 0, 0 }, { 0, 0 } } });
-    EXPECT_EQ(body.outline(), (QStringList{ "", QStringLiteral("  Датчики обратной связи: оптика"),
-                                            QStringLiteral(" DB15F   Датчик цифровой 1к"), "T", "" }));
+    EXPECT_EQ(body.outline(),
+              (QStringList{ "", QStringLiteral("  Датчики обратной связи: оптика"),
+                            QStringLiteral(" DB15F   Датчик цифровой 1к"), "T", "" }));
     ASSERT_EQ(body.tables.size(), 1);
     const DocxReader::Table &table = body.tables.first();
     ASSERT_EQ(table.rows.size(), 12);
     // Left parts of 50, 60 and 90 pt give the grid its inner edges.
     EXPECT_EQ(table.grid, (QVector<int>{ 1200, 1000, 200, 600, 2200, 4000 }));
-    const QStringList texts = { QStringLiteral("Сигнал"), QStringLiteral("0-МЕТКА1к"), QStringLiteral("0-МЕТКА1к"),
-                                  "COS1к", "COS1к", "SIN1к", "SIN1к", "+5V", "+5V", "GND",
-                                  QStringLiteral("Привод координаты 1к"), QStringLiteral("Общ. аналоговый") };
+    const QStringList texts = { QStringLiteral("Сигнал"),
+                                QStringLiteral("0-МЕТКА1к"),
+                                QStringLiteral("0-МЕТКА1к"),
+                                "COS1к",
+                                "COS1к",
+                                "SIN1к",
+                                "SIN1к",
+                                "+5V",
+                                "+5V",
+                                "GND",
+                                QStringLiteral("Привод координаты 1к"),
+                                QStringLiteral("Общ. аналоговый") };
     const QVector<int> overlined = { 0, 0, 1800, 0, 1200, 0, 1000, 0, 0, 0, 0, 0 };
     for (int r = 0; r < 12; ++r) {
         const DocxReader::Row &row = table.rows.at(r);
@@ -259,21 +275,22 @@ TEST_F(WordExportTest, SensorNumbersRunOverGroupsWithOneHeadingPerGroup)
         if (!block.text.isEmpty())
             titles.append(block.text);
     }
-    EXPECT_EQ(titles, (QStringList{ QStringLiteral("  Датчики обратной связи: оптика"),
-                                    QStringLiteral(" DB15F   Датчик цифровой 1к"),
-                                    QStringLiteral("  Датчики обратной связи: ВТМ"),
-                                    QStringLiteral(" DB15F   Датчик положения 2к"),
-                                    // kind 0 takes the first template under the other title
-                                    QStringLiteral("  Датчики обратной связи: оптика"),
-                                    QStringLiteral(" DB15F   Датчик положения 3к") }));
+    EXPECT_EQ(titles,
+              (QStringList{
+                      QStringLiteral("  Датчики обратной связи: оптика"), QStringLiteral(" DB15F   Датчик цифровой 1к"),
+                      QStringLiteral("  Датчики обратной связи: ВТМ"), QStringLiteral(" DB15F   Датчик положения 2к"),
+                      // kind 0 takes the first template under the other title
+                      QStringLiteral("  Датчики обратной связи: оптика"),
+                      QStringLiteral(" DB15F   Датчик положения 3к") }));
     ASSERT_EQ(body.tables.size(), 3);
     QStringList vtm;
     for (const DocxReader::Row &row : body.tables.at(1).rows)
         vtm.append(row.cells.at(0).text + "/" + row.cells.at(1).text);
-    EXPECT_EQ(vtm, (QStringList{ QStringLiteral("Контакт/Сигнал"), QStringLiteral("1/IC-12к"), QStringLiteral("2/GND_2к"),
-                                 QStringLiteral("3/SIN_2к"), QStringLiteral("4/GND_2к"), QStringLiteral("5/COS_2к"),
-                                 QStringLiteral("6/GND_2к"), QStringLiteral("11/Привод подачи 2к"),
-                                 QStringLiteral("12/Общ. аналоговый"), "13/GND", "14/+12V", "15/-12V" }));
+    EXPECT_EQ(vtm,
+              (QStringList{ QStringLiteral("Контакт/Сигнал"), QStringLiteral("1/IC-12к"), QStringLiteral("2/GND_2к"),
+                            QStringLiteral("3/SIN_2к"), QStringLiteral("4/GND_2к"), QStringLiteral("5/COS_2к"),
+                            QStringLiteral("6/GND_2к"), QStringLiteral("11/Привод подачи 2к"),
+                            QStringLiteral("12/Общ. аналоговый"), "13/GND", "14/+12V", "15/-12V" }));
     EXPECT_EQ(body.tables.at(2).rows.size(), 12);
 }
 
@@ -290,36 +307,35 @@ void PrintTo(const SensorBreakCase &c, std::ostream *os)
 }
 
 class SensorPageBreakTest : public WordExportTest, public testing::WithParamInterface<SensorBreakCase>
-{
-};
+{ };
 
 TEST_P(SensorPageBreakTest, BreaksAfterThirtyEightLines)
 {
     QStringList outline;
     for (const QString &token : written({}, GetParam().groups).outline()) {
         // Keep the structure: headings "H", titles "S", tables, breaks.
-        outline.append(token.startsWith(QStringLiteral("  Датчики")) ? QStringLiteral("H")
-                       : token.startsWith(QStringLiteral(" DB15F"))  ? QStringLiteral("S")
-                                                                      : token);
+        outline.append(token.startsWith(QStringLiteral("  Датчики"))        ? QStringLiteral("H")
+                               : token.startsWith(QStringLiteral(" DB15F")) ? QStringLiteral("S")
+                                                                            : token);
     }
     EXPECT_EQ(outline, GetParam().outline);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-        Sensors, SensorPageBreakTest,
-        testing::Values(
-                // 1 + 3 x 14 > 38: a new page after the third table, and the
-                // fourth table starts with the heading again.
-                SensorBreakCase{ { { { 1, 4 }, { 0, 0 }, { 0, 0 } } },
-                                 { "", "H", "S", "T", "", "S", "T", "", "S", "T", "B", "", "H", "S", "T", "" } },
-                // The last table of the first group may be followed by a break ...
-                SensorBreakCase{ { { { 1, 3 }, { 0, 0 }, { 0, 0 } } },
-                                 { "", "H", "S", "T", "", "S", "T", "", "S", "T", "B", "" } },
-                // ... that of the third group never is.
-                SensorBreakCase{ { { { 0, 0 }, { 0, 0 }, { 1, 3 } } },
-                                 { "", "H", "S", "T", "", "S", "T", "", "S", "T", "" } },
-                // No sensors: nothing is written.
-                SensorBreakCase{ { { { 1, 0 }, { 2, 0 }, { 3, -1 } } }, { "" } }));
+INSTANTIATE_TEST_SUITE_P(Sensors, SensorPageBreakTest,
+                         testing::Values(
+                                 // 1 + 3 x 14 > 38: a new page after the third table, and the
+                                 // fourth table starts with the heading again.
+                                 SensorBreakCase{ { { { 1, 4 }, { 0, 0 }, { 0, 0 } } },
+                                                  { "", "H", "S", "T", "", "S", "T", "", "S", "T", "B", "", "H", "S",
+                                                    "T", "" } },
+                                 // The last table of the first group may be followed by a break ...
+                                 SensorBreakCase{ { { { 1, 3 }, { 0, 0 }, { 0, 0 } } },
+                                                  { "", "H", "S", "T", "", "S", "T", "", "S", "T", "B", "" } },
+                                 // ... that of the third group never is.
+                                 SensorBreakCase{ { { { 0, 0 }, { 0, 0 }, { 1, 3 } } },
+                                                  { "", "H", "S", "T", "", "S", "T", "", "S", "T", "" } },
+                                 // No sensors: nothing is written.
+                                 SensorBreakCase{ { { { 1, 0 }, { 2, 0 }, { 3, -1 } } }, { "" } }));
 
 TEST_F(WordExportTest, SensorKindWithoutTemplateIsReportedAndLeftOut)
 {
@@ -395,8 +411,8 @@ TEST_F(WordExportTest, UnwritableTargetIsReportedByName)
     WordExport::Job job;
     job.targetPath = m_dir.filePath(QStringLiteral("missing/out.docx"));
     ExportSteps steps(nullptr, nullptr);
-    const WordExport::Result result =
-            WordExport::run(job, [](BoardSnapshot *, QString *) { return WordExport::NextBoard::End; }, &steps);
+    const WordExport::Result result = WordExport::run(
+            job, [](BoardSnapshot *, QString *) { return WordExport::NextBoard::End; }, &steps);
     EXPECT_EQ(result.status, WordExport::Result::Status::Failed);
     EXPECT_TRUE(result.error.startsWith(job.targetPath)) << result.error.toStdString();
     EXPECT_FALSE(QFile::exists(job.targetPath));

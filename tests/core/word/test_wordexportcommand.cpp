@@ -105,8 +105,9 @@ TEST_F(WordExportCommandTest, RowWithoutFileNameStopsTheCommandWithBothMessages)
     m_project.setRow(Project::CanGrid, 0, { "AX", "", "" });
     WordExportCommand command(m_project, m_documents, m_prompt);
     EXPECT_FALSE(command.start());
-    EXPECT_EQ(m_prompt.messages, (QStringList{ QStringLiteral("Нет имени файла для платы AX"),
-                                               QStringLiteral("Для экспорта неоходимы имена файлов для всех плат в проекте!") }));
+    EXPECT_EQ(m_prompt.messages,
+              (QStringList{ QStringLiteral("Нет имени файла для платы AX"),
+                            QStringLiteral("Для экспорта неоходимы имена файлов для всех плат в проекте!") }));
 }
 
 TEST_F(WordExportCommandTest, MissingDocumentStopsTheCommandBeforeItStarts)
