@@ -1,5 +1,6 @@
 #!/bin/bash
 # Builds everything and runs every check, headless, through CTest:
+#   0. the layout of every C++ source against .clang-format;
 #   1. the test suite of the normal build (build/), then the installation
 #      and the Debian package made from it (tools/check-package.sh);
 #   2. the same suite built with AddressSanitizer and
@@ -25,6 +26,13 @@ jobs="$(nproc)"
 
 bash "$root/tools/install-deps.sh"
 export QT_QPA_PLATFORM=offscreen
+
+echo "== Layout"
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$root" ls-files -z '*.cpp' '*.h' | (cd "$root" && xargs -0 clang-format --dry-run --Werror)
+else
+    echo "Not a git checkout: the layout is not checked."
+fi
 
 echo "== Test suite"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
