@@ -1,8 +1,10 @@
 #include "backupfile.h"
 
+#include "fileidentity.h"
 #include "filenamelength.h"
 #include "inputfile.h"
 #include "outputpath.h"
+#include "savecommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,14 +14,6 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
-#include <cerrno>
-#include <unistd.h>
-#endif
-
 namespace BackupFile {
 
 namespace {
@@ -27,32 +21,6 @@ namespace {
 QString failure(const QString &backup, const QString &reason)
 {
     return QStringLiteral("%1: не удаётся сохранить резервную копию: %2").arg(backup, reason);
-}
-
-std::filesystem::path toPath(const QString &name)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(name.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-#endif
-}
-
-QString syncToDisk(QFile &file)
-{
-#ifdef Q_OS_WIN
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
-    if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle))
-        return qt_error_string(int(GetLastError()));
-#else
-    int result;
-    do {
-        result = ::fdatasync(file.handle());
-    } while (result != 0 && errno == EINTR);
-    if (result != 0 && errno != EINVAL && errno != EROFS)
-        return qt_error_string(errno);
-#endif
-    return QString();
 }
 
 // Writes bytes to a temporary file beside backup and renames it to backup:
@@ -79,7 +47,7 @@ QString replaceAtomically(const QString &backup, const QByteArray &bytes, QFileD
     temporary.setPermissions(permissions);
     temporary.close();
     std::error_code ec;
-    std::filesystem::rename(toPath(temporary.fileName()), toPath(backup), ec);
+    std::filesystem::rename(FileIdentity::toPath(temporary.fileName()), FileIdentity::toPath(backup), ec);
     if (ec)
         return QString::fromLocal8Bit(ec.message().c_str());
     temporary.setAutoRemove(false);

@@ -8,8 +8,6 @@
 
 namespace FileIdentity {
 
-namespace {
-
 std::filesystem::path toPath(const QString &name)
 {
 #ifdef Q_OS_WIN
@@ -18,8 +16,6 @@ std::filesystem::path toPath(const QString &name)
     return std::filesystem::path(QFile::encodeName(name).toStdString());
 #endif
 }
-
-} // namespace
 
 bool isSameFile(const QString &a, const QString &b)
 {

@@ -2,9 +2,15 @@
 
 #include <QString>
 
+#include <filesystem>
+
 // What a name given as a file stands for on disk, asked before the program
 // takes a lock beside it or reads it.
 namespace FileIdentity {
+
+// name as the standard library's path: UTF-16 on Windows, the local
+// encoding of file names elsewhere.
+std::filesystem::path toPath(const QString &name);
 
 // Whether a and b name the same file however they are spelt (relative or
 // absolute, "./", links). Names of files that do not exist are the same only

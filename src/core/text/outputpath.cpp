@@ -1,5 +1,6 @@
 #include "outputpath.h"
 
+#include "fileidentity.h"
 #include "filenamelength.h"
 
 #include <QFile>
@@ -9,15 +10,7 @@
 
 namespace {
 
-std::filesystem::path toPath(const QString &name)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(name.toStdWString());
-#else
-    const QByteArray encoded = QFile::encodeName(name);
-    return std::filesystem::path(encoded.toStdString());
-#endif
-}
+using FileIdentity::toPath;
 
 bool isSameFile(const std::filesystem::path &a, const QString &b)
 {

@@ -11,10 +11,7 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-// The system's reason when the data could not be synced; empty on success.
-QString syncToDisk(QSaveFile &file)
+QString syncToDisk(QFileDevice &file)
 {
 #ifdef Q_OS_WIN
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
@@ -32,8 +29,6 @@ QString syncToDisk(QSaveFile &file)
 #endif
     return QString();
 }
-
-} // namespace
 
 QString writeErrorMessage(const QString &path, const QString &reason)
 {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDevice;
 class QSaveFile;
 
 // Ends an atomic write: pushes the written data to the disk and only then
@@ -22,3 +23,9 @@ bool writeAllToSaveFile(QSaveFile &file, const QByteArray &bytes, QString *error
 // The message for a file that cannot be written, in the form every writer
 // of the program uses.
 QString writeErrorMessage(const QString &path, const QString &reason);
+
+// Pushes what was written to file down to the disk. Returns the system's
+// reason when that fails; empty on success and where the file cannot be
+// synced (a pipe, some special file systems), as nothing is lost there
+// that a sync would have kept.
+QString syncToDisk(QFileDevice &file);
