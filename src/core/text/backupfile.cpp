@@ -23,34 +23,56 @@ QString failure(const QString &backup, const QString &reason)
     return QStringLiteral("%1: не удаётся сохранить резервную копию: %2").arg(backup, reason);
 }
 
+// Writes bytes to a temporary file beside backup and leaves it there.
+// Returns its name, or empty with *reason set.
+QString writeTemporary(const QString &backup, const QByteArray &bytes, QFileDevice::Permissions permissions,
+                       QString *reason)
+{
+    QTemporaryFile temporary(backup + QStringLiteral(".XXXXXX"));
+    if (!temporary.open()) {
+        *reason = temporary.errorString();
+        return QString();
+    }
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = temporary.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            *reason = temporary.errorString();
+            return QString();
+        }
+        done += written;
+    }
+    if (!temporary.flush()) {
+        *reason = temporary.errorString();
+        return QString();
+    }
+    *reason = syncToDisk(temporary);
+    if (!reason->isEmpty())
+        return QString();
+    // A backup may be read by whoever may read the file.
+    temporary.setPermissions(permissions);
+    temporary.setAutoRemove(false);
+    return temporary.fileName();
+}
+
 // Writes bytes to a temporary file beside backup and renames it to backup:
 // the rename replaces whatever entry stands there, a link included, and
 // writes into nothing it might point to. Returns the reason of a failure.
 QString replaceAtomically(const QString &backup, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
-    QTemporaryFile temporary(backup + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        return temporary.errorString();
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = temporary.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return temporary.errorString();
-        done += written;
-    }
-    if (!temporary.flush())
-        return temporary.errorString();
-    const QString synced = syncToDisk(temporary);
-    if (!synced.isEmpty())
-        return synced;
-    // A backup may be read by whoever may read the file.
-    temporary.setPermissions(permissions);
-    temporary.close();
+    // The temporary file is renamed only once its object is gone:
+    // QTemporaryFile::close() keeps the handle open, and Windows renames no
+    // open file.
+    QString reason;
+    const QString temporary = writeTemporary(backup, bytes, permissions, &reason);
+    if (temporary.isEmpty())
+        return reason;
     std::error_code ec;
-    std::filesystem::rename(FileIdentity::toPath(temporary.fileName()), FileIdentity::toPath(backup), ec);
-    if (ec)
+    std::filesystem::rename(FileIdentity::toPath(temporary), FileIdentity::toPath(backup), ec);
+    if (ec) {
+        QFile::remove(temporary);
         return QString::fromLocal8Bit(ec.message().c_str());
-    temporary.setAutoRemove(false);
+    }
     return QString();
 }
 
