@@ -4,6 +4,7 @@
 #
 #   cmake -DCLI=... -DDATA=... -DWORK=... [-DGIT=...] -P diff.cmake
 
+string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
 function(run code)
   execute_process(COMMAND ${CLI} --settings cli.ini ${ARGN}
                   WORKING_DIRECTORY ${DATA} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -100,7 +101,8 @@ endif()
 run(1 export-pdf new2.prk old.prk --changed-since old.prk)
 
 # show as the textconv of git diff, over two commits of one table
-if(GIT)
+# git runs the textconv through a shell of the building host.
+if(GIT AND NOT TARGET_WINDOWS)
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${WORK})
   function(git)

@@ -7,6 +7,7 @@
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
 file(COPY ${BTB_DATA}/ DESTINATION ${WORK}/btb)
 file(COPY ${BTB_DATA}/../boards.pl DESTINATION ${WORK})
 file(COPY ${ENCODING_DATA}/di16-utf8.st DESTINATION ${WORK}/btb)
@@ -37,6 +38,9 @@ function(expect_unchanged path)
   endif()
 endfunction()
 
+# Links, pipes, devices and name limits are those of the host the script
+# runs on, not of a Windows build's (under Wine they mean other things).
+if(NOT TARGET_WINDOWS)
 # --- FILE.bak is written like an output ---
 run(settings.ini 0 export-btb project.prk out.btb)
 remember(${btb}/out.btb)
@@ -107,6 +111,8 @@ foreach(settings IN LISTS endless)
   expect_in_err("${settings}: файл настроек не читается")
 endforeach()
 
+endif()
+
 # --- a table whose untouched section holds bytes code page 1251 lacks ---
 # "И" in UTF-8 is D0 98, and 0x98 is the one byte the code page leaves out.
 file(WRITE ${btb}/foreign.btb "[Чужой раздел]\r\nИмя=Иван\r\n")
@@ -126,6 +132,7 @@ file(WRITE ${btb}/utf8.ini "[TMainForm]\nPlataFileName=../boards.pl\nPultTokarFi
 run(utf8.ini 1 export-btb project.prk utf8.btb)
 expect_in_err("sys-utf8.txt: файл в кодировке UTF-8, а нужна Windows-1251")
 
+if(NOT TARGET_WINDOWS)
 # --- names too long for the temporary, lock and backup files beside them ---
 # 255 bytes is the limit of a name on the usual file systems; a write puts a
 # temporary file of the name and 7 bytes beside its output.
@@ -137,3 +144,4 @@ foreach(extra a aaaaaaa)
   run(settings.ini 1 export-btb project.prk ${stem}${extra}.btb) # 249 and 255 bytes
   expect_in_err("${stem}${extra}.btb: не удаётся записать файл: имя файла длиннее 248 байт")
 endforeach()
+endif()
