@@ -1,6 +1,7 @@
 #include "clicontext.h"
 #include "diffreport.h"
 
+#include "diff/changereport.h"
 #include "diff/projectcomparison.h"
 #include "diff/tablecomparison.h"
 #include "diff/tablesource.h"
@@ -110,6 +111,6 @@ int runDiff(CliContext &context, const QStringList &args)
     if (json)
         DiffReport::writeJson(comparison, files[0], files[1], context.out);
     else
-        DiffReport::writeText(comparison, context.out);
+        ChangeReport::writeText(comparison, context.out);
     return comparison.isSame() ? DiffSame : DiffDifferent;
 }

@@ -1,55 +1,18 @@
 #include "clicontext.h"
-#include "diffreport.h"
 #include "documentexport.h"
 
 #include "diff/projectcomparison.h"
 #include "diff/reprintoutput.h"
+#include "diff/reprintset.h"
 #include "diff/tablesource.h"
 #include "pdfoutput.h"
 #include "project/project.h"
 #include "text/outputpath.h"
 #include "word/wordexportcommand.h"
 
-#include <QDate>
-
 namespace {
 
 const char kUsage[] = "Использование: ezh-signals-cli export-pdf ПРОЕКТ.prk ВЫХОД.pdf --changed-since СТАРЫЙ.prk";
-
-// The pages of the full export to print again: the sheets that changed or
-// are new, and the sensor tables when the sensor groups or the machine
-// name changed.
-QSet<int> reprintPages(const Comparison &comparison)
-{
-    QSet<int> pages;
-    for (const SheetChange &sheet : comparison.sheets) {
-        if (sheet.kind != SheetChange::Kind::Removed && sheet.page > 0)
-            pages.insert(sheet.page);
-    }
-    return pages;
-}
-
-bool sensorsChanged(const Comparison &comparison)
-{
-    for (const Change &change : comparison.changes) {
-        if (change.subject == Change::Subject::SensorGroup || change.subject == Change::Subject::MachineName)
-            return true;
-    }
-    return false;
-}
-
-QStringList changeSheet(const Comparison &comparison, const QString &oldFile, const QString &newFile)
-{
-    QString report;
-    QTextStream stream(&report);
-    DiffReport::writeText(comparison, stream);
-    stream.flush();
-    QStringList lines{ QStringLiteral("Лист изменений"),
-                       QStringLiteral("Дата: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
-                       QStringLiteral("Было: ") + oldFile, QStringLiteral("Стало: ") + newFile, QString() };
-    lines += report.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return lines;
-}
 
 } // namespace
 
@@ -92,13 +55,13 @@ int runReprintPdf(CliContext &context, const QStringList &args)
         context.err << files.at(1) << ": документ не записан" << Qt::endl;
         return ExitFileError;
     }
-    const QSet<int> pages = reprintPages(comparison);
-    const int sensorPage = sensorsChanged(comparison) ? comparison.sensorPage : 0;
+    const QSet<int> pages = ReprintSet::pages(comparison);
+    const int sensorPage = ReprintSet::keepFrom(comparison);
     if (pages.isEmpty() && sensorPage == 0) {
         context.err << files.at(1) << ": изменённых листов нет, документ не записан" << Qt::endl;
         return ExitDone;
     }
-    const QStringList firstPage = changeSheet(comparison, oldFile, files.at(0));
+    const QStringList firstPage = ReprintSet::firstPage(comparison, oldFile, files.at(0));
     const DocumentExportKind kind{ "export-pdf", kUsage,
                                    [&](WordExportCommand &command, const QString &output, ExportSteps *steps) {
                                        PdfOutput pdf(output);
