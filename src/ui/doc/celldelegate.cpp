@@ -6,8 +6,11 @@
 #include "doc/signaltablefile.h"
 #include "pagegrid.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 namespace {
 
@@ -84,6 +87,30 @@ void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     cellEditor->restoreOriginal();
     if (m_onRefused)
         m_onRefused(index, text, problem);
+}
+
+CellMark CellDelegate::markOf(const QModelIndex &index) const
+{
+    return m_marks && index.isValid() ? m_marks(index) : CellMark();
+}
+
+void CellDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const CellMark mark = markOf(index);
+    if (!mark.isNull())
+        option->backgroundBrush = mark.background;
+}
+
+bool CellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    const CellMark mark = markOf(index);
+    if (event->type() == QEvent::ToolTip && !mark.isNull() && !mark.toolTip.isEmpty()) {
+        QToolTip::showText(event->globalPos(), mark.toolTip, view->viewport(), view->visualRect(index));
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 bool CellDelegate::eventFilter(QObject *object, QEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "doc/cellmark.h"
+
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -13,7 +15,8 @@
 // refusal handler is told why. Escape also restores that text. Left at the
 // start and Right at the end of the text move to the neighbouring cell,
 // Enter to the cell below (Shift+Enter above); a right-click shows the
-// table's menu, not the editor's.
+// table's menu, not the editor's. A cell with a mark is drawn on the mark's
+// background and shows its tool tip.
 class CellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -27,14 +30,23 @@ public:
     }
 
     void setRefusalHandler(RefusalHandler handler) { m_onRefused = std::move(handler); }
+    // The marks of this grid's cells; empty for none.
+    using Marks = std::function<CellMark(const QModelIndex &index)>;
+    void setMarks(Marks marks) { m_marks = std::move(marks); }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
 protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    CellMark markOf(const QModelIndex &index) const;
+
     RefusalHandler m_onRefused;
+    Marks m_marks;
 };

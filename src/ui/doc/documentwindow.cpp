@@ -238,6 +238,7 @@ DocumentWindow::Page DocumentWindow::buildPage(int index)
     delegate->setRefusalHandler([this, index](const QModelIndex &cell, const QString &text, const QString &problem) {
         reportRefusedText(index, cell, text, problem);
     });
+    delegate->setMarks([this, index](const QModelIndex &cell) { return cellMark(index, cell.row(), cell.column()); });
     grid->setItemDelegate(delegate);
     grid->setCellRule([this](PageGrid *g, const QModelIndex &target) { return acceptCursorTarget(g, target); });
     grid->setSelectMode(m_selectMode);
@@ -387,6 +388,23 @@ void DocumentWindow::showCell(int page, int row, int column)
         }
     }
     grid->setFocus();
+}
+
+void DocumentWindow::setCellMarks(CellMarks marks)
+{
+    m_cellMarks = std::move(marks);
+    refreshCellMarks();
+}
+
+void DocumentWindow::refreshCellMarks()
+{
+    for (const Page &page : std::as_const(m_pages))
+        page.grid->viewport()->update();
+}
+
+CellMark DocumentWindow::cellMark(int page, int row, int column) const
+{
+    return m_cellMarks ? m_cellMarks(page, row, column) : CellMark();
 }
 
 void DocumentWindow::placeCursorOnFirstFreePin(int page)

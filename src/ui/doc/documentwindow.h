@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doc/cellmark.h"
 #include "doc/connectorpage.h"
 
 #include <QModelIndex>
@@ -75,6 +76,14 @@ public:
     // goes to (row, column) of its grid, which takes the focus. Used by the
     // lists that point into documents (project check, find).
     void showCell(int page, int row, int column);
+
+    // Marks on the page grids' cells, kept over rebuilt pages until
+    // replaced; an empty function takes them all away. The grids are
+    // drawn again at once; call refreshCellMarks() when what the function
+    // answers has changed.
+    void setCellMarks(CellMarks marks);
+    void refreshCellMarks();
+    CellMark cellMark(int page, int row, int column) const;
 
     // For the block copy: the page grid that has the keyboard focus (also
     // while its in-place editor has it), else nullptr; and the in-place
@@ -221,4 +230,5 @@ private:
     bool m_addressEntered = false;
     QString m_pendingRefusal;
     SaveHandler m_saveHandler;
+    CellMarks m_cellMarks;
 };

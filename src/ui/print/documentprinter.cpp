@@ -43,6 +43,19 @@ void DocumentPrinter::print()
                              : QStringLiteral("Печать не удалась: %1").arg(where));
 }
 
+bool DocumentPrinter::printPages(const QString &docName, const PageDrawing &draw, QString *error)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(docName);
+    if (!m_choosePrinter(&printer))
+        return false;
+    if (!draw(&printer, error))
+        return false;
+    const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    StatusNote::show(m_window, QStringLiteral("Отправлено на печать: %1 (%2)").arg(docName, where));
+    return true;
+}
+
 void DocumentPrinter::preview()
 {
     const SignalTable *document = m_activeDocument();

@@ -27,6 +27,12 @@ public:
 
     void print();
     void preview();
+    // Pages other than a document's (the changed sheets, say): the user
+    // chooses the printer as for "Печать", then draw puts docName's pages
+    // on it. False when the choice was cancelled or draw failed (*error
+    // then says why; shown by the caller).
+    using PageDrawing = std::function<bool(QPrinter *printer, QString *error)>;
+    bool printPages(const QString &docName, const PageDrawing &draw, QString *error);
 
     // The print dialog by default; tests put a printer of their own here.
     void setPrinterChoice(PrinterChoice choice) { m_choosePrinter = std::move(choice); }
