@@ -105,6 +105,15 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
     FindAction = make("FindAction", QStringLiteral("Найти..."),
                       QStringLiteral("Найти сигнал или текст во всех открытых документах"), -1);
     FindAction->setShortcut(keys(Qt::CTRL | Qt::Key_F));
+    CompareFileAction = make("CompareFileAction", QStringLiteral("Сравнить с файлом..."),
+                             QStringLiteral("Показать, чем документ отличается от файла на диске, его .bak или другой "
+                                            "таблицы этой платы"),
+                             -1);
+    CompareProjectAction = make("CompareProjectAction", QStringLiteral("Сравнить проект с..."),
+                                QStringLiteral("Показать, чем проект отличается от другой его версии, и какие листы "
+                                               "перепечатать"),
+                                -1);
+    CloseCompareAction = make("CloseCompareAction", QStringLiteral("Закрыть сравнение"), QString(), -1);
 }
 
 void MainActions::applyHint(QAction *action, const QString &hint)

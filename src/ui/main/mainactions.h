@@ -56,6 +56,10 @@ public:
     QAction *FileExitItem;
     QAction *SettingsAction;
     QAction *FindAction;
+    // "Сравнить с файлом...", "Сравнить проект с..." and "Закрыть сравнение".
+    QAction *CompareFileAction;
+    QAction *CompareProjectAction;
+    QAction *CloseCompareAction;
 
     // The first item of the "Редактор" menu is the table cut a second
     // time; Qt shows an action only once per menu, so this twin stands in

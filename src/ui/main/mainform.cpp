@@ -5,6 +5,7 @@
 #include "common/dialogs.h"
 #include "common/imagelist.h"
 #include "common/windowplacement.h"
+#include "diff/comparecommands.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
 #include "doc/tableclipboard.h"
@@ -103,6 +104,9 @@ void MainForm::createRooms()
         m_actions->FindAction->setToolTip(hint);
         m_actions->FindAction->setStatusTip(hint);
     };
+    m_compare = new CompareCommands(
+            *m_documents, *m_projectController, m_settings, m_progressBar, m_printer, this,
+            { m_actions->CompareFileAction, m_actions->CompareProjectAction, m_actions->CloseCompareAction });
     connect(m_findPanel, &FindPanel::scopeChanged, this, showFindScope);
     showFindScope(m_findPanel->scopeHint());
 
@@ -117,6 +121,10 @@ void MainForm::createRooms()
     connect(m_wordExport, &WordExportController::finished, this, [this] { setExportIdle(true); });
     connect(m_pdfExport, &WordExportController::started, this, [this] { setExportIdle(false); });
     connect(m_pdfExport, &WordExportController::finished, this, [this] { setExportIdle(true); });
+    // The PDF of the changed sheets is an export like the others: one at a time.
+    connect(m_compare->reprintExport(), &WordExportController::started, this, [this] { setExportIdle(false); });
+    connect(m_compare->reprintExport(), &WordExportController::finished, this, [this] { setExportIdle(true); });
+    connect(this, &MainForm::exportIdleChanged, m_compare, &CompareCommands::setExportIdle);
 
     // The status bar's notice about the active document's file lock.
     m_fileNotice = new QLabel(this);
@@ -179,6 +187,8 @@ void MainForm::createMenus()
     project->addAction(a.SaveAsPrjAction);
     project->addAction(a.ClosePrjAction);
     project->addAction(a.CheckPrjAction);
+    project->addAction(a.CompareProjectAction);
+    project->addAction(a.CloseCompareAction);
     project->addSeparator();
     project->addAction(a.FileSaveBTBAction);
     project->addAction(a.FileAddBTBAction);
@@ -193,6 +203,9 @@ void MainForm::createMenus()
     file->addAction(a.FileClose1);
     file->addAction(a.FileSave1);
     file->addAction(a.FileSaveAs1);
+    file->addSeparator();
+    file->addAction(a.CompareFileAction);
+    file->addAction(a.CloseCompareAction);
     file->addSeparator();
     file->addAction(a.PrintAction);
     file->addAction(a.PreviewItem);

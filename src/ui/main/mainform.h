@@ -9,6 +9,7 @@
 class Autosave;
 class BtbCommands;
 class CheckPanel;
+class CompareCommands;
 class DocumentManager;
 class DocumentPrinter;
 class ExportProgressBar;
@@ -54,6 +55,8 @@ public:
     // The docks of "Проверить проект" and of "Найти...".
     CheckPanel *checkPanel() const { return m_checkPanel; }
     FindPanel *findPanel() const { return m_findPanel; }
+    // The comparisons and their dock "Изменения".
+    CompareCommands *compareCommands() const { return m_compare; }
     // The recovery copies of the documents.
     Autosave *autosave() const { return m_autosave.get(); }
 
@@ -137,6 +140,7 @@ private:
     TableClipboard *m_tableClipboard = nullptr;
     CheckPanel *m_checkPanel = nullptr;
     FindPanel *m_findPanel = nullptr;
+    CompareCommands *m_compare = nullptr;
     QUndoGroup *m_undoGroup = nullptr;
     bool m_exportIdle = true;
     int m_modeImage;

@@ -1,0 +1,352 @@
+#include "comparecommands.h"
+
+#include "diff/changespanel.h"
+#include "diff/comparefiledialog.h"
+#include "diff/documentcomparison.h"
+#include "diff/projectchanges.h"
+
+#include "common/dialogs.h"
+#include "common/exportinputs.h"
+#include "common/statusnote.h"
+#include "common/windowprompt.h"
+#include "diff/reprintoutput.h"
+#include "diff/reprintset.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
+#include "doc/windowdocumentsource.h"
+#include "pdf/pdfexportformat.h"
+#include "pdfoutput.h"
+#include "print/documentprinter.h"
+#include "print/printeroutput.h"
+#include "project/project.h"
+#include "project/projectcontroller.h"
+#include "word/exportsteps.h"
+#include "word/wordexportcommand.h"
+#include "word/wordexportcontroller.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+// What the printout and the PDF of the changed sheets keep of the full
+// wiring document: taken from the comparison when the command starts.
+struct CompareCommands::ReprintPlan
+{
+    QStringList firstPage;
+    QSet<int> pages;
+    int keepFrom = 0;
+};
+
+namespace {
+
+// The PDF of the reprint set: the full export's pages passed through the
+// reprint filter into a PDF file of their own.
+class ReprintPdf : public DocumentOutput
+{
+public:
+    ReprintPdf(const QString &path, const QStringList &firstPage, const QSet<int> &pages, int keepFrom)
+        : m_pdf(path),
+          m_reprint(m_pdf, firstPage, pages, keepFrom)
+    {
+    }
+
+    bool open(QString *error) override { return m_reprint.open(error); }
+    void paragraph(const DocxParagraph &paragraph) override { m_reprint.paragraph(paragraph); }
+    void table(const DocxTable &table) override { m_reprint.table(table); }
+    void finish(const DocxParagraph &last) override { m_reprint.finish(last); }
+    bool healthy() const override { return m_reprint.healthy(); }
+    bool commit(QString *error) override { return m_reprint.commit(error); }
+
+private:
+    PdfOutput m_pdf;
+    ReprintOutput m_reprint;
+};
+
+QString fileLabel(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+CompareCommands::CompareCommands(DocumentManager &documents, ProjectController &project, const AppSettings &settings,
+                                 ExportProgressBar *bar, DocumentPrinter *printer, QMainWindow *host,
+                                 const Actions &actions)
+    : QObject(host),
+      m_documents(documents),
+      m_projectController(project),
+      m_settings(settings),
+      m_printer(printer),
+      m_actions(actions),
+      m_plan(std::make_shared<ReprintPlan>())
+{
+    setObjectName(QStringLiteral("CompareCommands"));
+    m_panel = new ChangesPanel(host);
+    DocumentExportFormat format = PdfExportFormat::format();
+    format.question = QStringLiteral("Куда сохранить изменённые листы PDF?");
+    const std::shared_ptr<const ReprintPlan> plan = m_plan;
+    format.makeOutput = [plan](const QString &targetPath) -> std::unique_ptr<DocumentOutput> {
+        return std::make_unique<ReprintPdf>(targetPath, plan->firstPage, plan->pages, plan->keepFrom);
+    };
+    m_reprintExport = new WordExportController(documents, *project.project(), settings, bar, this, format);
+    m_reprintExport->setObjectName(QStringLiteral("ReprintExport"));
+
+    connect(m_actions.compareFile, &QAction::triggered, this, &CompareCommands::compareActiveDocument);
+    connect(m_actions.compareProject, &QAction::triggered, this, &CompareCommands::compareProject);
+    connect(m_actions.closeComparison, &QAction::triggered, this, &CompareCommands::closeComparison);
+    connect(m_panel, &ChangesPanel::closeRequested, this, &CompareCommands::closeComparison);
+    connect(m_panel, &ChangesPanel::changeActivated, this, &CompareCommands::openChange);
+    connect(m_panel, &ChangesPanel::printRequested, this, &CompareCommands::printChangedSheets);
+    connect(m_panel, &ChangesPanel::pdfRequested, this, &CompareCommands::exportChangedSheets);
+    connect(m_documents.mdiArea(), &QMdiArea::subWindowActivated, this, &CompareCommands::updateActions);
+    connect(&m_documents, &DocumentManager::documentsChanged, this, &CompareCommands::updateActions);
+    updateActions();
+}
+
+CompareCommands::~CompareCommands()
+{
+    endComparisons();
+}
+
+DocumentComparison *CompareCommands::comparisonOf(const DocumentWindow *document) const
+{
+    const auto it = m_tables.find(document);
+    return it == m_tables.end() ? nullptr : it->second.get();
+}
+
+void CompareCommands::compareActiveDocument()
+{
+    DocumentWindow *document = m_documents.activeDocument();
+    if (!document)
+        return;
+    const QString own = DocumentManager::needsFileName(document->fileName()) ? QString() : document->fileName();
+    CompareFileDialog dialog(own, m_documents.dialogParent());
+    if (m_documents.runModal(&dialog) != QDialog::Accepted || dialog.chosenFile().isEmpty())
+        return;
+    compareDocument(document, dialog.chosenFile());
+}
+
+bool CompareCommands::compareDocument(DocumentWindow *document, const QString &file)
+{
+    m_documents.ensureBoardLibrary();
+    auto comparison = std::make_unique<DocumentComparison>(document, file, m_documents.boardLibrary());
+    QString error;
+    if (!comparison->load(&error)) {
+        Dialogs::error(m_documents.dialogParent(), error);
+        return false;
+    }
+    endComparisons();
+    comparison->begin();
+    connect(comparison.get(), &DocumentComparison::updated, this, &CompareCommands::showTableChanges);
+    // A closed document takes its comparison along.
+    connect(document, &QObject::destroyed, this, &CompareCommands::closeComparison);
+    m_tableDocument = document;
+    m_tables[document] = std::move(comparison);
+    showTableChanges();
+    m_panel->show();
+    m_panel->raise();
+    updateActions();
+    return true;
+}
+
+void CompareCommands::compareProject()
+{
+    const QString current = m_projectController.project()->projectFile();
+    const QString file = Dialogs::instance().getOpenFileName(
+            m_documents.dialogParent(), QStringLiteral("Сравнить проект с"), QFileInfo(current).absolutePath(),
+            QStringLiteral("Файлы проектов ЭЖ (*.prk);;Резервные копии (*.bak);;Все файлы (*)"), QStringLiteral("prk"));
+    if (!file.isEmpty())
+        compareProjectWith(file);
+}
+
+bool CompareCommands::compareProjectWith(const QString &projectFile)
+{
+    m_documents.ensureBoardLibrary();
+    auto changes = std::make_unique<ProjectChanges>(m_documents, *m_projectController.project());
+    QString error;
+    if (!changes->start(projectFile, &error)) {
+        Dialogs::error(m_documents.dialogParent(), error);
+        return false;
+    }
+    endComparisons();
+    connect(changes.get(), &ProjectChanges::updated, this, &CompareCommands::showProjectChanges);
+    m_project = std::move(changes);
+    showProjectChanges();
+    m_panel->show();
+    m_panel->raise();
+    updateActions();
+    return true;
+}
+
+void CompareCommands::closeComparison()
+{
+    endComparisons();
+    m_panel->hide();
+    updateActions();
+}
+
+void CompareCommands::endComparisons()
+{
+    if (m_tableDocument)
+        m_tableDocument->disconnect(this);
+    m_tableDocument = nullptr;
+    m_tables.clear();
+    m_project.reset();
+}
+
+void CompareCommands::showTableChanges()
+{
+    if (m_project)
+        return;
+    const DocumentComparison *comparison = comparisonOf(m_tableDocument);
+    if (!comparison)
+        return;
+    const QString title = QStringLiteral("%1 и файл %2")
+                                  .arg(m_tableDocument->title(), QDir::toNativeSeparators(comparison->baseFile()));
+    m_panel->showTable(title, comparison->result(), comparison->problem());
+}
+
+void CompareCommands::showProjectChanges()
+{
+    if (!m_project)
+        return;
+    const QString title = QStringLiteral("Проект %1 и %2")
+                                  .arg(fileLabel(m_projectController.project()->projectFile()),
+                                       QDir::toNativeSeparators(m_project->oldProjectFile()));
+    m_panel->showProject(title, m_project->result());
+}
+
+void CompareCommands::updateActions()
+{
+    m_actions.compareFile->setEnabled(m_documents.activeDocument() != nullptr);
+    m_actions.closeComparison->setEnabled(m_project || !m_tables.empty());
+    m_panel->pdfButton()->setEnabled(m_exportIdle);
+}
+
+void CompareCommands::setExportIdle(bool idle)
+{
+    m_exportIdle = idle;
+    updateActions();
+}
+
+void CompareCommands::openChange(int index, bool heading)
+{
+    if (m_project) {
+        const Comparison &result = m_project->result();
+        if (index >= 0 && index < result.changes.size())
+            openProjectChange(result.changes.at(index), heading);
+        return;
+    }
+    const DocumentComparison *comparison = comparisonOf(m_tableDocument);
+    if (comparison && index >= 0 && index < comparison->result().changes.size())
+        openTableChange(comparison->result().changes.at(index));
+}
+
+void CompareCommands::openTableChange(const Change &change)
+{
+    int page, row, column;
+    if (!m_tableDocument || !DocumentComparison::cellOf(change, &page, &row, &column))
+        return;
+    m_documents.showDocument(m_tableDocument);
+    m_tableDocument->showCell(page, row, column);
+}
+
+// Opens the board of the change (for a move, the board the signal went
+// to) compared with its table in the older project, at the change's cell.
+void CompareCommands::openProjectChange(const Change &change, bool heading)
+{
+    const ChangePlace &place = change.kind == Change::Kind::Moved && !heading ? change.to : change.place;
+    const BoardRow *now = m_project->newRow(place);
+    if (!now || now->fileName.isEmpty()) {
+        StatusNote::show(m_documents.dialogParent(),
+                         QStringLiteral("Платы %1 в проекте больше нет: открыть нечего").arg(place.board));
+        return;
+    }
+    bool readFailed = false;
+    DocumentWindow *document = m_documents.DocumentForFile(now->fileName, &readFailed);
+    if (!document)
+        return;
+    const BoardRow *before = m_project->oldRow(place);
+    if (before && !before->fileName.isEmpty() && !comparisonOf(document)) {
+        auto comparison = std::make_unique<DocumentComparison>(document, before->fileName, m_documents.boardLibrary());
+        QString error;
+        if (comparison->start(&error)) {
+            connect(document, &QObject::destroyed, this, [this, document] { m_tables.erase(document); });
+            m_tables[document] = std::move(comparison);
+        }
+    }
+    m_documents.showDocument(document);
+    int page, row, column;
+    if (!heading && DocumentComparison::cellOf(change, &page, &row, &column))
+        document->showCell(page, row, column);
+}
+
+bool CompareCommands::takeReprintPlan()
+{
+    QWidget *parent = m_documents.dialogParent();
+    if (!m_project)
+        return false;
+    m_project->rerun();
+    const Comparison &result = m_project->result();
+    // Without every table the sheets to reprint are not known.
+    if (result.hasUnreadable()) {
+        QStringList lines;
+        for (const Change &change : result.changes) {
+            if (change.kind == Change::Kind::Unreadable)
+                lines.append(change.message);
+        }
+        lines.append(QStringLiteral("Не все таблицы плат прочитаны: какие листы изменились, неизвестно"));
+        Dialogs::error(parent, lines.join(QLatin1Char('\n')));
+        return false;
+    }
+    if (ReprintSet::isEmpty(result)) {
+        Dialogs::message(parent, QStringLiteral("Изменённых листов нет"));
+        return false;
+    }
+    m_plan->firstPage =
+            ReprintSet::firstPage(result, m_project->oldProjectFile(), m_projectController.project()->projectFile());
+    m_plan->pages = ReprintSet::pages(result);
+    m_plan->keepFrom = ReprintSet::keepFrom(result);
+    return true;
+}
+
+void CompareCommands::exportChangedSheets()
+{
+    if (!m_exportIdle || m_reprintExport->isRunning() || !takeReprintPlan())
+        return;
+    m_reprintExport->exportToWord();
+}
+
+void CompareCommands::printChangedSheets()
+{
+    if (!takeReprintPlan())
+        return;
+    QWidget *parent = m_documents.dialogParent();
+    Project &project = *m_projectController.project();
+    const auto draw = [&](QPrinter *printer, QString *error) {
+        WindowPrompt prompt(parent);
+        WindowDocumentSource documents(m_documents);
+        WordExportCommand command(project, documents, prompt);
+        if (!command.start())
+            return false;
+        PrinterOutput output(printer);
+        ReprintOutput reprint(output, m_plan->firstPage, m_plan->pages, m_plan->keepFrom);
+        ExportSteps steps({}, nullptr);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        // The pages go to the printer, not to a file: the name only passes
+        // the export's check of its target and is never written.
+        const WordExport::Result result =
+                command.run(QDir(QDir::tempPath()).filePath(QStringLiteral("ezh-changed-sheets")), &steps, &reprint);
+        QGuiApplication::restoreOverrideCursor();
+        *error = result.error;
+        return result.status == WordExport::Result::Status::Saved;
+    };
+    QString error;
+    if (!m_printer->printPages(QStringLiteral("Изменённые листы"), draw, &error) && !error.isEmpty())
+        Dialogs::error(parent, error);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+class AppSettings;
+class ChangesPanel;
+class DocumentComparison;
+class DocumentManager;
+class DocumentPrinter;
+class DocumentWindow;
+class ExportProgressBar;
+class ProjectChanges;
+class ProjectController;
+class QAction;
+class QMainWindow;
+class WordExportController;
+struct Change;
+
+// The commands that compare: "Сравнить с файлом..." for the active
+// document, "Сравнить проект с..." for the project, "Закрыть сравнение",
+// and from the dock "Изменения" the printout and the PDF of the sheets
+// that changed. One comparison is open at a time; a new one ends the one
+// before. Comparing only reads: neither side is written, locked or changed.
+class CompareCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The main window's actions this room carries out and keeps enabled.
+    struct Actions
+    {
+        QAction *compareFile = nullptr;
+        QAction *compareProject = nullptr;
+        QAction *closeComparison = nullptr;
+    };
+
+    // Everything must outlive the room; the dock goes into host.
+    CompareCommands(DocumentManager &documents, ProjectController &project, const AppSettings &settings,
+                    ExportProgressBar *bar, DocumentPrinter *printer, QMainWindow *host, const Actions &actions);
+    ~CompareCommands() override;
+
+    ChangesPanel *panel() const { return m_panel; }
+    // The comparison of a document, nullptr when it is not compared.
+    DocumentComparison *comparisonOf(const DocumentWindow *document) const;
+    ProjectChanges *projectChanges() const { return m_project.get(); }
+    // Writes the PDF of the changed sheets.
+    WordExportController *reprintExport() const { return m_reprintExport; }
+
+    // Compares document with file (see DocumentComparison); a file that
+    // cannot be read is reported and nothing changes. Returns whether the
+    // comparison started.
+    bool compareDocument(DocumentWindow *document, const QString &file);
+    // Compares the project with a project file; as above.
+    bool compareProjectWith(const QString &projectFile);
+
+public slots:
+    // "Сравнить с файлом...": asks what to compare the active document with.
+    void compareActiveDocument();
+    // "Сравнить проект с...": asks for the older project file.
+    void compareProject();
+    // "Закрыть сравнение": the tints go, the dock hides.
+    void closeComparison();
+    // Goes to the place of change index of the dock's list.
+    void openChange(int index, bool heading);
+    // "Печать изменённых листов", "Изменённые листы в PDF...".
+    void printChangedSheets();
+    void exportChangedSheets();
+    // False while an export runs: the PDF waits for it.
+    void setExportIdle(bool idle);
+
+private:
+    struct ReprintPlan;
+
+    void endComparisons();
+    void showTableChanges();
+    void showProjectChanges();
+    void updateActions();
+    void openTableChange(const Change &change);
+    void openProjectChange(const Change &change, bool heading);
+    // The reprint set of the project comparison as it is now; false, after a
+    // message, when there is none to print.
+    bool takeReprintPlan();
+
+    DocumentManager &m_documents;
+    ProjectController &m_projectController;
+    const AppSettings &m_settings;
+    DocumentPrinter *m_printer;
+    Actions m_actions;
+    ChangesPanel *m_panel;
+    WordExportController *m_reprintExport;
+    std::shared_ptr<ReprintPlan> m_plan;
+    // The document compared by "Сравнить с файлом...", or the boards opened
+    // from a project comparison.
+    std::map<const DocumentWindow *, std::unique_ptr<DocumentComparison>> m_tables;
+    QPointer<DocumentWindow> m_tableDocument;
+    std::unique_ptr<ProjectChanges> m_project;
+    bool m_exportIdle = true;
+};

@@ -1,0 +1,158 @@
+#include "documentcomparison.h"
+
+#include "diff/changetints.h"
+
+#include "board/boardlibrary.h"
+#include "diff/changereport.h"
+#include "diff/tablecomparison.h"
+#include "diff/tablesource.h"
+#include "doc/connectortablemodel.h"
+#include "doc/documentwindow.h"
+#include "doc/signaltable.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+quint64 cellKey(int page, int row, int column)
+{
+    return (quint64(quint32(page)) << 40) | (quint64(quint32(row)) << 8) | quint64(quint8(column));
+}
+
+} // namespace
+
+DocumentComparison::DocumentComparison(DocumentWindow *document, const QString &baseFile, const BoardLibrary *library,
+                                       QObject *parent)
+    : QObject(parent),
+      m_document(document),
+      m_baseFile(baseFile),
+      m_library(library)
+{
+    m_rerunTimer = new QTimer(this);
+    m_rerunTimer->setSingleShot(true);
+    m_rerunTimer->setInterval(kRerunDelayMs);
+    connect(m_rerunTimer, &QTimer::timeout, this, &DocumentComparison::rerun);
+}
+
+DocumentComparison::~DocumentComparison()
+{
+    if (m_document && m_begun)
+        m_document->setCellMarks({});
+}
+
+bool DocumentComparison::start(QString *error)
+{
+    if (!load(error))
+        return false;
+    begin();
+    return true;
+}
+
+bool DocumentComparison::load(QString *error)
+{
+    return m_document && readBase(error);
+}
+
+void DocumentComparison::begin()
+{
+    if (!m_document || !m_base)
+        return;
+    m_begun = true;
+    const SignalTable *table = m_document->document();
+    connect(table, &SignalTable::pinChanged, this, &DocumentComparison::scheduleRerun);
+    connect(table, &SignalTable::baseAddressChanged, this, &DocumentComparison::scheduleRerun);
+    connect(table, &SignalTable::structureChanged, this, &DocumentComparison::scheduleRerun);
+    // A save may have changed the file compared with.
+    connect(table, &SignalTable::modifiedChanged, this, &DocumentComparison::scheduleRerun);
+    m_document->setCellMarks([this](int page, int row, int column) { return mark(page, row, column); });
+    rerun();
+}
+
+bool DocumentComparison::readBase(QString *error)
+{
+    const QFileInfo info(m_baseFile);
+    const BoardLibrary noLibrary;
+    LibraryTableSource files(m_library ? *m_library : noLibrary);
+    std::unique_ptr<SignalTable> base = files.read(m_baseFile, error);
+    if (!base)
+        return false;
+    m_base = std::move(base);
+    m_baseModified = info.lastModified();
+    m_baseSize = info.size();
+    return true;
+}
+
+void DocumentComparison::scheduleRerun()
+{
+    m_rerunTimer->start();
+}
+
+void DocumentComparison::rerun()
+{
+    m_rerunTimer->stop();
+    if (!m_document || !m_base)
+        return;
+    const QFileInfo info(m_baseFile);
+    if (info.lastModified() != m_baseModified || info.size() != m_baseSize) {
+        QString error;
+        m_problem = readBase(&error) ? QString() : error;
+    }
+    m_result = TableComparison::compareTables(*m_base, *m_document->document());
+    markCells();
+    m_document->refreshCellMarks();
+    emit updated();
+}
+
+bool DocumentComparison::cellOf(const Change &change, int *page, int *row, int *column)
+{
+    const ChangePlace &place = change.kind == Change::Kind::Moved ? change.to : change.place;
+    if (place.connector < 0 || place.pin < 0)
+        return false;
+    *page = place.connector;
+    *row = place.pin;
+    switch (change.subject) {
+    case Change::Subject::Signal:
+        *column = ConnectorTableModel::SignalColumn;
+        return true;
+    case Change::Subject::AuxText:
+        *column = ConnectorTableModel::AuxTextColumn;
+        return true;
+    case Change::Subject::Comment:
+        *column = ConnectorTableModel::LabelColumn;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DocumentComparison::markCells()
+{
+    m_marks.clear();
+    for (const Change &change : std::as_const(m_result.changes)) {
+        int page, row, column;
+        if (!cellOf(change, &page, &row, &column))
+            continue;
+        addMark(page, row, column, change);
+        // The pin a signal left shows the move too.
+        if (change.kind == Change::Kind::Moved && change.place.connector >= 0 && change.place.pin >= 0)
+            addMark(change.place.connector, change.place.pin, column, change);
+    }
+}
+
+void DocumentComparison::addMark(int page, int row, int column, const Change &change)
+{
+    CellMark &mark = m_marks[cellKey(page, row, column)];
+    const QString line = ChangeTints::name(change.kind) + QStringLiteral(": ") + ChangeReport::changeLine(change);
+    if (mark.isNull()) {
+        mark.background = ChangeTints::color(change.kind);
+        mark.toolTip = line;
+    } else {
+        mark.toolTip += QLatin1Char('\n') + line;
+    }
+}
+
+CellMark DocumentComparison::mark(int page, int row, int column) const
+{
+    return m_marks.value(cellKey(page, row, column));
+}
