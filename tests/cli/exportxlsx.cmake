@@ -35,7 +35,7 @@ endfunction()
 
 run(0 export-xlsx word.prk ${WORK}/word.xlsx)
 expect_part(${WORK}/word.xlsx xl/workbook.xml "name=\"Проект\"" "name=\"STOJK IN4\"" "name=\"STOJK REL2\"")
-expect_part(${WORK}/word.xlsx xl/sharedStrings.xml "<t>in4.st</t>" "<t>Разъём</t>" "<t>Текст 2</t>")
+expect_part(${WORK}/word.xlsx xl/worksheets/sheet2.xml "<t>in4.st</t>" "<t>Разъём</t>" "<t>Текст 2</t>")
 # a second run replaces the workbook
 run(0 export-xlsx word.prk ${WORK}/word.xlsx)
 

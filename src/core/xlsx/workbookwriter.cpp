@@ -103,7 +103,12 @@ bool WorkbookWriter::addSheet(const QString &name)
             return false;
         }
         m_temporary.close();
-        m_workbook = m_lib->workbook_new(QFile::encodeName(m_temporary.fileName()).constData());
+        // Rows go to the file as they are written, their strings inline:
+        // several times faster on a large project than keeping every cell
+        // and a table of shared strings until the end.
+        lxw_workbook_options options = {};
+        options.constant_memory = LXW_TRUE;
+        m_workbook = m_lib->workbook_new_opt(QFile::encodeName(m_temporary.fileName()).constData(), &options);
         if (!m_workbook) {
             fail(QStringLiteral("libxlsxwriter: недостаточно памяти"));
             return false;

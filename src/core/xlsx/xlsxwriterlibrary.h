@@ -13,7 +13,7 @@
 struct XlsxWriterLibrary
 {
 #define EZH_XLSXWRITER_FUNCTIONS(X)                                                                                    \
-    X(workbook_new)                                                                                                    \
+    X(workbook_new_opt)                                                                                                \
     X(lxw_workbook_free)                                                                                               \
     X(workbook_add_worksheet)                                                                                          \
     X(workbook_add_format)                                                                                             \
