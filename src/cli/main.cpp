@@ -53,6 +53,13 @@ const char kUsage[] = "Использование: ezh-signals-cli [--settings �
                       "      изменений\" с датой, обоими файлами проекта и списком изменений.\n"
                       "      Если изменённых листов нет, файл не пишется.\n"
                       "\n"
+                      "  export-xlsx ПРОЕКТ.prk ВЫХОД.xlsx\n"
+                      "  export-xlsx ТАБЛИЦА.st ВЫХОД.xlsx\n"
+                      "      Весь проект книгой Excel, как её пишет команда окна \"Экспортировать\n"
+                      "      в Excel...\": лист \"Проект\" для справки и по листу на плату в порядке\n"
+                      "      обхода проекта (разъём, контакт, сигнал, второй текст, комментарий;\n"
+                      "      серые ячейки только для чтения). Для таблицы сигналов - один её лист.\n"
+                      "\n"
                       "  diff [--format text|json] СТАРЫЙ НОВЫЙ\n"
                       "      Что изменилось между двумя таблицами сигналов (.st) или двумя проектами\n"
                       "      (.prk): по платам, разъёмам и контактам (\"X1/3: IN1 → IN7\", \"добавлен\",\n"
@@ -137,6 +144,7 @@ int usageError(CliContext &context, const QString &message)
 int runExportBtb(CliContext &context, const QStringList &args);
 int runExportDoc(CliContext &context, const QStringList &args);
 int runExportPdf(CliContext &context, const QStringList &args);
+int runExportXlsx(CliContext &context, const QStringList &args);
 
 int main(int argc, char *argv[])
 {
@@ -198,6 +206,8 @@ int main(int argc, char *argv[])
         return runExportDoc(context, args);
     if (command == QLatin1String("export-pdf"))
         return runExportPdf(context, args);
+    if (command == QLatin1String("export-xlsx"))
+        return runExportXlsx(context, args);
     if (command == QLatin1String("diff"))
         return runDiff(context, args);
     if (command == QLatin1String("show"))

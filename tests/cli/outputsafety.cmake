@@ -4,7 +4,9 @@
 # signal files, or exports no board at all, writes nothing; two runs adding
 # to one table at the same time both get their entries in.
 #
-#   cmake -DCLI=... -DBTB_DATA=... -DWORD_DATA=... -DWORK=... -P outputsafety.cmake
+#   cmake -DCLI=... -DBTB_DATA=... -DWORD_DATA=... -DWORK=... [-DXLSX=ON] -P outputsafety.cmake
+#
+# XLSX: the build has the Excel export, whose outputs are checked as well.
 
 string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
 file(REMOVE_RECURSE ${WORK})
@@ -42,7 +44,7 @@ function(expect_unchanged path)
   endif()
 endfunction()
 function(expect_no_leftovers dir)
-  file(GLOB leftovers ${dir}/*.lock ${dir}/*.btb.* ${dir}/*.docx.* ${dir}/*.pdf.*)
+  file(GLOB leftovers ${dir}/*.lock ${dir}/*.btb.* ${dir}/*.docx.* ${dir}/*.pdf.* ${dir}/*.xlsx.*)
   if(leftovers)
     message(FATAL_ERROR "a failed run left ${leftovers}")
   endif()
@@ -70,6 +72,10 @@ foreach(output IN LISTS special)
   expect_in_err("${output}: ")
   run(${word} cli.ini 1 export-pdf word.prk ${output})
   expect_in_err("${output}: ")
+  if(XLSX)
+    run(${word} cli.ini 1 export-xlsx word.prk ${output})
+    expect_in_err("${output}: ")
+  endif()
   if(NOT IS_DIRECTORY ${output} AND NOT EXISTS ${output})
     message(FATAL_ERROR "${output} is gone")
   endif()
@@ -97,6 +103,20 @@ foreach(output word.prk in4.st boards.pl cli.ini ./word.prk)
   run(${word} cli.ini 1 export-pdf word.prk ${output})
   expect_in_err("${output}: ")
   expect_unchanged(${word}/${output})
+  if(XLSX)
+    run(${word} cli.ini 1 export-xlsx word.prk ${output})
+    expect_in_err("${output}: ")
+    expect_unchanged(${word}/${output})
+  endif()
+endforeach()
+# export-xlsx of one table: its inputs are the table and the settings' files
+foreach(output in4.st boards.pl cli.ini ./in4.st)
+  if(XLSX)
+    remember(${word}/${output})
+    run(${word} cli.ini 1 export-xlsx in4.st ${output})
+    expect_in_err("${output}: ")
+    expect_unchanged(${word}/${output})
+  endif()
 endforeach()
 expect_no_leftovers(${btb})
 expect_no_leftovers(${word})

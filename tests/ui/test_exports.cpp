@@ -46,6 +46,7 @@ private slots:
     void addToBtbAnswersTheRestOfTheRunAtOnce();
     void pdfExportRunsLikeTheWordExport();
     void printWritesEveryConnectorPageWithItsSignals();
+    void excelExportWritesTheProjectOrTheActiveDocument();
 
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
@@ -260,6 +261,28 @@ void TestExports::printWritesEveryConnectorPageWithItsSignals()
         at = text.indexOf(signal, at);
         QVERIFY2(at >= 0, qPrintable(signal + " in " + text));
     }
+}
+
+void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
+{
+    const MainActions &actions = m_form->actions();
+    QVERIFY(!actions.ActionExportDocumentToExcel->isEnabled());
+    m_dialogs->fileNames << path("m.xlsx");
+    actions.ActionExportProjectToExcel->trigger();
+    if (!m_dialogs->messages.isEmpty() && m_dialogs->messages.first().contains(QStringLiteral("недоступен")))
+        QSKIP("this build has no Excel export");
+    QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
+    QVERIFY(QFile::exists(path("m.xlsx")));
+    QCOMPARE(m_form->statusBar()->currentMessage(), QStringLiteral("Книга Excel записана: %1").arg(path("m.xlsx")));
+    // The board's document was opened as a window for the export and is
+    // now the one the file menu's command writes.
+    QCOMPARE(m_form->documentManager()->documents().size(), 1);
+    QVERIFY(actions.ActionExportDocumentToExcel->isEnabled());
+    m_dialogs->fileNames << path("b1.xlsx");
+    actions.ActionExportDocumentToExcel->trigger();
+    QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
+    QVERIFY(QFile::exists(path("b1.xlsx")));
+    QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Экспортировать в Excel"));
 }
 
 QTEST_MAIN(TestExports)

@@ -100,6 +100,10 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
             make("ActionExportToWord", QStringLiteral("Экспортировать в WORD"), QString(), ImageList::ExportWord);
     ActionExportToPdf =
             make("ActionExportToPdf", QStringLiteral("Экспортировать в PDF"), QString(), ImageList::ExportPdf);
+    ActionExportProjectToExcel = make("ActionExportProjectToExcel", QStringLiteral("Экспортировать в Excel..."),
+                                      QStringLiteral("Экспортировать весь проект в книгу Excel"), -1);
+    ActionExportDocumentToExcel = make("ActionExportDocumentToExcel", QStringLiteral("Экспортировать в Excel..."),
+                                       QStringLiteral("Экспортировать активный документ в книгу Excel"), -1);
     FileExitItem = make("FileExitItem", QStringLiteral("Выход"), QString(), -1);
     SettingsAction = make("HelpAbout1", QStringLiteral("Настройки"), QStringLiteral("Help topics"), -1);
     FindAction = make("FindAction", QStringLiteral("Найти..."),

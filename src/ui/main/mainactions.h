@@ -53,6 +53,10 @@ public:
     QAction *CheckPrjAction;
     QAction *ActionExportToWord;
     QAction *ActionExportToPdf;
+    // "Экспортировать в Excel...": the project (project menu), the active
+    // document (file menu).
+    QAction *ActionExportProjectToExcel;
+    QAction *ActionExportDocumentToExcel;
     QAction *FileExitItem;
     QAction *SettingsAction;
     QAction *FindAction;

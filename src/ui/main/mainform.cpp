@@ -21,6 +21,7 @@
 #include "settings/settingsstore.h"
 #include "word/exportprogressbar.h"
 #include "word/wordexportcontroller.h"
+#include "xlsx/xlsxexportcontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +90,7 @@ void MainForm::createRooms()
     m_pdfExport =
             new WordExportController(*m_documents, project, m_settings, m_progressBar, this, PdfExportFormat::format());
     m_pdfExport->setObjectName(QStringLiteral("PdfExport"));
+    m_xlsxExport = new XlsxExportController(*m_documents, project, m_settings, this);
     m_printer = new DocumentPrinter(
             this,
             [this]() -> const SignalTable * {
@@ -192,6 +194,7 @@ void MainForm::createMenus()
     project->addSeparator();
     project->addAction(a.FileSaveBTBAction);
     project->addAction(a.FileAddBTBAction);
+    project->addAction(a.ActionExportProjectToExcel);
 
     QMenu *file = bar->addMenu(QStringLiteral("Файл"));
     file->menuAction()->setStatusTip(QStringLiteral("File related commands"));
@@ -211,6 +214,7 @@ void MainForm::createMenus()
     file->addAction(a.PreviewItem);
     file->addAction(a.ActionExportToWord);
     file->addAction(a.ActionExportToPdf);
+    file->addAction(a.ActionExportDocumentToExcel);
     file->addSeparator();
     file->addAction(a.FileExitItem);
 
@@ -329,6 +333,9 @@ void MainForm::connectActions()
     connect(a.FileAddBTBAction, &QAction::triggered, m_btbCommands, &BtbCommands::addToBtb);
     connect(a.ActionExportToWord, &QAction::triggered, m_wordExport, &WordExportController::exportToWord);
     connect(a.ActionExportToPdf, &QAction::triggered, m_pdfExport, &WordExportController::exportToWord);
+    connect(a.ActionExportProjectToExcel, &QAction::triggered, m_xlsxExport, &XlsxExportController::exportProject);
+    connect(a.ActionExportDocumentToExcel, &QAction::triggered, m_xlsxExport,
+            &XlsxExportController::exportActiveDocument);
     connect(a.PrintAction, &QAction::triggered, m_printer, &DocumentPrinter::print);
     connect(a.PreviewItem, &QAction::triggered, m_printer, &DocumentPrinter::preview);
     connect(a.CheckPrjAction, &QAction::triggered, m_checkPanel, &CheckPanel::runCheck);
@@ -382,8 +389,9 @@ void MainForm::updateActions()
     const MainActions &a = *m_actions;
     const bool anyChild = m_mdiArea->currentSubWindow() != nullptr;
     const bool document = m_documents->activeDocument() != nullptr;
-    // FileClose1Update: only a document window can be closed, saved or saved as.
-    for (QAction *action : { a.FileClose1, a.FileSave1, a.FileSaveAs1 })
+    // FileClose1Update: only a document window can be closed, saved or saved as
+    // (and exported alone).
+    for (QAction *action : { a.FileClose1, a.FileSave1, a.FileSaveAs1, a.ActionExportDocumentToExcel })
         action->setEnabled(document);
     // CopyActionUpdate: any active child window.
     for (QAction *action : { a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction, a.CutActionTwin,

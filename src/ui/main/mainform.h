@@ -29,6 +29,7 @@ class RecentMenu;
 class SettingsDialog;
 class TableClipboard;
 class WordExportController;
+class XlsxExportController;
 
 // The main window "Сигналы ЭЖ": the shell around the rooms. It owns the
 // settings, builds the menus and the two toolbars, creates the documents
@@ -134,6 +135,7 @@ private:
     ProjectController *m_projectController = nullptr;
     WordExportController *m_wordExport = nullptr;
     WordExportController *m_pdfExport = nullptr;
+    XlsxExportController *m_xlsxExport = nullptr;
     DocumentPrinter *m_printer = nullptr;
     QLabel *m_fileNotice = nullptr;
     BtbCommands *m_btbCommands = nullptr;

@@ -1,0 +1,83 @@
+#include "clicontext.h"
+
+#ifdef EZH_HAVE_XLSXWRITER
+#include "clidocumentsource.h"
+#include "cliprompt.h"
+
+#include "common/exportinputs.h"
+#include "project/project.h"
+#include "text/outputpath.h"
+#include "xlsx/xlsxexportcommand.h"
+
+namespace {
+
+bool isSignalTable(const QString &path)
+{
+    return path.endsWith(QLatin1String(".st"), Qt::CaseInsensitive);
+}
+
+int exportProject(CliContext &context, const QString &projectPath, const QString &outputPath)
+{
+    Project project;
+    if (!readProjectFile(context, projectPath, &project))
+        return ExitFileError;
+    const QStringList inputs = exportInputFiles(project, context.settings);
+    QString error;
+    if (!checkOutputPath(outputPath, inputs, &error)) {
+        context.err << error << Qt::endl;
+        return ExitFileError;
+    }
+    CliPrompt prompt(context.err, false);
+    CliDocumentSource documents(context.library, prompt);
+    XlsxExportCommand command(project, documents, prompt);
+    if (!command.start()) {
+        context.err << outputPath << ": книга не записана" << Qt::endl;
+        return ExitFileError;
+    }
+    if (!command.run(outputPath, inputs, &error)) {
+        context.err << error << Qt::endl;
+        return ExitFileError;
+    }
+    return ExitDone;
+}
+
+int exportDocument(CliContext &context, const QString &tablePath, const QString &outputPath)
+{
+    const QStringList inputs = QStringList(context.settings.files()) << tablePath;
+    QString error;
+    if (!checkOutputPath(outputPath, inputs, &error)) {
+        context.err << error << Qt::endl;
+        return ExitFileError;
+    }
+    CliPrompt prompt(context.err, false);
+    CliDocumentSource documents(context.library, prompt);
+    const SignalTable *table = documents.DocumentForFile(tablePath);
+    if (!table) {
+        context.err << outputPath << ": книга не записана" << Qt::endl;
+        return ExitFileError;
+    }
+    if (!XlsxExportCommand::exportDocument(*table, outputPath, inputs, &error)) {
+        context.err << error << Qt::endl;
+        return ExitFileError;
+    }
+    return ExitDone;
+}
+
+} // namespace
+#endif
+
+int runExportXlsx(CliContext &context, const QStringList &args)
+{
+    if (args.size() != 2 || args.at(0).startsWith(QLatin1String("--")) || args.at(1).startsWith(QLatin1String("--")))
+        return usageError(context,
+                          QStringLiteral("export-xlsx: нужны файл проекта (или таблицы сигналов) и "
+                                         "выходной файл"));
+#ifdef EZH_HAVE_XLSXWRITER
+    if (isSignalTable(args.at(0)))
+        return exportDocument(context, args.at(0), args.at(1));
+    return exportProject(context, args.at(0), args.at(1));
+#else
+    context.err << "export-xlsx: экспорт в Excel недоступен в этой сборке" << Qt::endl;
+    return ExitFileError;
+#endif
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class DocumentSource;
+class Project;
+class SignalTable;
+class UserPrompt;
+
+// "Экспортировать в Excel...": the project as one workbook, a "Проект"
+// sheet and then a sheet per board in the order of the board walk (see
+// WorkbookSheets for the layout). The window asks for the target between
+// start() and run(); the batch tool calls both in a row.
+class XlsxExportCommand
+{
+public:
+    // All references must outlive the command.
+    XlsxExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt);
+
+    // Takes the board walk and opens every board's document. Returns false
+    // when there is nothing to export: a row without file name (after the
+    // walk's message and "Для экспорта неоходимы имена файлов для всех плат
+    // в проекте!") or a document that cannot be had (its source has said
+    // why).
+    bool start();
+
+    // Writes the workbook to targetPath, atomically, after start(). Returns
+    // false with *error naming the file when targetPath is refused
+    // (checkOutputPath against inputFiles) or cannot be written; the target
+    // is then as it was.
+    bool run(const QString &targetPath, const QStringList &inputFiles, QString *error);
+
+    // The workbook of one document alone: just its board sheet, named after
+    // the board, with the file name (without folder) in D1. Same refusals
+    // and failures as run().
+    static bool exportDocument(const SignalTable &table, const QString &targetPath, const QStringList &inputFiles,
+                               QString *error);
+
+private:
+    Project &m_project;
+    DocumentSource &m_documents;
+    UserPrompt &m_prompt;
+    QStringList m_files;
+    QStringList m_locations;
+};

@@ -1,0 +1,105 @@
+#include "xlsxexportcontroller.h"
+
+#include "common/dialogs.h"
+#include "doc/documentmanager.h"
+
+#ifdef EZH_HAVE_XLSXWRITER
+#include "common/exportinputs.h"
+#include "common/statusnote.h"
+#include "common/windowprompt.h"
+#include "doc/documentnames.h"
+#include "doc/documentwindow.h"
+#include "doc/signaltable.h"
+#include "doc/windowdocumentsource.h"
+#include "project/project.h"
+#include "settings/appsettings.h"
+#include "xlsx/xlsxexportcommand.h"
+
+#include <QDir>
+#include <QFileInfo>
+#endif
+
+namespace {
+
+#ifdef EZH_HAVE_XLSXWRITER
+const QString kTitle = QStringLiteral("Экспортировать в Excel");
+const QString kFilter = QStringLiteral("Книга Excel (*.xlsx);;Все файлы (*)");
+const QString kSuffix = QStringLiteral("xlsx");
+
+// "<name>.xlsx" beside file, or in the working folder while file has no
+// name of its own.
+QString proposedTarget(const QString &file, bool unnamed)
+{
+    const QFileInfo info(file);
+    const QString name = (unnamed ? QStringLiteral("signals") : info.completeBaseName()) + QStringLiteral(".xlsx");
+    return unnamed ? name : info.dir().filePath(name);
+}
+
+void reportSaved(QWidget *parent, const QString &target)
+{
+    StatusNote::show(parent, QStringLiteral("Книга Excel записана: %1").arg(target));
+}
+#else
+void reportMissing(QWidget *parent)
+{
+    Dialogs::error(parent, QStringLiteral("экспорт в Excel недоступен в этой сборке"));
+}
+#endif
+
+} // namespace
+
+XlsxExportController::XlsxExportController(DocumentManager &documents, Project &project, const AppSettings &settings,
+                                           QObject *parent)
+    : QObject(parent),
+      m_documents(documents),
+      m_project(project),
+      m_settings(settings)
+{
+}
+
+void XlsxExportController::exportProject()
+{
+    QWidget *parent = m_documents.dialogParent();
+#ifdef EZH_HAVE_XLSXWRITER
+    WindowPrompt prompt(parent);
+    WindowDocumentSource source(m_documents);
+    XlsxExportCommand command(m_project, source, prompt);
+    if (!command.start())
+        return;
+    const QString project = m_project.projectFile();
+    const QString target = Dialogs::instance().getSaveFileName(
+            parent, kTitle, proposedTarget(project, project == QLatin1String(Project::kNoNameFile)), kFilter, kSuffix);
+    if (target.isEmpty())
+        return;
+    QString error;
+    if (!command.run(target, exportInputFiles(m_project, m_settings), &error))
+        Dialogs::error(parent, error);
+    else
+        reportSaved(parent, target);
+#else
+    reportMissing(parent);
+#endif
+}
+
+void XlsxExportController::exportActiveDocument()
+{
+    DocumentWindow *window = m_documents.activeDocument();
+    if (!window)
+        return;
+    QWidget *parent = m_documents.dialogParent();
+#ifdef EZH_HAVE_XLSXWRITER
+    const SignalTable &table = *window->document();
+    const QString target = Dialogs::instance().getSaveFileName(
+            parent, kTitle, proposedTarget(table.fileName(), DocumentNames::needsFileName(table.fileName())), kFilter,
+            kSuffix);
+    if (target.isEmpty())
+        return;
+    QString error;
+    if (!XlsxExportCommand::exportDocument(table, target, QStringList(m_settings.files()) << table.fileName(), &error))
+        Dialogs::error(parent, error);
+    else
+        reportSaved(parent, target);
+#else
+    reportMissing(parent);
+#endif
+}
