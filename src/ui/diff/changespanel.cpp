@@ -33,7 +33,6 @@ QTreeWidgetItem *groupItem(const QString &text)
     auto *item = new QTreeWidgetItem;
     item->setText(ChangesPanel::ChangeColumn, text);
     item->setData(ChangesPanel::KindColumn, ChangesPanel::kChangeRole, -1);
-    item->setFirstColumnSpanned(true);
     QFont font = item->font(ChangesPanel::ChangeColumn);
     font.setBold(true);
     item->setFont(ChangesPanel::KindColumn, font);
@@ -205,7 +204,6 @@ void ChangesPanel::addConsequences(const Comparison &comparison)
         auto *item = new QTreeWidgetItem;
         item->setText(ChangeColumn, QStringLiteral("Замечание: ") + note);
         item->setData(KindColumn, kChangeRole, -1);
-        item->setFirstColumnSpanned(true);
         m_list->addTopLevelItem(item);
     }
 }
