@@ -204,10 +204,11 @@ void TestMainForm::captionMenusAndToolbars()
     QCOMPARE(titles(menuNamed(*window, "Проект")->actions()),
              QStringList({ "Новый проект", "Открыть проект", "Открыть старый", "Сохранить проект",
                            "Сохранить проект как...", "Закрыть проект", "Проверить проект", "Cохранить в формате ЭЖ",
-                           "Добавить в .btb" }));
+                           "Добавить в .btb", "Экспортировать в Excel..." }));
     QCOMPARE(titles(menuNamed(*window, "Файл")->actions()),
              QStringList({ "Новый", "Открыть", "Открыть последний", "Закрыть", "Сохранить", "Сохранить как...",
-                           "Печать", "Предв. просмотр", "Экспортировать в WORD", "Экспортировать в PDF", "Выход" }));
+                           "Печать", "Предв. просмотр", "Экспортировать в WORD", "Экспортировать в PDF",
+                           "Экспортировать в Excel...", "Выход" }));
     QCOMPARE(titles(menuNamed(*window, "Редактор")->actions()),
              QStringList({ "Вырезать таблицу\t"
                                    + window->actions().CutAction->shortcut().toString(QKeySequence::NativeText),
