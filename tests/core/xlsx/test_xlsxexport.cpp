@@ -5,6 +5,7 @@
 #include "doc/signaltable.h"
 #include "project/project.h"
 #include "xlsx/xlsxexportcommand.h"
+#include "xlsx/xlsxwriterlibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,14 @@ protected:
         m_documents.add("a.st", "DI", 0xAB0);
         m_documents.add("b.st", "DI", 0x310);
         m_documents.add("c.st", "AX", 0);
+    }
+
+    void SetUp() override
+    {
+        // A sanitizer build cannot load the library apart.
+        QString unavailable;
+        if (!XlsxWriterLibrary::instance(&unavailable))
+            GTEST_SKIP() << unavailable.toStdString();
     }
 
     QString path(const char *name = "out.xlsx") const { return m_dir.filePath(QString::fromLatin1(name)); }
