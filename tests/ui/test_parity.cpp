@@ -2,7 +2,7 @@
 #include "btb/btbexportcommand.h"
 #include "check/projectcheck.h"
 #include "cliboardlibrary.h"
-#include "clidocumentsource.h"
+#include "common/filedocumentsource.h"
 #include "common/windowprompt.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
@@ -181,7 +181,9 @@ void TestParity::makeSource(Side side)
         m_prompt = m_windowPrompt.get();
     } else {
         m_cliLibrary = std::make_unique<CliBoardLibrary>(m_settings);
-        m_documents = std::make_unique<CliDocumentSource>(*m_cliLibrary, m_cliPrompt);
+        auto files = std::make_unique<FileDocumentSource>(m_cliLibrary->getter());
+        files->reportTo(&m_cliPrompt);
+        m_documents = std::move(files);
         m_prompt = &m_cliPrompt;
     }
 }

@@ -4,6 +4,7 @@
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
+#include "doc/tablefiles.h"
 #include "project/project.h"
 
 #include "board/boardlibrary.h"
@@ -11,7 +12,6 @@
 #include "find/filefind.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -112,8 +112,7 @@ QStringList FindPanel::closedProjectBoards() const
         for (const BoardRow &row : project->rows(grid)) {
             // The same files a board's document would be opened from.
             const QString &file = row.fileName;
-            if (file.contains(QLatin1String(".st")) && QFileInfo::exists(file) && !open.contains(file)
-                && !files.contains(file))
+            if (TableFiles::isTableToRead(file) && !open.contains(file) && !files.contains(file))
                 files.append(file);
         }
     }

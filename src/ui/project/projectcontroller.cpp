@@ -11,6 +11,7 @@
 #include "doc/documentwindow.h"
 #include "doc/filechangewatch.h"
 #include "doc/signaltable.h"
+#include "doc/tablefiles.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "project/projectwindow.h"
@@ -454,7 +455,7 @@ void ProjectController::OpenBoardFromProject(const QString &boardName, int addre
         document = m_documents.OpenDocument(m_documents.unnamedFileName());
         if (!document)
             return;
-    } else if (!QFileInfo::exists(fileName) || !fileName.contains(QLatin1String(".st"))) {
+    } else if (!TableFiles::isTableToRead(fileName)) {
         // B: the document is built and written under the row's name at once.
         if (QFileInfo::exists(fileName)) {
             // Only a name without ".st" gets here (on Windows also "X.ST"):
