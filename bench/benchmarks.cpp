@@ -136,8 +136,8 @@ bool readAllInputs(benchmark::State &state)
     QString error;
     if (!check(state, inputs.read(&error), error))
         return false;
-    for (int grid = Project::RackGrid; grid <= Project::CanGrid; ++grid) {
-        for (const BoardRow &row : inputs.project.rows(Project::Grid(grid))) {
+    for (const Project::Grid grid : inputs.project.grids()) {
+        for (const BoardRow &row : inputs.project.rows(grid)) {
             if (!row.fileName.isEmpty()
                 && !check(state, inputs.documents->DocumentForFile(row.fileName), inputs.documents->lastProblem()))
                 return false;

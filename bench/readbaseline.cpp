@@ -36,8 +36,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     int tables = 0;
-    for (int grid = Project::RackGrid; grid <= Project::CanGrid; ++grid) {
-        for (const BoardRow &row : project.rows(Project::Grid(grid))) {
+    for (const Project::Grid grid : project.grids()) {
+        for (const BoardRow &row : project.rows(grid)) {
             SignalTable table;
             const auto status = TableFiles::read(row.fileName, library, &table, &error);
             tables += status == SignalTableFile::ReadStatus::Ok ? 1 : 0;

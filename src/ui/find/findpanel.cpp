@@ -103,13 +103,9 @@ QStringList FindPanel::closedProjectBoards() const
     QStringList open;
     for (const DocumentWindow *document : m_documents.documents())
         open.append(document->fileName());
-    const Project *project = &m_project;
-    QVector<Project::Grid> grids = { Project::RackGrid };
-    if (project->hasCanGrid())
-        grids.append(Project::CanGrid);
     QStringList files;
-    for (Project::Grid grid : grids) {
-        for (const BoardRow &row : project->rows(grid)) {
+    for (const Project::Grid grid : m_project.grids()) {
+        for (const BoardRow &row : m_project.rows(grid)) {
             // The same files a board's document would be opened from.
             const QString &file = row.fileName;
             if (TableFiles::isTableToRead(file) && !open.contains(file) && !files.contains(file))
