@@ -1,4 +1,5 @@
 #include "board/boardlibrary.h"
+#include "board/boardlibrarywriter.h"
 
 #include <gtest/gtest.h>
 
@@ -210,3 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
                     c = '_';
             return name;
         });
+
+TEST(BoardLibrary, WriterGivesBackTheLinesItRead)
+{
+    // Plain, Paint and labelled connectors, every fixed pin code, and an
+    // unknown code above 500 (read as an information-only pin, written as 999).
+    QStringList all = kWorkedExample
+            + QStringList{ "C", "0;0", "0;0", "1", "3 Y1", "output labels", "1~2;561~0;999~0;", "a@b@c@" };
+    all[0] = "3";
+    EXPECT_EQ(BoardLibraryWriter::compose(parseOk(all).boards()), all);
+}
