@@ -3,6 +3,7 @@
 #include "check/projectcheck.h"
 #include "cliboardlibrary.h"
 #include "common/filedocumentsource.h"
+#include "common/recordingprompt.h"
 #include "common/windowprompt.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
@@ -43,14 +44,6 @@ bool stopsTheCommand(BadFile kind)
 }
 
 enum class Side { Window, CommandLine };
-
-class RecordingPrompt : public UserPrompt
-{
-public:
-    QStringList messages;
-    bool askYesNo(const QString &) override { return false; }
-    void showMessage(const QString &message) override { messages << message; }
-};
 
 } // namespace
 

@@ -2,17 +2,13 @@
 #include "board/boardlibrary.h"
 #include "check/projectcheck.h"
 #include "common/filedocumentsource.h"
+#include "common/qtprint.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "../project/recordingprompt.h"
 #include "../testfiles.h"
 #include "common/filedocumentsource.h"
+#include "common/recordingprompt.h"
 #include "doc/signaltable.h"
 #include "doc/tablefiles.h"
 

@@ -1,6 +1,6 @@
+#include "common/recordingprompt.h"
 #include "project/project.h"
 #include "project/projectfile.h"
-#include "recordingprompt.h"
 
 #include <gtest/gtest.h>
 

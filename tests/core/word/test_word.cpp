@@ -1,3 +1,4 @@
+#include "common/qtprint.h"
 #include "docxreader.h"
 
 #include "word/docxbodywriter.h"
@@ -15,12 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-// Readable failure messages.
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
