@@ -5,7 +5,7 @@
 
 namespace {
 
-const QStringList kWorkedExample = {
+const QStringList kTwoBoards = {
     "2",
     "DI16",
     "16;2",
@@ -46,9 +46,9 @@ QStringList oneConnector(const QString &header, const QString &direction, const 
 
 } // namespace
 
-TEST(BoardLibrary, ParsesTheWorkedExample)
+TEST(BoardLibrary, ParsesPlainAndPaintConnectors)
 {
-    const BoardLibrary library = parseOk(kWorkedExample);
+    const BoardLibrary library = parseOk(kTwoBoards);
     ASSERT_EQ(library.boardCount(), 2);
     const Board &di16 = library.boards().at(0);
     EXPECT_EQ(di16.name, "DI16");
@@ -216,8 +216,8 @@ TEST(BoardLibrary, WriterGivesBackTheLinesItRead)
 {
     // Plain, Paint and labelled connectors, every fixed pin code, and an
     // unknown code above 500 (read as an information-only pin, written as 999).
-    QStringList all = kWorkedExample
-            + QStringList{ "C", "0;0", "0;0", "1", "3 Y1", "output labels", "1~2;561~0;999~0;", "a@b@c@" };
+    QStringList all =
+            kTwoBoards + QStringList{ "C", "0;0", "0;0", "1", "3 Y1", "output labels", "1~2;561~0;999~0;", "a@b@c@" };
     all[0] = "3";
     EXPECT_EQ(BoardLibraryWriter::compose(parseOk(all).boards()), all);
 }

@@ -215,7 +215,7 @@ TEST_F(WordExportTest, ConnectorWithoutPinsKeepsItsHeadingsOnly)
               (QStringList{ kMachineHeading, heading(b, 0), kMachineHeading, heading(b, 1), "T", "B", "" }));
 }
 
-TEST_F(WordExportTest, OpticalSensorMatchesTheWorkedExample)
+TEST_F(WordExportTest, OneOpticalSensorGivesItsHeadingAndTable)
 {
     const DocxReader::Body body = written({}, { { { 1, 1 }, { 0, 0 }, { 0, 0 } } });
     EXPECT_EQ(body.outline(),
