@@ -3,6 +3,7 @@
 #include "check/projectcheck.h"
 #include "common/filedocumentsource.h"
 #include "common/qtprint.h"
+#include "doc/signaltable.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 
@@ -182,7 +183,7 @@ TEST_F(ProjectCheckTest, NewProjectHasOneProblemPerEmptyRow)
 {
     Project project;
     project.NewProject(Project::RackAndCan, SensorGroups{}, 0);
-    FixtureDocuments documents(m_library);
+    FileDocumentSource documents(&m_library);
     const ProjectProblems problems = CheckProject(project, documents, m_library);
     ASSERT_EQ(problems.size(), 2);
     EXPECT_EQ(problems.at(0).kind, ProjectProblem::NoFile);
