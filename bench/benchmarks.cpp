@@ -9,14 +9,15 @@
 // (default 3). bench/run-bench.sh builds and runs it.
 
 #include "benchinputs.h"
-#include "filedocuments.h"
 #include "ratioreporter.h"
 
 #include "board/boardlibrary.h"
 #include "btb/btbexportcommand.h"
+#include "common/filedocumentsource.h"
 #include "common/userprompt.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
+#include "doc/tablefiles.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "text/linefile.h"
@@ -114,7 +115,7 @@ struct ProjectInputs
 {
     BoardLibrary library;
     Project project;
-    std::unique_ptr<FileDocuments> documents;
+    std::unique_ptr<FileDocumentSource> documents;
 
     bool read(QString *error)
     {
@@ -122,7 +123,7 @@ struct ProjectInputs
         if (!BoardLibrary::load(settings.plataFileName, &library, error)
             || ProjectFile::read(g_inputs->projectFile(), &project, error) != ProjectFile::ReadStatus::Ok)
             return false;
-        documents = std::make_unique<FileDocuments>(library);
+        documents = std::make_unique<FileDocumentSource>(&library);
         return true;
     }
 };
@@ -135,10 +136,10 @@ bool readAllInputs(benchmark::State &state)
     QString error;
     if (!check(state, inputs.read(&error), error))
         return false;
-    for (int grid = Project::RackGrid; grid <= Project::CanGrid; ++grid) {
-        for (const BoardRow &row : inputs.project.rows(Project::Grid(grid))) {
+    for (const Project::Grid grid : inputs.project.grids()) {
+        for (const BoardRow &row : inputs.project.rows(grid)) {
             if (!row.fileName.isEmpty()
-                && !check(state, inputs.documents->DocumentForFile(row.fileName), inputs.documents->error()))
+                && !check(state, inputs.documents->DocumentForFile(row.fileName), inputs.documents->lastProblem()))
                 return false;
         }
     }
@@ -273,11 +274,10 @@ void tablesRead(benchmark::State &state)
     QString error;
     if (!check(state, BoardLibrary::load(g_inputs->libraryFile(), &library, &error), error))
         return;
-    const auto resolve = [&library](const QString &name) { return library.FindBoard(name); };
     for (auto _ : state) {
         for (const QString &path : g_inputs->tableFiles()) {
             SignalTable table;
-            if (!check(state, SignalTableFile::read(path, resolve, &table, &error) == SignalTableFile::ReadStatus::Ok,
+            if (!check(state, TableFiles::read(path, library, &table, &error) == SignalTableFile::ReadStatus::Ok,
                        error))
                 return;
         }
@@ -421,9 +421,7 @@ int main(int argc, char **argv)
     bool ready = BoardLibrary::load(inputs.libraryFile(), &library, &error);
     for (int i = 0; ready && i < inputs.tableFiles().size(); ++i) {
         tables.push_back(std::make_unique<SignalTable>());
-        ready = SignalTableFile::read(
-                        inputs.tableFiles().at(i), [&library](const QString &name) { return library.FindBoard(name); },
-                        tables.back().get(), &error)
+        ready = TableFiles::read(inputs.tableFiles().at(i), library, tables.back().get(), &error)
                         == SignalTableFile::ReadStatus::Ok
                 && SignalTableFile::write(inputs.tableCopy(i), tables.back().get(), &error);
         copies.append(inputs.tableCopy(i) + QStringLiteral(".floor"));

@@ -31,7 +31,7 @@ namespace {
 QStringList boardFiles(const Project &project)
 {
     QStringList files;
-    for (const Project::Grid grid : { Project::RackGrid, Project::CanGrid }) {
+    for (const Project::Grid grid : project.grids()) {
         for (const BoardRow &row : project.rows(grid)) {
             if (!row.fileName.isEmpty())
                 files << row.fileName;

@@ -7,6 +7,7 @@
 #include "board/boardlibrary.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
+#include "doc/tablefiles.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "settings/appsettings.h"
@@ -35,11 +36,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     int tables = 0;
-    for (int grid = Project::RackGrid; grid <= Project::CanGrid; ++grid) {
-        for (const BoardRow &row : project.rows(Project::Grid(grid))) {
+    for (const Project::Grid grid : project.grids()) {
+        for (const BoardRow &row : project.rows(grid)) {
             SignalTable table;
-            const auto status = SignalTableFile::read(
-                    row.fileName, [&library](const QString &name) { return library.FindBoard(name); }, &table, &error);
+            const auto status = TableFiles::read(row.fileName, library, &table, &error);
             tables += status == SignalTableFile::ReadStatus::Ok ? 1 : 0;
         }
     }

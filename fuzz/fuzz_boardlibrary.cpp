@@ -4,9 +4,9 @@
 
 #include "boardcompare.h"
 #include "fuzzsupport.h"
-#include "libraryformat.h"
 
 #include "board/boardlibrary.h"
+#include "board/boardlibrarywriter.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     checkBitNumbers(library);
 
-    const QStringList written = LibraryFormat::compose(library.boards());
+    const QStringList written = BoardLibraryWriter::compose(library.boards());
     BoardLibrary again;
     FUZZ_CHECK(BoardLibrary::parse(written, QStringLiteral("again.pl"), &again, &error),
                error + QStringLiteral("\n") + written.join(QLatin1Char('\n')));
@@ -54,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString difference = BoardCompare::boards(library.boards().at(i), again.boards().at(i));
         FUZZ_CHECK(difference.isEmpty(), difference);
     }
-    FUZZ_CHECK(LibraryFormat::compose(again.boards()) == written, written.join(QLatin1Char('\n')));
+    FUZZ_CHECK(BoardLibraryWriter::compose(again.boards()) == written, written.join(QLatin1Char('\n')));
     return 0;
 }

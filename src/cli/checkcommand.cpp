@@ -1,12 +1,11 @@
 #include "clicontext.h"
-#include "clidocumentsource.h"
 #include "cliprompt.h"
 
 #include "check/projectcheck.h"
 
 #include "board/boardlibrary.h"
 #include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
+#include "doc/tablefiles.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 
@@ -46,11 +45,7 @@ QString checkSignalTable(const QString &path, CliBoardLibrary &boards, bool *ok)
     if (!library)
         return QStringLiteral("%1: %2").arg(path, error);
     SignalTable table;
-    const auto status = SignalTableFile::read(
-            path, [library](const QString &name) { return library->FindBoard(name); }, &table, &error);
-    if (status == SignalTableFile::ReadStatus::BoardNotFound)
-        return QStringLiteral("%1:1: %2").arg(path, error);
-    if (status != SignalTableFile::ReadStatus::Ok)
+    if (TableFiles::read(path, *library, &table, &error) != SignalTableFile::ReadStatus::Ok)
         return error;
     *ok = true;
     return QStringLiteral("%1: плата %2, разъёмов: %3, контактов: %4")
@@ -103,7 +98,8 @@ FileVerdict checkProject(CliContext &context, const QString &path)
         return { true, false };
     }
     CliPrompt prompt(context.err, false);
-    CliDocumentSource documents(context.library, prompt);
+    FileDocumentSource documents(context.library.getter());
+    documents.reportTo(&prompt);
     FileVerdict verdict;
     for (const ProjectProblem &problem : CheckProject(project, documents, *library)) {
         context.out << path << ": " << severityText(problem.severity) << ": " << problem.message << Qt::endl;

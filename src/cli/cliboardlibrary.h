@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/boardlibrary.h"
+#include "common/filedocumentsource.h"
 
 #include <QString>
 
@@ -22,6 +23,11 @@ public:
     // or the file could not be read (the setting, where it is kept and the
     // reader's own message are all named).
     const BoardLibrary *get(QString *error);
+    // get() as a file document source asks for the library.
+    FileDocumentSource::LibraryGetter getter()
+    {
+        return [this](QString *error) { return get(error); };
+    }
 
 private:
     const AppSettings &m_settings;

@@ -1,6 +1,5 @@
 #include "documentexport.h"
 
-#include "clidocumentsource.h"
 #include "cliprompt.h"
 
 #include "common/exportinputs.h"
@@ -35,7 +34,8 @@ int runDocumentExport(CliContext &context, const QStringList &args, const Docume
     // start() reads every table to check it and the walk reads each again,
     // while the packing thread is still busy with the board before: cheaper
     // than holding every table of a large project until the end.
-    CliDocumentSource documents(context.library, prompt, CliDocumentSource::Keep::LastDocument);
+    FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
+    documents.reportTo(&prompt);
     WordExportCommand command(project, documents, prompt);
     command.setInputFiles(inputs);
     if (!command.start()) {

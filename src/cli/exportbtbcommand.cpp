@@ -1,5 +1,4 @@
 #include "clicontext.h"
-#include "clidocumentsource.h"
 #include "cliprompt.h"
 
 #include "btb/btbexportcommand.h"
@@ -75,7 +74,8 @@ int runExportBtb(CliContext &context, const QStringList &args)
 
     CliPrompt prompt(context.err, options.onExisting);
     // The export is done with each board before it asks for the next.
-    CliDocumentSource documents(context.library, prompt, CliDocumentSource::Keep::LastDocument);
+    FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
+    documents.reportTo(&prompt);
     BtbExportCommand command(project, documents, prompt, context.settings);
     if (!command.start(options.add ? BtbExportCommand::Add : BtbExportCommand::Save))
         return ExitFileError;

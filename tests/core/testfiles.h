@@ -40,7 +40,7 @@ inline QString dataPath(const char *name)
 }
 
 // PL1: X1 input (bit, bit, +24V, information pin), X2 output (bit, Общ.
-// станка, bit); the board type of the worked signal table examples.
+// станка, bit); the board type of the small signal table fixtures.
 inline BoardLibrary pl1Library()
 {
     BoardLibrary library;

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPrinter>
@@ -40,7 +41,8 @@ private slots:
     void cleanup();
 
     void wordExportRunsInTheBackgroundAndReturnsToIdle();
-    void wordExportCancelledInTheSaveDialogWritesNothing();
+    void exportCancelledInTheSaveDialogWritesNothing_data();
+    void exportCancelledInTheSaveDialogWritesNothing();
     void btbExportWritesTheProjectsBoards();
     void addToBtbAsksNoOverwriteQuestion();
     void addToBtbAnswersTheRestOfTheRunAtOnce();
@@ -117,12 +119,26 @@ void TestExports::wordExportRunsInTheBackgroundAndReturnsToIdle()
     QCOMPARE(m_form->documentManager()->documents().size(), 1);
 }
 
-void TestExports::wordExportCancelledInTheSaveDialogWritesNothing()
+void TestExports::exportCancelledInTheSaveDialogWritesNothing_data()
 {
-    m_form->wordExport()->exportToWord();
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<QString>("dialogTitle");
+    QTest::newRow("Word") << false << QStringLiteral("Куда сохранить документ Word?");
+    QTest::newRow("PDF") << true << QStringLiteral("Куда сохранить документ PDF?");
+}
+
+void TestExports::exportCancelledInTheSaveDialogWritesNothing()
+{
+    QFETCH(bool, pdf);
+    QFETCH(QString, dialogTitle);
+    // No file name queued: the save dialog is answered with Cancel.
+    (pdf ? m_form->actions().ActionExportToPdf : m_form->actions().ActionExportToWord)->trigger();
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
     QVERIFY(m_form->exportIdle());
     QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
-    QVERIFY(!QFile::exists(path("out.docx")));
+    // Neither a document nor a temporary file of one.
+    QCOMPARE(QDir(m_dir->folder()).entryList({ "*.docx*", "*.pdf*" }, QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(m_dialogs->messages.isEmpty());
 }
 
 void TestExports::btbExportWritesTheProjectsBoards()

@@ -2,7 +2,8 @@
 #include "btb/btbexportcommand.h"
 #include "check/projectcheck.h"
 #include "cliboardlibrary.h"
-#include "clidocumentsource.h"
+#include "common/filedocumentsource.h"
+#include "common/recordingprompt.h"
 #include "common/windowprompt.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
@@ -43,14 +44,6 @@ bool stopsTheCommand(BadFile kind)
 }
 
 enum class Side { Window, CommandLine };
-
-class RecordingPrompt : public UserPrompt
-{
-public:
-    QStringList messages;
-    bool askYesNo(const QString &) override { return false; }
-    void showMessage(const QString &message) override { messages << message; }
-};
 
 } // namespace
 
@@ -181,7 +174,9 @@ void TestParity::makeSource(Side side)
         m_prompt = m_windowPrompt.get();
     } else {
         m_cliLibrary = std::make_unique<CliBoardLibrary>(m_settings);
-        m_documents = std::make_unique<CliDocumentSource>(*m_cliLibrary, m_cliPrompt);
+        auto files = std::make_unique<FileDocumentSource>(m_cliLibrary->getter());
+        files->reportTo(&m_cliPrompt);
+        m_documents = std::move(files);
         m_prompt = &m_cliPrompt;
     }
 }

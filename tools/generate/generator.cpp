@@ -1,6 +1,7 @@
 #include "generator.h"
 
 #include "board/boardlibrary.h"
+#include "board/boardlibrarywriter.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
 #include "project/project.h"
@@ -30,51 +31,66 @@ int bitPins(const Size &size)
     return hasFixedPins(size) ? size.pins - 3 : size.pins;
 }
 
-QString pinLine(const Size &size, int firstBit)
+Pin bitPin(int bit)
 {
-    QString line;
-    for (int p = 0; p < bitPins(size); ++p) {
-        const int bit = firstBit + p;
-        line += QStringLiteral("%1~%2;").arg(bit / 8).arg(bit % 8);
+    Pin pin;
+    pin.byteNo = bit / 8;
+    pin.bitNo = bit % 8;
+    return pin;
+}
+
+Pin fixedPin(int code)
+{
+    const FixedPinCode *fixed = fixedPinForCode(code);
+    Pin pin;
+    pin.signal = QString::fromUtf8(fixed->label);
+    pin.byteNo = fixed->byteNo;
+    return pin;
+}
+
+// Plain connectors keep the pin numbers as labels; the others name their
+// pins, Paint ones with a sketch shape and number as well.
+void labelPins(bool paint, bool labels, Connector *connector)
+{
+    for (int p = 0; p < connector->pinCount(); ++p) {
+        Pin &pin = connector->pins[p];
+        if (paint) {
+            pin.pinLabel = QStringLiteral("K%1").arg(p + 1);
+            pin.drawShape = p % 3 + 1;
+            pin.drawNumber = p % 3 == 2 ? p : 0;
+        } else {
+            pin.pinLabel = labels ? QStringLiteral("A%1").arg(p + 1) : QString::number(p + 1);
+        }
     }
+}
+
+Connector makeConnector(const Size &size, int index, int firstBit)
+{
+    Connector connector;
+    connector.name = QStringLiteral("X%1").arg(index + 1);
+    connector.isInput = index % 2 == 0;
+    connector.isPaint = index % 4 == 1;
+    for (int p = 0; p < bitPins(size); ++p)
+        connector.pins.append(bitPin(firstBit + p));
     if (hasFixedPins(size))
-        line += QStringLiteral("555~0;558~0;556~0;");
-    return line;
+        connector.pins << fixedPin(555) << fixedPin(558) << fixedPin(556);
+    labelPins(connector.isPaint, index % 4 == 2, &connector);
+    return connector;
 }
 
-QString labelLine(const Size &size, bool paint)
+Board makeBoard(const Size &size, int index)
 {
-    QString line;
-    for (int p = 0; p < size.pins; ++p) {
-        if (paint)
-            line += QStringLiteral("K%1~%2~%3;").arg(p + 1).arg(p % 3 + 1).arg(p % 3 == 2 ? p : 0);
-        else
-            line += QStringLiteral("A%1@").arg(p + 1);
-    }
-    return line;
-}
-
-void appendBoard(const Size &size, int index, QStringList *lines)
-{
-    const int inputs = (size.connectors + 1) / 2;
-    const int outputs = size.connectors / 2;
-    *lines << boardName(index) << QStringLiteral("%1;0").arg(inputs * bitPins(size))
-           << QStringLiteral("%1;0").arg(outputs * bitPins(size)) << QString::number(size.connectors);
+    Board board;
+    board.name = boardName(index);
+    board.inputCount = (size.connectors + 1) / 2 * bitPins(size);
+    board.outputCount = size.connectors / 2 * bitPins(size);
     int nextBit[2] = { 0, 0 };
     for (int c = 0; c < size.connectors; ++c) {
-        const bool input = c % 2 == 0;
-        const bool paint = c % 4 == 1;
-        const bool labels = c % 4 == 2;
-        const QString direction = input ? QStringLiteral("input") : QStringLiteral("output");
-        *lines << QStringLiteral("%1 X%2").arg(size.pins).arg(c + 1)
-               << (paint            ? direction + QStringLiteral(" Paint")
-                           : labels ? direction + QStringLiteral(" labels")
-                                    : direction)
-               << pinLine(size, nextBit[input ? 0 : 1]);
-        if (paint || labels)
-            *lines << labelLine(size, paint);
-        nextBit[input ? 0 : 1] += bitPins(size);
+        int &next = nextBit[c % 2];
+        board.connectors.append(makeConnector(size, c, next));
+        next += bitPins(size);
     }
+    return board;
 }
 
 bool writeText(const QString &path, const QStringList &lines, QString *error)
@@ -179,10 +195,10 @@ bool writeSettings(const QDir &dir, QString *error)
 
 QStringList libraryLines(const Size &size)
 {
-    QStringList lines{ QString::number(size.boards) };
+    QVector<Board> boards;
     for (int i = 0; i < size.boards; ++i)
-        appendBoard(size, i, &lines);
-    return lines;
+        boards.append(makeBoard(size, i));
+    return BoardLibraryWriter::compose(boards);
 }
 
 bool writeLibrary(const QString &path, const Size &size, QString *error)

@@ -28,7 +28,7 @@ struct Pin
     qint64 bitNumber() const { return qint64(byteNo) * 8 + bitNo; }
 };
 
-// strConnector: a connector of a board type; copied, it also holds the pin
+// A connector of a board type; copied, it also holds the pin
 // texts of a signal table document.
 struct Connector
 {
@@ -42,7 +42,7 @@ struct Connector
     int pinCount() const { return pins.size(); }
 };
 
-// strPlat: a board type of the library.
+// A board type of the library.
 struct Board
 {
     static constexpr int kMaxConnectors = 8;

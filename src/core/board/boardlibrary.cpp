@@ -1,5 +1,6 @@
 #include "boardlibrary.h"
 
+#include "board/directionline.h"
 #include "text/fields.h"
 #include "text/linefile.h"
 
@@ -140,10 +141,10 @@ bool LibraryParser::parseConnector(Connector *connector)
         || !m_source.line(headerIndex + 2, QStringLiteral("строка кодов контактов"), &pinLine))
         return false;
 
-    QStringView word, rest;
-    const bool hasLabelLine = Fields::splitAt(direction, QLatin1Char(' '), &word, &rest);
-    connector->isInput = (hasLabelLine ? word : direction) == QLatin1String("input");
-    connector->isPaint = hasLabelLine && rest == QLatin1String("Paint");
+    const DirectionLine read = DirectionLine::parse(direction);
+    const bool hasLabelLine = read.hasSecondWord;
+    connector->isInput = read.isInput;
+    connector->isPaint = read.isPaint;
     QStringView labelLine;
     if (hasLabelLine && !m_source.line(headerIndex + 3, QStringLiteral("строка меток контактов"), &labelLine))
         return false;

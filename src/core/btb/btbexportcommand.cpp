@@ -29,7 +29,7 @@ bool BtbExportCommand::start(Mode mode)
     m_walk = m_project.boardWalk(&m_prompt);
     if (!m_walk.isEmpty())
         return true;
-    // The two commands have always differed by this one letter.
+    // Saving says "неоходимы", adding "необходимы": both texts are kept as users know them.
     m_prompt.showMessage(mode == Save
                                  ? QStringLiteral("Для экспорта неоходимы имена файлов для всех плат в проекте!")
                                  : QStringLiteral("Для экспорта необходимы имена файлов для всех плат в проекте!"));

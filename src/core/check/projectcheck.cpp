@@ -42,9 +42,8 @@ public:
 
     ProjectProblems run()
     {
-        checkGrid(Project::RackGrid);
-        if (m_project.hasCanGrid())
-            checkGrid(Project::CanGrid);
+        for (const Project::Grid grid : m_project.grids())
+            checkGrid(grid);
         checkAddresses();
         return m_problems;
     }

@@ -136,7 +136,7 @@ public:
 private:
     static int gridRows(const Project &project, int grid)
     {
-        if (grid == Project::CanGrid && !project.hasCanGrid())
+        if (!project.grids().contains(Project::Grid(grid)))
             return 0;
         return project.rows(Project::Grid(grid)).size();
     }

@@ -1,8 +1,7 @@
 #include "tablesource.h"
 
-#include "board/boardlibrary.h"
 #include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
+#include "doc/tablefiles.h"
 
 #include <QFileInfo>
 
@@ -13,12 +12,7 @@ std::unique_ptr<SignalTable> LibraryTableSource::read(const QString &fileName, Q
         return nullptr;
     }
     auto table = std::make_unique<SignalTable>();
-    QString message;
-    const auto status = SignalTableFile::read(
-            fileName, [this](const QString &name) { return m_library.FindBoard(name); }, table.get(), &message);
-    if (status == SignalTableFile::ReadStatus::Ok)
+    if (TableFiles::read(fileName, m_library, table.get(), problem) == SignalTableFile::ReadStatus::Ok)
         return table;
-    *problem = status == SignalTableFile::ReadStatus::BoardNotFound ? QStringLiteral("%1:1: %2").arg(fileName, message)
-                                                                    : message;
     return nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include "board/board.h"
 
-// strBoardCopy: a copy by value of one board's signal table, taken on the
+// A copy by value of one board's signal table, taken on the
 // main thread, so that the document export never reads a live document.
 // Per pin it carries pinLabel, signal, auxText and, for Paint connectors,
 // drawShape and drawNumber.

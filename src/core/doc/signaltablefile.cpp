@@ -1,6 +1,7 @@
 #include "signaltablefile.h"
 
 #include "board/board.h"
+#include "board/directionline.h"
 #include "doc/signaltable.h"
 #include "text/fields.h"
 #include "text/linefile.h"
@@ -21,14 +22,9 @@ QString directionText(const Connector &connector)
 
 void readDirection(QStringView line, Connector *connector)
 {
-    QStringView word, rest;
-    if (Fields::splitAt(line, QLatin1Char(' '), &word, &rest)) {
-        connector->isInput = word == QLatin1String("input");
-        connector->isPaint = rest == QLatin1String("Paint");
-    } else {
-        connector->isInput = line == QLatin1String("input");
-        connector->isPaint = false;
-    }
+    const DirectionLine direction = DirectionLine::parse(line);
+    connector->isInput = direction.isInput;
+    connector->isPaint = direction.isPaint;
 }
 
 void readPinLine(QStringView line, const Pin &boardPin, bool isPaint, Pin *pin)

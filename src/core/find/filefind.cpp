@@ -1,8 +1,6 @@
 #include "filefind.h"
 
-#include "board/boardlibrary.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
+#include "common/filedocumentsource.h"
 
 FindHits FindInFiles(const QStringList &files, const BoardLibrary &library, const QString &text,
                      Qt::CaseSensitivity caseSensitivity, QStringList *problems)
@@ -10,23 +8,16 @@ FindHits FindInFiles(const QStringList &files, const BoardLibrary &library, cons
     FindHits hits;
     if (text.trimmed().isEmpty())
         return hits;
-    const auto resolve = [&library](const QString &name) { return library.FindBoard(name); };
+    FileDocumentSource documents(&library, FileDocumentSource::Keep::LastDocument);
     for (int i = 0; i < files.size(); ++i) {
-        SignalTable table;
-        QString message;
-        switch (SignalTableFile::read(files.at(i), resolve, &table, &message)) {
-        case SignalTableFile::ReadStatus::Ok:
-            for (FindHit hit : FindInTables({ &table }, text, caseSensitivity)) {
-                hit.table = i;
-                hits.append(hit);
-            }
-            break;
-        case SignalTableFile::ReadStatus::BoardNotFound:
-            problems->append(QStringLiteral("%1:1: %2").arg(files.at(i), message));
-            break;
-        case SignalTableFile::ReadStatus::Failed:
-            problems->append(message);
-            break;
+        SignalTable *table = documents.DocumentForFile(files.at(i));
+        if (!table) {
+            problems->append(documents.lastProblem());
+            continue;
+        }
+        for (FindHit hit : FindInTables({ table }, text, caseSensitivity)) {
+            hit.table = i;
+            hits.append(hit);
         }
     }
     return hits;

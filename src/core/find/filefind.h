@@ -9,7 +9,7 @@ class BoardLibrary;
 // Searches signal table files that are not open in a window, reading them
 // with the board library one at a time, so that a large project never has
 // all its tables in memory. Every hit's table is the index of its file in
-// files. A file that cannot be read is skipped; the reason, naming the
+// files. A file that is no table to read or cannot be read is skipped; the reason, naming the
 // file, is appended to *problems. An empty text reads no file.
 FindHits FindInFiles(const QStringList &files, const BoardLibrary &library, const QString &text,
                      Qt::CaseSensitivity caseSensitivity, QStringList *problems);

@@ -78,12 +78,17 @@ void Project::setRow(Grid grid, int index, const BoardRow &row)
     emit rowChanged(grid, index);
 }
 
+QVector<Project::Grid> Project::grids() const
+{
+    if (hasCanGrid())
+        return { RackGrid, CanGrid };
+    return { RackGrid };
+}
+
 BoardWalk Project::boardWalk(UserPrompt *prompt) const
 {
     BoardWalk walk;
-    for (int g = RackGrid; g <= CanGrid; ++g) {
-        if (g == CanGrid && !hasCanGrid())
-            break;
+    for (const Grid g : grids()) {
         for (const BoardRow &row : m_rows[g]) {
             if (row.fileName.isEmpty()) {
                 if (prompt)
@@ -105,15 +110,13 @@ BoardWalk Project::boardWalk(UserPrompt *prompt) const
 
 void Project::RelinkBoardFile(const QString &boardName, const QString &oldFile, const QString &newFile)
 {
-    for (int g = RackGrid; g <= CanGrid; ++g) {
-        if (g == CanGrid && !hasCanGrid())
-            return;
+    for (const Grid g : grids()) {
         const QVector<BoardRow> &rows = m_rows[g];
         for (int r = 0; r < rows.size(); ++r) {
             if (rows[r].boardName == boardName && rows[r].fileName == oldFile) {
                 BoardRow row = rows[r];
                 row.fileName = newFile;
-                setRow(Grid(g), r, row);
+                setRow(g, r, row);
                 return;
             }
         }
@@ -123,9 +126,7 @@ void Project::RelinkBoardFile(const QString &boardName, const QString &oldFile, 
 QStringList Project::documentKeys() const
 {
     QStringList keys;
-    for (int g = RackGrid; g <= CanGrid; ++g) {
-        if (g == CanGrid && !hasCanGrid())
-            break;
+    for (const Grid g : grids()) {
         for (const BoardRow &row : m_rows[g]) {
             if (!row.fileName.isEmpty())
                 keys.append(row.fileName + QLatin1Char('=') + row.boardName);
@@ -153,8 +154,8 @@ void Project::adoptFileContent(const Project &other)
 {
     m_machineName = other.m_machineName;
     SetProjectKind(other.m_projectKind);
-    // The file holds CAN rows for every kind above 2, as its reader does.
-    const bool withCan = other.m_projectKind > CanOnly;
+    // A file without a CAN grid holds no CAN rows.
+    const bool withCan = other.hasCanGrid();
     m_rows[RackGrid] = other.m_rows[RackGrid];
     if (withCan)
         m_rows[CanGrid] = other.m_rows[CanGrid];

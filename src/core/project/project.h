@@ -66,8 +66,16 @@ public:
     void NewProject(int kind, const SensorGroups &sensors, int pultKind);
 
     int projectKind() const { return m_projectKind; }
-    // Whether the CAN grid belongs to the project (kind 3 only).
-    bool hasCanGrid() const { return m_projectKind == RackAndCan; }
+    // Whether the CAN grid belongs to a project of kind: kind 3 only; kinds
+    // 1 and 2 keep all their boards in the first grid, and their files hold
+    // no second table.
+    static bool kindHasCanGrid(int kind) { return kind == RackAndCan; }
+    bool hasCanGrid() const { return kindHasCanGrid(m_projectKind); }
+    // The grids whose rows belong to the project, in the order the exports
+    // walk them: the rack grid, then the CAN grid when it has one. The CAN
+    // grid of another kind may still hold rows (the window keeps them when
+    // the kind changes), but they are not the project's.
+    QVector<Grid> grids() const;
 
     QString projectFile() const { return m_projectFile; }
     void setProjectFile(const QString &file);
@@ -116,7 +124,7 @@ public:
 
     // Replaces everything that a project file holds (used after a complete
     // read): machine name, kind (through SetProjectKind), the rack rows, the
-    // CAN rows only when other's kind is above 2 (a file of kind 1 or 2 has
+    // CAN rows only when other has a CAN grid (a file of kind 1 or 2 has
     // none, so the CAN grid keeps its rows), the sensors and the project
     // file. The panel kind stays; the location changes only as
     // SetProjectKind changes it.

@@ -141,7 +141,7 @@ bool parse(const QStringList &lines, const QString &fileName, Project *project, 
     const bool ok = source.line(0, QStringLiteral("название станка"), &machineName)
             && source.number(1, QStringLiteral("тип проекта"), &kind) && checkKind(source, kind)
             && readGrid(source, 2, Project::RackGrid, project, &next)
-            && (kind <= Project::CanOnly || readGrid(source, next, Project::CanGrid, project, &next));
+            && (!Project::kindHasCanGrid(kind) || readGrid(source, next, Project::CanGrid, project, &next));
     SensorGroups sensors{};
     if (!ok || (source.has(next) && !readSensors(source, next, &sensors))) {
         *error = source.error();
@@ -177,9 +177,8 @@ QStringList compose(const Project &project, const QString &machineName)
     QStringList lines;
     lines.append(machineName);
     lines.append(QString::number(project.projectKind()));
-    appendRows(project.rows(Project::RackGrid), &lines);
-    if (project.projectKind() > Project::CanOnly)
-        appendRows(project.rows(Project::CanGrid), &lines);
+    for (const Project::Grid grid : project.grids())
+        appendRows(project.rows(grid), &lines);
     QString sensorLine;
     for (const SensorGroup &group : project.sensors())
         sensorLine += QStringLiteral("%1;%2;").arg(group.kind).arg(group.count);
@@ -190,10 +189,11 @@ QStringList compose(const Project &project, const QString &machineName)
 bool write(const QString &path, Project *project, const QString &machineName, QString *error)
 {
     const QString target = path.isEmpty() ? project->projectFile() : path;
-    QString problem = hasLineBreak(machineName) ? QStringLiteral("перевод строки в названии станка")
-                                                : rowsProblem(project->rows(Project::RackGrid), Project::RackGrid);
-    if (problem.isEmpty() && project->projectKind() > Project::CanOnly)
-        problem = rowsProblem(project->rows(Project::CanGrid), Project::CanGrid);
+    QString problem = hasLineBreak(machineName) ? QStringLiteral("перевод строки в названии станка") : QString();
+    for (const Project::Grid grid : project->grids()) {
+        if (problem.isEmpty())
+            problem = rowsProblem(project->rows(grid), grid);
+    }
     if (!problem.isEmpty()) {
         *error = QStringLiteral("%1: %2").arg(target, problem);
         return false;

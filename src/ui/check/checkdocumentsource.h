@@ -1,12 +1,10 @@
 #pragma once
 
 #include "common/documentsource.h"
+#include "common/filedocumentsource.h"
 
 #include <QList>
 #include <QPointer>
-
-#include <map>
-#include <memory>
 
 class BoardLibrary;
 class DocumentWindow;
@@ -22,17 +20,14 @@ public:
     // openDocuments in child-window order; library may be nullptr (then
     // files that are not open cannot be read).
     CheckDocumentSource(const QList<DocumentWindow *> &openDocuments, const BoardLibrary *library);
-    ~CheckDocumentSource() override;
 
     SignalTable *DocumentForFile(const QString &fileName) override;
     bool lastReadFailed() const override { return m_failed; }
 
 private:
     SignalTable *openDocument(const QString &fileName) const;
-    SignalTable *readFile(const QString &fileName);
 
     QList<QPointer<DocumentWindow>> m_openDocuments;
-    const BoardLibrary *m_library;
-    std::map<QString, std::unique_ptr<SignalTable>> m_read;
+    FileDocumentSource m_files;
     bool m_failed = false;
 };

@@ -111,7 +111,7 @@ void CheckPanel::watchDocuments()
 {
     const Project *project = m_project.project();
     QSet<QString> files;
-    for (Project::Grid grid : { Project::RackGrid, Project::CanGrid }) {
+    for (const Project::Grid grid : project->grids()) {
         for (const BoardRow &row : project->rows(grid))
             files.insert(row.fileName);
     }

@@ -5,7 +5,7 @@
 
 class QStyle;
 
-// ImageList1: the command icons of the main window, by image number. Only
+// The command icons of the main window, by image number. Only
 // the two mode images carry meaning elsewhere: 26 is shown by
 // ChangeModeAction in edit mode, 27 in select mode. The icons are Qt's
 // standard ones where one fits and otherwise painted here at start-up.

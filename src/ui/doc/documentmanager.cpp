@@ -9,7 +9,7 @@
 #include "doc/documentnames.h"
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
+#include "doc/tablefiles.h"
 #include "settings/appsettings.h"
 #include "text/fileidentity.h"
 
@@ -139,9 +139,9 @@ DocumentWindow *DocumentManager::openWindow(const QString &fileName, bool forCom
 DocumentManager::ReadOutcome DocumentManager::readDocument(DocumentWindow *document, const QString &fileName,
                                                            bool forCommand)
 {
-    QString message;
-    const auto status = SignalTableFile::read(
-            fileName, [this](const QString &name) { return FindBoard(name); }, document->document(), &message);
+    QString message, reason;
+    const auto status = TableFiles::read(
+            fileName, [this](const QString &name) { return FindBoard(name); }, document->document(), &message, &reason);
     switch (status) {
     case SignalTableFile::ReadStatus::Ok:
         emit documentFileRead(fileName);
@@ -151,9 +151,9 @@ DocumentManager::ReadOutcome DocumentManager::readDocument(DocumentWindow *docum
         // A command names the file it stops at; "Открыть" keeps the text
         // and names the file beneath it.
         if (forCommand)
-            Dialogs::message(m_dialogParent, QStringLiteral("%1:1: %2").arg(fileName, message));
+            Dialogs::message(m_dialogParent, message);
         else
-            Dialogs::messageAboutFile(m_dialogParent, message, fileName);
+            Dialogs::messageAboutFile(m_dialogParent, reason, fileName);
         emit documentFileRead(fileName);
         return ReadOutcome::UnknownBoard;
     case SignalTableFile::ReadStatus::Failed:
@@ -203,7 +203,7 @@ DocumentWindow *DocumentManager::DocumentForFile(const QString &fileName, bool *
         *readFailed = false;
     if (DocumentWindow *open = openDocumentOf(fileName))
         return open;
-    if (!QFileInfo::exists(fileName) || !fileName.contains(QLatin1String(".st")))
+    if (!TableFiles::isTableToRead(fileName))
         return nullptr;
     ReadOutcome outcome;
     DocumentWindow *document = openWindow(fileName, true, &outcome);

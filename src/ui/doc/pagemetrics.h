@@ -22,7 +22,7 @@ struct PageMetrics
     }
 
     double scale() const { return double(rowPitch) / kDesignRowPitch; }
-    // A length of the original layout, scaled.
+    // A length given at the design row pitch, scaled to the font's pitch.
     int px(int designPixels) const { return qRound(designPixels * scale()); }
 
     int labelColumnWidth() const { return px(30); }

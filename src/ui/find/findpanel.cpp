@@ -4,6 +4,7 @@
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
+#include "doc/tablefiles.h"
 #include "project/project.h"
 
 #include "board/boardlibrary.h"
@@ -11,7 +12,6 @@
 #include "find/filefind.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -103,17 +103,12 @@ QStringList FindPanel::closedProjectBoards() const
     QStringList open;
     for (const DocumentWindow *document : m_documents.documents())
         open.append(document->fileName());
-    const Project *project = &m_project;
-    QVector<Project::Grid> grids = { Project::RackGrid };
-    if (project->hasCanGrid())
-        grids.append(Project::CanGrid);
     QStringList files;
-    for (Project::Grid grid : grids) {
-        for (const BoardRow &row : project->rows(grid)) {
+    for (const Project::Grid grid : m_project.grids()) {
+        for (const BoardRow &row : m_project.rows(grid)) {
             // The same files a board's document would be opened from.
             const QString &file = row.fileName;
-            if (file.contains(QLatin1String(".st")) && QFileInfo::exists(file) && !open.contains(file)
-                && !files.contains(file))
+            if (TableFiles::isTableToRead(file) && !open.contains(file) && !files.contains(file))
                 files.append(file);
         }
     }

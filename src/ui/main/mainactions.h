@@ -5,7 +5,7 @@
 class ImageList;
 class QAction;
 
-// ActionList1: every command of the main window with its caption, hint,
+// Every command of the main window with its caption, hint,
 // shortcut and image. Each menu item and toolbar button is bound to one of
 // these; MainForm connects them to the rooms that carry them out and keeps
 // them enabled.

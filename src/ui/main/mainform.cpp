@@ -42,6 +42,9 @@
 namespace {
 
 const QString kMainGroup = QStringLiteral("TMainForm");
+// The main window's group also holds the settings' file names, so it exists
+// before any placement was saved; a group without "FormVersion" (read as 0)
+// is not taken for a placement and the window keeps its default size.
 const int kMainFormVersion = 1;
 
 } // namespace
@@ -389,11 +392,10 @@ void MainForm::updateActions()
     const MainActions &a = *m_actions;
     const bool anyChild = m_mdiArea->currentSubWindow() != nullptr;
     const bool document = m_documents->activeDocument() != nullptr;
-    // FileClose1Update: only a document window can be closed, saved or saved as
-    // (and exported alone).
+    // Only a document window can be closed, saved or saved as (and exported alone).
     for (QAction *action : { a.FileClose1, a.FileSave1, a.FileSaveAs1, a.ActionExportDocumentToExcel })
         action->setEnabled(document);
-    // CopyActionUpdate: any active child window.
+    // The clipboard and print commands: any active child window.
     for (QAction *action : { a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction, a.CutActionTwin,
                              a.PasteAction, a.PrintAction, a.PreviewItem })
         action->setEnabled(anyChild);

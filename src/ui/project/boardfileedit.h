@@ -24,7 +24,7 @@ public:
 signals:
     void browseRequested();
     // The keyboard focus left the editor for another widget of the same
-    // window (fne1Exit). A modal dialog or another window taking the
+    // window. A modal dialog or another window taking the
     // activation does not count: the editor is still in use then.
     void exited();
 

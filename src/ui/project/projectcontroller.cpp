@@ -11,6 +11,7 @@
 #include "doc/documentwindow.h"
 #include "doc/filechangewatch.h"
 #include "doc/signaltable.h"
+#include "doc/tablefiles.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "project/projectwindow.h"
@@ -38,6 +39,7 @@ const QString kUnnamedProject = QStringLiteral("NONAME");
 const QString kProjectGroup = QStringLiteral("TProject");
 const QString kProjTypeGroup = QStringLiteral("TProjType");
 const QString kFileNameKeys[2] = { QStringLiteral("fne1_FileName"), QStringLiteral("fne2_FileName") };
+// Any stored placement of these windows applies (see kMainFormVersion).
 constexpr int kFormVersion = 0;
 
 const QString kBoardMismatch =
@@ -74,7 +76,7 @@ ProjectController::ProjectController(DocumentManager &documents, QSettings *stor
     m_showHidePrjAction->setObjectName(QStringLiteral("ShowHidePrjAction"));
     connect(m_showHidePrjAction, &QAction::triggered, this, &ProjectController::swapShowHideImage);
     connect(m_window, &ProjectWindow::visibilityChanged, this, [this](bool visible) {
-        // ShowHidePrjActionUpdate.
+        // The show command is offered only while the window is hidden.
         m_showHidePrjAction->setEnabled(!visible);
         if (!visible)
             saveSettings();
@@ -450,12 +452,13 @@ void ProjectController::OpenBoardFromProject(const QString &boardName, int addre
 
     DocumentWindow *document = nullptr;
     if (fileName.isEmpty()) {
-        // A: a new, empty document; the row stays without a file.
+        // A row without a file: a new, empty document; the row stays without one.
         document = m_documents.OpenDocument(m_documents.unnamedFileName());
         if (!document)
             return;
-    } else if (!QFileInfo::exists(fileName) || !fileName.contains(QLatin1String(".st"))) {
-        // B: the document is built and written under the row's name at once.
+    } else if (!TableFiles::isTableToRead(fileName)) {
+        // A row naming no table yet: the document is built and written under
+        // the row's name at once.
         if (QFileInfo::exists(fileName)) {
             // Only a name without ".st" gets here (on Windows also "X.ST"):
             // writing the new table would destroy whatever the file holds.
@@ -476,7 +479,7 @@ void ProjectController::OpenBoardFromProject(const QString &boardName, int addre
         m_project->RelinkBoardFile(boardName, fileName, document->fileName());
         return;
     } else {
-        // C: an existing signal table file, perhaps open already under
+        // A row naming an existing signal table file, perhaps open already under
         // another spelling of its name.
         const bool wasOpen = m_documents.openDocumentOf(fileName) != nullptr;
         document = m_documents.OpenDocument(fileName);

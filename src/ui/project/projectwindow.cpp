@@ -23,8 +23,8 @@
 namespace {
 
 const QString kBrowseTitle = QStringLiteral("Имя файла платы");
-// "Файлы плат(*.*)|*.st|Все файлы (*.*)|*.*" in Qt's form: the descriptions
-// as they were, each followed by its pattern.
+// Two filters, signal tables and all files; Qt shows each description
+// followed by its pattern, so "(*.*)" in the first description is text.
 const QString kBrowseFilter = QStringLiteral("Файлы плат(*.*) (*.st);;Все файлы (*.*) (*.*)");
 const QString kGridHint = QStringLiteral("Ctrl+Del  -  удалить строку(плату)");
 
@@ -68,7 +68,7 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
         edit->setObjectName(grid == Project::RackGrid ? QStringLiteral("fne1") : QStringLiteral("fne2"));
         edit->hide();
         connect(edit, &BoardFileEdit::browseRequested, this, [this, grid] { browse(grid); });
-        connect(edit, &BoardFileEdit::exited, edit, &QWidget::hide); // fne1Exit
+        connect(edit, &BoardFileEdit::exited, edit, &QWidget::hide);
         m_fileEdits[grid] = edit;
     }
 

@@ -58,7 +58,7 @@ public:
     QString lastFileName(Project::Grid grid) const { return m_lastFileNames[grid]; }
     void setLastFileName(Project::Grid grid, const QString &fileName);
 
-    // Handlers, named as the controls' events.
+    // What the window does when the user acts on its controls.
     // Every activation: boardList's first item selected, machineNameEdit = machineName.
     void refreshFromProject();
     // Whether a drag may drop on a grid: only board types from boardList.

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-// prCyl: the export progress indicator, a shaded cylinder that fills from
+// The export progress indicator (object name "prCyl"): a shaded cylinder that fills from
 // left to right and shows its percentage, or "OK" once it is full.
 // Range 0..maximum; step() advances by the step size and stops at the
 // maximum.

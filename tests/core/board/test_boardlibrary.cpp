@@ -1,10 +1,11 @@
 #include "board/boardlibrary.h"
+#include "board/boardlibrarywriter.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QStringList kWorkedExample = {
+const QStringList kTwoBoards = {
     "2",
     "DI16",
     "16;2",
@@ -45,9 +46,9 @@ QStringList oneConnector(const QString &header, const QString &direction, const 
 
 } // namespace
 
-TEST(BoardLibrary, ParsesTheWorkedExample)
+TEST(BoardLibrary, ParsesPlainAndPaintConnectors)
 {
-    const BoardLibrary library = parseOk(kWorkedExample);
+    const BoardLibrary library = parseOk(kTwoBoards);
     ASSERT_EQ(library.boardCount(), 2);
     const Board &di16 = library.boards().at(0);
     EXPECT_EQ(di16.name, "DI16");
@@ -210,3 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
                     c = '_';
             return name;
         });
+
+TEST(BoardLibrary, WriterGivesBackTheLinesItRead)
+{
+    // Plain, Paint and labelled connectors, every fixed pin code, and an
+    // unknown code above 500 (read as an information-only pin, written as 999).
+    QStringList all =
+            kTwoBoards + QStringList{ "C", "0;0", "0;0", "1", "3 Y1", "output labels", "1~2;561~0;999~0;", "a@b@c@" };
+    all[0] = "3";
+    EXPECT_EQ(BoardLibraryWriter::compose(parseOk(all).boards()), all);
+}

@@ -2,18 +2,13 @@
 
 #include "../testfiles.h"
 #include "board/boardlibrary.h"
+#include "common/qtprint.h"
 #include "doc/signaltable.h"
 
 #include <QString>
 
 #include <memory>
 #include <ostream>
-
-// Readable strings in the failure messages of GoogleTest.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // The fixtures of the driver and bit table tests live in tests/data/btb.
 namespace BtbTestData {

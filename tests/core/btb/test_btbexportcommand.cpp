@@ -2,6 +2,7 @@
 #include "btb/inifile.h"
 #include "btbtestdata.h"
 #include "common/documentsource.h"
+#include "common/qtprint.h"
 #include "project/project.h"
 #include "scriptedprompt.h"
 #include "settings/appsettings.h"
@@ -19,11 +20,6 @@ using BtbTestData::cp1251Lines;
 using BtbTestData::document;
 
 namespace {
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The documents of the walk, by file name; a file can be made unreadable.
 class FakeDocuments : public DocumentSource

@@ -1,23 +1,15 @@
 #include "../testfiles.h"
 #include "board/boardlibrary.h"
 #include "check/projectcheck.h"
-#include "common/documentsource.h"
+#include "common/filedocumentsource.h"
+#include "common/qtprint.h"
 #include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 
-#include <QFileInfo>
+#include <QDir>
 
 #include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -25,42 +17,6 @@ QString checkData(const QString &name)
 {
     return TestFiles::dataPath("check/") + name;
 }
-
-// The fixture project's documents, read as the batch tool reads them: once
-// per exact name, from the fixture folder, with its board library.
-class FixtureDocuments : public DocumentSource
-{
-public:
-    explicit FixtureDocuments(const BoardLibrary &library)
-        : m_library(library)
-    {
-    }
-
-    SignalTable *DocumentForFile(const QString &fileName) override
-    {
-        m_failed = false;
-        const auto cached = m_tables.find(fileName);
-        if (cached != m_tables.end())
-            return cached->second.get();
-        const QString path = checkData(fileName);
-        if (!fileName.contains(QLatin1String(".st")) || !QFileInfo::exists(path))
-            return nullptr;
-        auto table = std::make_unique<SignalTable>();
-        QString message;
-        const auto status = SignalTableFile::read(
-                path, [this](const QString &name) { return m_library.FindBoard(name); }, table.get(), &message);
-        m_failed = status != SignalTableFile::ReadStatus::Ok;
-        if (m_failed)
-            return nullptr;
-        return (m_tables[fileName] = std::move(table)).get();
-    }
-    bool lastReadFailed() const override { return m_failed; }
-
-private:
-    const BoardLibrary &m_library;
-    std::map<QString, std::unique_ptr<SignalTable>> m_tables;
-    bool m_failed = false;
-};
 
 class ProjectCheckTest : public ::testing::Test
 {
@@ -78,8 +34,14 @@ protected:
         EXPECT_EQ(ProjectFile::read(checkData(QString::fromUtf8(projectFile)), &project, &error),
                   ProjectFile::ReadStatus::Ok)
                 << error.toStdString();
-        FixtureDocuments documents(m_library);
-        return CheckProject(project, documents, m_library);
+        // The fixture project names its tables relative to its own folder,
+        // read as the batch tool reads them when started there.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(checkData(QString()));
+        FileDocumentSource documents(&m_library);
+        const ProjectProblems problems = CheckProject(project, documents, m_library);
+        QDir::setCurrent(before);
+        return problems;
     }
 
     BoardLibrary m_library;
@@ -221,7 +183,7 @@ TEST_F(ProjectCheckTest, NewProjectHasOneProblemPerEmptyRow)
 {
     Project project;
     project.NewProject(Project::RackAndCan, SensorGroups{}, 0);
-    FixtureDocuments documents(m_library);
+    FileDocumentSource documents(&m_library);
     const ProjectProblems problems = CheckProject(project, documents, m_library);
     ASSERT_EQ(problems.size(), 2);
     EXPECT_EQ(problems.at(0).kind, ProjectProblem::NoFile);

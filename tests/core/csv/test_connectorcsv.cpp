@@ -1,4 +1,5 @@
 #include "../testfiles.h"
+#include "common/qtprint.h"
 #include "csv/csvexport.h"
 #include "csv/csvimport.h"
 #include "doc/signaltable.h"
@@ -8,17 +9,7 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 Pin pin(const char *label, int byteNo, int bitNo, const char *signal = "")
 {

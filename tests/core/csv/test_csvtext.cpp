@@ -1,19 +1,10 @@
 #include "../testfiles.h"
+#include "common/qtprint.h"
 #include "csv/csvtext.h"
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QVector<CsvText::Record> parsed(const QString &text, QChar separator = QLatin1Char(';'))
 {

@@ -1,5 +1,6 @@
 #include "../testfiles.h"
 #include "board/boardlibrary.h"
+#include "common/qtprint.h"
 #include "diff/projectcomparison.h"
 #include "diff/tablecomparison.h"
 #include "diff/tablesource.h"
@@ -13,16 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *out)
-{
-    *out << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 namespace {
 

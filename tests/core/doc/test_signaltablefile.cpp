@@ -9,7 +9,7 @@
 
 namespace {
 
-const QStringList kWorkedFile = {
+const QStringList kPl1File = {
     "PL1",
     "2",
     "16;0",
@@ -47,7 +47,7 @@ protected:
 
 } // namespace
 
-TEST_F(SignalTableFileTest, WritesTheWorkedExampleByteForByte)
+TEST_F(SignalTableFileTest, WritesAPl1TableByteForByte)
 {
     SignalTable table;
     table.BuildFromBoard(m_library.FindBoard("PL1"));
@@ -64,16 +64,16 @@ TEST_F(SignalTableFileTest, WritesTheWorkedExampleByteForByte)
     QString error;
     ASSERT_TRUE(SignalTableFile::write(path, &table, &error)) << error.toStdString();
     QByteArray expected;
-    LineFile::encodeLines(kWorkedFile, &expected, &error);
+    LineFile::encodeLines(kPl1File, &expected, &error);
     EXPECT_EQ(TestFiles::readBytes(path), expected);
     EXPECT_EQ(table.fileName(), path);
     EXPECT_FALSE(table.isModified());
 }
 
-TEST_F(SignalTableFileTest, ReadsTheWorkedExampleBack)
+TEST_F(SignalTableFileTest, ReadsAPl1TableBack)
 {
     const QString path = m_dir.filePath("pl1.st");
-    QStringList lines = kWorkedFile;
+    QStringList lines = kPl1File;
     lines[9] = "something else"; // fixed pins take their labels from the board
     lines[2] = "16;77";          // the number after ";" on line 3 is not used
     TestFiles::writeLines(path, lines);
@@ -95,18 +95,18 @@ TEST_F(SignalTableFileTest, ReadsTheWorkedExampleBack)
     EXPECT_EQ(table.fileName(), path);
     EXPECT_FALSE(table.isModified());
 
-    // Written again, the file is the worked example.
+    // Written again, the file is the same PL1 table.
     QString error;
     ASSERT_TRUE(SignalTableFile::write(QString(), &table, &error));
     QByteArray expected;
-    LineFile::encodeLines(kWorkedFile, &expected, &error);
+    LineFile::encodeLines(kPl1File, &expected, &error);
     EXPECT_EQ(TestFiles::readBytes(path), expected);
 }
 
 TEST_F(SignalTableFileTest, PinLineFields)
 {
     const QString path = m_dir.filePath("f.st");
-    QStringList lines = kWorkedFile;
+    QStringList lines = kPl1File;
     lines[7] = "S@A@comment @ with @";
     lines[8] = "no separators";
     lines[10] = "S@only aux";
@@ -127,7 +127,7 @@ TEST_F(SignalTableFileTest, UnknownBoardAndBadLinesLeaveTheTableAlone)
     const QString path = m_dir.filePath("bad.st");
     SignalTable table;
     QString message;
-    QStringList lines = kWorkedFile;
+    QStringList lines = kPl1File;
     lines[0] = "PL9";
     TestFiles::writeLines(path, lines);
     EXPECT_EQ(read(path, &table, &message), SignalTableFile::ReadStatus::BoardNotFound);
@@ -144,13 +144,13 @@ TEST_F(SignalTableFileTest, UnknownBoardAndBadLinesLeaveTheTableAlone)
         { 1, "3" },    // more connectors than the board has
     };
     for (const auto &c : cases) {
-        lines = kWorkedFile;
+        lines = kPl1File;
         lines[c.line] = c.text;
         TestFiles::writeLines(path, lines);
         EXPECT_EQ(read(path, &table, &message), SignalTableFile::ReadStatus::Failed) << c.text.toStdString();
         EXPECT_TRUE(message.startsWith(path + QStringLiteral(":%1:").arg(c.line + 1))) << message.toStdString();
     }
-    TestFiles::writeLines(path, kWorkedFile.mid(0, 12));
+    TestFiles::writeLines(path, kPl1File.mid(0, 12));
     EXPECT_EQ(read(path, &table, &message), SignalTableFile::ReadStatus::Failed);
     EXPECT_TRUE(message.startsWith(path + ":13:")) << message.toStdString();
     EXPECT_FALSE(table.hasBoard());

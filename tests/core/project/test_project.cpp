@@ -1,5 +1,6 @@
+#include "common/recordingprompt.h"
 #include "project/project.h"
-#include "recordingprompt.h"
+#include "project/projectfile.h"
 
 #include <gtest/gtest.h>
 
@@ -262,4 +263,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseHexAddressTest,
 TEST(ParseHexAddressTest, WorksWithoutAPrompt)
 {
     EXPECT_EQ(Project::ParseHexAddress("xyz", nullptr), -1);
+}
+
+TEST(ProjectTest, OnlyKindThreeHasACanGridEverywhere)
+{
+    const struct
+    {
+        int kind;
+        QVector<Project::Grid> grids;
+    } cases[] = {
+        { Project::NoKind, { Project::RackGrid } },
+        { Project::RackOnly, { Project::RackGrid } },
+        { Project::CanOnly, { Project::RackGrid } },
+        { Project::RackAndCan, { Project::RackGrid, Project::CanGrid } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        Project project;
+        project.SetProjectKind(c.kind);
+        project.setRows(Project::RackGrid, { row("DI-32", "a.st") });
+        project.setRows(Project::CanGrid, { row("AXIS-4", "c.st") });
+        EXPECT_EQ(project.grids(), c.grids);
+        // The file, the saved documents and the walk all take the same grids.
+        const bool withCan = c.grids.contains(Project::CanGrid);
+        EXPECT_EQ(ProjectFile::compose(project, "M").join('\n').contains("AXIS-4"), withCan);
+        EXPECT_EQ(project.documentKeys().size(), withCan ? 2 : 1);
+        EXPECT_EQ(project.boardWalk(nullptr).size(), withCan ? 2 : 1);
+    }
 }

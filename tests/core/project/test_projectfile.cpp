@@ -64,9 +64,9 @@ protected:
 
 } // namespace
 
-TEST_F(ProjectFileTest, WorkedExampleReadsAndWritesBackByteForByte)
+TEST_F(ProjectFileTest, RackAndCanProjectReadsAndWritesBackByteForByte)
 {
-    const QString fixture = TestFiles::dataPath("project/worked.prk");
+    const QString fixture = TestFiles::dataPath("project/rackandcan.prk");
     Project project;
     QString message;
     ASSERT_EQ(ProjectFile::read(fixture, &project, &message), ProjectFile::ReadStatus::Ok) << message.toStdString();
@@ -258,7 +258,7 @@ TEST_F(ProjectFileTest, LoadingTheSameKindKeepsTheLocation)
     ASSERT_EQ(project.projectKind(), Project::RackAndCan);
     ASSERT_EQ(project.locationCode(), 7);
     QString message;
-    ASSERT_EQ(ProjectFile::read(TestFiles::dataPath("project/worked.prk"), &project, &message),
+    ASSERT_EQ(ProjectFile::read(TestFiles::dataPath("project/rackandcan.prk"), &project, &message),
               ProjectFile::ReadStatus::Ok);
     EXPECT_EQ(project.locationCode(), 7);
     EXPECT_EQ(project.pultKind(), 1); // the panel kind is not in the file

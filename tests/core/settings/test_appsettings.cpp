@@ -52,9 +52,28 @@ TEST(AppSettings, SurviveASaveAndLoadWithTheLibraryPathScrambled)
 
 TEST(AppSettings, ScrambleIsTwoLowerCaseHexDigitsPerCharacter)
 {
-    const QString scrambled = AppSettings::scramble(QStringLiteral("ab"));
-    EXPECT_EQ(scrambled.size(), 4);
-    EXPECT_EQ(AppSettings::unscramble(scrambled), "ab");
+    // Values written by earlier versions: a changed key or code page would
+    // lose every user's library path.
+    const struct
+    {
+        QString text;
+        QString stored;
+    } cases[] = {
+        { QStringLiteral("ab"), QStringLiteral("2408") },
+        { QStringLiteral("D:\\платы\\boards.pl"), QStringLiteral("01506984baa598ce37332a0b470f226b1a59") },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(AppSettings::scramble(c.text), c.stored);
+        EXPECT_EQ(AppSettings::unscramble(c.stored), c.text);
+    }
+
+    QTemporaryDir dir;
+    QSettings store(dir.filePath("s.ini"), QSettings::IniFormat);
+    store.setValue("TMainForm/FormVersion", 1);
+    store.setValue("TMainForm/PlataFileName", cases[1].stored);
+    AppSettings loaded;
+    loaded.load(store);
+    EXPECT_EQ(loaded.plataFileName, cases[1].text);
 }
 
 TEST(RecentList, MovesRepeatsToTheTopAndDropsTheOldest)

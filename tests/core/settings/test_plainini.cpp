@@ -1,4 +1,5 @@
 #include "../testfiles.h"
+#include "common/qtprint.h"
 #include "settings/appsettings.h"
 #include "settings/plainini.h"
 
@@ -6,11 +7,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

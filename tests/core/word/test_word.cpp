@@ -1,3 +1,4 @@
+#include "common/qtprint.h"
 #include "docxreader.h"
 
 #include "word/docxbodywriter.h"
@@ -15,12 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-// Readable failure messages.
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -220,7 +215,7 @@ TEST_F(WordExportTest, ConnectorWithoutPinsKeepsItsHeadingsOnly)
               (QStringList{ kMachineHeading, heading(b, 0), kMachineHeading, heading(b, 1), "T", "B", "" }));
 }
 
-TEST_F(WordExportTest, OpticalSensorMatchesTheWorkedExample)
+TEST_F(WordExportTest, OneOpticalSensorGivesItsHeadingAndTable)
 {
     const DocxReader::Body body = written({}, { { { 1, 1 }, { 0, 0 }, { 0, 0 } } });
     EXPECT_EQ(body.outline(),

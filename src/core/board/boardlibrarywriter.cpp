@@ -1,6 +1,8 @@
-#include "libraryformat.h"
+#include "boardlibrarywriter.h"
 
-namespace LibraryFormat {
+#include "text/linefile.h"
+
+namespace BoardLibraryWriter {
 
 namespace {
 
@@ -68,4 +70,9 @@ QStringList compose(const QVector<Board> &boards)
     return lines;
 }
 
-} // namespace LibraryFormat
+bool write(const QString &path, const QVector<Board> &boards, QString *error)
+{
+    return LineFile::writeLines(path, compose(boards), error);
+}
+
+} // namespace BoardLibraryWriter

@@ -1,0 +1,61 @@
+#include "filedocumentsource.h"
+
+#include "common/userprompt.h"
+#include "doc/signaltable.h"
+#include "doc/tablefiles.h"
+
+FileDocumentSource::FileDocumentSource(const BoardLibrary *library, Keep keep)
+    : FileDocumentSource([library](QString *) { return library; }, keep)
+{
+}
+
+FileDocumentSource::FileDocumentSource(LibraryGetter library, Keep keep)
+    : m_library(std::move(library)),
+      m_keep(keep)
+{
+}
+
+FileDocumentSource::~FileDocumentSource() = default;
+
+SignalTable *FileDocumentSource::DocumentForFile(const QString &fileName)
+{
+    m_failed = false;
+    m_problem.clear();
+    const auto cached = m_documents.find(fileName);
+    if (cached != m_documents.end())
+        return cached->second.get();
+    if (m_keep == Keep::LastDocument)
+        m_documents.clear();
+    if (!TableFiles::isTableToRead(fileName)) {
+        report((fileName.contains(QLatin1String(".st")) ? QStringLiteral("%1: файла нет, плата пропущена")
+                                                        : QStringLiteral("%1: не файл сигналов (.st), плата пропущена"))
+                       .arg(fileName));
+        return nullptr;
+    }
+    SignalTable *table = read(fileName);
+    m_failed = table == nullptr;
+    return table;
+}
+
+SignalTable *FileDocumentSource::read(const QString &fileName)
+{
+    QString message;
+    const BoardLibrary *library = m_library(&message);
+    if (!library) {
+        report(message);
+        return nullptr;
+    }
+    auto table = std::make_unique<SignalTable>();
+    if (TableFiles::read(fileName, *library, table.get(), &message) != SignalTableFile::ReadStatus::Ok) {
+        report(message);
+        return nullptr;
+    }
+    return m_documents.emplace(fileName, std::move(table)).first->second.get();
+}
+
+void FileDocumentSource::report(const QString &problem)
+{
+    m_problem = problem;
+    if (m_prompt)
+        m_prompt->showMessage(problem);
+}
