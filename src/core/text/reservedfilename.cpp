@@ -2,8 +2,6 @@
 
 #include "savecommit.h"
 
-#include <QRegularExpression>
-
 namespace ReservedFileName {
 
 namespace {
@@ -12,6 +10,16 @@ QString lastPart(const QString &path)
 {
     const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(slash + 1);
+}
+
+bool isDeviceName(const QString &base)
+{
+    for (const char *device : { "CON", "PRN", "AUX", "NUL" }) {
+        if (base == QLatin1String(device))
+            return true;
+    }
+    return base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")))
+            && base.at(3) >= QLatin1Char('1') && base.at(3) <= QLatin1Char('9');
 }
 
 } // namespace
@@ -25,9 +33,10 @@ QString reasonOnWindows(const QString &path)
         return QStringLiteral("имя «%1» кончается точкой или пробелом, а Windows их отбрасывает").arg(name);
     // "nul.btb" and "Com1 .txt" are the device too: what counts is the part
     // before the first dot, blanks at its end left out.
-    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9]) *(\\..*)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    if (device.match(name).hasMatch())
+    QString base = name.left(name.indexOf(QLatin1Char('.'))).toUpper();
+    while (base.endsWith(QLatin1Char(' ')))
+        base.chop(1);
+    if (isDeviceName(base))
         return QStringLiteral("имя «%1» занято устройством Windows").arg(name);
     return QString();
 }
