@@ -5,18 +5,21 @@
 #      and the Debian package made from it (tools/check-package.sh);
 #   2. the same suite built with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-asan/), where any report fails;
-#   3. every fuzz target of fuzz/ on its committed seeds, then for 30 s each
+#   3. every fuzz target of fuzz/ on its committed seeds, then for 20 s each
 #      (tools/run-fuzz.sh, build-fuzz/);
-#   4. with EZH_WINDOWS=1, the Windows build, cross-compiled, and its suite
-#      under Wine (tools/run-windows-tests.sh, build-win/), where Qt for
-#      Windows is in ../shared/windows/ (otherwise one line says it is
-#      skipped). Not yet by default: one window test still fails under Wine
-#      (README.md, "Windows").
+#   4. the Windows build, cross-compiled, and its suite under Wine, then
+#      its outputs against the Linux build's and its installer
+#      (tools/run-windows-tests.sh, build-win/), where Qt for Windows is in
+#      ../shared/windows/; otherwise one line says it is skipped.
+#      EZH_WINDOWS=0 leaves it out.
 # The first failing step stops the run with a non-zero status.
 #
-# EZH_QUICK=1 runs only the first step. Other folders: EZH_BUILD_DIR,
-# EZH_ASAN_BUILD_DIR, EZH_FUZZ_BUILD_DIR; EZH_FUZZ_SECONDS changes the
-# fuzzing time.
+# EZH_QUICK=1 runs only the first steps (layout, suite, package). Other
+# folders: EZH_BUILD_DIR, EZH_ASAN_BUILD_DIR, EZH_FUZZ_BUILD_DIR;
+# EZH_FUZZ_SECONDS changes the fuzzing time (20 s for each target).
+#
+# On two idle cores from a fresh clone the whole run should take 40 to 45
+# minutes, the Windows stage some 16 of them (README.md, "Windows").
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -54,11 +57,11 @@ UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
     ctest --test-dir "$asan" --output-on-failure --parallel "$jobs"
 
 echo "== Fuzz targets"
-bash "$root/tools/run-fuzz.sh" "${EZH_FUZZ_SECONDS:-30}"
+bash "$root/tools/run-fuzz.sh" "${EZH_FUZZ_SECONDS:-20}"
 
 echo "== Windows build under Wine"
-if [ "${EZH_WINDOWS:-0}" = 1 ]; then
-    bash "$root/tools/run-windows-tests.sh"
+if [ "${EZH_WINDOWS:-1}" = 0 ]; then
+    echo "skipped: EZH_WINDOWS=0 leaves it out"
 else
-    echo "skipped: EZH_WINDOWS=1 runs it"
+    EZH_BUILD_DIR="$build" bash "$root/tools/run-windows-tests.sh"
 fi

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -609,6 +610,13 @@ void TestDocumentWindow::baseAddressBox()
     window->document()->setModified(false);
     auto *box = window->findChild<QSpinBox *>("RxSpinEdit1");
     QCOMPARE(box->text(), QString("3A0"));
+
+    // The click goes to what the window shows at the box's place: with a
+    // wider font than here (Wine's stand-in for the system font) the
+    // toolbar's end, box included, folds away into its extension.
+    auto *toolbar = window->findChild<QToolBar *>("Toolbar971");
+    window->resize(qMax(window->width(), toolbar->sizeHint().width() + 16), window->height());
+    QTRY_VERIFY(box->isVisible());
 
     // Leaving marks the document modified even when nothing changed.
     QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);

@@ -475,13 +475,20 @@ void TestFilesOnDisk::aFileSpeltAnotherWayIsTheWindowAlreadyOpen()
     QCOMPARE(documents->documents().size(), 1);
     DocumentWindow *a = documents->documents().first();
     QVERIFY(documents->OpenDocument(path("b.st")));
+#ifdef Q_OS_WIN
+    // QFile::link makes a shortcut there, a file of its own; another case
+    // is the Windows way to spell the same file.
+    const QString other = QStringLiteral("A.ST");
+#else
+    const QString other = QStringLiteral("link.st");
     QVERIFY(QFile::link(path("a.st"), path("link.st")));
+#endif
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->folder()));
 
-    // Relative, with "./", through a link: the open window comes to the
-    // front; no read-only copy is offered.
-    for (const QString &name : { QStringLiteral("a.st"), QStringLiteral("./a.st"), QStringLiteral("link.st") }) {
+    // Relative, with "./", through a link (in another case on Windows): the
+    // open window comes to the front; no read-only copy is offered.
+    for (const QString &name : { QStringLiteral("a.st"), QStringLiteral("./a.st"), other }) {
         QCOMPARE(documents->OpenDocument(name), a);
         QCOMPARE(documents->activeDocument(), a);
         QVERIFY(documents->OpenDocument(path("b.st")));

@@ -9,8 +9,10 @@
 #include "main/mainform.h"
 #include "main/recentmenu.h"
 #include "scripteddialogs.h"
+#include "settings/appsettings.h"
 #include "settings/filenameedit.h"
 #include "settings/settingsdialog.h"
+#include "settings/settingsstore.h"
 #include "testboards.h"
 #include "testfolder.h"
 #include "text/linefile.h"
@@ -106,6 +108,7 @@ private slots:
     void settingsDialogShowsStoredValuesAndReloads();
     void settingsDialogPointsOutAMissingLibrary();
     void settingsSurviveRestart();
+    void perUserSettingsSurviveRestart();
 
     void closeRefusedWhileExportRuns();
 
@@ -586,8 +589,13 @@ void TestMainForm::documentForFileFindsOpenOrOpens()
     QCOMPARE(window->documentManager()->documents().size(), 1);
     QCOMPARE(window->documentManager()->DocumentForFile(file), first);
     QCOMPARE(window->documentManager()->documents().size(), 1);
-    // Exact names only, and only files that exist and are named ".st".
+    // Exact names only, and only files that exist and are named ".st". On
+    // Windows another case names the same file, which is open already.
+#ifdef Q_OS_WIN
+    QCOMPARE(window->documentManager()->DocumentForFile(path(QStringLiteral("DI8.st"))), first);
+#else
     QCOMPARE(window->documentManager()->DocumentForFile(path(QStringLiteral("DI8.st"))), nullptr);
+#endif
     QCOMPARE(window->documentManager()->DocumentForFile(path(QStringLiteral("di8.txt"))), nullptr);
     QCOMPARE(window->documentManager()->documents().size(), 1);
 }
@@ -907,6 +915,49 @@ void TestMainForm::settingsSurviveRestart()
     QCOMPARE(window->settings().recentProjects.items(), QStringList({ "/p/m.prk" }));
     QCOMPARE(titles(window->recentDocumentsMenu()->actions()), QStringList({ "/d/b.st", "/d/a.st" }));
     QCOMPARE(window->geometry(), QRect(40, 50, 700, 500));
+}
+
+// Without a settings file the window keeps its settings in the per-user
+// store: on Windows the registry, where "PlataFileName" is scrambled as in
+// the INI file. Whatever a person keeps there is put back afterwards.
+void TestMainForm::perUserSettingsSurviveRestart()
+{
+    const auto store = SettingsStore::open(QString());
+    QMap<QString, QVariant> kept;
+    for (const QString &key : store->allKeys())
+        kept.insert(key, store->value(key));
+    store->clear();
+    store->sync();
+
+    const QString library = path(QStringLiteral("boards.pl"));
+    {
+        MainForm window;
+        window.settings().plataFileName = library;
+        window.settings().sysFileName = QStringLiteral("C:\\сигналы\\sys.txt");
+        QVERIFY(window.close());
+    }
+#ifdef Q_OS_WIN
+    const auto raw = std::make_unique<QSettings>(
+            QStringLiteral("HKEY_CURRENT_USER\\Software\\ezh-signals\\ezh-signals"), QSettings::NativeFormat);
+#else
+    const auto raw = SettingsStore::open(QString());
+#endif
+    raw->beginGroup(QStringLiteral("TMainForm"));
+    QCOMPARE(raw->value(QStringLiteral("FormVersion")).toInt(), 1);
+    QCOMPARE(raw->value(QStringLiteral("PlataFileName")).toString(), AppSettings::scramble(library));
+    QCOMPARE(raw->value(QStringLiteral("SysFileName")).toString(), QStringLiteral("C:\\сигналы\\sys.txt"));
+    raw->endGroup();
+    {
+        MainForm window;
+        QCOMPARE(window.settings().plataFileName, library);
+        QCOMPARE(window.settings().sysFileName, QStringLiteral("C:\\сигналы\\sys.txt"));
+    }
+
+    store->sync();
+    store->clear();
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        store->setValue(it.key(), it.value());
+    store->sync();
 }
 
 void TestMainForm::closeRefusedWhileExportRuns()

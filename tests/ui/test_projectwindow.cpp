@@ -601,8 +601,11 @@ void TestProjectWindow::windowOpensShowingTheProject()
     QVERIFY(screen.contains(m_window->geometry()));
     if (rows == 15) {
         QTRY_COMPARE(grid->verticalScrollBar()->maximum(), 0);
+        // Unless the name is wider than the screen takes (as with the wide
+        // stand-in font of Wine): then the window spans the screen.
         QVERIFY(grid->columnWidth(BoardRowsModel::FileNameColumn)
-                >= grid->fontMetrics().horizontalAdvance(longName.arg(10)));
+                        >= grid->fontMetrics().horizontalAdvance(longName.arg(10))
+                || m_window->frameGeometry().width() >= screen.width() - 32);
     } else {
         QVERIFY(m_window->height() > designed.height());
         QVERIFY(m_window->height() >= screen.height() - 64);

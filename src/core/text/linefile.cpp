@@ -3,6 +3,7 @@
 #include "cp1251.h"
 #include "filenamelength.h"
 #include "inputfile.h"
+#include "reservedfilename.h"
 #include "savecommit.h"
 
 #include <QFile>
@@ -186,7 +187,7 @@ bool encodeLines(const QStringList &lines, QByteArray *bytes, QString *error)
 
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
-    if (!FileNameLength::checkWritable(path, error))
+    if (!ReservedFileName::checkWritable(path, error) || !FileNameLength::checkWritable(path, error))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -65,7 +65,8 @@ bool encodeLines(const QStringList &lines, QByteArray *bytes, QString *error);
 
 // Writes bytes atomically: either the whole new content replaces the file or
 // the file on disk stays as it was. A name too long for the temporary file
-// beside it is refused (FileNameLength::checkWritable).
+// beside it is refused (FileNameLength::checkWritable), and so is a name
+// that Windows reserves (ReservedFileName::checkWritable).
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error);
 
 // encodeLines + writeBytes; error messages name the file.

@@ -2,6 +2,7 @@
 
 #include "fileidentity.h"
 #include "filenamelength.h"
+#include "reservedfilename.h"
 
 #include <QFile>
 
@@ -29,7 +30,7 @@ bool checkOutputPath(const QString &output, const QStringList &inputs, QString *
         *error = QStringLiteral("не задано имя файла для записи");
         return false;
     }
-    if (!FileNameLength::checkWritable(output, error))
+    if (!ReservedFileName::checkWritable(output, error) || !FileNameLength::checkWritable(output, error))
         return false;
     const std::filesystem::path path = toPath(output);
     std::error_code ec;

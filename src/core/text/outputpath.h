@@ -10,7 +10,8 @@
 // command's inputs, however spelt (links, "./", another case on Windows).
 //
 // Nor when its name leaves no room for the temporary file of an atomic
-// write (FileNameLength::checkWritable).
+// write (FileNameLength::checkWritable), nor, on Windows, when its name is
+// reserved there (ReservedFileName::checkWritable).
 //
 // Returns false with *error naming the path when the output is refused.
 // Inputs that do not exist or are empty are ignored.

@@ -1,10 +1,10 @@
 #include "documentlock.h"
 
 #include "common/dialogs.h"
+#include "text/fileidentity.h"
 #include "text/filelock.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 
@@ -20,7 +20,11 @@ QList<const DocumentLock *> &allLocks()
 
 bool isThisProgram(const QString &host, const QString &application)
 {
-    return host == QSysInfo::machineHostName() && application == QCoreApplication::applicationName();
+    // Host names know no case, and QLockFile on Windows writes the
+    // computer's name (%COMPUTERNAME%, in capitals) where QSysInfo gives the
+    // host name in small letters.
+    return host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0
+            && application == QCoreApplication::applicationName();
 }
 
 } // namespace
@@ -38,7 +42,7 @@ DocumentLock::~DocumentLock()
 
 bool DocumentLock::isFor(const QString &file) const
 {
-    return !m_file.isEmpty() && sameFile(m_file, file);
+    return !m_file.isEmpty() && FileIdentity::isSameFile(m_file, file);
 }
 
 DocumentLock *DocumentLock::of(const QObject *window)
@@ -82,15 +86,6 @@ DocumentLock::Outcome DocumentLock::take(const QString &file, std::unique_ptr<Fi
     return Outcome::HeldByOther;
 }
 
-bool DocumentLock::sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
-}
-
 bool DocumentLock::open(QWidget *dialogParent, const QString &file)
 {
     std::unique_ptr<FileLock> lock;
@@ -116,7 +111,7 @@ bool DocumentLock::open(QWidget *dialogParent, const QString &file)
 
 bool DocumentLock::saveTo(QWidget *dialogParent, const QString &target, const std::function<bool()> &write)
 {
-    if (!m_file.isEmpty() && sameFile(target, m_file)) {
+    if (!m_file.isEmpty() && FileIdentity::isSameFile(target, m_file)) {
         if (m_state == State::ReadOnly) {
             Dialogs::error(dialogParent,
                            QStringLiteral("%1: файл открыт только для чтения, его держит %2. "

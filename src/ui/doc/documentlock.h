@@ -60,7 +60,6 @@ private:
     // On HeldByOther, *holder says what holds the file: another window or
     // copy of this program, or the process and computer of the lock.
     Outcome take(const QString &file, std::unique_ptr<FileLock> *lock, QString *error, QString *holder) const;
-    static bool sameFile(const QString &a, const QString &b);
     void setState(State state, const QString &file, std::unique_ptr<FileLock> lock);
 
     std::unique_ptr<FileLock> m_lock;

@@ -1,9 +1,12 @@
 #include "../testfiles.h"
+#include "text/backupfile.h"
+#include "text/fileidentity.h"
 #include "text/filelock.h"
 #include "text/filenamelength.h"
 #include "text/inputfile.h"
 #include "text/linefile.h"
 #include "text/outputpath.h"
+#include "text/reservedfilename.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -246,4 +251,112 @@ TEST(FileNameLength, NamesTooLongForTheFilesBesideThemAreToldByName)
     FileLock lock(dir.filePath(QString(limit - 4, 'l')));
     EXPECT_FALSE(lock.tryLock(0, &error));
     EXPECT_TRUE(error.contains("имя файла длиннее")) << error.toStdString();
+}
+
+// Windows gives device names to no file, in any folder and with any
+// extension, and drops a trailing dot or blank: a save or an output under
+// such a name would land elsewhere, so it is refused by name. Elsewhere they
+// are ordinary names.
+TEST(ReservedFileName, DevicesAndTrailingDotsOrBlanksAreRefusedOnWindows)
+{
+    const struct
+    {
+        QString name;
+        bool reserved;
+    } cases[] = {
+        { "CON", true },           { "nul.btb", true },
+        { "Com1 .txt", true },     { "lpt9", true },
+        { "machine.btb.", true },  { "machine.btb ", true },
+        { "CONSOLE.st", false },   { "com10.st", false },
+        { "com0.st", false },      { "a.con", false },
+        { "machine.btb", false },  { "..", false },
+        { "C:\\work\\aux", true }, { "//server/share/prn.docx", true },
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(!ReservedFileName::reasonOnWindows(c.name).isEmpty(), c.reserved);
+    }
+
+    for (const QString &name : QStringList{ "CON", "nul.btb", "machine.btb." }) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name);
+        QString save;
+        QString output;
+#ifdef Q_OS_WIN
+        EXPECT_FALSE(LineFile::writeBytes(path, "x\r\n", &save));
+        EXPECT_TRUE(save.startsWith(path + ": не удаётся записать файл: имя «" + name + "»")) << save.toStdString();
+        EXPECT_FALSE(checkOutputPath(path, {}, &output));
+        EXPECT_EQ(output, save);
+#else
+        EXPECT_TRUE(LineFile::writeBytes(path, "x\r\n", &save)) << save.toStdString();
+        EXPECT_TRUE(checkOutputPath(path, {}, &output)) << output.toStdString();
+#endif
+    }
+}
+
+// Names differing only in case are one file on Windows: for the check that
+// an output is no input, for the backups and for the locks.
+TEST(FileIdentity, OnWindowsTwoSpellingsInAnotherCaseAreOneFile)
+{
+#ifndef Q_OS_WIN
+    GTEST_SKIP() << "file names differ by case here";
+#else
+    QTemporaryDir dir;
+    const QString input = dir.filePath("machine.prk");
+    const QString upper = dir.filePath("MACHINE.PRK");
+    writeFile(input, "x");
+    writeFile(input + ".bak", "y");
+    EXPECT_TRUE(FileIdentity::isSameFile(input, upper));
+    QString error;
+    EXPECT_FALSE(checkOutputPath(upper, { input }, &error));
+    EXPECT_TRUE(error.startsWith(upper + ": это один из входных файлов")) << error.toStdString();
+    EXPECT_FALSE(BackupFile::check(dir.filePath("Machine.prk"), { upper + ".BAK" }, &error));
+
+    FileLock lower(input);
+    ASSERT_TRUE(lower.tryLock(0, &error)) << error.toStdString();
+    FileLock other(upper);
+    EXPECT_FALSE(other.tryLock(20, &error));
+    EXPECT_TRUE(error.contains(QString::number(QCoreApplication::applicationPid()))) << error.toStdString();
+#endif
+}
+
+// Projects of machines live on network shares: a UNC name keeps its
+// spelling through the names the program derives from it.
+TEST(FileIdentity, UncNamesKeepTheirSpelling)
+{
+    const QString unc = "\\\\server\\share\\станок 1.prk";
+    EXPECT_EQ(FileLock::lockFilePathFor(unc), unc + ".lock");
+    EXPECT_EQ(BackupFile::pathFor(unc), unc + ".bak");
+    EXPECT_TRUE(ReservedFileName::reasonOnWindows(unc).isEmpty());
+    EXPECT_TRUE(FileIdentity::isSameFile(unc, unc));
+#ifdef Q_OS_WIN
+    EXPECT_EQ(FileIdentity::toPath(unc).wstring(), L"\\\\server\\share\\станок 1.prk");
+    EXPECT_EQ(QFileInfo(unc).absoluteFilePath(), "//server/share/станок 1.prk");
+#endif
+}
+
+// On Windows a file that another program holds open cannot be replaced: the
+// save says so by name and leaves the file as it was.
+TEST(LineFile, AFileHeldOpenElsewhereIsToldByNameAndKept)
+{
+#ifndef Q_OS_WIN
+    GTEST_SKIP() << "an open file is replaced here like any other";
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath("machine.st");
+    writeFile(path, "old\r\n");
+    // Opened as Word or Notepad open theirs: others may read, none may
+    // delete or rename it.
+    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    QString error;
+    EXPECT_FALSE(LineFile::writeBytes(path, "new\r\n", &error));
+    EXPECT_TRUE(error.startsWith(path + ": ")) << error.toStdString();
+    CloseHandle(held);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "old\r\n");
+#endif
 }
