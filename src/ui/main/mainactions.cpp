@@ -100,6 +100,8 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
             make("ActionExportToWord", QStringLiteral("Экспортировать в WORD"), QString(), ImageList::ExportWord);
     ActionExportToPdf =
             make("ActionExportToPdf", QStringLiteral("Экспортировать в PDF"), QString(), ImageList::ExportPdf);
+    ImportXlsxAction = make("ImportXlsxAction", QStringLiteral("Импортировать из Excel..."),
+                            QStringLiteral("Загрузить в таблицы проекта правки из книги Excel"), -1);
     FileExitItem = make("FileExitItem", QStringLiteral("Выход"), QString(), -1);
     SettingsAction = make("HelpAbout1", QStringLiteral("Настройки"), QStringLiteral("Help topics"), -1);
     FindAction = make("FindAction", QStringLiteral("Найти..."),

@@ -53,6 +53,7 @@ public:
     QAction *CheckPrjAction;
     QAction *ActionExportToWord;
     QAction *ActionExportToPdf;
+    QAction *ImportXlsxAction;
     QAction *FileExitItem;
     QAction *SettingsAction;
     QAction *FindAction;

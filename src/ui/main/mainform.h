@@ -28,6 +28,7 @@ class RecentMenu;
 class SettingsDialog;
 class TableClipboard;
 class WordExportController;
+class XlsxImportController;
 
 // The main window "Сигналы ЭЖ": the shell around the rooms. It owns the
 // settings, builds the menus and the two toolbars, creates the documents
@@ -54,6 +55,8 @@ public:
     // The docks of "Проверить проект" and of "Найти...".
     CheckPanel *checkPanel() const { return m_checkPanel; }
     FindPanel *findPanel() const { return m_findPanel; }
+    // "Импортировать из Excel...".
+    XlsxImportController *xlsxImport() const { return m_xlsxImport; }
     // The recovery copies of the documents.
     Autosave *autosave() const { return m_autosave.get(); }
 
@@ -137,6 +140,7 @@ private:
     TableClipboard *m_tableClipboard = nullptr;
     CheckPanel *m_checkPanel = nullptr;
     FindPanel *m_findPanel = nullptr;
+    XlsxImportController *m_xlsxImport = nullptr;
     QUndoGroup *m_undoGroup = nullptr;
     bool m_exportIdle = true;
     int m_modeImage;
