@@ -2,9 +2,11 @@
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -27,7 +29,9 @@ XlsxPreviewDialog::XlsxPreviewDialog(const XlsxImportPreview &preview, QWidget *
 {
     setObjectName(QStringLiteral("XlsxPreviewDialog"));
     setWindowTitle(QStringLiteral("Импорт из Excel"));
-    resize(760, 520);
+    // Within the screen, whatever its scale: the buttons must stay in reach.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(screen ? QSize(760, 520).boundedTo(screen->availableGeometry().size() * 9 / 10) : QSize(760, 520));
     auto *layout = new QVBoxLayout(this);
 
     const QString file = QFileInfo(preview.fileName).fileName();
