@@ -4,7 +4,8 @@
 # one core. The workbook is laid out as the export writes it, built here
 # from `show` of every table with Debian's python3-openpyxl, with a few
 # cells changed; the preview must list exactly those. Prints best CPU and
-# wall time and peak memory (best of RUNS) and fails above LIMIT seconds.
+# wall time and peak memory (best of RUNS) and fails above LIMIT seconds of
+# CPU time.
 #
 #   bench/xlsx-import-timing.sh BUILD_DIR [BOARDS] [RUNS] [LIMIT]
 set -eu
@@ -53,10 +54,12 @@ changes=$(grep -c ': .* → CHANGED' "$work/preview" || true)
 echo "workbook: $(stat -c %s "$work/in.xlsx") bytes, $boards board sheets; preview: the 3 changes"
 
 best "import-xlsx --dry-run (1 core)" $one_core "$cli" --settings "$settings" import-xlsx --dry-run "$prk" "$work/in.xlsx"
-importwall=$lastwall
+importcpu=$bestcpu
 # check exits 1 on the generated project's overlapping addresses.
 best "check (1 core, for scale)" bash -c '"$@"; [ $? -le 1 ]' check $one_core "$cli" --settings "$settings" check "$prk"
-if [ "$(echo "$importwall > $limit" | bc)" = 1 ]; then
-    echo "import-xlsx preview took $importwall s, above $limit s" >&2
+# Judged by CPU time: on a machine shared with other work the wall time
+# measures the neighbours as much as the import.
+if [ "$(echo "$importcpu > $limit" | bc)" = 1 ]; then
+    echo "import-xlsx preview took $importcpu s of CPU, above $limit s" >&2
     exit 1
 fi
