@@ -76,6 +76,17 @@ const char kUsage[] = "Использование: ezh-signals-cli [--settings �
                       "      сигнал, второй текст, комментарий через табуляцию): для git diff через\n"
                       "      textconv (см. README).\n"
                       "\n"
+                      "  import-xlsx [--dry-run] ПРОЕКТ.prk КНИГА.xlsx\n"
+                      "      Читает книгу Excel (лист на плату, как её пишет export-xlsx; после\n"
+                      "      правки в Excel или LibreOffice Calc) и печатает, что изменится: по\n"
+                      "      платам - сигналы, вторые тексты и комментарии контактов, затем\n"
+                      "      непринятые ячейки (лист, ячейка, причина: нет такого разъёма или\n"
+                      "      контакта, контакт указан дважды, постоянная цепь, \"@\" или символ\n"
+                      "      вне кодовой страницы 1251, неизвестный лист, другой тип платы). Без\n"
+                      "      --dry-run записывает изменённые таблицы .st (с .bak, под их\n"
+                      "      блокировкой). Если хоть одна ячейка не принята, ничего не пишет и\n"
+                      "      возвращает 1.\n"
+                      "\n"
                       "Параметры\n"
                       "  --settings ФАЙЛ   брать пути к четырём файлам из этого INI-файла, а не из\n"
                       "                    настроек пользователя. Разделы и ключи те же, что у\n"
@@ -145,6 +156,7 @@ int runExportBtb(CliContext &context, const QStringList &args);
 int runExportDoc(CliContext &context, const QStringList &args);
 int runExportPdf(CliContext &context, const QStringList &args);
 int runExportXlsx(CliContext &context, const QStringList &args);
+int runImportXlsx(CliContext &context, const QStringList &args);
 
 int main(int argc, char *argv[])
 {
@@ -212,5 +224,7 @@ int main(int argc, char *argv[])
         return runDiff(context, args);
     if (command == QLatin1String("show"))
         return runShow(context, args);
+    if (command == QLatin1String("import-xlsx"))
+        return runImportXlsx(context, args);
     return usageError(context, QStringLiteral("неизвестная команда: ") + command);
 }

@@ -126,6 +126,8 @@ public:
     // The document's undo history: every change of its texts and base
     // address. A block paste, a block cut and a CSV import are one step each.
     QUndoStack *undoStack() const;
+    // The same history, for a command that makes many changes as one step.
+    DocumentUndo *undoHistory() const { return m_undo; }
     // undo and redo close an open cell editor first: what was typed in it
     // is already in the cell, so Ctrl+Z in an editor takes back the typing
     // as one document step instead of the editor's own undo.

@@ -104,6 +104,8 @@ MainActions::MainActions(const ImageList &images, QObject *parent)
                                       QStringLiteral("Экспортировать весь проект в книгу Excel"), -1);
     ActionExportDocumentToExcel = make("ActionExportDocumentToExcel", QStringLiteral("Экспортировать в Excel..."),
                                        QStringLiteral("Экспортировать активный документ в книгу Excel"), -1);
+    ImportXlsxAction = make("ImportXlsxAction", QStringLiteral("Импортировать из Excel..."),
+                            QStringLiteral("Загрузить в таблицы проекта правки из книги Excel"), -1);
     FileExitItem = make("FileExitItem", QStringLiteral("Выход"), QString(), -1);
     SettingsAction = make("HelpAbout1", QStringLiteral("Настройки"), QStringLiteral("Help topics"), -1);
     FindAction = make("FindAction", QStringLiteral("Найти..."),

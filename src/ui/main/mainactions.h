@@ -57,6 +57,7 @@ public:
     // document (file menu).
     QAction *ActionExportProjectToExcel;
     QAction *ActionExportDocumentToExcel;
+    QAction *ImportXlsxAction;
     QAction *FileExitItem;
     QAction *SettingsAction;
     QAction *FindAction;

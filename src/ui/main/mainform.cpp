@@ -22,6 +22,7 @@
 #include "word/exportprogressbar.h"
 #include "word/wordexportcontroller.h"
 #include "xlsx/xlsxexportcontroller.h"
+#include "xlsx/xlsximportcontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,6 +106,7 @@ void MainForm::createRooms()
     m_tableClipboard = new TableClipboard(*m_documents, m_textBuffer, this);
     m_checkPanel = new CheckPanel(*m_documents, *m_projectController, this);
     m_findPanel = new FindPanel(*m_documents, project, this, m_store.get());
+    m_xlsxImport = new XlsxImportController(*m_documents, project, this);
     const auto showFindScope = [this](const QString &hint) {
         m_actions->FindAction->setToolTip(hint);
         m_actions->FindAction->setStatusTip(hint);
@@ -198,6 +200,7 @@ void MainForm::createMenus()
     project->addAction(a.FileSaveBTBAction);
     project->addAction(a.FileAddBTBAction);
     project->addAction(a.ActionExportProjectToExcel);
+    project->addAction(a.ImportXlsxAction);
 
     QMenu *file = bar->addMenu(QStringLiteral("Файл"));
     file->menuAction()->setStatusTip(QStringLiteral("File related commands"));
@@ -343,6 +346,7 @@ void MainForm::connectActions()
     connect(a.PreviewItem, &QAction::triggered, m_printer, &DocumentPrinter::preview);
     connect(a.CheckPrjAction, &QAction::triggered, m_checkPanel, &CheckPanel::runCheck);
     connect(a.FindAction, &QAction::triggered, m_findPanel, &FindPanel::showPanel);
+    connect(a.ImportXlsxAction, &QAction::triggered, m_xlsxImport, &XlsxImportController::importFromDialog);
 
     ProjectController *project = m_projectController;
     connect(a.NewProjectAction, &QAction::triggered, project, &ProjectController::newProject);
@@ -402,6 +406,8 @@ void MainForm::updateActions()
     a.ChangeModeAction->setEnabled(anyChild);
     a.ActionExportToWord->setEnabled(m_exportIdle);
     a.ActionExportToPdf->setEnabled(m_exportIdle);
+    // The export reads the documents the import would change.
+    a.ImportXlsxAction->setEnabled(m_exportIdle);
 }
 
 void MainForm::setModeImage(int image)

@@ -30,6 +30,7 @@ class SettingsDialog;
 class TableClipboard;
 class WordExportController;
 class XlsxExportController;
+class XlsxImportController;
 
 // The main window "Сигналы ЭЖ": the shell around the rooms. It owns the
 // settings, builds the menus and the two toolbars, creates the documents
@@ -58,6 +59,8 @@ public:
     FindPanel *findPanel() const { return m_findPanel; }
     // The comparisons and their dock "Изменения".
     CompareCommands *compareCommands() const { return m_compare; }
+    // "Импортировать из Excel...".
+    XlsxImportController *xlsxImport() const { return m_xlsxImport; }
     // The recovery copies of the documents.
     Autosave *autosave() const { return m_autosave.get(); }
 
@@ -143,6 +146,7 @@ private:
     CheckPanel *m_checkPanel = nullptr;
     FindPanel *m_findPanel = nullptr;
     CompareCommands *m_compare = nullptr;
+    XlsxImportController *m_xlsxImport = nullptr;
     QUndoGroup *m_undoGroup = nullptr;
     bool m_exportIdle = true;
     int m_modeImage;

@@ -1,0 +1,65 @@
+#include "clicontext.h"
+
+#include "common/exportinputs.h"
+#include "diff/tablesource.h"
+#include "project/project.h"
+#include "xlsx/xlsximport.h"
+#include "xlsx/xlsximportfiles.h"
+
+namespace {
+
+const char kCommand[] = "import-xlsx";
+
+} // namespace
+
+int runImportXlsx(CliContext &context, const QStringList &args)
+{
+    bool dryRun = false;
+    QStringList files;
+    for (const QString &arg : args) {
+        if (arg == QLatin1String("--dry-run"))
+            dryRun = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            return usageError(context, QStringLiteral("%1: неизвестный параметр: %2").arg(kCommand, arg));
+        else
+            files.append(arg);
+    }
+    if (files.size() != 2)
+        return usageError(context, QStringLiteral("%1: нужны файл проекта и книга Excel").arg(kCommand));
+    const QString &projectFile = files.at(0);
+    const QString &workbookFile = files.at(1);
+
+    Project project;
+    if (!readProjectFile(context, projectFile, &project))
+        return ExitFileError;
+    QString error;
+    const BoardLibrary *library = context.library.get(&error);
+    if (!library) {
+        context.err << error << Qt::endl;
+        return ExitFileError;
+    }
+    LibraryTableSource tables(*library);
+    XlsxImportPreview preview;
+    if (!XlsxImport::preview(workbookFile, project, tables, &preview, &error)) {
+        context.err << error << Qt::endl;
+        return ExitFileError;
+    }
+    for (const QString &line : XlsxImport::describe(preview))
+        context.out << line << Qt::endl;
+    // All or nothing: a table half taken from the workbook is worse than none.
+    if (!preview.refusals.isEmpty()) {
+        context.err << QStringLiteral("%1: не принято ячеек: %2; таблицы не изменены")
+                               .arg(workbookFile)
+                               .arg(preview.refusals.size())
+                    << Qt::endl;
+        return ExitFileError;
+    }
+    if (dryRun || !preview.hasChanges())
+        return ExitDone;
+    const QStringList inputs = exportInputFiles(project, context.settings) << workbookFile;
+    if (!XlsxImport::writeChangedTables(preview, tables, context.settings.keepBackups, inputs, &error)) {
+        context.err << error << Qt::endl;
+        return ExitFileError;
+    }
+    return ExitDone;
+}

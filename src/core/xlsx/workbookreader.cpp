@@ -1,0 +1,470 @@
+#include "workbookreader.h"
+
+#include "text/inputfile.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <memory>
+
+namespace WorkbookReader {
+
+namespace {
+
+const char kOfficeDocumentType[] = "/officeDocument";
+const char kSharedStringsType[] = "/sharedStrings";
+
+// A failure while reading one part: the message without the file's name.
+struct PartError
+{
+    QString message;
+};
+
+// The zip container, read from memory, every part inflated under the size limit.
+class Package
+{
+public:
+    Package(const QByteArray &bytes, const Limits &limits)
+        : m_bytes(bytes),
+          m_limits(limits)
+    {
+        m_buffer.setData(m_bytes);
+        m_zip = std::make_unique<QuaZip>(&m_buffer);
+    }
+
+    bool open() { return m_zip->open(QuaZip::mdUnzip); }
+
+    bool has(const QString &part) { return m_zip->setCurrentFile(part, QuaZip::csInsensitive); }
+
+    // The inflated part; stops as soon as it grows past the limit, whatever
+    // size the directory claims.
+    bool read(const QString &part, QByteArray *content, QString *error)
+    {
+        if (!has(part)) {
+            *error = QStringLiteral("нет части %1").arg(part);
+            return false;
+        }
+        QuaZipFileInfo64 info;
+        if (m_zip->getCurrentFileInfo(&info) && info.uncompressedSize > quint64(m_limits.maxPartBytes))
+            return tooLarge(part, error);
+        QuaZipFile file(m_zip.get());
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("часть %1 не распаковывается").arg(part);
+            return false;
+        }
+        QByteArray result;
+        char chunk[65536];
+        for (;;) {
+            const qint64 got = file.read(chunk, sizeof chunk);
+            if (got < 0) {
+                *error = QStringLiteral("часть %1 повреждена").arg(part);
+                return false;
+            }
+            if (got == 0)
+                break;
+            if (result.size() + got > m_limits.maxPartBytes)
+                return tooLarge(part, error);
+            result.append(chunk, int(got));
+        }
+        file.close();
+        if (file.getZipError() != 0) {
+            *error = QStringLiteral("часть %1 повреждена").arg(part);
+            return false;
+        }
+        *content = result;
+        return true;
+    }
+
+private:
+    bool tooLarge(const QString &part, QString *error) const
+    {
+        *error = QStringLiteral("часть %1 в распакованном виде больше %2 МБ")
+                         .arg(part)
+                         .arg(m_limits.maxPartBytes / (1024 * 1024));
+        return false;
+    }
+
+    QByteArray m_bytes;
+    const Limits &m_limits;
+    QBuffer m_buffer;
+    std::unique_ptr<QuaZip> m_zip;
+};
+
+// Texts may hold characters XML cannot carry written as "_xHHHH_".
+QString decodeEscapes(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'_' && i + 6 < text.size() && text.at(i + 1) == u'x' && text.at(i + 6) == u'_') {
+            bool ok = false;
+            const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                result.append(QChar(code));
+                i += 6;
+                continue;
+            }
+        }
+        result.append(text.at(i));
+    }
+    return result;
+}
+
+QString attribute(const QXmlStreamReader &xml, const char *name)
+{
+    return xml.attributes().value(QLatin1String(name)).toString();
+}
+
+// The relationship id of an element, whatever prefix the file gives its
+// namespace (transitional and strict files use different ones).
+QString relationshipId(const QXmlStreamReader &xml)
+{
+    for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+        if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
+            return attribute.value().toString();
+    }
+    return QString();
+}
+
+bool failed(const QXmlStreamReader &xml, const QString &part, QString *error)
+{
+    if (!xml.hasError())
+        return false;
+    *error = QStringLiteral("%1, строка %2: %3").arg(part, QString::number(xml.lineNumber()), xml.errorString());
+    return true;
+}
+
+struct Relationship
+{
+    QString type;
+    QString target; // the part name, resolved
+};
+
+// The folder of a part ("xl/workbook.xml" -> "xl/") and its relationships part.
+QString folderOf(const QString &part)
+{
+    const int slash = part.lastIndexOf(u'/');
+    return slash < 0 ? QString() : part.left(slash + 1);
+}
+
+QString relationshipsPartOf(const QString &part)
+{
+    return folderOf(part) + QStringLiteral("_rels/") + part.mid(part.lastIndexOf(u'/') + 1) + QStringLiteral(".rels");
+}
+
+QString resolveTarget(const QString &sourceFolder, const QString &target)
+{
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    return QDir::cleanPath(sourceFolder + target);
+}
+
+bool readRelationships(Package &package, const QString &part, QHash<QString, Relationship> *relationships,
+                       QString *error)
+{
+    const QString relsPart = relationshipsPartOf(part);
+    if (!package.has(relsPart))
+        return true;
+    QByteArray bytes;
+    if (!package.read(relsPart, &bytes, error))
+        return false;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
+            const QString target = attribute(xml, "Target");
+            (*relationships)[attribute(xml, "Id")] = { attribute(xml, "Type"),
+                                                       attribute(xml, "TargetMode") == QLatin1String("External")
+                                                               ? QString()
+                                                               : resolveTarget(folderOf(part), target) };
+        }
+    }
+    return !failed(xml, relsPart, error);
+}
+
+QString targetOfType(const QHash<QString, Relationship> &relationships, const char *typeEnd)
+{
+    for (const Relationship &relationship : relationships) {
+        if (relationship.type.endsWith(QLatin1String(typeEnd)))
+            return relationship.target;
+    }
+    return QString();
+}
+
+// The text of a string item (<si>, <is>): its <t>, or its rich-text runs
+// joined; the phonetic hints of East Asian texts are no part of it.
+QString readStringItem(QXmlStreamReader &xml)
+{
+    QString text;
+    const QString element = xml.name().toString();
+    int phonetic = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("rPh"))
+                ++phonetic;
+            else if (xml.name() == QLatin1String("t") && phonetic == 0)
+                text += xml.readElementText();
+        } else if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("rPh"))
+                --phonetic;
+            else if (xml.name() == element)
+                break;
+        }
+    }
+    return decodeEscapes(text);
+}
+
+bool readSharedStrings(Package &package, const QString &part, const Limits &limits, QStringList *strings,
+                       QString *error)
+{
+    QByteArray bytes;
+    if (!package.read(part, &bytes, error))
+        return false;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
+            if (strings->size() >= limits.maxSharedStrings) {
+                *error = QStringLiteral("%1: больше %2 строк").arg(part).arg(limits.maxSharedStrings);
+                return false;
+            }
+            strings->append(readStringItem(xml));
+        }
+    }
+    return !failed(xml, part, error);
+}
+
+// "C17" -> column 2, row 17; false when the reference is no cell address.
+bool parseReference(const QString &reference, int *column, int *row)
+{
+    int i = 0;
+    int letters = 0;
+    for (; i < reference.size() && reference.at(i).isUpper() && reference.at(i).unicode() < 128; ++i) {
+        letters = letters * 26 + (reference.at(i).unicode() - 'A' + 1);
+        if (letters > 16384)
+            return false;
+    }
+    bool ok = false;
+    const int number = reference.mid(i).toInt(&ok);
+    if (i == 0 || !ok || number < 1)
+        return false;
+    *column = letters - 1;
+    *row = number;
+    return true;
+}
+
+// A number cell as a spreadsheet shows it in a general format: integers
+// without a decimal point, the rest with up to 15 significant digits.
+QString numberText(const QString &value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return value;
+    if (number == std::floor(number) && std::fabs(number) < 1e15)
+        return QString::number(qint64(number));
+    return QString::number(number, 'g', 15);
+}
+
+class SheetReader
+{
+public:
+    SheetReader(const QString &part, const QStringList &strings, const Limits &limits)
+        : m_part(part),
+          m_strings(strings),
+          m_limits(limits)
+    {
+    }
+
+    bool read(const QByteArray &bytes, Worksheet *sheet, QString *error)
+    {
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd() && m_error.isEmpty()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("row"))
+                readRow(xml, sheet);
+        }
+        if (!m_error.isEmpty()) {
+            *error = QStringLiteral("%1, строка %2: %3").arg(m_part, QString::number(xml.lineNumber()), m_error);
+            return false;
+        }
+        return !failed(xml, m_part, error);
+    }
+
+private:
+    void readRow(QXmlStreamReader &xml, Worksheet *sheet)
+    {
+        WorkbookRow row;
+        const QString number = attribute(xml, "r");
+        row.number = number.isEmpty() ? m_lastRow + 1 : number.toInt();
+        const QString hidden = attribute(xml, "hidden");
+        row.hidden = hidden == QLatin1String("1") || hidden == QLatin1String("true");
+        if (row.number <= m_lastRow || row.number > m_limits.maxRows) {
+            m_error = row.number > m_limits.maxRows ? QStringLiteral("строк больше %1").arg(m_limits.maxRows)
+                                                    : QStringLiteral("неверный номер строки \"%1\"").arg(number);
+            return;
+        }
+        m_lastRow = row.number;
+        int lastColumn = -1;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("c")) {
+                WorkbookCell cell;
+                if (!readCell(xml, row.number, lastColumn, &cell))
+                    return;
+                lastColumn = cell.column;
+                if (!cell.text.isEmpty())
+                    row.cells.append(cell);
+            } else if (xml.isEndElement() && xml.name() == QLatin1String("row")) {
+                break;
+            }
+        }
+        if (!row.cells.isEmpty())
+            sheet->rows.append(row);
+    }
+
+    bool readCell(QXmlStreamReader &xml, int rowNumber, int lastColumn, WorkbookCell *cell)
+    {
+        const QString reference = attribute(xml, "r");
+        const QString type = attribute(xml, "t");
+        int row = rowNumber;
+        if (reference.isEmpty()) {
+            cell->column = lastColumn + 1;
+        } else if (!parseReference(reference, &cell->column, &row) || row != rowNumber || cell->column <= lastColumn) {
+            m_error = QStringLiteral("неверный адрес ячейки \"%1\"").arg(reference);
+            return false;
+        }
+        QString value;
+        bool hasValue = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
+                value = xml.readElementText();
+                hasValue = true;
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("is")) {
+                cell->text = readStringItem(xml);
+            } else if (xml.isStartElement()) {
+                xml.skipCurrentElement(); // the formula itself: its cached value is in <v>
+            } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
+                break;
+            }
+        }
+        if (!hasValue)
+            return true;
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int index = value.toInt(&ok);
+            if (!ok || index < 0 || index >= m_strings.size()) {
+                m_error = QStringLiteral("ячейка %1: нет общей строки %2")
+                                  .arg(cellAddress(cell->column, rowNumber), value);
+                return false;
+            }
+            cell->text = m_strings.at(index);
+        } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr") || type == QLatin1String("d")) {
+            cell->text = decodeEscapes(value);
+        } else if (type == QLatin1String("b")) {
+            cell->text = value == QLatin1String("1") ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ");
+        } else if (type == QLatin1String("e")) {
+            cell->text = value;
+            cell->isError = true;
+        } else {
+            cell->text = numberText(value);
+        }
+        return true;
+    }
+
+    QString m_part;
+    const QStringList &m_strings;
+    const Limits &m_limits;
+    int m_lastRow = 0;
+    QString m_error;
+};
+
+struct SheetEntry
+{
+    QString name;
+    QString relationship;
+};
+
+bool readSheetList(Package &package, const QString &part, QVector<SheetEntry> *sheets, QString *error)
+{
+    QByteArray bytes;
+    if (!package.read(part, &bytes, error))
+        return false;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("sheet"))
+            sheets->append({ attribute(xml, "name"), relationshipId(xml) });
+    }
+    return !failed(xml, part, error);
+}
+
+bool readPackage(Package &package, const Limits &limits, Workbook *workbook, QString *error)
+{
+    QHash<QString, Relationship> rootRelationships;
+    if (!readRelationships(package, QStringLiteral(""), &rootRelationships, error))
+        return false;
+    QString workbookPart = targetOfType(rootRelationships, kOfficeDocumentType);
+    if (workbookPart.isEmpty())
+        workbookPart = QStringLiteral("xl/workbook.xml");
+    QVector<SheetEntry> entries;
+    QHash<QString, Relationship> relationships;
+    if (!readSheetList(package, workbookPart, &entries, error)
+        || !readRelationships(package, workbookPart, &relationships, error))
+        return false;
+    QStringList strings;
+    const QString stringsPart = targetOfType(relationships, kSharedStringsType);
+    if (!stringsPart.isEmpty() && package.has(stringsPart)
+        && !readSharedStrings(package, stringsPart, limits, &strings, error))
+        return false;
+    Workbook result;
+    for (const SheetEntry &entry : entries) {
+        const QString part = relationships.value(entry.relationship).target;
+        if (part.isEmpty()) {
+            *error = QStringLiteral("%1: у листа \"%2\" нет части").arg(workbookPart, entry.name);
+            return false;
+        }
+        QByteArray bytes;
+        Worksheet sheet;
+        sheet.name = entry.name;
+        if (!package.read(part, &bytes, error) || !SheetReader(part, strings, limits).read(bytes, &sheet, error))
+            return false;
+        result.sheets.append(sheet);
+    }
+    *workbook = result;
+    return true;
+}
+
+} // namespace
+
+bool readBytes(const QByteArray &bytes, const QString &fileName, Workbook *workbook, QString *error,
+               const Limits &limits)
+{
+    Package package(bytes, limits);
+    QString problem;
+    if (!package.open())
+        problem = QStringLiteral("не книга Excel (.xlsx): не архив zip");
+    else if (readPackage(package, limits, workbook, &problem))
+        return true;
+    *error = QStringLiteral("%1: %2").arg(fileName, problem);
+    return false;
+}
+
+bool read(const QString &path, Workbook *workbook, QString *error, const Limits &limits)
+{
+    QByteArray bytes;
+    return InputFile::read(path, &bytes, error) && readBytes(bytes, path, workbook, error, limits);
+}
+
+} // namespace WorkbookReader

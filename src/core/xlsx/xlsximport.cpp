@@ -1,0 +1,429 @@
+#include "xlsximport.h"
+
+#include "diff/pindiff.h"
+#include "diff/tablecomparison.h"
+#include "diff/tablesource.h"
+#include "doc/signaltablefile.h"
+#include "project/project.h"
+#include "xlsx/workbook.h"
+#include "xlsx/workbookreader.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <memory>
+
+QString XlsxRefusal::text() const
+{
+    return QStringLiteral("Лист \"%1\", %2: %3").arg(sheet, cell, reason);
+}
+
+namespace XlsxImport {
+
+namespace {
+
+using Field = SignalTable::PinField;
+
+const int kHeaderSearchRows = 10;
+const int kTypeColumn = 1; // B1
+const int kFileColumn = 3; // D1
+
+// The header texts of the board sheets.
+enum Column { ConnectorColumn, LabelColumn, SignalColumn, AuxTextColumn, CommentColumn, ColumnCount };
+const char *const kColumnNames[ColumnCount] = { "Разъём", "Контакт", "Сигнал", "Текст 2", "Комментарий" };
+const Field kFieldOfColumn[ColumnCount] = { Field::Signal, Field::Signal, Field::Signal, Field::AuxText,
+                                            Field::Comment };
+
+// Header texts as people retype them: any case, blanks around, "е" for "ё".
+QString headerKey(const QString &text)
+{
+    return text.trimmed().toLower().replace(QChar(u'ё'), QChar(u'е'));
+}
+
+bool isDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    }
+    return true;
+}
+
+// A project row that a sheet may name.
+struct RowRef
+{
+    int grid = 0;
+    int row = 0;
+    BoardRow board;
+};
+
+QVector<RowRef> projectRows(const Project &project)
+{
+    QVector<RowRef> rows;
+    const int grids = project.hasCanGrid() ? 2 : 1;
+    for (int grid = 0; grid < grids; ++grid) {
+        const QVector<BoardRow> &list = project.rows(Project::Grid(grid));
+        for (int i = 0; i < list.size(); ++i) {
+            if (!list.at(i).fileName.isEmpty())
+                rows.append({ grid, i, list.at(i) });
+        }
+    }
+    return rows;
+}
+
+// The pins of one table by connector name and label.
+class PinIndex
+{
+public:
+    explicit PinIndex(const SignalTable &table)
+    {
+        for (int c = 0; c < table.connectorCount(); ++c) {
+            const Connector &connector = table.connector(c);
+            m_connectors.insert(connector.name.trimmed(), c);
+            for (int p = 0; p < connector.pinCount(); ++p)
+                m_pins[c].append(connector.pins.at(p).pinLabel.trimmed());
+        }
+    }
+
+    int connector(const QString &name) const { return m_connectors.value(name.trimmed(), -1); }
+
+    // The pin of a connector with this label; a number finds the one label
+    // of digits that has its value. -1 when none (or no single one) does.
+    int pin(int connector, const QString &label) const
+    {
+        const QStringList &labels = m_pins.value(connector);
+        const QString wanted = label.trimmed();
+        const int exact = labels.indexOf(wanted);
+        if (exact >= 0 || !isDigits(wanted))
+            return exact;
+        int found = -1;
+        for (int p = 0; p < labels.size(); ++p) {
+            if (isDigits(labels.at(p)) && labels.at(p).toLongLong() == wanted.toLongLong()) {
+                if (found >= 0)
+                    return -1;
+                found = p;
+            }
+        }
+        return found;
+    }
+
+private:
+    QHash<QString, int> m_connectors;
+    QHash<int, QStringList> m_pins;
+};
+
+class SheetImport
+{
+public:
+    SheetImport(const Worksheet &sheet, const SignalTable &table, XlsxBoardImport *board,
+                QVector<XlsxRefusal> *refusals)
+        : m_sheet(sheet),
+          m_table(table),
+          m_index(table),
+          m_board(board),
+          m_refusals(refusals)
+    {
+    }
+
+    void run()
+    {
+        int header = -1;
+        for (int i = 0; i < m_sheet.rows.size() && m_sheet.rows.at(i).number <= kHeaderSearchRows; ++i) {
+            if (readHeader(m_sheet.rows.at(i))) {
+                header = i;
+                break;
+            }
+        }
+        if (header < 0) {
+            refuseSheet(QStringLiteral("A1"),
+                        QStringLiteral("нет строки заголовков со столбцами \"Контакт\" и "
+                                       "\"Сигнал\" в первых %1 строках")
+                                .arg(kHeaderSearchRows));
+            return;
+        }
+        if (m_columns[ConnectorColumn] < 0) {
+            refuseSheet(cellAddress(0, m_sheet.rows.at(header).number), QStringLiteral("нет столбца \"Разъём\""));
+            return;
+        }
+        for (int i = header + 1; i < m_sheet.rows.size(); ++i)
+            readRow(m_sheet.rows.at(i));
+    }
+
+private:
+    bool readHeader(const WorkbookRow &row)
+    {
+        int columns[ColumnCount];
+        for (int c = 0; c < ColumnCount; ++c) {
+            columns[c] = -1;
+            const QString name = headerKey(QString::fromUtf8(kColumnNames[c]));
+            for (const WorkbookCell &cell : row.cells) {
+                if (headerKey(cell.text) == name) {
+                    columns[c] = cell.column;
+                    break;
+                }
+            }
+        }
+        if (columns[LabelColumn] < 0 || columns[SignalColumn] < 0)
+            return false;
+        std::copy(columns, columns + ColumnCount, m_columns);
+        return true;
+    }
+
+    QString address(const WorkbookRow &row, Column column) const { return cellAddress(m_columns[column], row.number); }
+
+    void readRow(const WorkbookRow &row)
+    {
+        bool blank = true;
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (m_columns[c] >= 0 && !row.text(m_columns[c]).isEmpty())
+                blank = false;
+        }
+        if (blank)
+            return;
+        const QString connectorName = row.text(m_columns[ConnectorColumn]);
+        const QString label = row.text(m_columns[LabelColumn]);
+        const int connector = m_index.connector(connectorName);
+        if (connector < 0) {
+            refuse(address(row, ConnectorColumn),
+                   connectorName.trimmed().isEmpty()
+                           ? QStringLiteral("не указан разъём")
+                           : QStringLiteral("у платы %1 нет разъёма \"%2\"").arg(m_table.boardName(), connectorName));
+            return;
+        }
+        const int pin = m_index.pin(connector, label);
+        if (pin < 0) {
+            refuse(address(row, LabelColumn),
+                   QStringLiteral("у разъёма %1 платы %2 нет контакта \"%3\"")
+                           .arg(m_table.connector(connector).name, m_table.boardName(), label));
+            return;
+        }
+        const qint64 key = qint64(connector) << 32 | pin;
+        if (m_seen.contains(key)) {
+            refuse(address(row, LabelColumn),
+                   QStringLiteral("контакт %1/%2 уже указан в строке %3")
+                           .arg(m_table.connector(connector).name, m_table.pin(connector, pin).pinLabel.trimmed())
+                           .arg(m_seen.value(key)));
+            return;
+        }
+        m_seen.insert(key, row.number);
+        readTexts(row, connector, pin);
+    }
+
+    // A row is taken whole or not at all: half of a refused row (its empty
+    // comment beside a refused signal) would wipe what the pin has.
+    void readTexts(const WorkbookRow &row, int connector, int pinIndex)
+    {
+        const Pin &pin = m_table.pin(connector, pinIndex);
+        QVector<XlsxCellEdit> edits;
+        bool refused = false;
+        for (const Column column : { SignalColumn, AuxTextColumn, CommentColumn }) {
+            if (m_columns[column] < 0)
+                continue;
+            const WorkbookCell *cell = row.cell(m_columns[column]);
+            const QString text = cell ? cell->text : QString();
+            const Field field = kFieldOfColumn[column];
+            const QString old = m_table.pinText(connector, pinIndex, field);
+            const QString why = problemOf(pin, cell, field, old, text);
+            if (!why.isEmpty()) {
+                refuse(address(row, column), why);
+                refused = true;
+            } else if (text != old && (!pin.isFixed() || field == Field::AuxText)) {
+                // A fixed pin's label and comment stay; only its second text is the user's.
+                edits.append({ connector, pinIndex, field, old, text });
+            }
+        }
+        if (!refused)
+            m_board->edits += edits;
+    }
+
+    static QString problemOf(const Pin &pin, const WorkbookCell *cell, Field field, const QString &old,
+                             const QString &text)
+    {
+        if (cell && cell->isError)
+            return QStringLiteral("ошибка в формуле: %1").arg(text);
+        if (text == old)
+            return QString();
+        if (pin.isFixed() && field == Field::Signal)
+            return text.trimmed() == old.trimmed()
+                    ? QString()
+                    : QStringLiteral("сигнал постоянной цепи \"%1\" не меняется").arg(old.trimmed());
+        if (pin.isFixed() && field == Field::Comment)
+            return QStringLiteral("у постоянной цепи нет комментария");
+        return field == Field::Comment ? SignalTableFile::commentProblem(text) : SignalTableFile::pinTextProblem(text);
+    }
+
+    void refuse(const QString &cell, const QString &reason)
+    {
+        m_refusals->append({ m_sheet.name, cell, reason, false });
+    }
+
+    void refuseSheet(const QString &cell, const QString &reason)
+    {
+        m_refusals->append({ m_sheet.name, cell, reason + QStringLiteral("; лист не принят"), true });
+    }
+
+    const Worksheet &m_sheet;
+    const SignalTable &m_table;
+    PinIndex m_index;
+    XlsxBoardImport *m_board;
+    QVector<XlsxRefusal> *m_refusals;
+    int m_columns[ColumnCount] = { -1, -1, -1, -1, -1 };
+    QHash<qint64, int> m_seen; // connector and pin -> the row that named it
+};
+
+QString identityCell(const Worksheet &sheet, int column)
+{
+    return !sheet.rows.isEmpty() && sheet.rows.first().number == 1 ? sheet.rows.first().text(column).trimmed()
+                                                                   : QString();
+}
+
+void refuseSheet(QVector<XlsxRefusal> *refusals, const Worksheet &sheet, const QString &cell, const QString &reason)
+{
+    refusals->append({ sheet.name, cell, reason + QStringLiteral("; лист не принят"), true });
+}
+
+void applyEdits(SignalTable *table, const QVector<XlsxCellEdit> &edits)
+{
+    for (const XlsxCellEdit &edit : edits)
+        table->setPinText(edit.connector, edit.pin, edit.field, edit.newText);
+}
+
+QString shown(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("(пусто)") : text;
+}
+
+QString changeLine(const Change &change)
+{
+    const QString at = change.place.pinPath();
+    const QString fromTo = shown(change.before) + QStringLiteral(" → ") + shown(change.after);
+    const bool added = change.kind == Change::Kind::Added;
+    const bool removed = change.kind == Change::Kind::Removed;
+    if (change.kind == Change::Kind::Moved)
+        return QStringLiteral("перенесён %1: %2 → %3").arg(change.before, change.place.path(), change.to.path());
+    switch (change.subject) {
+    case Change::Subject::Signal:
+        return added      ? QStringLiteral("%1: добавлен %2").arg(at, change.after)
+                : removed ? QStringLiteral("%1: удалён %2").arg(at, change.before)
+                          : QStringLiteral("%1: %2").arg(at, fromTo);
+    case Change::Subject::AuxText:
+        return QStringLiteral("%1: второй текст: %2").arg(at, fromTo);
+    case Change::Subject::Comment:
+        return QStringLiteral("%1: комментарий: %2").arg(at, fromTo);
+    default:
+        return QStringLiteral("%1: %2").arg(at, fromTo);
+    }
+}
+
+} // namespace
+
+XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, const Project &project,
+                          TableSource &tables)
+{
+    XlsxImportPreview result;
+    result.fileName = fileName;
+    const QVector<RowRef> rows = projectRows(project);
+    QHash<QString, QString> sheetOfFile;
+    QVector<PinDiff> pins;
+    for (const Worksheet &sheet : workbook.sheets) {
+        if (sheet.name == QStringLiteral("Проект") || sheet.rows.isEmpty())
+            continue;
+        const QString file = identityCell(sheet, kFileColumn);
+        const QString type = identityCell(sheet, kTypeColumn);
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const RowRef &candidate) { return candidate.board.fileName == file; });
+        if (file.isEmpty() || row == rows.end()) {
+            refuseSheet(&result.refusals, sheet, QStringLiteral("D1"),
+                        file.isEmpty() ? QStringLiteral("лист не относится ни к одной плате проекта")
+                                       : QStringLiteral("в проекте нет платы с файлом \"%1\"").arg(file));
+            continue;
+        }
+        if (type != row->board.boardName) {
+            refuseSheet(&result.refusals, sheet, QStringLiteral("B1"),
+                        QStringLiteral("плата \"%1\", а в проекте у файла %2 плата \"%3\"")
+                                .arg(type, file, row->board.boardName));
+            continue;
+        }
+        if (sheetOfFile.contains(file)) {
+            refuseSheet(&result.refusals, sheet, QStringLiteral("D1"),
+                        QStringLiteral("файл %1 уже прочитан с листа \"%2\"").arg(file, sheetOfFile.value(file)));
+            continue;
+        }
+        sheetOfFile.insert(file, sheet.name);
+        QString problem;
+        std::unique_ptr<SignalTable> before = tables.read(file, &problem);
+        if (!before || before->boardName() != type) {
+            refuseSheet(&result.refusals, sheet, QStringLiteral("D1"),
+                        before ? QStringLiteral("таблица %1 другой платы: \"%2\"").arg(file, before->boardName())
+                               : problem);
+            continue;
+        }
+        XlsxBoardImport board{ sheet.name, file, type, {}, {} };
+        SheetImport(sheet, *before, &board, &result.refusals).run();
+        if (board.edits.isEmpty())
+            continue;
+        SignalTable after;
+        after.adoptContent(*before);
+        applyEdits(&after, board.edits);
+        ChangePlace place;
+        place.board = file;
+        place.grid = row->grid;
+        place.gridRow = row->row;
+        QVector<Change> ignored; // texts only: the header and address stay as they are
+        TableComparison::compare(*before, after, place, result.boards.size(), &ignored, &pins);
+        result.boards.append(board);
+    }
+    QVector<QVector<Change>> sections(result.boards.size());
+    resolvePinDiffs(pins, &sections);
+    for (int i = 0; i < sections.size(); ++i)
+        result.boards[i].changes = sections.at(i);
+    return result;
+}
+
+bool preview(const QString &path, const Project &project, TableSource &tables, XlsxImportPreview *result,
+             QString *error)
+{
+    Workbook workbook;
+    if (!WorkbookReader::read(path, &workbook, error))
+        return false;
+    *result = preview(workbook, path, project, tables);
+    return true;
+}
+
+int apply(SignalTable *table, const XlsxBoardImport &board)
+{
+    int applied = 0;
+    for (const XlsxCellEdit &edit : board.edits) {
+        if (edit.connector < 0 || edit.connector >= table->connectorCount() || edit.pin < 0
+            || edit.pin >= table->connector(edit.connector).pinCount()
+            || table->pinText(edit.connector, edit.pin, edit.field) != edit.oldText)
+            continue;
+        table->setPinText(edit.connector, edit.pin, edit.field, edit.newText);
+        ++applied;
+    }
+    if (applied > 0)
+        table->setModified(true);
+    return applied;
+}
+
+QStringList describe(const XlsxImportPreview &preview)
+{
+    QStringList lines;
+    for (const XlsxBoardImport &board : preview.boards) {
+        lines.append(QStringLiteral("Плата %1 (%2), лист \"%3\":").arg(board.fileName, board.boardName, board.sheet));
+        for (const Change &change : board.changes)
+            lines.append(QStringLiteral("  ") + changeLine(change));
+    }
+    if (!preview.refusals.isEmpty()) {
+        lines.append(QStringLiteral("Не принято:"));
+        for (const XlsxRefusal &refusal : preview.refusals)
+            lines.append(QStringLiteral("  ") + refusal.text());
+    }
+    if (lines.isEmpty())
+        lines.append(QStringLiteral("Изменений нет."));
+    return lines;
+}
+
+} // namespace XlsxImport

@@ -1,0 +1,89 @@
+#include "xlsximportcontroller.h"
+
+#include "xlsxpreviewdialog.h"
+
+#include "common/dialogs.h"
+#include "common/statusnote.h"
+#include "diff/tablesource.h"
+#include "doc/documentmanager.h"
+#include "doc/documentundo.h"
+#include "doc/documentwindow.h"
+#include "project/project.h"
+#include "xlsx/xlsximport.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The tables as the window sees them: an open document's texts (unsaved
+// edits included), else the file.
+class WindowTables : public TableSource
+{
+public:
+    explicit WindowTables(DocumentManager &documents)
+        : m_documents(documents)
+    {
+    }
+
+    std::unique_ptr<SignalTable> read(const QString &fileName, QString *problem) override
+    {
+        if (DocumentWindow *open = m_documents.openDocumentOf(fileName)) {
+            auto copy = std::make_unique<SignalTable>();
+            copy->adoptContent(*open->document());
+            return copy;
+        }
+        m_documents.ensureBoardLibrary();
+        if (!m_documents.boardLibrary()) {
+            *problem = QStringLiteral("%1: не загружена библиотека плат").arg(fileName);
+            return nullptr;
+        }
+        return LibraryTableSource(*m_documents.boardLibrary()).read(fileName, problem);
+    }
+
+private:
+    DocumentManager &m_documents;
+};
+
+} // namespace
+
+XlsxImportController::XlsxImportController(DocumentManager &documents, const Project &project, QObject *parent)
+    : QObject(parent),
+      m_documents(documents),
+      m_project(project)
+{
+}
+
+void XlsxImportController::importFromDialog()
+{
+    const QString path = Dialogs::instance().getOpenFileName(
+            m_documents.dialogParent(), QStringLiteral("Импортировать из Excel"),
+            QFileInfo(m_project.projectFile()).absolutePath(), QStringLiteral("Книги Excel (*.xlsx);;All Files  (*.*)"),
+            QStringLiteral(".xlsx"));
+    if (!path.isEmpty())
+        importWorkbook(path);
+}
+
+int XlsxImportController::importWorkbook(const QString &path)
+{
+    QWidget *parent = m_documents.dialogParent();
+    WindowTables tables(m_documents);
+    XlsxImportPreview preview;
+    QString error;
+    if (!XlsxImport::preview(path, m_project, tables, &preview, &error)) {
+        Dialogs::error(parent, error);
+        return 0;
+    }
+    XlsxPreviewDialog dialog(preview, parent);
+    if (m_documents.runModal(&dialog) != QDialog::Accepted)
+        return 0;
+    int changed = 0;
+    for (const XlsxBoardImport &board : preview.boards) {
+        DocumentWindow *document = m_documents.DocumentForFile(board.fileName);
+        if (!document)
+            continue; // reported by the documents room
+        DocumentUndo::Step step(document->undoHistory(), QStringLiteral("импорт из Excel"));
+        changed += XlsxImport::apply(document->document(), board);
+    }
+    StatusNote::show(parent, QStringLiteral("Импорт из Excel: %1, изменено ячеек: %2").arg(path).arg(changed));
+    return changed;
+}

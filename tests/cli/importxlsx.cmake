@@ -1,0 +1,85 @@
+# ezh-signals-cli import-xlsx over the small project of tests/data/xlsx, in
+# a copy of its own: the preview, --dry-run, all or nothing when a cell is
+# refused, and the real write with its backups.
+#
+#   cmake -DCLI=... -DDATA=... -DWORK=... -P importxlsx.cmake
+
+string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(name boards.pl cli.ini project.prk a.st b.st edit.xlsx refused.xlsx libreoffice.xlsx)
+  file(COPY ${DATA}/${name} DESTINATION ${WORK})
+endforeach()
+
+function(run code)
+  execute_process(COMMAND ${CLI} --settings cli.ini ${ARGN}
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL code)
+    message(FATAL_ERROR "${ARGN}: exit ${result}, expected ${code}\n${out}${err}")
+  endif()
+  set(run_out "${out}" PARENT_SCOPE)
+  set(run_err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_out)
+  foreach(line IN LISTS ARGN)
+    string(FIND "\n${run_out}" "\n${line}\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "output lacks the line \"${line}\":\n${run_out}")
+    endif()
+  endforeach()
+endfunction()
+
+# expect_unchanged(): the tables are what the data folder holds, byte for byte, and no backup was made.
+function(expect_unchanged)
+  foreach(name a.st b.st)
+    file(SHA256 ${DATA}/${name} want)
+    file(SHA256 ${WORK}/${name} have)
+    if(NOT want STREQUAL have OR EXISTS ${WORK}/${name}.bak)
+      message(FATAL_ERROR "${name} was written")
+    endif()
+  endforeach()
+endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
+
+set(preview "Плата a.st (DI8), лист \"СТОЙКА DI8\":" "  X1/1: IN1 → IN9" "  X1/2: комментарий: (пусто) → провод"
+            "Плата b.st (DO4), лист \"СТОЙКА DO4\":" "  X2/2: добавлен OUT2")
+# exactly the edits, nothing else; the same for the workbook LibreOffice saved
+# (shared strings, the new signal a formula with its computed value)
+list(JOIN preview "\n" whole)
+foreach(book edit.xlsx libreoffice.xlsx)
+  run(0 import-xlsx --dry-run project.prk ${book})
+  if(NOT run_out STREQUAL "${whole}\n")
+    message(FATAL_ERROR "${book}: the preview is not exactly the edits:\n${run_out}")
+  endif()
+endforeach()
+expect_unchanged()
+
+# one refused cell: the preview names it, nothing is written
+run(1 import-xlsx project.prk refused.xlsx)
+expect_out("Не принято:" "  Лист \"СТОЙКА DI8\", C5: сигнал постоянной цепи \"+24V\" не меняется")
+expect_in_err("refused.xlsx: не принято ячеек: 1; таблицы не изменены")
+expect_unchanged()
+
+run(2 import-xlsx project.prk)
+run(2 import-xlsx --force project.prk edit.xlsx)
+run(1 import-xlsx project.prk missing.xlsx)
+expect_in_err("missing.xlsx")
+expect_unchanged()
+
+# the real run: both tables written, each with the backup of what it was
+run(0 import-xlsx project.prk edit.xlsx)
+expect_out(${preview})
+foreach(name a.st b.st)
+  file(SHA256 ${DATA}/${name} want)
+  file(SHA256 ${WORK}/${name}.bak have)
+  if(NOT want STREQUAL have)
+    message(FATAL_ERROR "${name}.bak is not the table before the import")
+  endif()
+endforeach()
+run(0 show a.st)
+expect_out("X1	1	IN9	a	c1" "X1	2	IN2		провод")
+# and the same workbook again changes nothing more
+run(0 import-xlsx project.prk edit.xlsx)
+expect_out("Изменений нет.")

@@ -1,0 +1,163 @@
+#include "closewindow.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
+#include "doc/signaltable.h"
+#include "main/mainactions.h"
+#include "main/mainform.h"
+#include "project/projectcontroller.h"
+#include "scripteddialogs.h"
+#include "testfolder.h"
+#include "xlsx/xlsxpreviewdialog.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <memory>
+
+// "Импортировать из Excel..." over the project of tests/data/xlsx: one of
+// its two tables open in a window, the other only on disk.
+class TestXlsxWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void acceptedPreviewIsOneUndoStepPerDocument();
+    void cancelledPreviewChangesNothing();
+
+private:
+    QByteArray fixture(const char *name) const;
+    // Runs the command on edit.xlsx; the preview is answered with answer
+    // and its lines kept in m_shown.
+    void importEdits(int answer);
+
+    std::unique_ptr<TestFolder> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<MainForm> m_window;
+    QString m_oldCurrent;
+    QStringList m_shown;
+    bool m_applyEnabled = false;
+    bool m_refusalsShown = false;
+};
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+QByteArray TestXlsxWindow::fixture(const char *name) const
+{
+    return bytesOf(QStringLiteral(EZH_TEST_DATA "/xlsx/") + QLatin1String(name));
+}
+
+void TestXlsxWindow::init()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_dir = std::make_unique<TestFolder>();
+    QVERIFY(m_dir->isValid());
+    for (const char *name : { "boards.pl", "project.prk", "a.st", "b.st", "edit.xlsx" })
+        QVERIFY(QFile::copy(QStringLiteral(EZH_TEST_DATA "/xlsx/") + QLatin1String(name),
+                            m_dir->path(QLatin1String(name))));
+    // The project names its tables relative to the working folder, as the
+    // program has always done.
+    m_oldCurrent = QDir::currentPath();
+    QDir::setCurrent(m_dir->folder());
+    m_dir->writeLibrarySettings(QStringLiteral("boards.pl"));
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_window = std::make_unique<MainForm>(m_dir->settingsFile());
+    m_window->show();
+    QVERIFY(m_window->projectController()->LoadProject(m_dir->path(QStringLiteral("project.prk"))));
+    QVERIFY(m_window->documentManager()->OpenDocument(QStringLiteral("a.st")));
+}
+
+void TestXlsxWindow::cleanup()
+{
+    closeWithoutSaving(m_window);
+    m_dialogs.reset();
+    QDir::setCurrent(m_oldCurrent);
+    m_dir.reset();
+}
+
+void TestXlsxWindow::importEdits(int answer)
+{
+    m_shown.clear();
+    m_window->documentManager()->setModalRunner([&](QDialog *dialog) {
+        auto *preview = qobject_cast<XlsxPreviewDialog *>(dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        for (QTreeWidgetItemIterator it(preview->changesTree()); *it; ++it)
+            m_shown << (*it)->text(0);
+        m_applyEnabled = preview->applyButton()->isEnabled();
+        m_refusalsShown = preview->refusalsTable() != nullptr;
+        return answer;
+    });
+    m_dialogs->fileNames.enqueue(m_dir->path(QStringLiteral("edit.xlsx")));
+    m_window->actions().ImportXlsxAction->trigger();
+}
+
+void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
+{
+    DocumentManager *documents = m_window->documentManager();
+    DocumentWindow *a = documents->openDocumentOf(QStringLiteral("a.st"));
+    QVERIFY(a);
+    // The preview compares with the open window, unsaved edits included:
+    // the workbook's empty second text takes this one back.
+    a->document()->setAuxText(0, 1, QStringLiteral("typed"));
+    const int stepsBefore = a->undoStack()->count();
+
+    importEdits(QDialog::Accepted);
+    QCOMPARE(m_shown,
+             (QStringList{ "Плата a.st (DI8), лист \"СТОЙКА DI8\"", "X1/1: IN1 → IN9",
+                           "X1/2: второй текст: typed → (пусто)", "X1/2: комментарий: (пусто) → провод",
+                           "Плата b.st (DO4), лист \"СТОЙКА DO4\"", "X2/2: добавлен OUT2" }));
+    QVERIFY(m_applyEnabled);
+    QVERIFY(!m_refusalsShown);
+
+    QCOMPARE(a->undoStack()->count(), stepsBefore + 1);
+    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN9"));
+    QCOMPARE(a->document()->pin(0, 1).comment, QStringLiteral("провод"));
+    QCOMPARE(a->document()->pin(0, 1).auxText, QString());
+    DocumentWindow *b = documents->openDocumentOf(QStringLiteral("b.st"));
+    QVERIFY2(b, "the table that was not open is opened");
+    QVERIFY(b->document()->isModified());
+    QCOMPARE(b->undoStack()->count(), 1);
+    QCOMPARE(b->document()->pin(0, 1).signal, QStringLiteral("OUT2"));
+    for (const char *name : { "a.st", "b.st" })
+        QCOMPARE(bytesOf(m_dir->path(QLatin1String(name))), fixture(name));
+
+    a->undo();
+    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
+    QCOMPARE(a->document()->pin(0, 1).comment, QString());
+    QCOMPARE(a->document()->pin(0, 1).auxText, QStringLiteral("typed"));
+    b->undo();
+    QCOMPARE(b->document()->pin(0, 1).signal, QString());
+    QVERIFY(!b->document()->isModified());
+}
+
+void TestXlsxWindow::cancelledPreviewChangesNothing()
+{
+    importEdits(QDialog::Rejected);
+    QCOMPARE(m_shown.size(), 5);
+    DocumentManager *documents = m_window->documentManager();
+    QVERIFY(!documents->openDocumentOf(QStringLiteral("b.st")));
+    DocumentWindow *a = documents->openDocumentOf(QStringLiteral("a.st"));
+    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
+    QVERIFY(!a->document()->isModified());
+}
+
+QTEST_MAIN(TestXlsxWindow)
+#include "test_xlsxwindow.moc"
