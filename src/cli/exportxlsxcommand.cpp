@@ -1,10 +1,10 @@
 #include "clicontext.h"
 
 #ifdef EZH_HAVE_XLSXWRITER
-#include "clidocumentsource.h"
 #include "cliprompt.h"
 
 #include "common/exportinputs.h"
+#include "common/filedocumentsource.h"
 #include "project/project.h"
 #include "text/outputpath.h"
 #include "xlsx/xlsxexportcommand.h"
@@ -28,7 +28,8 @@ int exportProject(CliContext &context, const QString &projectPath, const QString
         return ExitFileError;
     }
     CliPrompt prompt(context.err, false);
-    CliDocumentSource documents(context.library, prompt);
+    FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
+    documents.reportTo(&prompt);
     XlsxExportCommand command(project, documents, prompt);
     if (!command.start()) {
         context.err << outputPath << ": книга не записана" << Qt::endl;
@@ -50,7 +51,8 @@ int exportDocument(CliContext &context, const QString &tablePath, const QString 
         return ExitFileError;
     }
     CliPrompt prompt(context.err, false);
-    CliDocumentSource documents(context.library, prompt);
+    FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
+    documents.reportTo(&prompt);
     const SignalTable *table = documents.DocumentForFile(tablePath);
     if (!table) {
         context.err << outputPath << ": книга не записана" << Qt::endl;
