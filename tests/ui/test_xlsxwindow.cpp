@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeWidget>
@@ -43,6 +44,10 @@ private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<MainForm> m_window;
     QString m_oldCurrent;
+    // The tables as the data folder holds them, read before the working
+    // folder changes: on Windows a path without a drive letter follows the
+    // working folder's drive.
+    QHash<QString, QByteArray> m_fixtures;
     QStringList m_shown;
     bool m_applyEnabled = false;
     bool m_refusalsShown = false;
@@ -61,7 +66,7 @@ QByteArray bytesOf(const QString &path)
 
 QByteArray TestXlsxWindow::fixture(const char *name) const
 {
-    return bytesOf(QStringLiteral(EZH_TEST_DATA "/xlsx/") + QLatin1String(name));
+    return m_fixtures.value(QLatin1String(name));
 }
 
 void TestXlsxWindow::init()
@@ -69,9 +74,11 @@ void TestXlsxWindow::init()
     QStandardPaths::setTestModeEnabled(true);
     m_dir = std::make_unique<TestFolder>();
     QVERIFY(m_dir->isValid());
-    for (const char *name : { "boards.pl", "project.prk", "a.st", "b.st", "edit.xlsx" })
-        QVERIFY(QFile::copy(QStringLiteral(EZH_TEST_DATA "/xlsx/") + QLatin1String(name),
-                            m_dir->path(QLatin1String(name))));
+    for (const char *name : { "boards.pl", "project.prk", "a.st", "b.st", "edit.xlsx" }) {
+        const QString source = QStringLiteral(EZH_TEST_DATA "/xlsx/") + QLatin1String(name);
+        m_fixtures.insert(QLatin1String(name), bytesOf(source));
+        QVERIFY(QFile::copy(source, m_dir->path(QLatin1String(name))));
+    }
     // The project names its tables relative to the working folder, as the
     // program has always done.
     m_oldCurrent = QDir::currentPath();
