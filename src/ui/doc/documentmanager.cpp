@@ -100,7 +100,13 @@ DocumentWindow *DocumentManager::addDocumentWindow(const QString &title)
     document->setModalRunner([this](QDialog *dialog) { return runModal(dialog); });
     QMdiSubWindow *window = m_area->addSubWindow(document);
     window->setWindowIcon(m_dialogParent->windowIcon());
-    connect(window, &QObject::destroyed, this, &DocumentManager::documentsChanged);
+    // The area deletes its sub-windows last as it is itself destroyed; by
+    // then it is no longer a QMdiArea, and those who hear of the change
+    // must not ask it anything.
+    connect(window, &QObject::destroyed, this, [this] {
+        if (qobject_cast<QMdiArea *>(static_cast<QObject *>(m_area)))
+            emit documentsChanged();
+    });
     window->show();
     // A new document starts in the mode that the others are in.
     if (m_selectMode)
