@@ -144,7 +144,12 @@ bool CompareCommands::compareDocument(DocumentWindow *document, const QString &f
     comparison->begin();
     connect(comparison.get(), &DocumentComparison::updated, this, &CompareCommands::showTableChanges);
     // A closed document takes its comparison along.
-    connect(document, &QObject::destroyed, this, &CompareCommands::closeComparison);
+    // (Forgotten first: while it is being destroyed it is no DocumentWindow
+    // any more, and nothing may be asked of it.)
+    connect(document, &QObject::destroyed, this, [this] {
+        m_tableDocument.clear();
+        closeComparison();
+    });
     m_tableDocument = document;
     m_tables[document] = std::move(comparison);
     showTableChanges();

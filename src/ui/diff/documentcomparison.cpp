@@ -33,6 +33,9 @@ DocumentComparison::DocumentComparison(DocumentWindow *document, const QString &
     m_rerunTimer->setSingleShot(true);
     m_rerunTimer->setInterval(kRerunDelayMs);
     connect(m_rerunTimer, &QTimer::timeout, this, &DocumentComparison::rerun);
+    // A document being destroyed is no DocumentWindow any more: forget it
+    // before anyone, this destructor included, would ask it anything.
+    connect(document, &QObject::destroyed, this, [this] { m_document.clear(); });
 }
 
 DocumentComparison::~DocumentComparison()

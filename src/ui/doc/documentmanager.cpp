@@ -55,6 +55,10 @@ QList<DocumentWindow *> DocumentManager::documents() const
 
 DocumentWindow *DocumentManager::activeDocument() const
 {
+    // Asked while the area is being destroyed (it deletes its sub-windows
+    // last), there is no active document.
+    if (!qobject_cast<QMdiArea *>(static_cast<QObject *>(m_area)))
+        return nullptr;
     QMdiSubWindow *window = m_area->currentSubWindow();
     return window ? qobject_cast<DocumentWindow *>(window->widget()) : nullptr;
 }
