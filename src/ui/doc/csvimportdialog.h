@@ -21,7 +21,6 @@ public:
 
     const CsvImportPreview &preview() const { return m_preview; }
     QTableWidget *changesTable() const { return m_changes; }
-    QPlainTextEdit *problemsBox() const { return m_problems; }
     QPushButton *applyButton() const { return m_apply; }
 
 private:

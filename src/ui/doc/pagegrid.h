@@ -40,7 +40,6 @@ public:
     QModelIndex resolveTarget(const QModelIndex &target) const;
 
     void setSelectMode(bool selectMode);
-    bool isSelectMode() const { return m_selectMode; }
 
     // The in-place editor while one is open, else nullptr.
     QLineEdit *inPlaceEditor() const;

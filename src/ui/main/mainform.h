@@ -48,8 +48,6 @@ public:
     DocumentManager *documentManager() const { return m_documents; }
     ProjectController *projectController() const { return m_projectController; }
     WordExportController *wordExport() const { return m_wordExport; }
-    // "Экспортировать в PDF": the Word export's room with the PDF output.
-    WordExportController *pdfExport() const { return m_pdfExport; }
     // "Печать" and "Предв. просмотр" of the active document.
     DocumentPrinter *printer() const { return m_printer; }
     BtbCommands *btbCommands() const { return m_btbCommands; }

@@ -32,7 +32,6 @@ public:
 
     Project *project() const { return m_project; }
     ProjectWindow *window() const { return m_window; }
-    ProjTypeDialog *projTypeDialog() const { return m_projType; }
     // Swaps projectButton's picture; enabled exactly while the window is hidden.
     QAction *showHidePrjAction() const { return m_showHidePrjAction; }
     // ImageList::ShowProject or ImageList::Application: the picture the

@@ -369,16 +369,6 @@ void ProjectWindow::removeCurrentRow(QTableView *grid)
     m_models[g]->DeleteGridRow(current.row());
 }
 
-void ProjectWindow::rackGridDoubleClicked()
-{
-    gridDblClick(Project::RackGrid);
-}
-
-void ProjectWindow::canGridDoubleClicked()
-{
-    gridDblClick(Project::CanGrid);
-}
-
 void ProjectWindow::gridDblClick(Project::Grid grid)
 {
     const QModelIndex current = m_grids[grid]->currentIndex();
@@ -426,16 +416,6 @@ void ProjectWindow::browse(Project::Grid grid)
                                                      QString());
     }
     afterDialog(grid, chosen);
-}
-
-void ProjectWindow::rackFileChosen(const QString &name)
-{
-    afterDialog(Project::RackGrid, name);
-}
-
-void ProjectWindow::canFileChosen(const QString &name)
-{
-    afterDialog(Project::CanGrid, name);
 }
 
 void ProjectWindow::afterDialog(Project::Grid grid, const QString &name)

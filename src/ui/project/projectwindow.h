@@ -42,7 +42,6 @@ public:
     BoardRowsModel *model(Project::Grid grid) const { return m_models[grid]; }
     BoardFileEdit *rackFileEdit() const { return m_fileEdits[Project::RackGrid]; }
     BoardFileEdit *canFileEdit() const { return m_fileEdits[Project::CanGrid]; }
-    BoardFileEdit *fileEdit(Project::Grid grid) const { return m_fileEdits[grid]; }
 
     // The size that shows every row of the grids shown and the longest
     // file name in full; at least the designed size. The width is measured
@@ -68,13 +67,6 @@ public:
     bool dropBoard(QTableView *grid, QObject *source);
     // Ctrl+Del: removes the grid's current row.
     void removeCurrentRow(QTableView *grid);
-    // A double-click on the current cell of the rack or CAN grid.
-    void rackGridDoubleClicked();
-    void canGridDoubleClicked();
-    // The name chosen in a browse dialog: the current row's file name
-    // becomes it with the extension ".st"; an empty name changes nothing.
-    void rackFileChosen(const QString &name);
-    void canFileChosen(const QString &name);
 
 signals:
     // A board row's name was double-clicked: machineName is already taken
@@ -113,6 +105,8 @@ private:
     void gridDblClick(Project::Grid grid);
     void showFileEdit(Project::Grid grid);
     void browse(Project::Grid grid);
+    // The name chosen in a browse dialog: the current row's file name
+    // becomes it with the extension ".st"; an empty name changes nothing.
     void afterDialog(Project::Grid grid, const QString &name);
     void showKind(int kind);
     bool opened(const QWidget *window) const;

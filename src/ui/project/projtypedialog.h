@@ -25,9 +25,7 @@ public:
     int pultKind() const;
 
     QComboBox *panelBox() const { return m_cbPult; }
-    QComboBox *sensorKindBox() const { return m_cb; }
     QTableWidget *sensorGrid() const { return m_sg; }
-    QToolButton *kindButton(int kind) const;
 
     void cbChange();
     void cbDblClick();
@@ -39,7 +37,6 @@ protected:
 private:
     QToolButton *makeKindButton(int kind, const QString &toolTip);
 
-    QToolButton *m_kindButtons[3] = {};
     QComboBox *m_cbPult;
     QComboBox *m_cb;
     QTableWidget *m_sg;

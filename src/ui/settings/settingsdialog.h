@@ -25,7 +25,6 @@ public:
     FileNameEdit *FEdit2() const { return m_fields[1]; }
     FileNameEdit *FEdit3() const { return m_fields[2]; }
     FileNameEdit *FEdit4() const { return m_fields[3]; }
-    QCheckBox *keepBackupsBox() const { return m_keepBackups; }
 
     // loadFields: fills the fields from the stored values.
     void loadFields();

@@ -6,6 +6,10 @@
 
 namespace {
 
+// Wide enough for "100%" in the bold font with room for the rounded ends;
+// the status bar keeps this size whatever the text.
+constexpr QSize kBarSize(150, 22);
+
 // A vertical gradient that makes a flat bar look round: bright just above
 // the middle, darker towards both edges.
 QLinearGradient cylinderShade(const QRectF &rect, const QColor &base)
@@ -23,7 +27,7 @@ QLinearGradient cylinderShade(const QRectF &rect, const QColor &base)
 ExportProgressBar::ExportProgressBar(QWidget *parent)
     : QWidget(parent)
 {
-    setFixedSize(150, 22);
+    setFixedSize(kBarSize);
     QFont bold(QStringLiteral("Arial"));
     bold.setBold(true);
     bold.setPointSize(9);
@@ -52,17 +56,11 @@ void ExportProgressBar::setPosition(int position)
         return;
     m_position = bounded;
     update();
-    emit positionChanged(m_position);
-}
-
-void ExportProgressBar::setStepSize(int stepSize)
-{
-    m_stepSize = stepSize;
 }
 
 void ExportProgressBar::step()
 {
-    setPosition(m_position + m_stepSize);
+    setPosition(m_position + 1);
 }
 
 void ExportProgressBar::fill()
@@ -72,7 +70,7 @@ void ExportProgressBar::fill()
 
 QSize ExportProgressBar::sizeHint() const
 {
-    return QSize(150, 22);
+    return kBarSize;
 }
 
 void ExportProgressBar::paintEvent(QPaintEvent *)

@@ -2,10 +2,9 @@
 
 #include <QWidget>
 
-// The export progress indicator (object name "prCyl"): a shaded cylinder that fills from
-// left to right and shows its percentage, or "OK" once it is full.
-// Range 0..maximum; step() advances by the step size and stops at the
-// maximum.
+// The export progress indicator: a shaded cylinder that fills from left to
+// right and shows its percentage, or "OK" once it is full.
+// Range 0..maximum; step() advances by one and stops at the maximum.
 class ExportProgressBar : public QWidget
 {
     Q_OBJECT
@@ -17,21 +16,16 @@ public:
 
     int maximum() const { return m_maximum; }
     int position() const { return m_position; }
-    int stepSize() const { return m_stepSize; }
     // The text shown in the bar: "NN%" while running, "OK" when full.
     QString text() const;
 
     // A maximum below 1 is taken as 1; the position is kept within range.
     void setMaximum(int maximum);
     void setPosition(int position);
-    void setStepSize(int stepSize);
     void step();
     void fill();
 
     QSize sizeHint() const override;
-
-signals:
-    void positionChanged(int position);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,5 +33,4 @@ protected:
 private:
     int m_maximum = kDefaultMaximum;
     int m_position = 0;
-    int m_stepSize = 1;
 };
