@@ -104,7 +104,8 @@ bool BtbExportCommand::run(const QString &fileName)
                                      .arg(fileName)
                              + unwritable.join(QLatin1Char('\n')));
     }
-    if ((m_settings.keepBackups && !BackupFile::keep(fileName, inputs, &error)) || !ini.save(fileName, &error))
+    const auto writeTable = [&](QString *writeError) { return ini.save(fileName, writeError); };
+    if (!BackupFile::writeKeeping(fileName, m_settings.keepBackups, inputs, writeTable, &error))
         return fail(error);
     return true;
 }

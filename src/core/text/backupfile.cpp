@@ -133,4 +133,14 @@ bool keep(const QString &file, QString *error)
     return keep(file, QStringList(), error);
 }
 
+bool writeKeeping(const QString &file, bool keepBackup, const QStringList &inputs, const Writer &write, QString *error)
+{
+    return (!keepBackup || keep(file, inputs, error)) && write(error);
+}
+
+bool writeKeeping(const QString &file, bool keepBackup, const Writer &write, QString *error)
+{
+    return writeKeeping(file, keepBackup, QStringList(), write, error);
+}
+
 } // namespace BackupFile

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // One generation of backups: before a command replaces a file, its previous
 // content is kept beside it as FILE.bak, which the next save replaces.
 //
@@ -30,5 +32,14 @@ bool check(const QString &file, const QStringList &inputs, QString *error);
 bool keep(const QString &file, const QStringList &inputs, QString *error);
 // The same with no inputs but file itself.
 bool keep(const QString &file, QString *error);
+
+// Writes file through write (which gives false with *error on failure),
+// keeping its backup first when keepBackup is set (the user's option): how
+// every command replaces a file it saves. When the backup fails, write is
+// not called and file stays as it is. Returns false with *error from the
+// step that failed.
+using Writer = std::function<bool(QString *error)>;
+bool writeKeeping(const QString &file, bool keepBackup, const QStringList &inputs, const Writer &write, QString *error);
+bool writeKeeping(const QString &file, bool keepBackup, const Writer &write, QString *error);
 
 } // namespace BackupFile

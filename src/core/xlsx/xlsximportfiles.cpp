@@ -37,8 +37,10 @@ bool writeChangedTables(const XlsxImportPreview &preview, TableSource &tables, b
     QStringList written;
     for (size_t i = 0; i < changed.size(); ++i) {
         const QString file = preview.boards.at(int(i)).fileName;
-        if ((keepBackups && !BackupFile::keep(file, inputs, error))
-            || !SignalTableFile::write(file, changed[i].get(), error)) {
+        const auto writeTable = [&](QString *writeError) {
+            return SignalTableFile::write(file, changed[i].get(), writeError);
+        };
+        if (!BackupFile::writeKeeping(file, keepBackups, inputs, writeTable, error)) {
             if (!written.isEmpty())
                 *error += QStringLiteral("\nУже записаны: ") + written.join(QStringLiteral(", "));
             return false;

@@ -94,8 +94,10 @@ bool DocumentManager::writeDocumentFile(DocumentWindow *document, const QString 
 {
     const auto write = [&] {
         QString error;
-        if ((m_settings.keepBackups && !BackupFile::keep(target, &error))
-            || !SignalTableFile::write(target, document->document(), &error)) {
+        const auto writeTable = [&](QString *writeError) {
+            return SignalTableFile::write(target, document->document(), writeError);
+        };
+        if (!BackupFile::writeKeeping(target, m_settings.keepBackups, writeTable, &error)) {
             Dialogs::error(m_dialogParent, error);
             return false;
         }

@@ -368,8 +368,10 @@ bool ProjectController::SaveProject(const QString &fileName)
     QWidget *parent = m_documents.dialogParent();
     const bool written = m_lock->saveTo(parent, target, [&] {
         QString error;
-        if ((m_documents.settings().keepBackups && !BackupFile::keep(target, &error))
-            || !ProjectFile::write(target, m_project, m_window->machineNameEdit()->text(), &error)) {
+        const auto writeProject = [&](QString *writeError) {
+            return ProjectFile::write(target, m_project, m_window->machineNameEdit()->text(), writeError);
+        };
+        if (!BackupFile::writeKeeping(target, m_documents.settings().keepBackups, writeProject, &error)) {
             Dialogs::error(parent, error);
             return false;
         }
