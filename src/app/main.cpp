@@ -1,3 +1,4 @@
+#include "common/qttranslation.h"
 #include "common/statusnote.h"
 #include "main/mainform.h"
 #include "runninginstance.h"
@@ -5,9 +6,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,10 +67,7 @@ int main(int argc, char *argv[])
 
     // Qt's own dialogs (file dialogs, message box buttons) speak Russian like
     // the rest of the program.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    installQtRussianTranslation(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -3,15 +3,13 @@
 // whatever else the file holds. The board library path is stored scrambled,
 // exactly as the application stores it, so scripts need not know how.
 
+#include "common/qttranslation.h"
 #include "settings/appsettings.h"
 #include "settings/settingsstore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSettings>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -19,10 +17,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     // Qt's own lines of the usage in Russian, like the rest of it.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTranslator);
+    installQtRussianTranslation(app);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Записывает пути к файлам в INI-файл настроек ezh-signals."));
     parser.addHelpOption();

@@ -1,12 +1,10 @@
 #include "clicontext.h"
 #include "utf8console.h"
 
+#include "common/qttranslation.h"
 #include "settings/settingsstore.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <QGuiApplication>
 
@@ -167,10 +165,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(EZH_VERSION));
     // Qt's own texts that reach a message (a file's error string) in Russian,
     // like everything else the tool prints.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTranslator);
+    installQtRussianTranslation(*app);
     CliContext context;
     QStringList args = app->arguments().mid(1);
 
