@@ -1,6 +1,7 @@
 #include "appsettings.h"
 
 #include "settings/plainini.h"
+#include "settings/settingsgroups.h"
 #include "text/linefile.h"
 
 #include <QFileInfo>
@@ -11,8 +12,8 @@ namespace {
 const char kScrambleKey[] = "Ej5kQ";
 const int kScrambleKeyLength = 5;
 
-const QString kGroup = QStringLiteral("TMainForm");
-const QString kFormVersion = QStringLiteral("FormVersion");
+const QString &kGroup = SettingsGroups::kMainWindow;
+const QString &kFormVersion = SettingsGroups::kFormVersionKey;
 const QString kPlata = QStringLiteral("PlataFileName");
 const QString kPultTokar = QStringLiteral("PultTokarFileName");
 const QString kPultBosh = QStringLiteral("PultBoshFileName");
@@ -57,7 +58,7 @@ void AppSettings::load(QSettings &store)
     // In the registry there is no file to protect.
     if (QFileInfo(store.fileName()).isFile())
         settingsFile = store.fileName();
-    if (store.value(kGroup + QLatin1Char('/') + kFormVersion, 0).toInt() < 1)
+    if (store.value(kGroup + QLatin1Char('/') + kFormVersion, 0).toInt() < SettingsGroups::kMainWindowFormVersion)
         return;
     store.beginGroup(kGroup);
     plataFileName = unscramble(store.value(kPlata).toString());

@@ -1,6 +1,7 @@
 #include "common/windowplacement.h"
 
 #include "common/screenfit.h"
+#include "settings/settingsgroups.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -55,7 +56,7 @@ void save(QSettings &store, const QString &group, const QWidget *window, int for
     else if (window->isMinimized())
         showCmd = ShowMinimized;
     store.beginGroup(group);
-    store.setValue(QStringLiteral("FormVersion"), formVersion);
+    store.setValue(SettingsGroups::kFormVersionKey, formVersion);
     store.setValue(QStringLiteral("Flags"), 0);
     store.setValue(QStringLiteral("ShowCmd"), showCmd);
     store.setValue(QStringLiteral("PixelsPerInch"), window->logicalDpiY());
@@ -68,8 +69,8 @@ void save(QSettings &store, const QString &group, const QWidget *window, int for
 bool restore(QSettings &store, const QString &group, QWidget *window, int formVersion)
 {
     store.beginGroup(group);
-    const bool known = store.contains(QStringLiteral("FormVersion"));
-    const int version = store.value(QStringLiteral("FormVersion"), 0).toInt();
+    const bool known = store.contains(SettingsGroups::kFormVersionKey);
+    const int version = store.value(SettingsGroups::kFormVersionKey, 0).toInt();
     const QString normPos = store.value(QStringLiteral("NormPos")).toString();
     const int showCmd = store.value(QStringLiteral("ShowCmd"), ShowNormal).toInt();
     store.endGroup();

@@ -18,6 +18,7 @@
 #include "recovery/autosave.h"
 #include "recovery/recoveryfolder.h"
 #include "settings/settingsdialog.h"
+#include "settings/settingsgroups.h"
 #include "settings/settingsstore.h"
 #include "word/exportprogressbar.h"
 #include "word/wordexportcontroller.h"
@@ -42,11 +43,10 @@
 
 namespace {
 
-const QString kMainGroup = QStringLiteral("TMainForm");
-// The main window's group also holds the settings' file names, so it exists
-// before any placement was saved; a group without "FormVersion" (read as 0)
-// is not taken for a placement and the window keeps its default size.
-const int kMainFormVersion = 1;
+const QString &kMainGroup = SettingsGroups::kMainWindow;
+// A group without "FormVersion" is not taken for a placement and the window
+// keeps its default size.
+constexpr int kMainFormVersion = SettingsGroups::kMainWindowFormVersion;
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "project/projectwindow.h"
 #include "project/projtypedialog.h"
 #include "settings/appsettings.h"
+#include "settings/settingsgroups.h"
 #include "text/backupfile.h"
 #include "text/fileidentity.h"
 
@@ -39,8 +40,8 @@ const QString kUnnamedProject = QStringLiteral("NONAME");
 const QString kProjectGroup = QStringLiteral("TProject");
 const QString kProjTypeGroup = QStringLiteral("TProjType");
 const QString kFileNameKeys[2] = { QStringLiteral("fne1_FileName"), QStringLiteral("fne2_FileName") };
-// Any stored placement of these windows applies (see kMainFormVersion).
-constexpr int kFormVersion = 0;
+// Any stored placement of these windows applies.
+constexpr int kFormVersion = SettingsGroups::kOtherWindowFormVersion;
 
 const QString kBoardMismatch =
         QStringLiteral(" Имя платы в проекте не соответствует имени платы, \n\r сохраненной в файл!");
@@ -127,7 +128,7 @@ void ProjectController::saveSettings()
     if (m_placed)
         WindowPlacement::save(*m_store, kProjectGroup, m_window, kFormVersion);
     m_store->beginGroup(kProjectGroup);
-    m_store->setValue(QStringLiteral("FormVersion"), kFormVersion);
+    m_store->setValue(SettingsGroups::kFormVersionKey, kFormVersion);
     for (const Project::Grid grid : { Project::RackGrid, Project::CanGrid })
         m_store->setValue(kFileNameKeys[grid], m_window->lastFileName(grid));
     m_store->endGroup();
