@@ -48,6 +48,16 @@ const QString &kMainGroup = SettingsGroups::kMainWindow;
 // keeps its default size.
 constexpr int kMainFormVersion = SettingsGroups::kMainWindowFormVersion;
 
+// The size before any placement was saved: the window's designed size, in
+// which both toolbars and the menus show whole.
+constexpr QSize kDesignedSize(634, 441);
+// A little above the menus' 16 pixels, so that the small marks of the drawn
+// icons (pins, plus badges, arrows) stay readable in the toolbars.
+constexpr QSize kToolbarIconSize(20, 20);
+// Wide enough for a signal name of the text buffer, narrow enough that the
+// board toolbar still fits the designed width.
+constexpr int kTextBufferWidth = 145;
+
 } // namespace
 
 MainForm::MainForm(const QString &settingsFile, QWidget *parent)
@@ -57,7 +67,7 @@ MainForm::MainForm(const QString &settingsFile, QWidget *parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Сигналы ЭЖ"));
-    resize(634, 441);
+    resize(kDesignedSize);
     setWindowIcon(m_images->icon(ImageList::Application));
 
     m_mdiArea = new QMdiArea(this);
@@ -255,7 +265,7 @@ void MainForm::createToolbars()
     const MainActions &a = *m_actions;
     m_boardToolbar = addToolBar(QStringLiteral("Панель плат"));
     m_boardToolbar->setObjectName(QStringLiteral("Toolbar971"));
-    m_boardToolbar->setIconSize(QSize(20, 20));
+    m_boardToolbar->setIconSize(kToolbarIconSize);
     m_boardToolbar->addActions({ a.FileNew1, a.FileOpen1, a.FileSave1 });
     m_boardToolbar->addSeparator();
     m_boardToolbar->addAction(a.PrintAction);
@@ -271,7 +281,7 @@ void MainForm::createToolbars()
     m_textBuffer->setObjectName(QStringLiteral("cbBuff"));
     m_textBuffer->setEditable(true);
     m_textBuffer->setInsertPolicy(QComboBox::NoInsert);
-    m_textBuffer->setFixedWidth(145);
+    m_textBuffer->setFixedWidth(kTextBufferWidth);
     m_textBuffer->setToolTip(QStringLiteral("Текстовый буфер обмена"));
     m_textBuffer->setStatusTip(QStringLiteral("Выберите текст для вставки из буфера"));
     m_boardToolbar->addWidget(m_textBuffer);
@@ -281,7 +291,7 @@ void MainForm::createToolbars()
     addToolBarBreak();
     m_projectToolbar = addToolBar(QStringLiteral("Панель проекта"));
     m_projectToolbar->setObjectName(QStringLiteral("Toolbar972"));
-    m_projectToolbar->setIconSize(QSize(20, 20));
+    m_projectToolbar->setIconSize(kToolbarIconSize);
     m_projectButton = new QToolButton(this);
     m_projectButton->setObjectName(QStringLiteral("btShowHide"));
     m_projectButton->setIcon(m_images->icon(ImageList::ShowProject));

@@ -14,6 +14,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Large picture buttons, the dialog's main choice; the button leaves a
+// frame of 5 pixels around its picture.
+constexpr QSize kKindIconSize(44, 44);
+constexpr QSize kKindButtonSize(54, 54);
+// Enough for the longest sensor kind, "сельсин", with room to spare; the
+// header's own need wins when it is wider.
+constexpr int kSensorColumnWidth = 150;
+// The designed size: the three kind buttons in a row and the three sensor
+// rows shown whole; the layout's own need wins at a larger font.
+constexpr QSize kMinimumSize(270, 100);
+constexpr QSize kDesignedSize(300, 300);
+
+} // namespace
+
 ProjTypeDialog::ProjTypeDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -51,7 +67,7 @@ ProjTypeDialog::ProjTypeDialog(QWidget *parent)
     // The columns and the table take the room their headers need in the
     // font in use, so that no caption is cut at a larger scale or font.
     QHeaderView *header = m_sg->horizontalHeader();
-    m_sg->setColumnWidth(0, qMax(150, header->sectionSizeHint(0)));
+    m_sg->setColumnWidth(0, qMax(kSensorColumnWidth, header->sectionSizeHint(0)));
     const int frame = 2 * m_sg->frameWidth();
     m_sg->setMinimumSize(m_sg->columnWidth(0) + header->sectionSizeHint(1) + frame,
                          header->sizeHint().height() + 3 * m_sg->verticalHeader()->defaultSectionSize() + frame);
@@ -65,8 +81,8 @@ ProjTypeDialog::ProjTypeDialog(QWidget *parent)
     layout->addLayout(buttons);
     layout->addLayout(form);
     layout->addWidget(m_sg);
-    setMinimumSize(QSize(270, 100).expandedTo(minimumSizeHint()));
-    resize(QSize(300, 300).expandedTo(sizeHint()));
+    setMinimumSize(kMinimumSize.expandedTo(minimumSizeHint()));
+    resize(kDesignedSize.expandedTo(sizeHint()));
 }
 
 QToolButton *ProjTypeDialog::makeKindButton(int kind, const QString &toolTip)
@@ -74,18 +90,12 @@ QToolButton *ProjTypeDialog::makeKindButton(int kind, const QString &toolTip)
     auto *button = new QToolButton;
     button->setObjectName(QStringLiteral("SpeedButton%1").arg(kind));
     button->setIcon(ProjectKindIcons::icon(kind));
-    button->setIconSize(QSize(44, 44));
-    button->setFixedSize(54, 54);
+    button->setIconSize(kKindIconSize);
+    button->setFixedSize(kKindButtonSize);
     button->setToolTip(toolTip);
     button->setAutoRaise(false);
     connect(button, &QToolButton::clicked, this, [this, kind] { chooseKind(kind); });
-    m_kindButtons[kind - 1] = button;
     return button;
-}
-
-QToolButton *ProjTypeDialog::kindButton(int kind) const
-{
-    return m_kindButtons[kind - 1];
 }
 
 int ProjTypeDialog::pultKind() const
