@@ -4,6 +4,7 @@
 #include "btb/btbexportcommand.h"
 #include "project/project.h"
 #include "project/projectfile.h"
+#include "project/projectkinds.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ bool parseOptions(QStringList args, ExportBtbOptions *options, QString *problem)
         } else if (arg == QLatin1String("--panel-kind")) {
             bool ok = false;
             options->panelKind = args.isEmpty() ? -1 : args.takeFirst().toInt(&ok);
-            if (!ok || options->panelKind < 0 || options->panelKind > 4) {
+            if (!ok || options->panelKind < 0 || options->panelKind > ProjectKinds::kLastPanelKind) {
                 *problem = QStringLiteral("--panel-kind: нужно число от 0 до 4");
                 return false;
             }

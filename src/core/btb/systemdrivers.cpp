@@ -4,6 +4,7 @@
 #include "btb/exportboard.h"
 #include "btb/inifile.h"
 #include "common/userprompt.h"
+#include "project/projectkinds.h"
 #include "settings/appsettings.h"
 #include "text/linefile.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-const int kBoschPanel = 2;
+const int kBoschPanel = int(PanelKind::Bosch);
 
 struct FixedEntry
 {

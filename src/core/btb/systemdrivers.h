@@ -35,6 +35,7 @@ bool ReadSystemSignalFiles(const AppSettings &settings, int pultKind, SystemSign
 // are not written but appended to *unwritable as "FILE:LINE: name".
 void WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files, QStringList *unwritable);
 
-// The panel file of a panel kind: "Бош" (2) has its own, every other kind,
-// none included, uses the lathe panel's.
+// The panel file of a panel kind (a PanelKind as the project stores it):
+// PanelKind::Bosch has its own, every other kind, none included, uses the
+// lathe panel's.
 QString panelFileFor(int pultKind, const AppSettings &settings);

@@ -8,6 +8,7 @@
 #include "common/userprompt.h"
 #include "doc/signaltable.h"
 #include "project/project.h"
+#include "project/projectkinds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,10 +49,7 @@ struct RowSide
 
 QString sensorText(const SensorGroup &group)
 {
-    static const char *const kinds[] = { "нет", "оптика", "ВТМ", "сельсин" };
-    const QString kind =
-            group.kind >= 0 && group.kind <= 3 ? QString::fromUtf8(kinds[group.kind]) : QString::number(group.kind);
-    return QStringLiteral("%1, %2").arg(kind, QString::number(group.count));
+    return QStringLiteral("%1, %2").arg(ProjectKinds::sensorKindText(group.kind), QString::number(group.count));
 }
 
 QString rowText(const BoardRow &row)

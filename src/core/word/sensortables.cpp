@@ -1,5 +1,6 @@
 #include "sensortables.h"
 
+#include "project/projectkinds.h"
 #include "word/docxdocument.h"
 #include "word/exportsteps.h"
 #include "word/sensortemplates.h"
@@ -34,7 +35,8 @@ QString SensorTables::designation(int sensorNumber)
 
 QString SensorTables::title(int kind, const QString &designation)
 {
-    return (kind == 1 ? QStringLiteral(" DB15F   Датчик цифровой ") : QStringLiteral(" DB15F   Датчик положения "))
+    return (kind == int(SensorKind::Optical) ? QStringLiteral(" DB15F   Датчик цифровой ")
+                                             : QStringLiteral(" DB15F   Датчик положения "))
             + designation;
 }
 

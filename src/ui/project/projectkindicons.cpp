@@ -1,5 +1,7 @@
 #include "projectkindicons.h"
 
+#include "project/project.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -48,9 +50,9 @@ QIcon icon(int kind)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(2, 2);
-    if (kind == 1)
+    if (kind == Project::RackOnly)
         paintRack(p, QRectF(6, 8, 36, 32));
-    else if (kind == 2)
+    else if (kind == Project::CanOnly)
         paintCan(p, QRectF(4, 10, 40, 30));
     else {
         paintRack(p, QRectF(3, 3, 24, 22));

@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "project/projectkindicons.h"
+#include "project/projectkinds.h"
 #include "text/fields.h"
 
 #include <QComboBox>
@@ -37,20 +38,19 @@ ProjTypeDialog::ProjTypeDialog(QWidget *parent)
     setWindowTitle(QStringLiteral("Выберите тип проекта"));
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(makeKindButton(1, QStringLiteral("Стойка")));
-    buttons->addWidget(makeKindButton(2, QStringLiteral("CAN")));
-    buttons->addWidget(makeKindButton(3, QStringLiteral("Стойка и CAN")));
+    buttons->addWidget(makeKindButton(Project::RackOnly, QStringLiteral("Стойка")));
+    buttons->addWidget(makeKindButton(Project::CanOnly, QStringLiteral("CAN")));
+    buttons->addWidget(makeKindButton(Project::RackAndCan, QStringLiteral("Стойка и CAN")));
     buttons->addStretch();
 
     m_cbPult = new QComboBox;
     m_cbPult->setObjectName(QStringLiteral("cbPult"));
-    m_cbPult->addItems(
-            { QStringLiteral("Токарный"), QStringLiteral("Бош"), QStringLiteral("ГФ"), QStringLiteral("Книжка") });
+    m_cbPult->addItems(ProjectKinds::panelKindNames());
     m_cbPult->setCurrentIndex(-1);
 
     m_cb = new QComboBox;
     m_cb->setObjectName(QStringLiteral("cb"));
-    m_cb->addItems({ QStringLiteral("оптика"), QStringLiteral("ВТМ"), QStringLiteral("сельсин") });
+    m_cb->addItems(ProjectKinds::sensorKindNames());
     m_cb->setCurrentIndex(-1);
     m_cb->installEventFilter(this);
     connect(m_cb, &QComboBox::currentIndexChanged, this, &ProjTypeDialog::cbChange);

@@ -21,7 +21,7 @@ public:
 
     int projectKind() const { return m_projectKind; }
     const SensorGroups &sensors() const { return m_sensors; }
-    // Panel kind 1 "Токарный", 2 "Бош", 3 "ГФ", 4 "Книжка"; 0 when none is chosen.
+    // A PanelKind as the project stores it; PanelKind::None when none is chosen.
     int pultKind() const;
 
     QComboBox *panelBox() const { return m_cbPult; }
