@@ -2,8 +2,6 @@
 
 #include "documentpages.h"
 
-#include "text/savecommit.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -47,10 +45,8 @@ PdfOutput::~PdfOutput()
 
 bool PdfOutput::open(QString *error)
 {
-    if (!m_file.open(QIODevice::WriteOnly)) {
-        *error = failure(m_file.errorString());
+    if (!m_file.openFor(QIODevice::WriteOnly, error))
         return false;
-    }
     keepFreedMemory();
     m_writer = std::make_unique<QPdfWriter>(&m_file);
     m_writer->setCreator(QCoreApplication::applicationName());
@@ -58,7 +54,7 @@ bool PdfOutput::open(QString *error)
     // The page margins are drawn by the layout itself, from the page's edge.
     m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     if (!m_painter.begin(m_writer.get())) {
-        *error = failure(QStringLiteral("не удаётся начать страницу"));
+        *error = m_file.failure(QStringLiteral("не удаётся начать страницу"));
         return false;
     }
     m_pages = std::make_unique<DocumentPages>(m_writer.get(), &m_painter);
@@ -89,13 +85,9 @@ bool PdfOutput::healthy() const
 bool PdfOutput::commit(QString *error)
 {
     const bool ended = m_painter.end();
-    if (!m_finished || !ended || !healthy() || !m_file.flush()) {
-        // The reason first: cancelling replaces it with its own.
-        *error = failure(failureReason());
-        m_file.cancelWriting();
-        return false;
-    }
-    return commitSaveFile(m_file, error);
+    if (!m_finished || !ended || !healthy() || !m_file.flush())
+        return m_file.discard(failureReason(), error);
+    return m_file.commitOutput(error);
 }
 
 // Why the file could not be written. The writer's last pieces wait in the
@@ -111,9 +103,4 @@ QString PdfOutput::failureReason()
     if (m_file.error() != QFileDevice::NoError)
         return m_file.errorString();
     return earlier.isEmpty() ? QStringLiteral("документ PDF не закончен") : earlier;
-}
-
-QString PdfOutput::failure(const QString &reason) const
-{
-    return writeErrorMessage(m_file.fileName(), reason);
 }

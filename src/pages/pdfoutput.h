@@ -2,8 +2,9 @@
 
 #include "word/documentsink.h"
 
+#include "text/outputsavefile.h"
+
 #include <QPainter>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -27,10 +28,9 @@ public:
     bool commit(QString *error) override;
 
 private:
-    QString failure(const QString &reason) const;
     QString failureReason();
 
-    QSaveFile m_file;
+    OutputSaveFile m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     std::unique_ptr<DocumentPages> m_pages;

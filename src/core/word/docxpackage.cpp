@@ -3,7 +3,6 @@
 #include "docxbodywriter.h"
 
 #include "text/backgroundwriter.h"
-#include "text/savecommit.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -165,10 +164,8 @@ bool DocxPackage::open(QString *error)
 {
     // Unbuffered: the zip seeks back to fill in its headers, and a write
     // that fails inside a seek's flush would lose the system's reason.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = failure(m_file.errorString());
+    if (!m_file.openFor(QIODevice::WriteOnly | QIODevice::Unbuffered, error))
         return false;
-    }
     m_zip = std::make_unique<QuaZip>(&m_file);
     // The save file must not be closed by the zip: only commit() may end it.
     m_zip->setAutoClose(false);
@@ -177,11 +174,8 @@ bool DocxPackage::open(QString *error)
     m_entries = std::make_unique<Entries>(m_zip.get());
     m_healthy = m_zip->open(QuaZip::mdCreate) && m_entries->writeBytes("[Content_Types].xml", kContentTypes)
             && m_entries->writeBytes("_rels/.rels", kPackageRels) && m_entries->open("word/document.xml");
-    if (!m_healthy) {
-        *error = packingFailure();
-        m_file.cancelWriting();
-        return false;
-    }
+    if (!m_healthy)
+        return m_file.discard(failureReason(m_file), error);
     m_packer = std::make_unique<BackgroundWriter>(m_entries->file());
     m_body = std::make_unique<DocxBodyWriter>(m_packer.get());
     return true;
@@ -219,21 +213,7 @@ bool DocxPackage::commit(QString *error)
             && m_entries->writeBytes("word/settings.xml", kSettings);
     m_zip->close();
     written = written && m_zip->getZipError() == ZIP_OK;
-    if (!written) {
-        // The reason first: cancelling replaces it with its own.
-        *error = packingFailure();
-        m_file.cancelWriting();
-        return false;
-    }
-    return commitSaveFile(m_file, error);
-}
-
-QString DocxPackage::failure(const QString &reason) const
-{
-    return writeErrorMessage(m_file.fileName(), reason);
-}
-
-QString DocxPackage::packingFailure()
-{
-    return failure(failureReason(m_file));
+    if (!written)
+        return m_file.discard(failureReason(m_file), error);
+    return m_file.commitOutput(error);
 }

@@ -2,7 +2,8 @@
 
 #include "documentsink.h"
 
-#include <QSaveFile>
+#include "text/outputsavefile.h"
+
 #include <QString>
 
 #include <memory>
@@ -38,10 +39,7 @@ public:
 private:
     class Entries;
 
-    QString failure(const QString &reason) const;
-    QString packingFailure();
-
-    QSaveFile m_file;
+    OutputSaveFile m_file;
     std::unique_ptr<QuaZip> m_zip;
     std::unique_ptr<Entries> m_entries;
     std::unique_ptr<BackgroundWriter> m_packer;
