@@ -1,6 +1,7 @@
 #include "boardlibrary.h"
 
 #include "board/directionline.h"
+#include "text/countpair.h"
 #include "text/fields.h"
 #include "text/linefile.h"
 
@@ -109,13 +110,8 @@ bool LibraryParser::parseBoard(Board *board)
 
 bool LibraryParser::parseCountPair(int index, const QString &what, int *count, int *extra)
 {
-    QStringView text, head, tail;
-    if (!m_source.line(index, QStringLiteral("строка числа ") + what, &text))
-        return false;
-    if (!Fields::splitAt(text, QLatin1Char(';'), &head, &tail))
-        return m_source.fail(index, QStringLiteral("ожидалось \"число;число\" (%1), а стоит \"%2\"").arg(what, text));
-    return m_source.fieldNumber(index, head, QStringLiteral("число ") + what, count)
-            && m_source.fieldNumber(index, tail, QStringLiteral("второе число ") + what, extra);
+    return readCountPair(m_source, index, QStringLiteral("строка числа ") + what, QStringLiteral(" (%1)").arg(what),
+                         what, count, extra);
 }
 
 bool LibraryParser::parseConnector(Connector *connector)

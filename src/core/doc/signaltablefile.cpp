@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "board/directionline.h"
 #include "doc/signaltable.h"
+#include "text/countpair.h"
 #include "text/fields.h"
 #include "text/linefile.h"
 
@@ -139,17 +140,11 @@ ReadStatus read(const QString &path, const BoardResolver &resolveBoard, SignalTa
     }
 
     int connectorCount = 0, inputCount = 0, outputCount = 0, outputExtra = 0, baseAddress = 0;
-    QStringView line3, line4, head, tail;
     const bool headerOk = source.number(1, QStringLiteral("число разъёмов"), &connectorCount)
-            && source.line(2, QStringLiteral("число входов"), &line3)
-            && (Fields::splitAt(line3, QLatin1Char(';'), &head, &tail)
-                || source.fail(2, QStringLiteral("ожидалось \"число;число\", а стоит \"%1\"").arg(line3)))
-            && source.fieldNumber(2, head, QStringLiteral("число входов"), &inputCount)
-            && source.line(3, QStringLiteral("число выходов"), &line4)
-            && (Fields::splitAt(line4, QLatin1Char(';'), &head, &tail)
-                || source.fail(3, QStringLiteral("ожидалось \"число;число\", а стоит \"%1\"").arg(line4)))
-            && source.fieldNumber(3, head, QStringLiteral("число выходов"), &outputCount)
-            && source.fieldNumber(3, tail, QStringLiteral("второе число выходов"), &outputExtra)
+            && readCountPair(source, 2, QStringLiteral("число входов"), QString(), QStringLiteral("входов"),
+                             &inputCount, nullptr)
+            && readCountPair(source, 3, QStringLiteral("число выходов"), QString(), QStringLiteral("выходов"),
+                             &outputCount, &outputExtra)
             && source.number(4, QStringLiteral("базовый адрес"), &baseAddress)
             && ((connectorCount >= 0 && connectorCount <= board->connectorCount())
                 || source.fail(1,
