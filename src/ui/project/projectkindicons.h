@@ -2,8 +2,8 @@
 
 #include <QIcon>
 
-// Pictures of the three project kinds, painted at start-up: a controller
-// rack, a CAN bus with its nodes, and both.
+// Pictures of the three project kinds (a Project::Kind): a controller rack,
+// a CAN bus with its nodes, and both; any other kind gets the last.
 namespace ProjectKindIcons {
 
 QIcon icon(int kind);
