@@ -57,7 +57,7 @@ TEST(ConnectorTableModel, KeepsQtsModelRulesThroughEditsAndRebuilds)
     table.setAuxText(0, 2, "aux");
     table.BuildFromBoard(library.FindBoard("S"));
 
-    EXPECT_EQ(complaints.list(), QStringList());
+    EXPECT_TRUE(complaints.list().isEmpty()) << complaints.list().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(model.rowCount(), 1);
 }

@@ -119,7 +119,7 @@ TEST_F(BoardRowsModelTest, KeepsQtsModelRulesThroughEveryChange)
     m_model.DeleteGridRow(2);
     m_model.DeleteGridRow(0);
     m_model.DeleteGridRow(0);
-    EXPECT_EQ(complaints.list(), QStringList());
+    EXPECT_TRUE(complaints.list().isEmpty()) << complaints.list().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(StFileNameTest, ReplacesTheExtensionOfTheChosenFile)
