@@ -5,28 +5,25 @@
 #
 #   cmake -DCLI=... -DDATA=... -P checkproject.cmake
 
-string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
-function(check code)
-  execute_process(COMMAND ${CLI} --settings cli.ini check ${ARGN}
-                  WORKING_DIRECTORY ${DATA} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL code)
-    message(FATAL_ERROR "check ${ARGN}: exit ${result}, expected ${code}\n${out}${err}")
-  endif()
-  set(check_out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
+
+# check(CODE ARG...): the check of the fixtures, with their settings.
+macro(check code)
+  run_in(${DATA} ${code} ${CLI} --settings cli.ini check ${ARGN})
+endmacro()
 
 function(expect_lines count)
-  string(REGEX MATCHALL "\n" lines "${check_out}")
+  string(REGEX MATCHALL "\n" lines "${run_out}")
   list(LENGTH lines found)
   if(NOT found EQUAL count)
-    message(FATAL_ERROR "expected ${count} lines, got:\n${check_out}")
+    message(FATAL_ERROR "expected ${count} lines, got:\n${run_out}")
   endif()
 endfunction()
 
 check(1 faulty.prk)
 file(READ ${DATA}/expected-check.txt expected)
-if(NOT check_out STREQUAL expected)
-  message(FATAL_ERROR "check faulty.prk printed\n${check_out}\nexpected\n${expected}")
+if(NOT run_out STREQUAL expected)
+  message(FATAL_ERROR "check faulty.prk printed\n${run_out}\nexpected\n${expected}")
 endif()
 check(1 --strict faulty.prk)
 
@@ -38,8 +35,8 @@ endforeach()
 
 check(0 spare.prk)
 expect_lines(2)
-if(NOT check_out MATCHES "spare.prk: замечание: плата DI16 \\(spare_di16.st\\), разъём X1, свободных контактов: 2 \\(2, 4\\)\n$")
-  message(FATAL_ERROR "check spare.prk printed\n${check_out}")
+if(NOT run_out MATCHES "spare.prk: замечание: плата DI16 \\(spare_di16.st\\), разъём X1, свободных контактов: 2 \\(2, 4\\)\n$")
+  message(FATAL_ERROR "check spare.prk printed\n${run_out}")
 endif()
 check(1 --strict spare.prk)
 check(1 spare.prk faulty.prk)

@@ -4,28 +4,12 @@
 #
 #   cmake -DCLI=... -DDATA=... -DWORK=... [-DGIT=...] -P diff.cmake
 
-string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
-function(run code)
-  execute_process(COMMAND ${CLI} --settings cli.ini ${ARGN}
-                  WORKING_DIRECTORY ${DATA} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL code)
-    message(FATAL_ERROR "${ARGN}: exit ${result}, expected ${code}\n${out}${err}")
-  endif()
-  set(run_out "${out}" PARENT_SCOPE)
-  set(run_err "${err}" PARENT_SCOPE)
-endfunction()
-
-# expect_out(LINE...): each line stands as a whole line of the last output.
-function(expect_out)
-  foreach(line IN LISTS ARGN)
-    string(FIND "\n${run_out}" "\n${line}\n" at)
-    if(at EQUAL -1)
-      message(FATAL_ERROR "output lacks the line \"${line}\":\n${run_out}")
-    endif()
-  endforeach()
-endfunction()
-
 include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
+
+# run(CODE ARG...): the tool with the fixtures' settings, in their folder.
+macro(run code)
+  run_in(${DATA} ${code} ${CLI} --settings cli.ini ${ARGN})
+endmacro()
 
 # the same table: 0, and says so
 run(0 diff old.st old.st)

@@ -1,6 +1,11 @@
 # Runs PROGRAM with ARGS (both with "|" between their words, so that an
 # emulator and arguments holding ";" pass through) in the working folder and
-# fails unless it exits with CODE and its standard error matches ERROR.
+# fails unless it exits with CODE and its standard error matches ERROR; when
+# given, its standard output must match OUTPUT, and the file CREATES, removed
+# before the run, must be there afterwards and begin with the text STARTS.
+if(CREATES)
+  file(REMOVE "${CREATES}")
+endif()
 string(REPLACE "|" ";" command "${PROGRAM}|${ARGS}")
 execute_process(COMMAND ${command} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT "${result}" STREQUAL "${CODE}")
@@ -8,4 +13,18 @@ if(NOT "${result}" STREQUAL "${CODE}")
 endif()
 if(NOT err MATCHES "${ERROR}")
   message(FATAL_ERROR "standard error does not match \"${ERROR}\":\n${err}")
+endif()
+if(DEFINED OUTPUT AND NOT out MATCHES "${OUTPUT}")
+  message(FATAL_ERROR "standard output does not match \"${OUTPUT}\":\n${out}")
+endif()
+if(CREATES)
+  if(NOT EXISTS "${CREATES}")
+    message(FATAL_ERROR "${CREATES} was not written\n${out}${err}")
+  endif()
+  string(HEX "${STARTS}" expected)
+  string(LENGTH "${STARTS}" length)
+  file(READ "${CREATES}" start LIMIT ${length} HEX)
+  if(NOT start STREQUAL expected)
+    message(FATAL_ERROR "${CREATES} begins with the bytes ${start}, expected ${expected} (${STARTS})")
+  endif()
 endif()

@@ -4,20 +4,16 @@
 #
 #   cmake -DCLI=... -DDATA=... -DWORK=... -P exportbtb.cmake
 
-string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
+include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 
 # run(CODE ARGS...): runs the tool in the fixture folder; CODE is the exit
 # status it must give. Its standard error is left in run_err.
-function(run code)
-  execute_process(COMMAND ${CLI} --settings settings.ini ${ARGN}
-                  WORKING_DIRECTORY ${DATA} RESULT_VARIABLE result ERROR_VARIABLE err)
-  if(NOT result EQUAL code)
-    message(FATAL_ERROR "export-btb ${ARGN}: exit ${result}, expected ${code}\n${err}")
-  endif()
-  set(run_err "${err}" PARENT_SCOPE)
-endfunction()
+macro(run code)
+  run_in(${DATA} ${code} ${CLI} --settings settings.ini ${ARGN})
+endmacro()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
 
 function(expect_same actual expected)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${actual} ${expected} RESULT_VARIABLE differ)
@@ -25,8 +21,6 @@ function(expect_same actual expected)
     message(FATAL_ERROR "${actual} differs from ${expected}")
   endif()
 endfunction()
-
-include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 
 set(out ${WORK}/machine.btb)
 run(0 export-btb project.prk ${out} --panel-kind 2)

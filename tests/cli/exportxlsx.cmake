@@ -4,20 +4,15 @@
 #
 #   cmake -DCLI=... -DDATA=... -DWORK=... -P exportxlsx.cmake
 
-string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
+include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
+
+# run(CODE ARG...): the tool with the fixture's settings, in its folder.
+macro(run code)
+  run_in(${DATA} ${code} ${CLI} --settings cli.ini ${ARGN})
+endmacro()
+
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-
-function(run code)
-  execute_process(COMMAND ${CLI} --settings cli.ini ${ARGN}
-                  WORKING_DIRECTORY ${DATA} RESULT_VARIABLE result ERROR_VARIABLE err TIMEOUT 60)
-  if(NOT "${result}" STREQUAL "${code}")
-    message(FATAL_ERROR "${ARGN}: exit ${result}, expected ${code}\n${err}")
-  endif()
-  set(run_err "${err}" PARENT_SCOPE)
-endfunction()
-
-include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 
 # expect_part(WORKBOOK PART TEXT...): the unpacked PART of WORKBOOK holds every TEXT.
 function(expect_part workbook part)

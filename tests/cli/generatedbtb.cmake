@@ -5,16 +5,15 @@
 #
 #   cmake -DCLI=... -DGENERATE=... -DPYTHON=... -DCHECKER=... -DWORK=... -P generatedbtb.cmake
 
-string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
+include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
+
+# step(COMMAND...): a command that must succeed.
+macro(step)
+  run_in(. 0 ${ARGN})
+endmacro()
+
 string(REPLACE "|" ";" GENERATE "${GENERATE}")
 file(REMOVE_RECURSE ${WORK})
-function(step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${ARGN}: exit ${result}\n${out}${err}")
-  endif()
-endfunction()
-
 step(${GENERATE} project ${WORK}/project --boards 12 --connectors 4 --pins 20)
 set(cli ${CLI} --settings ${WORK}/project/settings.ini export-btb ${WORK}/project/project.prk ${WORK}/machine.btb)
 step(${cli} --panel-kind 2)

@@ -7,7 +7,7 @@
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
+include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 file(COPY ${BTB_DATA}/ DESTINATION ${WORK}/btb)
 file(COPY ${BTB_DATA}/../boards.pl DESTINATION ${WORK})
 file(COPY ${ENCODING_DATA}/di16-utf8.st DESTINATION ${WORK}/btb)
@@ -15,28 +15,9 @@ set(btb ${WORK}/btb)
 
 # run(SETTINGS CODE ARGS...): the tool in the fixture copy; CODE is the exit
 # status it must give; standard error is left in run_err.
-function(run settings code)
-  execute_process(COMMAND ${CLI} --settings ${settings} ${ARGN}
-                  WORKING_DIRECTORY ${btb} RESULT_VARIABLE result ERROR_VARIABLE err TIMEOUT 30)
-  if(NOT "${result}" STREQUAL "${code}")
-    message(FATAL_ERROR "--settings ${settings} ${ARGN}: exit ${result}, expected ${code}\n${err}")
-  endif()
-  set(run_err "${err}" PARENT_SCOPE)
-endfunction()
-
-include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
-
-function(remember path)
-  file(READ ${path} content HEX)
-  set_property(GLOBAL PROPERTY "saved:${path}" "${content}")
-endfunction()
-function(expect_unchanged path)
-  file(READ ${path} content HEX)
-  get_property(saved GLOBAL PROPERTY "saved:${path}")
-  if(NOT content STREQUAL saved)
-    message(FATAL_ERROR "${path} was changed")
-  endif()
-endfunction()
+macro(run settings code)
+  run_in(${btb} ${code} ${CLI} --settings ${settings} ${ARGN})
+endmacro()
 
 # Links, pipes, devices and name limits are those of the host the script
 # runs on, not of a Windows build's (under Wine they mean other things).

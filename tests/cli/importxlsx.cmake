@@ -4,34 +4,20 @@
 #
 #   cmake -DCLI=... -DDATA=... -DWORK=... -P importxlsx.cmake
 
-string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
+include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 foreach(name boards.pl cli.ini project.prk a.st b.st edit.xlsx refused.xlsx libreoffice.xlsx)
   file(COPY ${DATA}/${name} DESTINATION ${WORK})
 endforeach()
 
-function(run code)
-  execute_process(COMMAND ${CLI} --settings cli.ini ${ARGN}
-                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL code)
-    message(FATAL_ERROR "${ARGN}: exit ${result}, expected ${code}\n${out}${err}")
-  endif()
-  set(run_out "${out}" PARENT_SCOPE)
-  set(run_err "${err}" PARENT_SCOPE)
-endfunction()
+# run(CODE ARG...): the tool with the fixtures' settings, in the copy of them.
+macro(run code)
+  run_in(${WORK} ${code} ${CLI} --settings cli.ini ${ARGN})
+endmacro()
 
-function(expect_out)
-  foreach(line IN LISTS ARGN)
-    string(FIND "\n${run_out}" "\n${line}\n" at)
-    if(at EQUAL -1)
-      message(FATAL_ERROR "output lacks the line \"${line}\":\n${run_out}")
-    endif()
-  endforeach()
-endfunction()
-
-# expect_unchanged(): the tables are what the data folder holds, byte for byte, and no backup was made.
-function(expect_unchanged)
+# expect_tables_unchanged(): the tables are what the data folder holds, byte for byte, and no backup was made.
+function(expect_tables_unchanged)
   foreach(name a.st b.st)
     file(SHA256 ${DATA}/${name} want)
     file(SHA256 ${WORK}/${name} have)
@@ -40,8 +26,6 @@ function(expect_unchanged)
     endif()
   endforeach()
 endfunction()
-
-include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 
 set(preview "Плата a.st (DI8), лист \"СТОЙКА DI8\":" "  X1/1: IN1 → IN9" "  X1/2: комментарий: (пусто) → провод"
             "Плата b.st (DO4), лист \"СТОЙКА DO4\":" "  X2/2: добавлен OUT2")
@@ -54,19 +38,19 @@ foreach(book edit.xlsx libreoffice.xlsx)
     message(FATAL_ERROR "${book}: the preview is not exactly the edits:\n${run_out}")
   endif()
 endforeach()
-expect_unchanged()
+expect_tables_unchanged()
 
 # one refused cell: the preview names it, nothing is written
 run(1 import-xlsx project.prk refused.xlsx)
 expect_out("Не принято:" "  Лист \"СТОЙКА DI8\", C5: сигнал постоянной цепи \"+24V\" не меняется")
 expect_in_err("refused.xlsx: не принято ячеек: 1; таблицы не изменены")
-expect_unchanged()
+expect_tables_unchanged()
 
 run(2 import-xlsx project.prk)
 run(2 import-xlsx --force project.prk edit.xlsx)
 run(1 import-xlsx project.prk missing.xlsx)
 expect_in_err("missing.xlsx")
-expect_unchanged()
+expect_tables_unchanged()
 
 # the real run: both tables written, each with the backup of what it was
 run(0 import-xlsx project.prk edit.xlsx)

@@ -8,7 +8,7 @@
 #
 # XLSX: the build has the Excel export, whose outputs are checked as well.
 
-string(REPLACE "|" ";" CLI "${CLI}") # the emulator of a cross build, if any, in front
+include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # Copies of the fixtures: some cases aim the output at them.
@@ -18,31 +18,13 @@ file(COPY ${WORD_DATA}/ DESTINATION ${WORK}/word)
 set(btb ${WORK}/btb)
 set(word ${WORK}/word)
 
-# run(DIR CODE ARGS...): the tool in DIR with its settings.ini / cli.ini;
+# run(DIR SETTINGS CODE ARGS...): the tool in DIR with the settings file;
 # CODE is the exit status it must give; standard error is left in run_err.
-function(run dir settings code)
-  execute_process(COMMAND ${CLI} --settings ${settings} ${ARGN}
-                  WORKING_DIRECTORY ${dir} RESULT_VARIABLE result ERROR_VARIABLE err TIMEOUT 60)
-  if(NOT "${result}" STREQUAL "${code}")
-    message(FATAL_ERROR "${ARGN}: exit ${result}, expected ${code}\n${err}")
-  endif()
-  set(run_err "${err}" PARENT_SCOPE)
-endfunction()
+macro(run dir settings code)
+  run_in(${dir} ${code} ${CLI} --settings ${settings} ${ARGN})
+endmacro()
 
-include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
-
-# expect_unchanged(FILE): FILE still has the bytes saved by remember(FILE).
-function(remember path)
-  file(READ ${path} content HEX)
-  set_property(GLOBAL PROPERTY "saved:${path}" "${content}")
-endfunction()
-function(expect_unchanged path)
-  file(READ ${path} content HEX)
-  get_property(saved GLOBAL PROPERTY "saved:${path}")
-  if(NOT content STREQUAL saved)
-    message(FATAL_ERROR "${path} was changed by a failed run")
-  endif()
-endfunction()
+# expect_no_leftovers(DIR): no lock, temporary or half-written output in DIR.
 function(expect_no_leftovers dir)
   file(GLOB leftovers ${dir}/*.lock ${dir}/*.btb.* ${dir}/*.docx.* ${dir}/*.pdf.* ${dir}/*.xlsx.*)
   if(leftovers)

@@ -12,14 +12,13 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${SAMPLES} DESTINATION ${WORK})
 
-function(run code)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err)
-  if(NOT result EQUAL code)
-    message(FATAL_ERROR "${ARGN}: exit ${result}, expected ${code}\n${out}${err}")
-  endif()
-  set(run_out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
+set(run_timeout 300) # LibreOffice starts slowly on a busy machine
+
+# run(CODE COMMAND...): in the scratch folder.
+macro(run code)
+  run_in(${WORK} ${code} ${ARGN})
+endmacro()
 
 function(expect_no_change settings project book)
   run(0 ${CLI} --settings ${settings} export-xlsx ${project} ${book})

@@ -40,13 +40,13 @@ private slots:
     void init();
     void cleanup();
 
-    void wordExportRunsInTheBackgroundAndReturnsToIdle();
+    void exportRunsInTheBackgroundAndReturnsToIdle_data();
+    void exportRunsInTheBackgroundAndReturnsToIdle();
     void exportCancelledInTheSaveDialogWritesNothing_data();
     void exportCancelledInTheSaveDialogWritesNothing();
     void btbExportWritesTheProjectsBoards();
     void addToBtbAsksNoOverwriteQuestion();
     void addToBtbAnswersTheRestOfTheRunAtOnce();
-    void pdfExportRunsLikeTheWordExport();
     void printWritesEveryConnectorPageWithItsSignals();
     void excelExportWritesTheProjectOrTheActiveDocument();
 
@@ -101,22 +101,48 @@ void TestExports::cleanup()
     m_dir.reset();
 }
 
-void TestExports::wordExportRunsInTheBackgroundAndReturnsToIdle()
+void TestExports::exportRunsInTheBackgroundAndReturnsToIdle_data()
 {
-    m_dialogs->fileNames << path("out.docx");
-    QSignalSpy finished(m_form->wordExport(), &WordExportController::finished);
-    m_form->wordExport()->exportToWord();
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("dialogTitle");
+    QTest::addColumn<QByteArray>("fileStart");
+    QTest::newRow("Word") << false << "out.docx" << QStringLiteral("Куда сохранить документ Word?") << QByteArray("PK");
+    QTest::newRow("PDF") << true << "out.pdf" << QStringLiteral("Куда сохранить документ PDF?") << QByteArray("%PDF");
+}
+
+void TestExports::exportRunsInTheBackgroundAndReturnsToIdle()
+{
+    QFETCH(bool, pdf);
+    QFETCH(QString, output);
+    QFETCH(QString, dialogTitle);
+    QFETCH(QByteArray, fileStart);
+    m_dialogs->fileNames << path(output);
+    WordExportController *controller =
+            pdf ? m_form->findChild<WordExportController *>(QStringLiteral("PdfExport")) : m_form->wordExport();
+    QVERIFY(controller);
+    QSignalSpy finished(controller, &WordExportController::finished);
+    (pdf ? m_form->actions().ActionExportToPdf : m_form->actions().ActionExportToWord)->trigger();
+    // One export at a time: both formats wait while either runs.
     QVERIFY(!m_form->exportIdle());
     QVERIFY(!m_form->actions().ActionExportToWord->isEnabled());
+    QVERIFY(!m_form->actions().ActionExportToPdf->isEnabled());
     QVERIFY(finished.wait(20000));
     QVERIFY(m_form->exportIdle());
     QVERIFY(m_form->actions().ActionExportToWord->isEnabled());
+    QVERIFY(m_form->actions().ActionExportToPdf->isEnabled());
     QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
-    QVERIFY(QFile::exists(path("out.docx")));
-    QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Куда сохранить документ Word?"));
+    QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
     QVERIFY(m_dialogs->messages.isEmpty());
+    QFile written(path(output));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.read(fileStart.size()), fileStart);
     // The board's document was opened as a window for the export.
     QCOMPARE(m_form->documentManager()->documents().size(), 1);
+    if (pdf) {
+        const QString text = PdfText::fileText(path(output));
+        QVERIFY2(text.indexOf("X ref") >= 0 && text.indexOf("Door") > text.indexOf("X ref"), qPrintable(text));
+    }
 }
 
 void TestExports::exportCancelledInTheSaveDialogWritesNothing_data()
@@ -227,25 +253,6 @@ void TestExports::addToBtbAnswersTheRestOfTheRunAtOnce()
     QVERIFY(after.contains(QStringLiteral("Start=PULT_in,4,другая")));
     QVERIFY(!after.contains(QStringLiteral("Start=PULT_in,3,кнопка")));
     QVERIFY(m_dialogs->messages.isEmpty());
-}
-
-void TestExports::pdfExportRunsLikeTheWordExport()
-{
-    m_dialogs->fileNames << path("out.pdf");
-    auto *pdf = m_form->findChild<WordExportController *>(QStringLiteral("PdfExport"));
-    QVERIFY(pdf);
-    QSignalSpy finished(pdf, &WordExportController::finished);
-    m_form->actions().ActionExportToPdf->trigger();
-    QVERIFY(!m_form->exportIdle());
-    QVERIFY(!m_form->actions().ActionExportToPdf->isEnabled());
-    QVERIFY(!m_form->actions().ActionExportToWord->isEnabled());
-    QVERIFY(finished.wait(20000));
-    QVERIFY(m_form->exportIdle());
-    QVERIFY(m_form->actions().ActionExportToPdf->isEnabled());
-    QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Куда сохранить документ PDF?"));
-    QVERIFY(m_dialogs->messages.isEmpty());
-    const QString text = PdfText::fileText(path("out.pdf"));
-    QVERIFY2(text.indexOf("X ref") >= 0 && text.indexOf("Door") > text.indexOf("X ref"), qPrintable(text));
 }
 
 void TestExports::printWritesEveryConnectorPageWithItsSignals()

@@ -252,7 +252,12 @@ void TestMainForm::captionMenusAndToolbars()
                            "|",
                            "AddPlatAction",
                            "ChangeModeAction" }));
-    QCOMPARE(window->textBuffer()->width(), 145);
+    // A long copied text does not widen the text buffer and push the buttons after it.
+    const int bufferWidth = window->textBuffer()->width();
+    window->textBuffer()->addItem(QString(300, QLatin1Char('W')));
+    window->textBuffer()->setCurrentIndex(window->textBuffer()->count() - 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(window->textBuffer()->width(), bufferWidth);
     QCOMPARE(window->textBuffer()->toolTip(), QStringLiteral("Текстовый буфер обмена"));
     QCOMPARE(window->textBuffer()->statusTip(), QStringLiteral("Выберите текст для вставки из буфера"));
     const QList<QAction *> projectBar = window->findChild<QToolBar *>(QStringLiteral("Toolbar972"))->actions();
@@ -261,7 +266,9 @@ void TestMainForm::captionMenusAndToolbars()
     QVERIFY(word >= 0);
     QCOMPARE(projectBar.value(word + 1), window->actions().ActionExportToPdf);
     QCOMPARE(window->projectButton()->statusTip(), QStringLiteral("показать окно проекта"));
-    QCOMPARE(window->progressBar()->maximum(), 1000);
+    // Before any export the bar is empty, not full.
+    QCOMPARE(window->progressBar()->position(), 0);
+    QCOMPARE(window->progressBar()->text(), QStringLiteral("0%"));
 }
 
 void TestMainForm::actionTexts_data()

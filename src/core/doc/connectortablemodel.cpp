@@ -9,6 +9,8 @@ ConnectorTableModel::ConnectorTableModel(SignalTable *table, int connectorIndex,
       m_connector(connectorIndex)
 {
     connect(table, &SignalTable::pinChanged, this, &ConnectorTableModel::onPinChanged);
+    // A table read again or rebuilt may have other pins, or no such connector.
+    connect(table, &SignalTable::structureChanged, this, &ConnectorTableModel::onStructureChanged);
 }
 
 int ConnectorTableModel::rowCount(const QModelIndex &parent) const
@@ -120,4 +122,10 @@ void ConnectorTableModel::onPinChanged(int connector, int row)
     if (connector != m_connector)
         return;
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void ConnectorTableModel::onStructureChanged()
+{
+    beginResetModel();
+    endResetModel();
 }

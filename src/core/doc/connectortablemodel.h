@@ -54,6 +54,7 @@ private:
     // Stores a text that passed SignalTableFile::pinTextProblem; true when it changed.
     bool storeText(int row, int column, const QString &text);
     void onPinChanged(int connector, int row);
+    void onStructureChanged();
 
     SignalTable *m_table;
     int m_connector;

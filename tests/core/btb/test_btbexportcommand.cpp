@@ -1,7 +1,7 @@
 #include "btb/btbexportcommand.h"
 #include "btb/inifile.h"
 #include "btbtestdata.h"
-#include "common/documentsource.h"
+#include "common/memorydocuments.h"
 #include "common/qtprint.h"
 #include "project/project.h"
 #include "scriptedprompt.h"
@@ -20,36 +20,6 @@ using BtbTestData::cp1251Lines;
 using BtbTestData::document;
 
 namespace {
-
-// The documents of the walk, by file name; a file can be made unreadable.
-class FakeDocuments : public DocumentSource
-{
-public:
-    SignalTable *add(const QString &file, std::unique_ptr<SignalTable> table)
-    {
-        table->setFileName(file);
-        SignalTable *raw = table.get();
-        m_tables[file] = std::move(table);
-        return raw;
-    }
-    void makeUnreadable(const QString &file) { m_unreadable.insert(file); }
-
-    SignalTable *DocumentForFile(const QString &fileName) override
-    {
-        requested.append(fileName);
-        m_failed = m_unreadable.contains(fileName);
-        const auto it = m_tables.find(fileName);
-        return m_failed || it == m_tables.end() ? nullptr : it->second.get();
-    }
-    bool lastReadFailed() const override { return m_failed; }
-
-    QStringList requested;
-
-private:
-    std::map<QString, std::unique_ptr<SignalTable>> m_tables;
-    QSet<QString> m_unreadable;
-    bool m_failed = false;
-};
 
 const QStringList kTokarPanel = { "Start=PULT_in,3,button", "", "no equals sign", "A=x", "A=y" };
 const QStringList kBoschPanel = { "Bosch=PULT_in,1," };
@@ -94,7 +64,7 @@ protected:
     AppSettings m_settings;
     QString m_btb;
     Project m_project;
-    FakeDocuments m_documents;
+    MemoryDocuments m_documents;
     ScriptedPrompt m_prompt;
 };
 

@@ -2,6 +2,7 @@
 #include "board/boardlibrary.h"
 #include "check/projectcheck.h"
 #include "common/filedocumentsource.h"
+#include "common/memorydocuments.h"
 #include "common/qtprint.h"
 #include "doc/signaltable.h"
 #include "project/project.h"
@@ -128,29 +129,15 @@ TEST_F(ProjectCheckTest, RowProblemsNameTheRow)
                                 "адреса 300..301"));
 }
 
-// One document, whatever the file: a board built in memory.
-class OneDocument : public DocumentSource
-{
-public:
-    explicit OneDocument(SignalTable *table)
-        : m_table(table)
-    {
-    }
-    SignalTable *DocumentForFile(const QString &) override { return m_table; }
-
-private:
-    SignalTable *m_table;
-};
-
 TEST_F(ProjectCheckTest, SparePinsOfEachConnectorAreCountedAndListed)
 {
-    SignalTable table;
-    table.BuildFromBoard(m_library.FindBoard("CANIO"));
-    table.setSignal(1, 0, "Lamp"); // X2: pin 1 used, pin 2 spare; X1: both spare
+    MemoryDocuments documents;
+    SignalTable *table = documents.add("io.st", std::make_unique<SignalTable>());
+    table->BuildFromBoard(m_library.FindBoard("CANIO"));
+    table->setSignal(1, 0, "Lamp"); // X2: pin 1 used, pin 2 spare; X1: both spare
     Project project;
     project.NewProject(Project::RackOnly, SensorGroups{}, 0);
     project.setRows(Project::RackGrid, { BoardRow{ "CANIO", "io.st", "300" } });
-    OneDocument documents(&table);
 
     const ProjectProblems problems = CheckProject(project, documents, m_library);
     ASSERT_EQ(problems.size(), 2);

@@ -1,4 +1,6 @@
 #include "board/boardlibrary.h"
+#include "common/modelcomplaints.h"
+#include "common/qtprint.h"
 #include "doc/connectortablemodel.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
@@ -29,4 +31,33 @@ TEST(ConnectorTableModel, EditsGoIntoTheTableAndRespectFixedPins)
     EXPECT_EQ(table.pin(0, 0).auxText, "");
     EXPECT_FALSE(SignalTableFile::pinTextProblem(QStringLiteral("\u4E2D")).isEmpty());
     EXPECT_TRUE(SignalTableFile::pinTextProblem(QStringLiteral("Сигнал 1")).isEmpty());
+}
+
+// Every change a window makes or sees, under Qt's model checks: cell edits,
+// a block write, an edit made on the table itself (as undo does), and a
+// rebuild to a board of another shape, which the model must announce so
+// that a view never asks for a pin that is gone.
+TEST(ConnectorTableModel, KeepsQtsModelRulesThroughEditsAndRebuilds)
+{
+    BoardLibrary library;
+    QString error;
+    ASSERT_TRUE(BoardLibrary::parse({ "2", "B", "0;0", "0;0", "1", "3 X", "input", "0~0;556~0;0~1;", "S", "0;0", "0;0",
+                                      "1", "1 Y", "input", "0~0;" },
+                                    "b.pl", &library, &error))
+            << error.toStdString();
+    SignalTable table;
+    table.BuildFromBoard(library.FindBoard("B"));
+    ConnectorTableModel model(&table, 0);
+    ModelComplaints complaints(&model);
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+
+    model.setData(model.index(0, 1), "KN1");
+    model.writeBlock(0, 1, TextBlock(3, 2));
+    table.setAuxText(0, 2, "aux");
+    table.BuildFromBoard(library.FindBoard("S"));
+
+    EXPECT_TRUE(complaints.list().isEmpty()) << complaints.list().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(model.rowCount(), 1);
 }

@@ -1,3 +1,5 @@
+#include "common/modelcomplaints.h"
+#include "common/qtprint.h"
 #include "project/boardrowsmodel.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,22 @@ TEST_F(BoardRowsModelTest, FollowsChangesMadeBehindIt)
     // The other grid's changes are not ours.
     m_project.setRows(Project::CanGrid, { row("AXIS-4", "x.st") });
     EXPECT_EQ(resets, 1);
+}
+
+// Every change of the grid, the model's own and the project's, under Qt's
+// model checks.
+TEST_F(BoardRowsModelTest, KeepsQtsModelRulesThroughEveryChange)
+{
+    ModelComplaints complaints(&m_model);
+    m_model.DropBoard("DI-32");
+    m_model.DropBoard("DO-16");
+    m_model.setData(m_model.index(1, 2), "310");
+    m_project.setRows(Project::RackGrid, { row("A", "a.st"), row("B", "b.st"), row("C", "c.st") });
+    m_project.RelinkBoardFile("B", "b.st", "d.st");
+    m_model.DeleteGridRow(2);
+    m_model.DeleteGridRow(0);
+    m_model.DeleteGridRow(0);
+    EXPECT_TRUE(complaints.list().isEmpty()) << complaints.list().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(StFileNameTest, ReplacesTheExtensionOfTheChosenFile)

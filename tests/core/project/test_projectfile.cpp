@@ -64,43 +64,48 @@ protected:
 
 } // namespace
 
-TEST_F(ProjectFileTest, RackAndCanProjectReadsAndWritesBackByteForByte)
+// Each kind of project file reads into what it holds and writes back byte
+// for byte, the machine name line included.
+TEST_F(ProjectFileTest, ProjectFilesReadAndWriteBackByteForByte)
 {
-    const QString fixture = TestFiles::dataPath("project/rackandcan.prk");
-    Project project;
-    QString message;
-    ASSERT_EQ(ProjectFile::read(fixture, &project, &message), ProjectFile::ReadStatus::Ok) << message.toStdString();
+    const struct
+    {
+        const char *fixture, *machine;
+        int kind;
+        QVector<BoardRow> rack, can;
+        SensorGroups sensors;
+    } cases[] = {
+        { "rackandcan.prk",
+          "Станок 1",
+          Project::RackAndCan,
+          { row("DI-32", "D:\\prj\\di32.st", "300"), row("DO-16", "D:\\prj\\do16.st", "310") },
+          { row("AXIS-4", "D:\\prj\\axis4.st") },
+          { SensorGroup{ 1, 2 }, SensorGroup{ 3, 1 }, SensorGroup{} } },
+        { "rackonly.prk", "", Project::RackOnly, { BoardRow() }, { BoardRow() }, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QString fixture = TestFiles::dataPath("project/") + c.fixture;
+        Project project;
+        QString message;
+        ASSERT_EQ(ProjectFile::read(fixture, &project, &message), ProjectFile::ReadStatus::Ok) << message.toStdString();
+        EXPECT_EQ(project.machineName(), QString::fromUtf8(c.machine));
+        EXPECT_EQ(project.projectKind(), c.kind);
+        EXPECT_EQ(project.projectFile(), fixture);
+        EXPECT_EQ(project.rows(Project::RackGrid), c.rack);
+        EXPECT_EQ(project.rows(Project::CanGrid), c.can);
+        EXPECT_EQ(project.sensors(), c.sensors);
 
-    EXPECT_EQ(project.machineName(), "Станок 1");
-    EXPECT_EQ(project.projectKind(), Project::RackAndCan);
-    EXPECT_EQ(project.projectFile(), fixture);
-    EXPECT_EQ(project.rows(Project::RackGrid),
-              QVector<BoardRow>({ row("DI-32", "D:\\prj\\di32.st", "300"), row("DO-16", "D:\\prj\\do16.st", "310") }));
-    EXPECT_EQ(project.rows(Project::CanGrid), QVector<BoardRow>{ row("AXIS-4", "D:\\prj\\axis4.st") });
-    EXPECT_EQ(project.sensors(), (SensorGroups{ SensorGroup{ 1, 2 }, SensorGroup{ 3, 1 }, SensorGroup{ 0, 0 } }));
-
-    const QString out = m_dir.filePath("out.prk");
-    QString error;
-    ASSERT_TRUE(ProjectFile::write(out, &project, project.machineName(), &error)) << error.toStdString();
-    EXPECT_EQ(TestFiles::readBytes(out), TestFiles::readBytes(fixture));
-    EXPECT_EQ(project.projectFile(), out);
+        const QString out = m_dir.filePath("out.prk");
+        QString error;
+        ASSERT_TRUE(ProjectFile::write(out, &project, project.machineName(), &error)) << error.toStdString();
+        EXPECT_EQ(TestFiles::readBytes(out), TestFiles::readBytes(fixture));
+        EXPECT_EQ(project.projectFile(), out);
+    }
 }
 
-TEST_F(ProjectFileTest, RackOnlyExampleReadsAndWritesBackByteForByte)
+TEST_F(ProjectFileTest, FreshRackOnlyProjectComposesTheLinesOfAnEmptyOne)
 {
-    const QString fixture = TestFiles::dataPath("project/rackonly.prk");
-    Project project;
-    QString message;
-    ASSERT_EQ(ProjectFile::read(fixture, &project, &message), ProjectFile::ReadStatus::Ok) << message.toStdString();
-    EXPECT_EQ(project.projectKind(), Project::RackOnly);
-    EXPECT_EQ(project.rows(Project::RackGrid), QVector<BoardRow>{ BoardRow() });
-
-    const QString out = m_dir.filePath("out.prk");
-    QString error;
-    ASSERT_TRUE(ProjectFile::write(out, &project, QString(), &error)) << error.toStdString();
-    EXPECT_EQ(TestFiles::readBytes(out), TestFiles::readBytes(fixture));
-
-    // A fresh rack-only project writes the same five lines.
     Project fresh;
     fresh.NewProject(Project::RackOnly, {}, 0);
     EXPECT_EQ(ProjectFile::compose(fresh, QString()), QStringList({ "", "1", "2", "??", "0;0;0;0;0;0;" }));

@@ -47,14 +47,6 @@ BoardSnapshot board(const QString &name, int address, const QVector<Connector> &
     return snapshot;
 }
 
-QString heading(const BoardSnapshot &board, int connector)
-{
-    const Connector &c = board.connectors.at(connector);
-    return QStringLiteral("%1  %2%3  базовый адрес - %4 (HEX)")
-            .arg(board.boardName, c.name, c.isInput ? QStringLiteral(" input ") : QStringLiteral(" output "))
-            .arg(QString::number(board.baseAddress, 16).toUpper().rightJustified(3, QLatin1Char('0')));
-}
-
 class WordExportTest : public testing::Test
 {
 protected:
@@ -126,8 +118,9 @@ TEST_F(WordExportTest, PageBreaksFollowTheLineCountOfThePage)
                                   { connector("X1", true, 20), connector("X2", true, 20), connector("X3", false, 8) });
     const DocxReader::Body body = written({ b });
     EXPECT_EQ(body.outline(),
-              (QStringList{ kMachineHeading, heading(b, 0), "T", kMachineHeading, heading(b, 1), "T", "B",
-                            kMachineHeading, heading(b, 2), "T", "B", "" }));
+              (QStringList{ kMachineHeading, u("B  X1 input   базовый адрес - 000 (HEX)"), "T", kMachineHeading,
+                            u("B  X2 input   базовый адрес - 000 (HEX)"), "T", "B", kMachineHeading,
+                            u("B  X3 output   базовый адрес - 000 (HEX)"), "T", "B", "" }));
 }
 
 TEST_F(WordExportTest, TablesOfTheNextBoardFollowAndAddressesShowAsHex)
@@ -175,8 +168,9 @@ TEST_F(WordExportTest, PaintConnectorHasASketchColumnWithItsMarks)
 
     // A Paint connector always ends its page.
     EXPECT_EQ(body.outline(),
-              (QStringList{ kMachineHeading, heading(b, 0), "T", "B", kMachineHeading, heading(b, 1), "T", "B",
-                            kMachineHeading, heading(b, 2), "T", "B", "" }));
+              (QStringList{ kMachineHeading, u("R  X7 output   базовый адрес - 000 (HEX)"), "T", "B", kMachineHeading,
+                            u("R  X8 output   базовый адрес - 000 (HEX)"), "T", "B", kMachineHeading,
+                            u("R  X9 input   базовый адрес - 000 (HEX)"), "T", "B", "" }));
     const DocxReader::Table &table = body.tables.at(0);
     EXPECT_EQ(table.grid, (QVector<int>{ 2000, 800, 6000, 2000 }));
     EXPECT_EQ(table.leftBorder, "nil");
@@ -212,7 +206,8 @@ TEST_F(WordExportTest, ConnectorWithoutPinsKeepsItsHeadingsOnly)
     const BoardSnapshot b = board(QStringLiteral("E"), 0, { connector("X0", true, 0), connector("X1", true, 2) });
     const DocxReader::Body body = written({ b });
     EXPECT_EQ(body.outline(),
-              (QStringList{ kMachineHeading, heading(b, 0), kMachineHeading, heading(b, 1), "T", "B", "" }));
+              (QStringList{ kMachineHeading, u("E  X0 input   базовый адрес - 000 (HEX)"), kMachineHeading,
+                            u("E  X1 input   базовый адрес - 000 (HEX)"), "T", "B", "" }));
 }
 
 TEST_F(WordExportTest, OneOpticalSensorGivesItsHeadingAndTable)

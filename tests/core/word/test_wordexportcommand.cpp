@@ -1,7 +1,7 @@
 #include "docxreader.h"
 
-#include "common/documentsource.h"
-#include "common/userprompt.h"
+#include "common/memorydocuments.h"
+#include "common/recordingprompt.h"
 #include "doc/signaltable.h"
 #include "project/project.h"
 #include "word/exportsteps.h"
@@ -17,40 +17,17 @@
 
 namespace {
 
-class Prompt : public UserPrompt
+// A board with one connector of empty pins.
+std::unique_ptr<SignalTable> makeTable(const QString &boardName, int pins)
 {
-public:
-    QStringList messages;
-
-    bool askYesNo(const QString &) override { return false; }
-    void showMessage(const QString &message) override { messages << message; }
-};
-
-// Documents held by file name, as open windows would be.
-class Documents : public DocumentSource
-{
-public:
-    void add(const QString &file, const QString &boardName, int pins)
-    {
-        auto table = std::make_unique<SignalTable>();
-        table->setHeader(boardName, 0, 0, 0, 0, 0x300);
-        Connector connector;
-        connector.name = QStringLiteral("X1");
-        connector.pins.resize(pins);
-        table->setConnectors({ connector });
-        m_tables[file] = std::move(table);
-    }
-    void remove(const QString &file) { m_tables.erase(file); }
-
-    SignalTable *DocumentForFile(const QString &fileName) override
-    {
-        const auto found = m_tables.find(fileName);
-        return found == m_tables.end() ? nullptr : found->second.get();
-    }
-
-private:
-    std::map<QString, std::unique_ptr<SignalTable>> m_tables;
-};
+    auto table = std::make_unique<SignalTable>();
+    table->setHeader(boardName, 0, 0, 0, 0, 0x300);
+    Connector connector;
+    connector.name = QStringLiteral("X1");
+    connector.pins.resize(pins);
+    table->setConnectors({ connector });
+    return table;
+}
 
 class WordExportCommandTest : public testing::Test
 {
@@ -62,16 +39,16 @@ protected:
         m_project.setRows(Project::RackGrid, { { "DI", "a.st", "300" }, { "DO", "b.st", "310" } });
         m_project.setRows(Project::CanGrid, { { "AX", "c.st", "" } });
         m_project.setSensors({ { { 1, 1 }, { 0, 0 }, { 0, 0 } } });
-        m_documents.add("a.st", "DI", 2);
-        m_documents.add("b.st", "DO", 3);
-        m_documents.add("c.st", "AX", 4);
+        m_documents.add("a.st", makeTable("DI", 2));
+        m_documents.add("b.st", makeTable("DO", 3));
+        m_documents.add("c.st", makeTable("AX", 4));
     }
 
     QString path() const { return m_dir.filePath(QStringLiteral("out.docx")); }
 
     Project m_project;
-    Documents m_documents;
-    Prompt m_prompt;
+    MemoryDocuments m_documents;
+    RecordingPrompt m_prompt;
     QTemporaryDir m_dir;
 };
 

@@ -1,3 +1,4 @@
+#include "common/qtprint.h"
 #include "workbookfixture.h"
 #include "xlsx/workbookreader.h"
 
@@ -6,19 +7,9 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 using WorkbookFixture::workbook;
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Every non-empty cell as "ADDRESS=text", hidden rows marked with "~".
 QStringList cellsOf(const Worksheet &sheet)

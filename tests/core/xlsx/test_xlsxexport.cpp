@@ -1,7 +1,7 @@
 #include "workbookreadback.h"
 
-#include "common/documentsource.h"
-#include "common/userprompt.h"
+#include "common/memorydocuments.h"
+#include "common/recordingprompt.h"
 #include "doc/signaltable.h"
 #include "project/project.h"
 #include "xlsx/xlsxexportcommand.h"
@@ -20,15 +20,6 @@ namespace {
 
 using WorkbookReadback::Cell;
 using WorkbookReadback::Sheet;
-
-class Prompt : public UserPrompt
-{
-public:
-    QStringList messages;
-
-    bool askYesNo(const QString &) override { return false; }
-    void showMessage(const QString &message) override { messages << message; }
-};
 
 Pin pin(const QString &label, int byteNo, int bitNo, const QString &signal, const QString &auxText = {},
         const QString &comment = {})
@@ -60,26 +51,6 @@ std::unique_ptr<SignalTable> makeTable(const QString &boardName, int address)
     return table;
 }
 
-// Documents held by file name, as open windows would be.
-class Documents : public DocumentSource
-{
-public:
-    void add(const QString &file, const QString &boardName, int address)
-    {
-        m_tables[file] = makeTable(boardName, address);
-    }
-    void remove(const QString &file) { m_tables.erase(file); }
-
-    SignalTable *DocumentForFile(const QString &fileName) override
-    {
-        const auto found = m_tables.find(fileName);
-        return found == m_tables.end() ? nullptr : found->second.get();
-    }
-
-private:
-    std::map<QString, std::unique_ptr<SignalTable>> m_tables;
-};
-
 QByteArray contentOf(const QString &path)
 {
     QFile file(path);
@@ -102,9 +73,9 @@ protected:
         m_project.setMachineName(QStringLiteral("Станок 1"));
         m_project.setRows(Project::RackGrid, { { "DI", "a.st", "AB0" }, { "DI", "b.st", "310" } });
         m_project.setRows(Project::CanGrid, { { "AX", "c.st", "" } });
-        m_documents.add("a.st", "DI", 0xAB0);
-        m_documents.add("b.st", "DI", 0x310);
-        m_documents.add("c.st", "AX", 0);
+        m_documents.add("a.st", makeTable("DI", 0xAB0));
+        m_documents.add("b.st", makeTable("DI", 0x310));
+        m_documents.add("c.st", makeTable("AX", 0));
     }
 
     void SetUp() override
@@ -127,8 +98,8 @@ protected:
     }
 
     Project m_project;
-    Documents m_documents;
-    Prompt m_prompt;
+    MemoryDocuments m_documents;
+    RecordingPrompt m_prompt;
     QTemporaryDir m_dir;
 };
 

@@ -1,3 +1,4 @@
+#include "common/qtprint.h"
 #include "diff/tablesource.h"
 #include "doc/signaltable.h"
 #include "project/project.h"
@@ -11,11 +12,6 @@
 #include <memory>
 
 namespace {
-
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 Pin pin(const char *label, int byteNo, int bitNo, const char *signal = "")
 {
