@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 #include <QStringView>
 #include <QVarLengthArray>
 
@@ -8,8 +8,8 @@
 
 // A set of keys compared as IniFile compares them (letter case folded, code
 // point by code point), each with a few marks. Made for a whole project's
-// bit names at once: every key is stored once, folded, in one string, and
-// the table holds only its place there, so a key costs little more than
+// bit names at once: every key is stored once, folded, in one byte string,
+// and the table holds only its place there, so a key costs little more than
 // its characters.
 class FoldedKeySet
 {
@@ -21,23 +21,23 @@ public:
     // Adds a key that is not in the set; ids stay valid as the set grows.
     quint32 insert(QStringView key, quint8 marks);
 
-    quint8 marks(quint32 id) const { return quint8(m_store.at(id).unicode()); }
+    quint8 marks(quint32 id) const;
     void addMarks(quint32 id, quint8 marks);
 
 private:
-    using Folded = QVarLengthArray<char16_t, 64>;
+    using Folded = QVarLengthArray<char, 128>;
 
     static Folded fold(QStringView key);
-    static quint32 hashOf(const char16_t *units, qsizetype length);
+    static quint32 hashOf(const char *bytes, quint32 length);
     quint32 lengthAt(quint32 id) const;
-    const char16_t *unitsAt(quint32 id) const;
+    const char *bytesAt(quint32 id) const;
     bool sameAt(quint32 id, const Folded &folded) const;
-    // The slot holding key folded, or the empty one where it would go.
-    size_t slotOf(const Folded &folded, quint32 hash) const;
+    // The slot holding the key, or the empty one where it would go.
+    size_t slotOf(const Folded &folded) const;
     void grow();
 
-    // Per key: its marks, its length (two units), its folded units.
-    QString m_store;
+    // Per key: its marks, its length in bytes (four), its folded UTF-8.
+    QByteArray m_store;
     std::vector<quint32> m_slots; // id + 1; 0 for an empty slot
     size_t m_count = 0;
 };
