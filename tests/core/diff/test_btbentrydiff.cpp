@@ -131,6 +131,23 @@ QStringList describe(const QVector<BtbEntryChange> &changes)
     return lines;
 }
 
+// 300 DI8 boards, each with its names Sa, Sb, Sc; moved: S0a goes from the
+// first board to the last, in place of S299c.
+Walk manyBoards(bool moved)
+{
+    Walk walk;
+    for (int i = 0; i < 300; ++i) {
+        const QString prefix = QStringLiteral("S%1").arg(i);
+        QStringList names{ prefix + "a", prefix + "b", prefix + "c" };
+        if (moved && i == 0)
+            names[0].clear();
+        if (moved && i == 299)
+            names[2] = QStringLiteral("S0a");
+        walk.push_back(board("DI8", names));
+    }
+    return walk;
+}
+
 struct BtbCase
 {
     const char *name;
@@ -197,6 +214,11 @@ const BtbCase kBtbCases[] = {
           return Walk{ board("DO4", {}, kCan), board("DO4", {}, kCan), board("DO4", { "X", "M" }, kCan) };
       },
       { "Bits/M 11 Out_DO4,0, > Out_DO4_2,1," } },
+    // Enough names for the key set to grow while entries wait.
+    { "manyBoards",
+      [] { return manyBoards(false); },
+      [] { return manyBoards(true); },
+      { "Bits/S0a 11 In_DI8,0, > In_DI8_299,2,", "Bits/S299c 10 In_DI8_299,2, > " } },
     { "noBitsLeft",
       [] {
           return Walk{ board("DI8", { "A", "B" }) };
