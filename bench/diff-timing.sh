@@ -4,7 +4,9 @@
 # next to `check` of the two projects in one run (the reading both commands
 # cannot avoid). Checks that two runs print the same report, prints best
 # CPU and wall time and peak memory of each (best of RUNS), then diff's wall
-# time as a multiple of check's and its peak memory against export-doc's.
+# time as a multiple of check's and the median of its peak resident memory
+# against export-doc's. Exit status 1 when diff takes more than twice
+# check's wall time or more memory than export-doc.
 #
 #   bench/diff-timing.sh BUILD_DIR [BOARDS] [RUNS]
 set -eu
@@ -72,7 +74,12 @@ checkwall=$lastwall
 # diff exits 1 when it finds changes; anything else is a failure.
 best "diff OLD NEW" bash -c '"$@"; [ $? -eq 1 ]' diff "$cli" --settings "$settings" diff "$work/old/project.prk" "$work/new/project.prk"
 diffwall=$lastwall
-diffpeak=$peak
+diffpeak=$medianpeak
 best "export-doc NEW" "$cli" --settings "$settings" export-doc "$work/new/project.prk" "$work/out.docx"
-printf 'diff / check: %.2fx wall; peak memory diff %s KB, export-doc %s KB\n' \
-    "$(echo "scale=4; $diffwall / $checkwall" | bc)" "$diffpeak" "$peak"
+docpeak=$medianpeak
+ratio=$(echo "scale=4; $diffwall / $checkwall" | bc)
+printf 'diff / check: %.2fx wall; median peak memory diff %s KB, export-doc %s KB\n' "$ratio" "$diffpeak" "$docpeak"
+status=0
+if [ "$(echo "$ratio > 2" | bc)" = 1 ]; then echo "diff takes more than twice check's time" >&2; status=1; fi
+if [ "$diffpeak" -gt "$docpeak" ]; then echo "diff takes more memory than export-doc" >&2; status=1; fi
+exit $status

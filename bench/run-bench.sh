@@ -5,7 +5,8 @@
 # the same inputs and writing outputs of the same size) and the ratio of
 # the two; the exit status is 1 when a figure is more than 3 times its
 # floor. Then the command-line timings of bench/btb-timing.sh,
-# bench/doc-timing.sh and bench/diff-timing.sh.
+# bench/doc-timing.sh and bench/diff-timing.sh (1 as well when diff takes
+# more than twice check's time or more memory than export-doc).
 #
 #   bash bench/run-bench.sh [BOARDS] [extra ezh-bench options]
 #
@@ -29,5 +30,5 @@ echo
 echo "Command-line runs (best of 3):"
 bash "$root/bench/btb-timing.sh" "$build" "$boards" 3
 bash "$root/bench/doc-timing.sh" "$build" "$boards" 3
-bash "$root/bench/diff-timing.sh" "$build" "$boards" 3
+bash "$root/bench/diff-timing.sh" "$build" "$boards" 3 || status=$?
 exit "$status"

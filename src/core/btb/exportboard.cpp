@@ -1,6 +1,7 @@
 #include "exportboard.h"
 
 #include "btb/btbsections.h"
+#include "btb/btbtable.h"
 #include "btb/inifile.h"
 #include "common/userprompt.h"
 #include "doc/signaltable.h"
@@ -118,8 +119,9 @@ QString pinLabel(const Pin &pin, int row)
     return pin.pinLabel.isEmpty() ? QString::number(row + 1) : pin.pinLabel;
 }
 
-void writeDrivers(const SignalTable &document, int canNumber, const QString &typeName, IniFile &ini,
-                  Driver (&drivers)[2], QStringList *unwritable)
+template <typename Table>
+void writeDrivers(const SignalTable &document, int canNumber, const QString &typeName, Table &ini, Driver (&drivers)[2],
+                  QStringList *unwritable)
 {
     const int address = canNumber != 0 ? canNumber : document.baseAddress();
     for (int j = 0; j < 2; ++j) {
@@ -185,7 +187,8 @@ void makeBitValue(const PendingBit &bit, QString *value)
     value->append(bit.pin->comment);
 }
 
-void writeBits(const QVector<PendingBit> &bits, IniFile &ini, UserPrompt &prompt)
+template <typename Table>
+void writeBits(const QVector<PendingBit> &bits, Table &ini, UserPrompt &prompt)
 {
     const QString section = BtbSection::bits();
     QString value;
@@ -207,10 +210,12 @@ void writeBits(const QVector<PendingBit> &bits, IniFile &ini, UserPrompt &prompt
     }
 }
 
-} // namespace
-
-void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, bool eraseFirst,
-                      IniFile &ini, UserPrompt &prompt, QStringList *unwritable)
+// The board's entries, into a table whose sections are as the caller left
+// them. A template rather than a call through BtbTable, so that the export
+// of a project writes its IniFile without an indirect call per entry.
+template <typename Table>
+void writeBoard(const SignalTable &document, const BoardPlacement &placement, int canNumber, Table &ini,
+                UserPrompt &prompt, QStringList *unwritable)
 {
     const QString typeName = placement.locationName + (canNumber != 0 ? QString::number(canNumber) : QString());
     Driver drivers[2];
@@ -221,17 +226,29 @@ void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placeme
     ini.setValue(tavrimore, QStringLiteral("Ident"), QStringLiteral("Таблица драйверов и битов"));
     ini.setValue(tavrimore, QStringLiteral("Version"), QStringLiteral("4"));
     ini.setValue(tavrimore, QStringLiteral("Read Driver Type"), QStringLiteral("1"));
-
-    if (eraseFirst)
-        ini.eraseSection(BtbSection::typeDriver());
     ini.setValue(BtbSection::typeDriver(), typeName, QStringLiteral("%1,0").arg(placement.locationCode));
-
-    if (eraseFirst)
-        ini.eraseSection(BtbSection::drivers());
     writeDrivers(document, canNumber, typeName, ini, drivers, unwritable);
+    writeBits(collectBits(document, drivers, unwritable), ini, prompt);
+}
 
-    const QVector<PendingBit> bits = collectBits(document, drivers, unwritable);
-    if (eraseFirst)
+} // namespace
+
+void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, bool eraseFirst,
+                      IniFile &ini, UserPrompt &prompt, QStringList *unwritable)
+{
+    // Erased sections are not looked at again, and the board's sections are
+    // written in this order whether erased here or one by one: the file
+    // comes out the same.
+    if (eraseFirst) {
+        ini.eraseSection(BtbSection::typeDriver());
+        ini.eraseSection(BtbSection::drivers());
         ini.eraseSection(BtbSection::bits());
-    writeBits(bits, ini, prompt);
+    }
+    writeBoard(document, placement, canNumber, ini, prompt, unwritable);
+}
+
+void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, BtbTable &table,
+                      UserPrompt &prompt, QStringList *unwritable)
+{
+    writeBoard(document, placement, canNumber, table, prompt, unwritable);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class BtbTable;
 class IniFile;
 class SignalTable;
 struct BoardPlacement;
@@ -27,6 +28,9 @@ class UserPrompt;
 // is not written takes its bits with it.
 void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, bool eraseFirst,
                       IniFile &ini, UserPrompt &prompt, QStringList *unwritable);
+// The same entries, written to table as they come and nothing erased.
+void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, BtbTable &table,
+                      UserPrompt &prompt, QStringList *unwritable);
 
 namespace BtbNames {
 

@@ -124,6 +124,19 @@ QString IniFile::fold(const QString &text)
     return trimBlanks(text).toString().toCaseFolded();
 }
 
+// Both keep the string they are given when there is nothing to remove:
+// the comparison of two exports calls them once per bit.
+QString IniFile::spelt(const QString &key)
+{
+    const QStringView trimmed = trimBlanks(key);
+    return trimmed.size() == key.size() ? key : trimmed.toString();
+}
+
+QString IniFile::readBack(const QString &value)
+{
+    return spelt(flattenLineBreaks(value));
+}
+
 bool IniFile::isWritableKey(const QString &key)
 {
     const QStringView trimmed = trimBlanks(key);

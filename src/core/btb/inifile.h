@@ -117,6 +117,10 @@ public:
     // The form in which names and keys are compared: blanks around them
     // removed, letter case folded.
     static QString fold(const QString &text);
+    // A key as setValue() spells it in the file: blanks around it removed.
+    static QString spelt(const QString &key);
+    // What value() gives back after setValue() wrote value.
+    static QString readBack(const QString &value);
 
 private:
     // A line as read is its place in the file (the decoded text has every

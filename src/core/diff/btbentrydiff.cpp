@@ -1,6 +1,9 @@
 #include "btbentrydiff.h"
 
+#include "diff/bitentrymatch.h"
+
 #include "btb/btbsections.h"
+#include "btb/btbtable.h"
 #include "btb/exportboard.h"
 #include "btb/inifile.h"
 #include "common/userprompt.h"
@@ -19,25 +22,56 @@ public:
 
 } // namespace
 
-struct BtbEntryDiff::Side
+// One version's export: the bits go to the comparison shared by both.
+struct BtbEntryDiff::Side : public BtbTable
 {
-    IniFile ini;
+    Side(BitEntryMatch &bits, BitEntryMatch::Side side)
+        : bits(bits),
+          side(side)
+    {
+    }
+
+    IniFile ini; // every section but "Bits"
+    BitEntryMatch &bits;
+    const BitEntryMatch::Side side;
     int canCount = 0;
-    bool first = true;
 
     void add(const SignalTable &table, const BoardPlacement &placement)
     {
         KeepBothPrompt prompt;
         QStringList unwritable;
         const int canNumber = placement.isOnCanBus() ? ++canCount : 0;
-        ExportBoardToBtb(table, placement, canNumber, first, ini, prompt, &unwritable);
-        first = false;
+        ExportBoardToBtb(table, placement, canNumber, *this, prompt, &unwritable);
+    }
+
+    static bool isBits(const QString &section)
+    {
+        return IniFile::spelt(section).compare(BtbSection::bits(), Qt::CaseInsensitive) == 0;
+    }
+
+    // The prompt keeps both signals of a name, so a bit is only ever added.
+    bool setValue(const QString &section, const QString &key, const QString &value) override
+    {
+        return isBits(section) ? bits.add(side, key, value) : ini.setValue(section, key, value);
+    }
+    bool addValue(const QString &section, const QString &key, const QString &value) override
+    {
+        return isBits(section) ? bits.add(side, key, value) : ini.addValue(section, key, value);
+    }
+    bool hasKey(const QString &section, const QString &key) const override
+    {
+        return isBits(section) ? bits.hasKey(side, key) : ini.hasKey(section, key);
+    }
+    QString firstFreeKey(const QString &section, const QString &base, bool tryBase) const override
+    {
+        return isBits(section) ? bits.firstFreeKey(side, base, tryBase) : ini.firstFreeKey(section, base, tryBase);
     }
 };
 
 BtbEntryDiff::BtbEntryDiff()
-    : m_before(std::make_unique<Side>()),
-      m_after(std::make_unique<Side>())
+    : m_bits(std::make_unique<BitEntryMatch>()),
+      m_before(std::make_unique<Side>(*m_bits, BitEntryMatch::Before)),
+      m_after(std::make_unique<Side>(*m_bits, BitEntryMatch::After))
 {
 }
 
@@ -56,8 +90,7 @@ void BtbEntryDiff::addAfter(const SignalTable &table, const BoardPlacement &plac
 QVector<BtbEntryChange> BtbEntryDiff::differences() const
 {
     QVector<BtbEntryChange> changes;
-    const QString sections[] = { BtbSection::tavrimore(), BtbSection::typeDriver(), BtbSection::drivers(),
-                                 BtbSection::bits() };
+    const QString sections[] = { BtbSection::tavrimore(), BtbSection::typeDriver(), BtbSection::drivers() };
     for (const QString &section : sections) {
         const IniFile &old = m_before->ini;
         const IniFile &now = m_after->ini;
@@ -73,5 +106,6 @@ QVector<BtbEntryChange> BtbEntryDiff::differences() const
                 changes.append(BtbEntryChange{ section, key, false, true, QString(), now.value(section, key) });
         }
     }
+    changes += m_bits->differences();
     return changes;
 }
