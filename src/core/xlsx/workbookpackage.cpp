@@ -4,7 +4,10 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <QBuffer>
 #include <QDateTime>
+
+#include <initializer_list>
 
 #include <zlib.h>
 
@@ -16,6 +19,8 @@ const QByteArray kEmptyDimension = QByteArrayLiteral("<dimension ref=\"A1\"/>");
 const QByteArray kEmptySheetData = QByteArrayLiteral("<sheetData/>");
 const QString kSheetPrefix = QStringLiteral("xl/worksheets/sheet");
 const QString kSheetSuffix = QStringLiteral(".xml");
+const QString kPackingFailure = QStringLiteral("ошибка упаковки");
+const QString kOutOfMemory = QStringLiteral("недостаточно памяти");
 
 // The sheet whose cells a part receives: "xl/worksheets/sheet3.xml" is
 // the third; -1 for any other part.
@@ -61,8 +66,26 @@ QuaZipNewInfo partInfo(const QString &name)
     return info;
 }
 
+// Writes a part deflated ahead as pieces, joined in the order given.
+QString writeRaw(QuaZip &zip, const QString &name, std::initializer_list<const DeflatedPiece *> pieces)
+{
+    DeflatedPiece whole;
+    for (const DeflatedPiece *piece : pieces)
+        DeflatedPiece::join(&whole, *piece);
+    QuaZipNewInfo info = partInfo(name);
+    info.uncompressedSize = ulong(whole.size);
+    QuaZipFile out(&zip);
+    if (!out.open(QIODevice::WriteOnly, info, nullptr, whole.crc, Z_DEFLATED, kCompressionLevel, /*raw=*/true))
+        return kPackingFailure;
+    bool written = true;
+    for (const DeflatedPiece *piece : pieces)
+        written = written && writeAll(out, piece->bytes);
+    out.close();
+    return written && out.getZipError() == ZIP_OK ? QString() : kPackingFailure;
+}
+
 // The sheet part with its cells put in: the markup before the rows and
-// after them deflated here, the rows' piece as it is, the three joined.
+// after them deflated here, between them the rows' piece as it is.
 QString writeSheet(QuaZip &zip, PieceDeflater &deflater, const QString &name, const QByteArray &emptySheet,
                    const SheetCells &cells)
 {
@@ -73,52 +96,44 @@ QString writeSheet(QuaZip &zip, PieceDeflater &deflater, const QString &name, co
     const QByteArray head = emptySheet.left(places.dimension) + "<dimension ref=\"" + cells.dimension + "\"/>"
             + emptySheet.mid(afterDimension, places.sheetData - afterDimension) + "<sheetData>";
     const QByteArray tail = "</sheetData>" + emptySheet.mid(places.sheetData + kEmptySheetData.size());
-    DeflatedPiece whole;
+    DeflatedPiece start;
     DeflatedPiece end;
-    if (!deflater.deflate(head.constData(), head.size(), /*last=*/false, &whole)
+    if (!deflater.deflate(head.constData(), head.size(), /*last=*/false, &start)
         || !deflater.deflate(tail.constData(), tail.size(), /*last=*/true, &end))
-        return QStringLiteral("недостаточно памяти");
-    const QByteArray start = whole.bytes;
-    DeflatedPiece::join(&whole, cells.rows);
-    DeflatedPiece::join(&whole, end);
-    QuaZipNewInfo info = partInfo(name);
-    info.uncompressedSize = ulong(whole.size);
-    QuaZipFile out(&zip);
-    if (!out.open(QIODevice::WriteOnly, info, nullptr, whole.crc, Z_DEFLATED, kCompressionLevel, /*raw=*/true))
-        return QStringLiteral("ошибка упаковки");
-    const bool written = writeAll(out, start) && writeAll(out, cells.rows.bytes) && writeAll(out, end.bytes);
-    out.close();
-    return written && out.getZipError() == ZIP_OK ? QString() : QStringLiteral("ошибка упаковки");
+        return kOutOfMemory;
+    return writeRaw(zip, name, { &start, &cells.rows, &end });
 }
 
-QString writePart(QuaZip &zip, const QString &name, const QByteArray &bytes)
+// Any other part, deflated with the same stream: one set up for each of
+// the many small parts would cost more than deflating them.
+QString writePart(QuaZip &zip, PieceDeflater &deflater, const QString &name, const QByteArray &bytes)
 {
-    QuaZipFile out(&zip);
-    if (!out.open(QIODevice::WriteOnly, partInfo(name), nullptr, 0, Z_DEFLATED, kCompressionLevel))
-        return QStringLiteral("ошибка упаковки");
-    const bool written = writeAll(out, bytes);
-    out.close();
-    return written && out.getZipError() == ZIP_OK ? QString() : QStringLiteral("ошибка упаковки");
+    DeflatedPiece whole;
+    if (!deflater.deflate(bytes.constData(), bytes.size(), /*last=*/true, &whole))
+        return kOutOfMemory;
+    return writeRaw(zip, name, { &whole });
 }
 
 } // namespace
 
-QString pack(const QString &skeletonPath, QIODevice *target, const QVector<SheetCells> &sheets)
+QString pack(const QByteArray &skeleton, QByteArray *workbook, const QVector<SheetCells> &sheets)
 {
-    QuaZip skeleton(skeletonPath);
-    if (!skeleton.open(QuaZip::mdUnzip))
-        return QStringLiteral("libxlsxwriter: книга не читается (%1)").arg(skeleton.getZipError());
-    QuaZip zip(target);
-    // The target must not be closed by the zip: its owner commits it.
-    zip.setAutoClose(false);
+    QBuffer skeletonFile;
+    skeletonFile.setData(skeleton);
+    QuaZip parts(&skeletonFile);
+    if (!parts.open(QuaZip::mdUnzip))
+        return QStringLiteral("libxlsxwriter: книга не читается (%1)").arg(parts.getZipError());
+    workbook->clear();
+    QBuffer workbookFile(workbook);
+    QuaZip zip(&workbookFile);
     // Sizes go into the local headers, the most widely readable form.
     zip.setDataDescriptorWritingEnabled(false);
     if (!zip.open(QuaZip::mdCreate))
-        return QStringLiteral("ошибка упаковки");
+        return kPackingFailure;
     PieceDeflater deflater(kCompressionLevel);
-    for (bool more = skeleton.goToFirstFile(); more; more = skeleton.goToNextFile()) {
-        const QString name = skeleton.getCurrentFileName();
-        QuaZipFile in(&skeleton);
+    for (bool more = parts.goToFirstFile(); more; more = parts.goToNextFile()) {
+        const QString name = parts.getCurrentFileName();
+        QuaZipFile in(&parts);
         const bool opened = in.open(QIODevice::ReadOnly);
         const QByteArray bytes = opened ? in.readAll() : QByteArray();
         in.close();
@@ -126,15 +141,15 @@ QString pack(const QString &skeletonPath, QIODevice *target, const QVector<Sheet
             return QStringLiteral("libxlsxwriter: часть %1 не читается").arg(name);
         const int index = sheetIndex(name);
         const bool hasCells = index >= 0 && index < sheets.size() && !sheets.at(index).isEmpty;
-        const QString failure =
-                hasCells ? writeSheet(zip, deflater, name, bytes, sheets.at(index)) : writePart(zip, name, bytes);
+        const QString failure = hasCells ? writeSheet(zip, deflater, name, bytes, sheets.at(index))
+                                         : writePart(zip, deflater, name, bytes);
         if (!failure.isEmpty())
             return failure;
     }
-    if (skeleton.getZipError() != UNZ_OK)
-        return QStringLiteral("libxlsxwriter: книга не читается (%1)").arg(skeleton.getZipError());
+    if (parts.getZipError() != UNZ_OK)
+        return QStringLiteral("libxlsxwriter: книга не читается (%1)").arg(parts.getZipError());
     zip.close();
-    return zip.getZipError() == ZIP_OK ? QString() : QStringLiteral("ошибка упаковки");
+    return zip.getZipError() == ZIP_OK ? QString() : kPackingFailure;
 }
 
 } // namespace WorkbookPackage

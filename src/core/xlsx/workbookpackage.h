@@ -6,14 +6,13 @@
 #include <QString>
 #include <QVector>
 
-class QIODevice;
-
 namespace WorkbookPackage {
 
-// The deflate level of every part: as for the .docx, level 3 packs the
-// long, repetitive markup of the sheets nearly as tight as the library's
-// level 6 in a third of the time.
-constexpr int kCompressionLevel = 3;
+// The deflate level of every part. On the sheets' markup of a large
+// project level 2 takes a quarter of the time of the library's level 6 for
+// a file a fifth larger; level 3 packs 3% tighter than level 2 but takes a
+// third longer, and level 1 is no faster.
+constexpr int kCompressionLevel = 2;
 
 // The cells of one sheet, deflated ahead (SheetRows, RowsDeflater).
 struct SheetCells
@@ -23,11 +22,12 @@ struct SheetCells
     DeflatedPiece rows;   // the <row> elements, not the last piece of their part
 };
 
-// Packs into target the workbook libxlsxwriter wrote at skeletonPath, with
-// no cells, part by part in the library's order, each sheet part receiving
-// its cells (the first sheet part's are sheets[0]). Returns an empty string
-// when everything was written, else the reason; when writing to target
-// failed, target's error tells the system's reason.
-QString pack(const QString &skeletonPath, QIODevice *target, const QVector<SheetCells> &sheets);
+// Packs into *workbook the workbook libxlsxwriter wrote without cells
+// (skeleton, the file's bytes), part by part in the library's order, each
+// sheet part receiving its cells (the first sheet part's are sheets[0]).
+// In memory: the zip's many small writes and seeks cost more as calls to
+// the system than the whole workbook does as memory. Returns an empty
+// string when everything was packed, else the reason.
+QString pack(const QByteArray &skeleton, QByteArray *workbook, const QVector<SheetCells> &sheets);
 
 } // namespace WorkbookPackage

@@ -38,16 +38,6 @@ QString libraryReason(const XlsxWriterLibrary &lib, lxw_error code)
     return QStringLiteral("libxlsxwriter: ") + QString::fromUtf8(lib.lxw_strerror(code));
 }
 
-// Why the target could not be written. A short write (a disk that fills
-// up in the middle of a part) leaves no error on the file; one more byte
-// at its end brings the system's reason out. The file is discarded anyway.
-QString targetFailure(QSaveFile &target, const QString &packingReason)
-{
-    if (target.error() == QFileDevice::NoError && target.seek(target.size()))
-        target.write("", 1);
-    return target.error() != QFileDevice::NoError ? target.errorString() : packingReason;
-}
-
 } // namespace
 
 struct WorkbookWriter::Formats
@@ -182,21 +172,28 @@ bool WorkbookWriter::commit(QString *error)
 
 bool WorkbookWriter::packInto(QString *error)
 {
+    QFile skeleton(m_temporary.fileName());
+    if (!skeleton.open(QIODevice::ReadOnly)) {
+        *error = writeErrorMessage(m_targetPath, skeleton.errorString());
+        return false;
+    }
+    const QByteArray parts = skeleton.readAll();
+    if (skeleton.error() != QFileDevice::NoError) {
+        *error = writeErrorMessage(m_targetPath, skeleton.errorString());
+        return false;
+    }
+    QByteArray workbook;
+    const QString reason = WorkbookPackage::pack(parts, &workbook, m_cells);
+    if (!reason.isEmpty()) {
+        *error = writeErrorMessage(m_targetPath, reason);
+        return false;
+    }
     QSaveFile target(m_targetPath);
-    // Unbuffered: the zip seeks back to fill in its headers, and a write
-    // that fails inside a seek's flush would lose the system's reason.
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (!target.open(QIODevice::WriteOnly)) {
         *error = writeErrorMessage(m_targetPath, target.errorString());
         return false;
     }
-    const QString reason = WorkbookPackage::pack(m_temporary.fileName(), &target, m_cells);
-    if (!reason.isEmpty()) {
-        // The reason first: cancelling replaces it with its own.
-        *error = writeErrorMessage(m_targetPath, targetFailure(target, reason));
-        target.cancelWriting();
-        return false;
-    }
-    return commitSaveFile(target, error);
+    return writeAllToSaveFile(target, workbook, error) && commitSaveFile(target, error);
 }
 
 void WorkbookWriter::fail(const QString &reason)
