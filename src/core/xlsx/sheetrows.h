@@ -13,9 +13,10 @@
 // feed as "_xHHHH_", xml:space="preserve" around a text that starts or
 // ends with white space, and an empty text as a styled blank cell.
 //
-// Built here rather than by the library because the library would take
-// every cell apart and together again, and deflate it at its fixed,
-// slow level.
+// Built here rather than by the library: it keeps every cell as an object
+// of its own, passes the rows through temporary files and deflates them at
+// a fixed level 6, which on a large project takes three times as long as
+// the whole .docx export.
 class SheetRows
 {
 public:

@@ -105,15 +105,15 @@ bool WorkbookWriter::addSheet(const QString &name)
             fail(unavailable);
             return false;
         }
-        // The name is taken now, beside the target, so that the final
-        // replacement stays within one file system.
+        // The library writes the workbook without its cells here; commit()
+        // reads it back to pack it with them.
         if (!m_temporary.open()) {
             fail(m_temporary.errorString());
             return false;
         }
         m_temporary.close();
-        // The library gets no cells (SheetRows writes them), so it needs
-        // neither its constant-memory mode nor its temporary files.
+        // The library gets no cells (SheetRows writes them), so its
+        // constant-memory mode has nothing to save.
         lxw_workbook_options options = {};
         m_workbook = m_lib->workbook_new_opt(QFile::encodeName(m_temporary.fileName()).constData(), &options);
         if (!m_workbook) {
