@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "xlsx/rowsdeflater.h"
 #include "xlsx/xlsxwriterlibrary.h"
 
 #include <algorithm>
@@ -41,12 +42,14 @@ QString libraryReason(const XlsxWriterLibrary &lib, lxw_error code)
 
 struct WorkbookWriter::Formats
 {
+    const XlsxWriterLibrary &lib;
     lxw_format *header = nullptr;
     lxw_format *information = nullptr;
     lxw_format *editable = nullptr;
 
-    Formats(const XlsxWriterLibrary &lib, lxw_workbook *workbook)
-        : header(lib.workbook_add_format(workbook)),
+    Formats(const XlsxWriterLibrary &library, lxw_workbook *workbook)
+        : lib(library),
+          header(lib.workbook_add_format(workbook)),
           information(lib.workbook_add_format(workbook)),
           editable(lib.workbook_add_format(workbook))
     {
@@ -71,6 +74,11 @@ struct WorkbookWriter::Formats
         }
         return editable;
     }
+
+    // The library's index of a style's format, given on its first use as
+    // the library itself gives it to the format of a cell it writes; only
+    // formats that were used go into the workbook's styles.
+    int index(Style style) const { return lib.lxw_format_get_xf_index(of(style)); }
 };
 
 WorkbookWriter::WorkbookWriter(const QString &targetPath)
@@ -81,6 +89,7 @@ WorkbookWriter::WorkbookWriter(const QString &targetPath)
 
 WorkbookWriter::~WorkbookWriter()
 {
+    m_deflater.reset();
     if (m_workbook)
         m_lib->lxw_workbook_free(m_workbook);
 }
@@ -96,24 +105,23 @@ bool WorkbookWriter::addSheet(const QString &name)
             fail(unavailable);
             return false;
         }
-        // The name is taken now, beside the target, so that the final
-        // replacement stays within one file system.
+        // The library writes the workbook without its cells here; commit()
+        // reads it back to pack it with them.
         if (!m_temporary.open()) {
             fail(m_temporary.errorString());
             return false;
         }
         m_temporary.close();
-        // Rows go to the file as they are written, their strings inline:
-        // several times faster on a large project than keeping every cell
-        // and a table of shared strings until the end.
+        // The library gets no cells (SheetRows writes them), so its
+        // constant-memory mode has nothing to save.
         lxw_workbook_options options = {};
-        options.constant_memory = LXW_TRUE;
         m_workbook = m_lib->workbook_new_opt(QFile::encodeName(m_temporary.fileName()).constData(), &options);
         if (!m_workbook) {
             fail(QStringLiteral("libxlsxwriter: недостаточно памяти"));
             return false;
         }
         m_formats = std::make_unique<Formats>(*m_lib, m_workbook);
+        m_deflater = std::make_unique<RowsDeflater>(WorkbookPackage::kCompressionLevel);
     }
     finishSheet();
     m_sheet = m_lib->workbook_add_worksheet(m_workbook, name.toUtf8().constData());
@@ -128,12 +136,7 @@ void WorkbookWriter::write(int row, int column, const QString &text, Style style
 {
     if (!m_sheet)
         return;
-    const lxw_error code = m_lib->worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column),
-                                                         text.toUtf8().constData(), m_formats->of(style));
-    if (code != LXW_NO_ERROR) {
-        fail(libraryReason(*m_lib, code));
-        return;
-    }
+    m_rows.add(row, column, text, m_formats->index(style));
     if (m_widths.size() <= column)
         m_widths.resize(column + 1);
     m_widths[column] = std::max(m_widths[column], int(text.size()));
@@ -161,25 +164,36 @@ bool WorkbookWriter::commit(QString *error)
         fail(QStringLiteral("в книге нет ни одного листа"));
     if (m_failure.isEmpty())
         finishSheet();
-    if (m_failure.isEmpty() && closeWorkbook()) {
-        QFile written(m_temporary.fileName());
-        QSaveFile target(m_targetPath);
-        if (!written.open(QIODevice::ReadOnly)) {
-            fail(written.errorString());
-        } else if (!target.open(QIODevice::WriteOnly)) {
-            fail(target.errorString());
-        } else {
-            const QByteArray bytes = written.readAll();
-            if (written.error() != QFileDevice::NoError) {
-                *error = writeErrorMessage(m_targetPath, written.errorString());
-                target.cancelWriting();
-                return false;
-            }
-            return writeAllToSaveFile(target, bytes, error) && commitSaveFile(target, error);
-        }
-    }
+    if (m_failure.isEmpty() && closeWorkbook() && deflated())
+        return packInto(error);
     *error = writeErrorMessage(m_targetPath, m_failure);
     return false;
+}
+
+bool WorkbookWriter::packInto(QString *error)
+{
+    QFile skeleton(m_temporary.fileName());
+    if (!skeleton.open(QIODevice::ReadOnly)) {
+        *error = writeErrorMessage(m_targetPath, skeleton.errorString());
+        return false;
+    }
+    const QByteArray parts = skeleton.readAll();
+    if (skeleton.error() != QFileDevice::NoError) {
+        *error = writeErrorMessage(m_targetPath, skeleton.errorString());
+        return false;
+    }
+    QByteArray workbook;
+    const QString reason = WorkbookPackage::pack(parts, &workbook, m_cells);
+    if (!reason.isEmpty()) {
+        *error = writeErrorMessage(m_targetPath, reason);
+        return false;
+    }
+    QSaveFile target(m_targetPath);
+    if (!target.open(QIODevice::WriteOnly)) {
+        *error = writeErrorMessage(m_targetPath, target.errorString());
+        return false;
+    }
+    return writeAllToSaveFile(target, workbook, error) && commitSaveFile(target, error);
 }
 
 void WorkbookWriter::fail(const QString &reason)
@@ -192,12 +206,31 @@ void WorkbookWriter::finishSheet()
 {
     if (!m_sheet)
         return;
+    m_rows.finish();
+    WorkbookPackage::SheetCells cells;
+    cells.isEmpty = m_rows.isEmpty();
+    cells.dimension = m_rows.dimension();
+    m_cells.append(cells);
+    m_deflater->add(m_rows.markup());
+    m_rows.clear();
     for (int column = 0; column < m_widths.size(); ++column) {
         const int width = std::clamp(m_widths.at(column) + kWidthMargin, kMinWidth, kMaxWidth);
         m_lib->worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr);
     }
     m_widths.clear();
     m_sheet = nullptr;
+}
+
+bool WorkbookWriter::deflated()
+{
+    QVector<DeflatedPiece> pieces;
+    if (!m_deflater->finish(&pieces) || pieces.size() != m_cells.size()) {
+        fail(QStringLiteral("недостаточно памяти"));
+        return false;
+    }
+    for (int i = 0; i < pieces.size(); ++i)
+        m_cells[i].rows = std::move(pieces[i]);
+    return true;
 }
 
 bool WorkbookWriter::closeWorkbook()

@@ -4,17 +4,24 @@
 #include <QTemporaryFile>
 #include <QVector>
 
+#include "xlsx/sheetrows.h"
+#include "xlsx/workbookpackage.h"
+
 #include <memory>
 
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
 struct XlsxWriterLibrary;
+class RowsDeflater;
 
 // An .xlsx workbook written with libxlsxwriter (XlsxWriterLibrary), replacing its target
-// atomically: the library writes a temporary file beside the target, and
-// commit() carries it onto the target the way every other output of the
-// program is saved. A writer destroyed before commit() leaves the target as
+// atomically: the library writes the workbook without its cells to a
+// temporary file beside the target, and commit() packs it, the cells put
+// into its sheets, onto the target the way every other output of the
+// program is saved. The cells are written as the library would write them
+// (SheetRows) and deflated sheet by sheet while the next ones are built
+// (RowsDeflater). A writer destroyed before commit() leaves the target as
 // it was.
 //
 // Every text is written as a string, never as a number or a formula, so
@@ -40,8 +47,9 @@ public:
     // reason kept for commit() when the temporary file or the sheet cannot
     // be made.
     bool addSheet(const QString &name);
-    // Row and column from 0. An empty text with the Editable style still
-    // makes a cell that can be typed into on a protected sheet.
+    // Row and column from 0, row by row from the top and left to right
+    // within a row. An empty text with the Editable style still makes a
+    // cell that can be typed into on a protected sheet.
     void write(int row, int column, const QString &text, Style style);
     // Keeps the first rows of the current sheet in view when scrolling.
     void freezeRows(int rows);
@@ -60,6 +68,8 @@ private:
     void fail(const QString &reason);
     void finishSheet();
     bool closeWorkbook();
+    bool deflated();
+    bool packInto(QString *error);
 
     QString m_targetPath;
     QTemporaryFile m_temporary;
@@ -67,6 +77,9 @@ private:
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     std::unique_ptr<Formats> m_formats;
-    QVector<int> m_widths; // of the current sheet, in characters
-    QString m_failure;     // the first reason things went wrong
+    SheetRows m_rows; // of the current sheet
+    std::unique_ptr<RowsDeflater> m_deflater;
+    QVector<WorkbookPackage::SheetCells> m_cells; // of the finished sheets, in order
+    QVector<int> m_widths;                        // of the current sheet, in characters
+    QString m_failure;                            // the first reason things went wrong
 };

@@ -23,6 +23,7 @@ struct XlsxWriterLibrary
     X(format_set_bottom)                                                                                               \
     X(format_set_num_format)                                                                                           \
     X(format_set_unlocked)                                                                                             \
+    X(lxw_format_get_xf_index)                                                                                         \
     X(worksheet_write_string)                                                                                          \
     X(worksheet_freeze_panes)                                                                                          \
     X(worksheet_protect)                                                                                               \
