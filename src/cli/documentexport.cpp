@@ -2,7 +2,7 @@
 
 #include "cliprompt.h"
 
-#include "common/exportinputs.h"
+#include "project/exportinputs.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "text/outputpath.h"

@@ -3,7 +3,7 @@
 #ifdef EZH_HAVE_XLSXWRITER
 #include "cliprompt.h"
 
-#include "common/exportinputs.h"
+#include "project/exportinputs.h"
 #include "common/filedocumentsource.h"
 #include "project/project.h"
 #include "text/outputpath.h"

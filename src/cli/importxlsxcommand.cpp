@@ -1,6 +1,6 @@
 #include "clicontext.h"
 
-#include "common/exportinputs.h"
+#include "project/exportinputs.h"
 #include "diff/tablesource.h"
 #include "project/project.h"
 #include "xlsx/xlsximport.h"

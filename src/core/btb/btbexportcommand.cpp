@@ -4,7 +4,7 @@
 #include "btb/inifile.h"
 #include "btb/systemdrivers.h"
 #include "common/documentsource.h"
-#include "common/exportinputs.h"
+#include "project/exportinputs.h"
 #include "common/userprompt.h"
 #include "doc/signaltable.h"
 #include "project/project.h"

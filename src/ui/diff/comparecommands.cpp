@@ -6,7 +6,7 @@
 #include "diff/projectchanges.h"
 
 #include "common/dialogs.h"
-#include "common/exportinputs.h"
+#include "project/exportinputs.h"
 #include "common/statusnote.h"
 #include "common/windowprompt.h"
 #include "diff/reprintoutput.h"

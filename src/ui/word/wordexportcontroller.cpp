@@ -1,7 +1,7 @@
 #include "wordexportcontroller.h"
 
 #include "common/dialogs.h"
-#include "common/exportinputs.h"
+#include "project/exportinputs.h"
 #include "common/statusnote.h"
 #include "common/windowprompt.h"
 #include "doc/documentmanager.h"

@@ -4,7 +4,7 @@
 #include "doc/documentmanager.h"
 
 #ifdef EZH_HAVE_XLSXWRITER
-#include "common/exportinputs.h"
+#include "project/exportinputs.h"
 #include "common/statusnote.h"
 #include "common/windowprompt.h"
 #include "doc/documentnames.h"
