@@ -5,6 +5,8 @@
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
+#include "export/documentexportcontroller.h"
+#include "export/exportprogressbar.h"
 #include "main/mainactions.h"
 #include "main/mainform.h"
 #include "print/documentprinter.h"
@@ -13,8 +15,6 @@
 #include "settings/appsettings.h"
 #include "testfolder.h"
 #include "text/linefile.h"
-#include "word/exportprogressbar.h"
-#include "word/wordexportcontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,13 +104,13 @@ void TestExports::cleanup()
 void TestExports::wordExportRunsInTheBackgroundAndReturnsToIdle()
 {
     m_dialogs->fileNames << path("out.docx");
-    QSignalSpy finished(m_form->wordExport(), &WordExportController::finished);
-    m_form->wordExport()->exportToWord();
+    QSignalSpy finished(m_form->documentExport("doc"), &DocumentExportController::finished);
+    m_form->documentExport("doc")->exportDocument();
     QVERIFY(!m_form->exportIdle());
-    QVERIFY(!m_form->actions().ActionExportToWord->isEnabled());
+    QVERIFY(!m_form->actions().byName("ActionExportToWord")->isEnabled());
     QVERIFY(finished.wait(20000));
     QVERIFY(m_form->exportIdle());
-    QVERIFY(m_form->actions().ActionExportToWord->isEnabled());
+    QVERIFY(m_form->actions().byName("ActionExportToWord")->isEnabled());
     QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
     QVERIFY(QFile::exists(path("out.docx")));
     QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Куда сохранить документ Word?"));
@@ -132,7 +132,7 @@ void TestExports::exportCancelledInTheSaveDialogWritesNothing()
     QFETCH(bool, pdf);
     QFETCH(QString, dialogTitle);
     // No file name queued: the save dialog is answered with Cancel.
-    (pdf ? m_form->actions().ActionExportToPdf : m_form->actions().ActionExportToWord)->trigger();
+    (pdf ? m_form->actions().byName("ActionExportToPdf") : m_form->actions().byName("ActionExportToWord"))->trigger();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
     QVERIFY(m_form->exportIdle());
     QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
@@ -232,16 +232,16 @@ void TestExports::addToBtbAnswersTheRestOfTheRunAtOnce()
 void TestExports::pdfExportRunsLikeTheWordExport()
 {
     m_dialogs->fileNames << path("out.pdf");
-    auto *pdf = m_form->findChild<WordExportController *>(QStringLiteral("PdfExport"));
+    DocumentExportController *pdf = m_form->documentExport("pdf");
     QVERIFY(pdf);
-    QSignalSpy finished(pdf, &WordExportController::finished);
-    m_form->actions().ActionExportToPdf->trigger();
+    QSignalSpy finished(pdf, &DocumentExportController::finished);
+    m_form->actions().byName("ActionExportToPdf")->trigger();
     QVERIFY(!m_form->exportIdle());
-    QVERIFY(!m_form->actions().ActionExportToPdf->isEnabled());
-    QVERIFY(!m_form->actions().ActionExportToWord->isEnabled());
+    QVERIFY(!m_form->actions().byName("ActionExportToPdf")->isEnabled());
+    QVERIFY(!m_form->actions().byName("ActionExportToWord")->isEnabled());
     QVERIFY(finished.wait(20000));
     QVERIFY(m_form->exportIdle());
-    QVERIFY(m_form->actions().ActionExportToPdf->isEnabled());
+    QVERIFY(m_form->actions().byName("ActionExportToPdf")->isEnabled());
     QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Куда сохранить документ PDF?"));
     QVERIFY(m_dialogs->messages.isEmpty());
     const QString text = PdfText::fileText(path("out.pdf"));
