@@ -18,12 +18,12 @@
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
 #include "doc/tablefiles.h"
+#include "document/documentexportcommand.h"
+#include "document/exportsteps.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "text/linefile.h"
 #include "word/docxpackage.h"
-#include "word/exportsteps.h"
-#include "word/wordexportcommand.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -325,15 +325,16 @@ bool exportDocxOnce(const QString &out, QString *error)
     if (!inputs.read(error))
         return false;
     QuietPrompt prompt;
-    WordExportCommand command(inputs.project, *inputs.documents, prompt);
+    DocumentExportCommand command(inputs.project, *inputs.documents, prompt);
     ExportSteps steps(nullptr, nullptr);
     if (!command.start()) {
         *error = prompt.message();
         return false;
     }
-    const WordExport::Result result = command.run(out, &steps);
+    DocxPackage package(out);
+    const DocumentExport::Result result = command.run(out, &steps, &package);
     *error = result.error;
-    return result.status == WordExport::Result::Status::Saved;
+    return result.status == DocumentExport::Result::Status::Saved;
 }
 
 void exportFigure(benchmark::State &state, bool (*once)(const QString &, QString *), const QString &output)

@@ -1,3 +1,4 @@
+#include "clicommands.h"
 #include "clicontext.h"
 #include "cliprompt.h"
 
@@ -148,4 +149,23 @@ int runCheck(CliContext &context, const QStringList &args)
         failed = failed || verdict.failed || (strict && verdict.hasNotes);
     }
     return failed ? ExitFileError : ExitDone;
+}
+
+CliCommand checkCommand()
+{
+    CliCommand command;
+    command.name = QStringLiteral("check");
+    command.usage =
+            QString::fromUtf8("  check [--strict] ФАЙЛ...\n"
+                              "      Читает каждый файл: библиотеку плат (.pl), таблицу сигналов (.st) или\n"
+                              "      проект (.prk) - и печатает по строке сводки на файл, а для файла,\n"
+                              "      который не читается, строку \"ФАЙЛ:СТРОКА: сообщение\" о том, что там\n"
+                              "      ожидалось. Таблица сигналов проверяется по библиотеке плат из\n"
+                              "      настроек (она читается один раз за запуск). Для проекта выполняется\n"
+                              "      и проверка проекта: по строке на проблему с её видом - \"ошибка\"\n"
+                              "      (экспорт выйдет неверным или невозможным) или \"замечание\" (например,\n"
+                              "      свободные контакты, одной строкой на разъём). Код возврата 1, если\n"
+                              "      файл не прочитан или в проекте есть ошибка; с --strict и при замечаниях.\n");
+    command.run = runCheck;
+    return command;
 }

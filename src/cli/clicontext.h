@@ -28,12 +28,3 @@ int usageError(CliContext &context, const QString &message);
 // Reads a project file for a command; false after a message on standard
 // error naming the file.
 bool readProjectFile(CliContext &context, const QString &path, Project *project);
-
-// check [--strict] FILE...
-int runCheck(CliContext &context, const QStringList &args);
-
-// diff [--format text|json] OLD NEW: exit 0 the same, 1 different, 2 trouble.
-int runDiff(CliContext &context, const QStringList &args);
-
-// show FILE.st
-int runShow(CliContext &context, const QStringList &args);

@@ -1,3 +1,4 @@
+#include "clicommands.h"
 #include "clicontext.h"
 #include "diffreport.h"
 
@@ -113,4 +114,23 @@ int runDiff(CliContext &context, const QStringList &args)
     else
         ChangeReport::writeText(comparison, context.out);
     return comparison.isSame() ? DiffSame : DiffDifferent;
+}
+
+CliCommand diffCommand()
+{
+    CliCommand command;
+    command.name = QStringLiteral("diff");
+    command.usage =
+            QString::fromUtf8("  diff [--format text|json] СТАРЫЙ НОВЫЙ\n"
+                              "      Что изменилось между двумя таблицами сигналов (.st) или двумя проектами\n"
+                              "      (.prk): по платам, разъёмам и контактам (\"X1/3: IN1 → IN7\", \"добавлен\",\n"
+                              "      \"удалён\", \"перенесён\" для сигнала, ушедшего на другой контакт), затем\n"
+                              "      листы документации, которые нужно перепечатать, и записи .btb, которые\n"
+                              "      изменятся. Таблица, которую не удалось прочитать, - строка отчёта\n"
+                              "      \"не сравнивается: ФАЙЛ:СТРОКА: сообщение\". --format json - тот же\n"
+                              "      результат для программ (формат описан в README). Код возврата как у\n"
+                              "      diff(1): 0 - нет различий, 1 - есть различия, 2 - сравнить нечего (файл\n"
+                              "      не прочитан, неверный вызов).\n");
+    command.run = runDiff;
+    return command;
 }

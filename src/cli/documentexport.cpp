@@ -1,19 +1,22 @@
 #include "documentexport.h"
 
+#include "clicommands.h"
 #include "cliprompt.h"
 
-#include "common/exportinputs.h"
+#include "document/documentexportcommand.h"
+#include "document/documentformat.h"
+#include "document/documentsink.h"
+#include "document/exportsteps.h"
+#include "project/exportinputs.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "text/outputpath.h"
-#include "word/exportsteps.h"
-#include "word/wordexportcommand.h"
 
 int runDocumentExport(CliContext &context, const QStringList &args, const DocumentExportKind &kind)
 {
     if (args.size() != 2 || args.at(0).startsWith(QLatin1String("--")) || args.at(1).startsWith(QLatin1String("--"))) {
         context.err << kind.command << QStringLiteral(": нужны файл проекта и выходной файл") << Qt::endl
-                    << QString::fromUtf8(kind.usage) << Qt::endl;
+                    << kind.usage << Qt::endl;
         return ExitUsage;
     }
     const QString projectPath = args.at(0);
@@ -36,19 +39,37 @@ int runDocumentExport(CliContext &context, const QStringList &args, const Docume
     // than holding every table of a large project until the end.
     FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
     documents.reportTo(&prompt);
-    WordExportCommand command(project, documents, prompt);
+    DocumentExportCommand command(project, documents, prompt);
     command.setInputFiles(inputs);
     if (!command.start()) {
         context.err << outputPath << ": документ не записан" << Qt::endl;
         return ExitFileError;
     }
     ExportSteps steps(nullptr, nullptr);
-    const WordExport::Result result = kind.write(command, outputPath, &steps);
+    const DocumentExport::Result result = kind.write(command, outputPath, &steps);
     for (const QString &problem : result.problems)
         context.err << problem << Qt::endl;
-    if (result.status != WordExport::Result::Status::Saved) {
+    if (result.status != DocumentExport::Result::Status::Saved) {
         context.err << result.error << Qt::endl;
         return ExitFileError;
     }
     return ExitDone;
+}
+
+CliCommand formatExportCommand(const DocumentFormat &format)
+{
+    const QString usageLine = QStringLiteral("export-%1 ПРОЕКТ.prk ВЫХОД.%2").arg(format.id, format.suffix);
+    CliCommand command;
+    command.name = QStringLiteral("export-") + format.id;
+    command.usage = QStringLiteral("  ") + usageLine + QLatin1Char('\n') + format.commandLineHelp;
+    command.needsGuiApplication = format.needsGuiApplication;
+    const DocumentExportKind kind{ command.name, QStringLiteral("Использование: ezh-signals-cli ") + usageLine,
+                                   [format](DocumentExportCommand &command, const QString &output, ExportSteps *steps) {
+                                       const std::unique_ptr<DocumentOutput> written = format.makeOutput(output);
+                                       return command.run(output, steps, written.get());
+                                   } };
+    command.run = [kind](CliContext &context, const QStringList &args) {
+        return runDocumentExport(context, args, kind);
+    };
+    return command;
 }

@@ -2,7 +2,7 @@
 
 #include "clicontext.h"
 
-#include "word/wordexport.h"
+#include "document/documentexport.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,16 +10,17 @@
 #include <functional>
 
 class ExportSteps;
-class WordExportCommand;
+class DocumentExportCommand;
 
-// What tells the batch tool's two exports of the wiring documentation
-// apart: the command's name and usage line, and how the document is
-// written once the command has started.
+// What tells the batch tool's exports of the wiring documentation apart:
+// the command's name and usage line, and how the document is written once
+// the command has started.
 struct DocumentExportKind
 {
-    const char *command;
-    const char *usage; // UTF-8
-    std::function<WordExport::Result(WordExportCommand &command, const QString &output, ExportSteps *steps)> write;
+    QString command;
+    QString usage;
+    std::function<DocumentExport::Result(DocumentExportCommand &command, const QString &output, ExportSteps *steps)>
+            write;
 };
 
 // PROJECT.prk OUTPUT: reads the project, refuses an output that is one of

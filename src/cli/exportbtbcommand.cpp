@@ -1,3 +1,4 @@
+#include "clicommands.h"
 #include "clicontext.h"
 #include "cliprompt.h"
 
@@ -81,4 +82,21 @@ int runExportBtb(CliContext &context, const QStringList &args)
     if (!command.start(options.add ? BtbExportCommand::Add : BtbExportCommand::Save))
         return ExitFileError;
     return command.run(options.outputFile) ? ExitDone : ExitFileError;
+}
+
+CliCommand exportBtbCommand()
+{
+    CliCommand command;
+    command.name = QStringLiteral("export-btb");
+    command.usage =
+            QString::fromUtf8("  export-btb ПРОЕКТ.prk ВЫХОД.btb [--add] [--panel-kind N] [--on-existing yes|no]\n"
+                              "      Таблица драйверов и битов всего проекта, в точности как её пишет\n"
+                              "      команда окна \"Cохранить в формате ЭЖ\" (с --add - как \"Добавить в .btb\").\n"
+                              "      --panel-kind выбирает пульт оператора (от 0 до 4; файл проекта его не\n"
+                              "      хранит; по умолчанию 0). --on-existing отвечает на все вопросы\n"
+                              "      \" существует! Изменить параметры?\" (по умолчанию no). Прежний\n"
+                              "      ВЫХОД.btb сохраняется как ВЫХОД.btb.bak (если в [Options] не задано\n"
+                              "      KeepBackups=false).\n");
+    command.run = runExportBtb;
+    return command;
 }

@@ -1,10 +1,11 @@
+#include "clicommands.h"
 #include "clicontext.h"
 
 #ifdef EZH_HAVE_XLSXWRITER
 #include "cliprompt.h"
 
-#include "common/exportinputs.h"
 #include "common/filedocumentsource.h"
+#include "project/exportinputs.h"
 #include "project/project.h"
 #include "text/outputpath.h"
 #include "xlsx/xlsxexportcommand.h"
@@ -82,4 +83,18 @@ int runExportXlsx(CliContext &context, const QStringList &args)
     context.err << "export-xlsx: экспорт в Excel недоступен в этой сборке" << Qt::endl;
     return ExitFileError;
 #endif
+}
+
+CliCommand exportXlsxCommand()
+{
+    CliCommand command;
+    command.name = QStringLiteral("export-xlsx");
+    command.usage = QString::fromUtf8("  export-xlsx ПРОЕКТ.prk ВЫХОД.xlsx\n"
+                                      "  export-xlsx ТАБЛИЦА.st ВЫХОД.xlsx\n"
+                                      "      Весь проект книгой Excel, как её пишет команда окна \"Экспортировать\n"
+                                      "      в Excel...\": лист \"Проект\" для справки и по листу на плату в порядке\n"
+                                      "      обхода проекта (разъём, контакт, сигнал, второй текст, комментарий;\n"
+                                      "      серые ячейки только для чтения). Для таблицы сигналов - один её лист.\n");
+    command.run = runExportXlsx;
+    return command;
 }

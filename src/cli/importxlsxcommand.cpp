@@ -1,7 +1,8 @@
+#include "clicommands.h"
 #include "clicontext.h"
 
-#include "common/exportinputs.h"
 #include "diff/tablesource.h"
+#include "project/exportinputs.h"
 #include "project/project.h"
 #include "xlsx/xlsximport.h"
 #include "xlsx/xlsximportfiles.h"
@@ -62,4 +63,22 @@ int runImportXlsx(CliContext &context, const QStringList &args)
         return ExitFileError;
     }
     return ExitDone;
+}
+
+CliCommand importXlsxCommand()
+{
+    CliCommand command;
+    command.name = QStringLiteral("import-xlsx");
+    command.usage = QString::fromUtf8("  import-xlsx [--dry-run] ПРОЕКТ.prk КНИГА.xlsx\n"
+                                      "      Читает книгу Excel (лист на плату, как её пишет export-xlsx; после\n"
+                                      "      правки в Excel или LibreOffice Calc) и печатает, что изменится: по\n"
+                                      "      платам - сигналы, вторые тексты и комментарии контактов, затем\n"
+                                      "      непринятые ячейки (лист, ячейка, причина: нет такого разъёма или\n"
+                                      "      контакта, контакт указан дважды, постоянная цепь, \"@\" или символ\n"
+                                      "      вне кодовой страницы 1251, неизвестный лист, другой тип платы). Без\n"
+                                      "      --dry-run записывает изменённые таблицы .st (с .bak, под их\n"
+                                      "      блокировкой). Если хоть одна ячейка не принята, ничего не пишет и\n"
+                                      "      возвращает 1.\n");
+    command.run = runImportXlsx;
+    return command;
 }

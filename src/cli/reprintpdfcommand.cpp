@@ -1,3 +1,4 @@
+#include "clicommands.h"
 #include "clicontext.h"
 #include "documentexport.h"
 
@@ -5,10 +6,10 @@
 #include "diff/reprintoutput.h"
 #include "diff/reprintset.h"
 #include "diff/tablesource.h"
+#include "document/documentexportcommand.h"
 #include "pdfoutput.h"
 #include "project/project.h"
 #include "text/outputpath.h"
-#include "word/wordexportcommand.h"
 
 namespace {
 
@@ -62,11 +63,27 @@ int runReprintPdf(CliContext &context, const QStringList &args)
         return ExitDone;
     }
     const QStringList firstPage = ReprintSet::firstPage(comparison, oldFile, files.at(0));
-    const DocumentExportKind kind{ "export-pdf", kUsage,
-                                   [&](WordExportCommand &command, const QString &output, ExportSteps *steps) {
+    const DocumentExportKind kind{ QStringLiteral("export-pdf"), QString::fromUtf8(kUsage),
+                                   [&](DocumentExportCommand &command, const QString &output, ExportSteps *steps) {
                                        PdfOutput pdf(output);
                                        ReprintOutput reprint(pdf, firstPage, pages, sensorPage);
                                        return command.run(output, steps, &reprint);
                                    } };
     return runDocumentExport(context, files, kind);
+}
+
+CliCommand reprintPdfCommand()
+{
+    CliCommand command;
+    command.name = QStringLiteral("export-pdf");
+    command.usage = QString::fromUtf8("  export-pdf ПРОЕКТ.prk ВЫХОД.pdf --changed-since СТАРЫЙ.prk\n"
+                                      "      Только листы, которые изменились с версии СТАРЫЙ.prk (и таблицы\n"
+                                      "      датчиков, если изменились датчики или название станка), теми же\n"
+                                      "      страницами, что и в полном PDF, после первой страницы \"Лист\n"
+                                      "      изменений\" с датой, обоими файлами проекта и списком изменений.\n"
+                                      "      Если изменённых листов нет, файл не пишется.\n");
+    command.needsGuiApplication = true;
+    command.run = runReprintPdf;
+    command.accepts = [](const QStringList &args) { return args.contains(QLatin1String("--changed-since")); };
+    return command;
 }

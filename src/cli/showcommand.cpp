@@ -1,8 +1,9 @@
+#include "clicommands.h"
 #include "clicontext.h"
 
 #include "diff/tablesource.h"
 #include "doc/signaltable.h"
-#include "word/connectortables.h"
+#include "document/connectortables.h"
 
 namespace {
 
@@ -50,4 +51,16 @@ int runShow(CliContext &context, const QStringList &args)
     }
     writeTable(*table, context.out);
     return ExitDone;
+}
+
+CliCommand showCommand()
+{
+    CliCommand command;
+    command.name = QStringLiteral("show");
+    command.usage = QString::fromUtf8("  show ФАЙЛ.st\n"
+                                      "      Таблица сигналов текстом UTF-8, по строке на контакт (разъём, контакт,\n"
+                                      "      сигнал, второй текст, комментарий через табуляцию): для git diff через\n"
+                                      "      textconv (см. README).\n");
+    command.run = runShow;
+    return command;
 }

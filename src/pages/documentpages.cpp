@@ -2,7 +2,7 @@
 
 #include "pagefont.h"
 
-#include "word/docxdocument.h"
+#include "document/documentparagraph.h"
 
 #include <QStringView>
 
@@ -13,12 +13,12 @@ constexpr double kFontSize = 12;
 constexpr double kCellMargin = 108 * kTwip;
 
 // The row below continues a merge group of this row.
-bool continuesBelow(const DocxTable &table, int row)
+bool continuesBelow(const DocumentTable &table, int row)
 {
     if (row + 1 >= table.rowCount())
         return false;
-    for (const DocxCell &cell : table.row(row + 1).cells) {
-        if (cell.merge == DocxCell::Merge::Continue)
+    for (const TableCell &cell : table.row(row + 1).cells) {
+        if (cell.merge == TableCell::Merge::Continue)
             return true;
     }
     return false;
@@ -42,7 +42,7 @@ DocumentPages::DocumentPages(QPagedPaintDevice *device, QPainter *painter)
     m_canvas.setFont(PageFont::serif(kFontSize));
 }
 
-void DocumentPages::paragraph(const DocxParagraph &paragraph)
+void DocumentPages::paragraph(const DocumentParagraph &paragraph)
 {
     // A line too long for the page wraps at its blanks, as in the .docx.
     for (const QString &line : textLines(paragraph.text)) {
@@ -61,11 +61,11 @@ void DocumentPages::paragraph(const DocxParagraph &paragraph)
     m_afterTable = false;
 }
 
-void DocumentPages::table(const DocxTable &table)
+void DocumentPages::table(const DocumentTable &table)
 {
     // Two tables in a row have an empty paragraph between them.
     if (m_afterTable)
-        paragraph(DocxParagraph());
+        paragraph(DocumentParagraph());
     for (int r = 0; r < table.rowCount(); ++r) {
         const double height = rowHeight(table, r);
         // A merge group moves to the next page as a whole.
@@ -85,7 +85,7 @@ void DocumentPages::table(const DocxTable &table)
     m_afterTable = true;
 }
 
-void DocumentPages::finish(const DocxParagraph &last)
+void DocumentPages::finish(const DocumentParagraph &last)
 {
     paragraph(last);
 }
@@ -110,13 +110,13 @@ double DocumentPages::place(double height)
     return top;
 }
 
-double DocumentPages::rowHeight(const DocxTable &table, int row) const
+double DocumentPages::rowHeight(const DocumentTable &table, int row) const
 {
     const int height = table.row(row).height;
     return height > 0 ? height * kTwip : m_canvas.lineHeight();
 }
 
-double DocumentPages::keptHeight(const DocxTable &table, int row) const
+double DocumentPages::keptHeight(const DocumentTable &table, int row) const
 {
     double height = rowHeight(table, row);
     for (int r = row; continuesBelow(table, r); ++r)
@@ -124,16 +124,16 @@ double DocumentPages::keptHeight(const DocxTable &table, int row) const
     return height;
 }
 
-double DocumentPages::groupHeight(const DocxTable &table, int row, int column) const
+double DocumentPages::groupHeight(const DocumentTable &table, int row, int column) const
 {
     double height = rowHeight(table, row);
-    if (table.cell(row, column).merge != DocxCell::Merge::Restart)
+    if (table.cell(row, column).merge != TableCell::Merge::Restart)
         return height;
     const int left = table.cellLeft(row, column);
     for (int r = row + 1; r < table.rowCount(); ++r) {
         bool continued = false;
         for (int c = 0; c < table.row(r).cells.size() && !continued; ++c) {
-            continued = table.cellLeft(r, c) == left && table.cell(r, c).merge == DocxCell::Merge::Continue;
+            continued = table.cellLeft(r, c) == left && table.cell(r, c).merge == TableCell::Merge::Continue;
         }
         if (!continued)
             break;
@@ -142,13 +142,13 @@ double DocumentPages::groupHeight(const DocxTable &table, int row, int column) c
     return height;
 }
 
-void DocumentPages::drawCellText(const DocxTable &table, int row, int column, double top)
+void DocumentPages::drawCellText(const DocumentTable &table, int row, int column, double top)
 {
-    const DocxCell &cell = table.cell(row, column);
+    const TableCell &cell = table.cell(row, column);
     const double left = table.cellLeft(row, column) * kTwip;
-    for (const DocxLine &line : cell.lines)
+    for (const CellLine &line : cell.lines)
         m_canvas.line(left + line.x1, top + line.y1, left + line.x2, top + line.y2, kSketchLine);
-    if (cell.text.isEmpty() || cell.merge == DocxCell::Merge::Continue)
+    if (cell.text.isEmpty() || cell.merge == TableCell::Merge::Continue)
         return;
     const double margin = cell.noSideMargins ? 0 : kCellMargin;
     const double indent = cell.textIndent * kTwip;

@@ -3,7 +3,7 @@
 #include "pagecanvas.h"
 #include "tablerules.h"
 
-#include "word/documentsink.h"
+#include "document/documentsink.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -22,9 +22,9 @@ public:
     // The painter must be active on the device; neither is owned.
     DocumentPages(QPagedPaintDevice *device, QPainter *painter);
 
-    void paragraph(const DocxParagraph &paragraph) override;
-    void table(const DocxTable &table) override;
-    void finish(const DocxParagraph &last) override;
+    void paragraph(const DocumentParagraph &paragraph) override;
+    void table(const DocumentTable &table) override;
+    void finish(const DocumentParagraph &last) override;
 
     int pageCount() const { return m_canvas.pageCount(); }
 
@@ -36,12 +36,12 @@ private:
     // The top of a block of this height: where the page in hand has room
     // for it, else the top of a new page.
     double place(double height);
-    double rowHeight(const DocxTable &table, int row) const;
+    double rowHeight(const DocumentTable &table, int row) const;
     // The height of the rows that must stay on one page from row on.
-    double keptHeight(const DocxTable &table, int row) const;
+    double keptHeight(const DocumentTable &table, int row) const;
     // The height of a cell, with the rows its merge group spans.
-    double groupHeight(const DocxTable &table, int row, int column) const;
-    void drawCellText(const DocxTable &table, int row, int column, double top);
+    double groupHeight(const DocumentTable &table, int row, int column) const;
+    void drawCellText(const DocumentTable &table, int row, int column, double top);
     qsizetype fittingLength(QStringView text, double width) const;
 
     PageCanvas m_canvas;

@@ -61,17 +61,17 @@ bool PdfOutput::open(QString *error)
     return true;
 }
 
-void PdfOutput::paragraph(const DocxParagraph &paragraph)
+void PdfOutput::paragraph(const DocumentParagraph &paragraph)
 {
     m_pages->paragraph(paragraph);
 }
 
-void PdfOutput::table(const DocxTable &table)
+void PdfOutput::table(const DocumentTable &table)
 {
     m_pages->table(table);
 }
 
-void PdfOutput::finish(const DocxParagraph &last)
+void PdfOutput::finish(const DocumentParagraph &last)
 {
     m_pages->finish(last);
     m_finished = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "word/documentsink.h"
+#include "document/documentsink.h"
 
 #include "text/outputsavefile.h"
 
@@ -21,9 +21,9 @@ public:
     ~PdfOutput() override;
 
     bool open(QString *error) override;
-    void paragraph(const DocxParagraph &paragraph) override;
-    void table(const DocxTable &table) override;
-    void finish(const DocxParagraph &last) override;
+    void paragraph(const DocumentParagraph &paragraph) override;
+    void table(const DocumentTable &table) override;
+    void finish(const DocumentParagraph &last) override;
     bool healthy() const override;
     bool commit(QString *error) override;
 

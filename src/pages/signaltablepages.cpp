@@ -3,8 +3,8 @@
 #include "pagecanvas.h"
 #include "pagefont.h"
 
-#include "word/connectortables.h"
-#include "word/sketchmarks.h"
+#include "document/connectortables.h"
+#include "document/sketchmarks.h"
 
 #include <algorithm>
 
@@ -82,7 +82,7 @@ private:
     // switch contact is labelled in its own row, left of its pivot.
     void drawSketch(int row, double y, double baseline)
     {
-        for (const DocxLine &line : SketchMarks::rowLines(m_connector.pins, row, kSketch, kRow))
+        for (const CellLine &line : SketchMarks::rowLines(m_connector.pins, row, kSketch, kRow))
             m_canvas->line(line.x1, y + line.y1, line.x2, y + line.y2, kSketchLine);
         const Pin &pin = m_connector.pins.at(row);
         if (pin.drawShape == 3)

@@ -8,50 +8,50 @@ namespace {
 
 constexpr double kTwip = 1 / 20.0;
 
-DocxBorder meet(DocxBorder a, DocxBorder b)
+CellBorder meet(CellBorder a, CellBorder b)
 {
-    if (a == DocxBorder::Heavy || b == DocxBorder::Heavy)
-        return DocxBorder::Heavy;
-    if (a == DocxBorder::None || b == DocxBorder::None)
-        return DocxBorder::None;
-    return DocxBorder::Default;
+    if (a == CellBorder::Heavy || b == CellBorder::Heavy)
+        return CellBorder::Heavy;
+    if (a == CellBorder::None || b == CellBorder::None)
+        return CellBorder::None;
+    return CellBorder::Default;
 }
 
-double widthOf(DocxBorder border)
+double widthOf(CellBorder border)
 {
-    return border == DocxBorder::Heavy ? TableRules::kHeavy : TableRules::kPlain;
+    return border == CellBorder::Heavy ? TableRules::kHeavy : TableRules::kPlain;
 }
 
 // The bottom line of the cell of row that covers the twip x.
-DocxBorder bottomAt(const DocxTable &table, int row, int x)
+CellBorder bottomAt(const DocumentTable &table, int row, int x)
 {
     int left = 0;
-    for (const DocxCell &cell : table.row(row).cells) {
+    for (const TableCell &cell : table.row(row).cells) {
         if (x >= left && x < left + cell.width)
             return cell.bottom;
         left += cell.width;
     }
-    return DocxBorder::Default;
+    return CellBorder::Default;
 }
 
 } // namespace
 
-void TableRules::addRow(const DocxTable &table, int row, double top, double height)
+void TableRules::addRow(const DocumentTable &table, int row, double top, double height)
 {
-    const DocxRow &cells = table.row(row);
+    const TableRow &cells = table.row(row);
     levelEdge(table, row, top, false);
     int x = 0;
     for (int c = 0; c < cells.cells.size(); ++c) {
-        const DocxCell &cell = cells.cells.at(c);
-        const DocxBorder outer = c == 0 ? table.leftBorder() : cells.cells.at(c - 1).right;
+        const TableCell &cell = cells.cells.at(c);
+        const CellBorder outer = c == 0 ? table.leftBorder() : cells.cells.at(c - 1).right;
         uprightEdge(x, meet(outer, cell.left), top, top + height);
         x += cell.width;
     }
     if (!cells.cells.isEmpty())
-        uprightEdge(x, meet(cells.cells.last().right, DocxBorder::Default), top, top + height);
+        uprightEdge(x, meet(cells.cells.last().right, CellBorder::Default), top, top + height);
 }
 
-void TableRules::close(const DocxTable &table, int lastRow, double y)
+void TableRules::close(const DocumentTable &table, int lastRow, double y)
 {
     levelEdge(table, lastRow, y, true);
     flush();
@@ -66,27 +66,27 @@ void TableRules::flush()
 
 // The level edge at the top of a row, or at its bottom; pieces of one
 // kind that meet are drawn as one line.
-void TableRules::levelEdge(const DocxTable &table, int row, double y, bool bottom)
+void TableRules::levelEdge(const DocumentTable &table, int row, double y, bool bottom)
 {
-    DocxBorder current = DocxBorder::None;
+    CellBorder current = CellBorder::None;
     int from = 0;
     int x = 0;
     auto draw = [&](int to) {
-        if (current == DocxBorder::None || to <= from)
+        if (current == CellBorder::None || to <= from)
             return;
         // A heavy line lies inside its cell, below the edge, as a word
         // processor draws a cell's own top border.
-        const double drop = current == DocxBorder::Heavy && !bottom ? (kHeavy - kPlain) / 2 : 0;
+        const double drop = current == CellBorder::Heavy && !bottom ? (kHeavy - kPlain) / 2 : 0;
         m_canvas->line(from * kTwip, y + drop, to * kTwip, y + drop, widthOf(current));
     };
-    for (const DocxCell &cell : table.row(row).cells) {
-        DocxBorder border;
+    for (const TableCell &cell : table.row(row).cells) {
+        CellBorder border;
         if (bottom)
-            border = meet(cell.bottom, DocxBorder::Default);
-        else if (cell.merge == DocxCell::Merge::Continue)
-            border = DocxBorder::None;
+            border = meet(cell.bottom, CellBorder::Default);
+        else if (cell.merge == TableCell::Merge::Continue)
+            border = CellBorder::None;
         else
-            border = meet(cell.top, row == 0 ? DocxBorder::Default : bottomAt(table, row - 1, x));
+            border = meet(cell.top, row == 0 ? CellBorder::Default : bottomAt(table, row - 1, x));
         if (border != current) {
             draw(x);
             current = border;
@@ -97,7 +97,7 @@ void TableRules::levelEdge(const DocxTable &table, int row, double y, bool botto
     draw(x);
 }
 
-void TableRules::uprightEdge(int x, DocxBorder border, double top, double bottom)
+void TableRules::uprightEdge(int x, CellBorder border, double top, double bottom)
 {
     auto it = m_runs.find(x);
     if (it != m_runs.end()) {
@@ -114,6 +114,6 @@ void TableRules::uprightEdge(int x, DocxBorder border, double top, double bottom
 
 void TableRules::drawRun(int x, const Run &run)
 {
-    if (run.border != DocxBorder::None)
+    if (run.border != CellBorder::None)
         m_canvas->line(x * kTwip, run.top, x * kTwip, run.bottom, widthOf(run.border));
 }

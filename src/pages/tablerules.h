@@ -1,6 +1,6 @@
 #pragma once
 
-#include "word/docxtable.h"
+#include "document/documenttable.h"
 
 #include <QHash>
 
@@ -28,21 +28,21 @@ public:
     // The edges of one row placed at top (points): its top edge, and its
     // upright edges, which are held open to join those of the following
     // rows.
-    void addRow(const DocxTable &table, int row, double top, double height);
+    void addRow(const DocumentTable &table, int row, double top, double height);
     // The last row on the page or of the table, whose bottom edge is at y:
     // draws that edge and the upright lines held open.
-    void close(const DocxTable &table, int lastRow, double y);
+    void close(const DocumentTable &table, int lastRow, double y);
 
 private:
     struct Run
     {
-        DocxBorder border = DocxBorder::None;
+        CellBorder border = CellBorder::None;
         double top = 0;
         double bottom = 0;
     };
 
-    void levelEdge(const DocxTable &table, int row, double y, bool bottom);
-    void uprightEdge(int x, DocxBorder border, double top, double bottom);
+    void levelEdge(const DocumentTable &table, int row, double y, bool bottom);
+    void uprightEdge(int x, CellBorder border, double top, double bottom);
     void drawRun(int x, const Run &run);
     void flush();
 

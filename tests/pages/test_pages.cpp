@@ -1,11 +1,11 @@
 #include "common/pdftext.h"
 
+#include "document/documentbuilder.h"
+#include "document/documentexport.h"
+#include "document/exportsteps.h"
 #include "documentpages.h"
 #include "pdfoutput.h"
 #include "signaltablepages.h"
-#include "word/docxdocument.h"
-#include "word/exportsteps.h"
-#include "word/wordexport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,21 +78,21 @@ class PdfExportTest : public testing::Test
 protected:
     QString path() const { return m_dir.filePath(QStringLiteral("out.pdf")); }
 
-    WordExport::Result run(const QVector<BoardSnapshot> &boards, const SensorGroups &sensors, ExportSteps *steps)
+    DocumentExport::Result run(const QVector<BoardSnapshot> &boards, const SensorGroups &sensors, ExportSteps *steps)
     {
-        WordExport::Job job;
+        DocumentExport::Job job;
         job.targetPath = path();
         job.machineName = QStringLiteral("Станок 1");
         job.sensors = sensors;
         int next = 0;
         PdfOutput output(path());
-        return WordExport::run(
+        return DocumentExport::run(
                 job,
                 [&](BoardSnapshot *snapshot, QString *) {
                     if (next == boards.size())
-                        return WordExport::NextBoard::End;
+                        return DocumentExport::NextBoard::End;
                     *snapshot = boards.at(next++);
-                    return WordExport::NextBoard::Board;
+                    return DocumentExport::NextBoard::Board;
                 },
                 steps, &output);
     }
@@ -118,7 +118,7 @@ Drawn draw(Build build)
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
         DocumentPages pages(&writer, &painter);
-        DocxDocument document(&pages);
+        DocumentBuilder document(&pages);
         build(document);
         document.finish();
         drawn.pages = pages.pageCount();
@@ -127,9 +127,9 @@ Drawn draw(Build build)
     return drawn;
 }
 
-DocxTable &addRows(DocxDocument &document, int rows)
+DocumentTable &addRows(DocumentBuilder &document, int rows)
 {
-    DocxTable &table = document.addTable(rows, 2);
+    DocumentTable &table = document.addTable(rows, 2);
     table.setRowHeight(Twips::fromPoints(14));
     for (int r = 0; r < rows; ++r)
         table.cell(r, 0).text = QStringLiteral("R%1").arg(r + 1);
@@ -145,8 +145,8 @@ TEST_F(PdfExportTest, EverySignalIsTextInDocumentOrderOnThePagesTheDocxBreaks)
         board(QStringLiteral("DO"), 0x310, { connector("Y1", 3) }),
     };
     ExportSteps steps(nullptr, nullptr);
-    const WordExport::Result result = run(boards, { { { 1, 1 }, { 0, 0 }, { 0, 0 } } }, &steps);
-    ASSERT_EQ(result.status, WordExport::Result::Status::Saved) << result.error.toStdString();
+    const DocumentExport::Result result = run(boards, { { { 1, 1 }, { 0, 0 }, { 0, 0 } } }, &steps);
+    ASSERT_EQ(result.status, DocumentExport::Result::Status::Saved) << result.error.toStdString();
 
     const QString text = PdfText::fileText(path());
     QStringList expected = { QStringLiteral("Название станка:   Станок 1"),
@@ -170,8 +170,8 @@ TEST_F(PdfExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
     std::atomic<bool> cancel{ false };
     int calls = 0;
     ExportSteps steps([&]() { cancel = ++calls == 3; }, &cancel);
-    const WordExport::Result cancelled = run({ board(QStringLiteral("A"), 0, { connector("X1", 5) }) }, {}, &steps);
-    EXPECT_EQ(cancelled.status, WordExport::Result::Status::Cancelled);
+    const DocumentExport::Result cancelled = run({ board(QStringLiteral("A"), 0, { connector("X1", 5) }) }, {}, &steps);
+    EXPECT_EQ(cancelled.status, DocumentExport::Result::Status::Cancelled);
 
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -193,12 +193,12 @@ TEST_F(PdfExportTest, UnwritableTargetIsReportedByName)
 // line of text; the paragraph that always follows a table takes a line.
 TEST(DocumentPagesTest, TablesGoOnOverTheNextPageRowByRow)
 {
-    EXPECT_EQ(draw([](DocxDocument &d) { addRows(d, 55); }).pages, 1);
-    const Drawn full = draw([](DocxDocument &d) { addRows(d, 57); });
+    EXPECT_EQ(draw([](DocumentBuilder &d) { addRows(d, 55); }).pages, 1);
+    const Drawn full = draw([](DocumentBuilder &d) { addRows(d, 57); });
     ASSERT_EQ(full.texts.size(), 2);
     EXPECT_TRUE(full.texts.at(0).endsWith("R56")) << full.texts.at(0).toStdString();
     EXPECT_EQ(full.texts.at(1), "R57");
-    const Drawn headed = draw([](DocxDocument &d) {
+    const Drawn headed = draw([](DocumentBuilder &d) {
         d.typeText(QStringLiteral("heading"));
         d.typeParagraph();
         addRows(d, 57);
@@ -209,7 +209,7 @@ TEST(DocumentPagesTest, TablesGoOnOverTheNextPageRowByRow)
 
 TEST(DocumentPagesTest, PageBreaksAndMergeGroupsStartNewPages)
 {
-    EXPECT_EQ(draw([](DocxDocument &d) {
+    EXPECT_EQ(draw([](DocumentBuilder &d) {
                   d.typeText(QStringLiteral("one"));
                   d.insertPageBreak();
                   d.typeText(QStringLiteral("two"));
@@ -217,10 +217,10 @@ TEST(DocumentPagesTest, PageBreaksAndMergeGroupsStartNewPages)
               2);
     // A merge group over the last row that fits moves to the next page
     // whole; without the merge only the rows that do not fit move.
-    const Drawn plain = draw([](DocxDocument &d) { addRows(d, 60); });
+    const Drawn plain = draw([](DocumentBuilder &d) { addRows(d, 60); });
     ASSERT_EQ(plain.texts.size(), 2);
     EXPECT_TRUE(plain.texts.at(0).endsWith("R56")) << plain.texts.at(0).toStdString();
-    const Drawn merged = draw([](DocxDocument &d) { addRows(d, 60).mergeWithAbove(56, 0); });
+    const Drawn merged = draw([](DocumentBuilder &d) { addRows(d, 60).mergeWithAbove(56, 0); });
     ASSERT_EQ(merged.texts.size(), 2);
     EXPECT_TRUE(merged.texts.at(0).endsWith("R55")) << merged.texts.at(0).toStdString();
     EXPECT_TRUE(merged.texts.at(1).startsWith("R56")) << merged.texts.at(1).toStdString();

@@ -3,9 +3,9 @@
 #include "diff/reprintoutput.h"
 #include "diff/sheetdiff.h"
 #include "doc/signaltable.h"
+#include "document/documentexport.h"
+#include "document/exportsteps.h"
 #include "pdfoutput.h"
-#include "word/exportsteps.h"
-#include "word/wordexport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,23 +42,23 @@ Board boardType(const QString &name, const QVector<std::pair<int, bool>> &connec
 QStringList exportPages(const std::vector<std::unique_ptr<SignalTable>> &tables, const QString &path,
                         const std::function<DocumentOutput *(DocumentOutput &pdf)> &wrap)
 {
-    WordExport::Job job;
+    DocumentExport::Job job;
     job.targetPath = path;
     job.machineName = QStringLiteral("M");
     job.sensors = { { { 1, 1 }, { 0, 0 }, { 0, 0 } } };
     size_t next = 0;
     PdfOutput pdf(path);
     ExportSteps steps(nullptr, nullptr);
-    const WordExport::Result result = WordExport::run(
+    const DocumentExport::Result result = DocumentExport::run(
             job,
             [&](BoardSnapshot *snapshot, QString *) {
                 if (next == tables.size())
-                    return WordExport::NextBoard::End;
+                    return DocumentExport::NextBoard::End;
                 *snapshot = tables.at(next++)->TakeSnapshot();
-                return WordExport::NextBoard::Board;
+                return DocumentExport::NextBoard::Board;
             },
             &steps, wrap(pdf));
-    EXPECT_EQ(result.status, WordExport::Result::Status::Saved) << result.error.toStdString();
+    EXPECT_EQ(result.status, DocumentExport::Result::Status::Saved) << result.error.toStdString();
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return PdfText::pageTexts(file.readAll());

@@ -11,13 +11,13 @@
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
+#include "export/documentexportcontroller.h"
+#include "export/exportprogressbar.h"
 #include "print/documentprinter.h"
 #include "project/projectcontroller.h"
 #include "scripteddialogs.h"
 #include "settings/appsettings.h"
 #include "testfolder.h"
-#include "word/exportprogressbar.h"
-#include "word/wordexportcontroller.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -442,7 +442,7 @@ void TestCompare::theChangedSheetsBecomeAPdf()
     QVERIFY(m_project->LoadProject(path("new.prk")));
     QVERIFY(m_commands->compareProjectWith(path("old.prk")));
     m_dialogs->fileNames.enqueue(path("changed.pdf"));
-    QSignalSpy finished(m_commands->reprintExport(), &WordExportController::finished);
+    QSignalSpy finished(m_commands->reprintExport(), &DocumentExportController::finished);
     QTest::mouseClick(m_commands->panel()->pdfButton(), Qt::LeftButton);
     QVERIFY(finished.wait(20000));
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));

@@ -5,6 +5,8 @@
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
+#include "export/documentexportcontroller.h"
+#include "export/exportprogressbar.h"
 #include "main/mainactions.h"
 #include "main/mainform.h"
 #include "print/documentprinter.h"
@@ -13,8 +15,6 @@
 #include "settings/appsettings.h"
 #include "testfolder.h"
 #include "text/linefile.h"
-#include "word/exportprogressbar.h"
-#include "word/wordexportcontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,34 +103,33 @@ void TestExports::cleanup()
 
 void TestExports::exportRunsInTheBackgroundAndReturnsToIdle_data()
 {
-    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("dialogTitle");
     QTest::addColumn<QByteArray>("fileStart");
-    QTest::newRow("Word") << false << "out.docx" << QStringLiteral("Куда сохранить документ Word?") << QByteArray("PK");
-    QTest::newRow("PDF") << true << "out.pdf" << QStringLiteral("Куда сохранить документ PDF?") << QByteArray("%PDF");
+    QTest::newRow("Word") << "doc" << "out.docx" << QStringLiteral("Куда сохранить документ Word?") << QByteArray("PK");
+    QTest::newRow("PDF") << "pdf" << "out.pdf" << QStringLiteral("Куда сохранить документ PDF?") << QByteArray("%PDF");
 }
 
 void TestExports::exportRunsInTheBackgroundAndReturnsToIdle()
 {
-    QFETCH(bool, pdf);
+    QFETCH(QString, format);
     QFETCH(QString, output);
     QFETCH(QString, dialogTitle);
     QFETCH(QByteArray, fileStart);
     m_dialogs->fileNames << path(output);
-    WordExportController *controller =
-            pdf ? m_form->findChild<WordExportController *>(QStringLiteral("PdfExport")) : m_form->wordExport();
+    DocumentExportController *controller = m_form->documentExport(format);
     QVERIFY(controller);
-    QSignalSpy finished(controller, &WordExportController::finished);
-    (pdf ? m_form->actions().ActionExportToPdf : m_form->actions().ActionExportToWord)->trigger();
+    QSignalSpy finished(controller, &DocumentExportController::finished);
+    m_form->actions().byName(format == "pdf" ? "ActionExportToPdf" : "ActionExportToWord")->trigger();
     // One export at a time: both formats wait while either runs.
     QVERIFY(!m_form->exportIdle());
-    QVERIFY(!m_form->actions().ActionExportToWord->isEnabled());
-    QVERIFY(!m_form->actions().ActionExportToPdf->isEnabled());
+    QVERIFY(!m_form->actions().byName("ActionExportToWord")->isEnabled());
+    QVERIFY(!m_form->actions().byName("ActionExportToPdf")->isEnabled());
     QVERIFY(finished.wait(20000));
     QVERIFY(m_form->exportIdle());
-    QVERIFY(m_form->actions().ActionExportToWord->isEnabled());
-    QVERIFY(m_form->actions().ActionExportToPdf->isEnabled());
+    QVERIFY(m_form->actions().byName("ActionExportToWord")->isEnabled());
+    QVERIFY(m_form->actions().byName("ActionExportToPdf")->isEnabled());
     QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
     QVERIFY(m_dialogs->messages.isEmpty());
@@ -139,7 +138,7 @@ void TestExports::exportRunsInTheBackgroundAndReturnsToIdle()
     QCOMPARE(written.read(fileStart.size()), fileStart);
     // The board's document was opened as a window for the export.
     QCOMPARE(m_form->documentManager()->documents().size(), 1);
-    if (pdf) {
+    if (format == "pdf") {
         const QString text = PdfText::fileText(path(output));
         QVERIFY2(text.indexOf("X ref") >= 0 && text.indexOf("Door") > text.indexOf("X ref"), qPrintable(text));
     }
@@ -158,7 +157,7 @@ void TestExports::exportCancelledInTheSaveDialogWritesNothing()
     QFETCH(bool, pdf);
     QFETCH(QString, dialogTitle);
     // No file name queued: the save dialog is answered with Cancel.
-    (pdf ? m_form->actions().ActionExportToPdf : m_form->actions().ActionExportToWord)->trigger();
+    (pdf ? m_form->actions().byName("ActionExportToPdf") : m_form->actions().byName("ActionExportToWord"))->trigger();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
     QVERIFY(m_form->exportIdle());
     QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));

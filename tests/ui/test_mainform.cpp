@@ -5,6 +5,7 @@
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
+#include "export/exportprogressbar.h"
 #include "main/mainactions.h"
 #include "main/mainform.h"
 #include "main/recentmenu.h"
@@ -16,7 +17,6 @@
 #include "testboards.h"
 #include "testfolder.h"
 #include "text/linefile.h"
-#include "word/exportprogressbar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -262,9 +262,9 @@ void TestMainForm::captionMenusAndToolbars()
     QCOMPARE(window->textBuffer()->statusTip(), QStringLiteral("Выберите текст для вставки из буфера"));
     const QList<QAction *> projectBar = window->findChild<QToolBar *>(QStringLiteral("Toolbar972"))->actions();
     QVERIFY(projectBar.size() > 6);
-    const qsizetype word = projectBar.indexOf(window->actions().ActionExportToWord);
+    const qsizetype word = projectBar.indexOf(window->actions().byName("ActionExportToWord"));
     QVERIFY(word >= 0);
-    QCOMPARE(projectBar.value(word + 1), window->actions().ActionExportToPdf);
+    QCOMPARE(projectBar.value(word + 1), window->actions().byName("ActionExportToPdf"));
     QCOMPARE(window->projectButton()->statusTip(), QStringLiteral("показать окно проекта"));
     // Before any export the bar is empty, not full.
     QCOMPARE(window->progressBar()->position(), 0);
@@ -414,11 +414,11 @@ void TestMainForm::enablingFollowsActiveWindowAndExport()
     QVERIFY(!a.FileSave1->isEnabled());
     QVERIFY(!a.PasteAction->isEnabled());
 
-    QVERIFY(a.ActionExportToWord->isEnabled());
+    QVERIFY(a.byName("ActionExportToWord")->isEnabled());
     window->setExportIdle(false);
-    QVERIFY(!a.ActionExportToWord->isEnabled());
+    QVERIFY(!a.byName("ActionExportToWord")->isEnabled());
     window->setExportIdle(true);
-    QVERIFY(a.ActionExportToWord->isEnabled());
+    QVERIFY(a.byName("ActionExportToWord")->isEnabled());
 }
 
 void TestMainForm::newDocumentAsksNameAddressAndBoard()

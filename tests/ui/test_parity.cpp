@@ -9,6 +9,8 @@
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/windowdocumentsource.h"
+#include "document/documentexportcommand.h"
+#include "export/documentexportcontroller.h"
 #include "main/mainform.h"
 #include "project/project.h"
 #include "project/projectcontroller.h"
@@ -17,8 +19,6 @@
 #include "testboards.h"
 #include "testfolder.h"
 #include "text/linefile.h"
-#include "word/wordexportcommand.h"
-#include "word/wordexportcontroller.h"
 
 #include <QFile>
 #include <QtTest>
@@ -226,7 +226,7 @@ void TestParity::wordExport()
     const QString bad = writeProject(kind);
     makeSource(side);
 
-    WordExportCommand command(m_project, *m_documents, *m_prompt);
+    DocumentExportCommand command(m_project, *m_documents, *m_prompt);
     QVERIFY(!command.start());
     const QString said = messages().join('\n');
     if (stopsTheCommand(kind))

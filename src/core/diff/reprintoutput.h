@@ -1,7 +1,7 @@
 #pragma once
 
-#include "word/documentsink.h"
-#include "word/docxdocument.h"
+#include "document/documentparagraph.h"
+#include "document/documentsink.h"
 
 #include <QSet>
 #include <QStringList>
@@ -20,9 +20,9 @@ public:
     ReprintOutput(DocumentOutput &output, const QStringList &firstPage, const QSet<int> &pages, int keepFrom);
 
     bool open(QString *error) override;
-    void paragraph(const DocxParagraph &paragraph) override;
-    void table(const DocxTable &table) override;
-    void finish(const DocxParagraph &last) override;
+    void paragraph(const DocumentParagraph &paragraph) override;
+    void table(const DocumentTable &table) override;
+    void finish(const DocumentParagraph &last) override;
     bool healthy() const override { return m_output.healthy(); }
     bool commit(QString *error) override { return m_output.commit(error); }
 
@@ -37,5 +37,5 @@ private:
     int m_keepFrom;
     int m_page = 1;
     bool m_holdsBreak = false;
-    DocxParagraph m_heldBreak;
+    DocumentParagraph m_heldBreak;
 };

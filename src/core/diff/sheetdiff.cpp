@@ -3,7 +3,7 @@
 #include "diff/tablecomparison.h"
 
 #include "doc/signaltable.h"
-#include "word/connectortables.h"
+#include "document/connectortables.h"
 
 #include <algorithm>
 

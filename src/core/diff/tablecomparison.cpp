@@ -5,8 +5,8 @@
 
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
+#include "document/connectortables.h"
 #include "project/boardplacement.h"
-#include "word/connectortables.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "docxbodywriter.h"
 
-#include "docxdocument.h"
+#include "document/documentparagraph.h"
 
 #include <QIODevice>
 
@@ -14,7 +14,7 @@ constexpr int kCellSideMargin = 108; // twips
 constexpr int kExactLine = 240;      // twips: 12 pt, the font size
 constexpr int kAnchorLine = 20;      // twips: a paragraph that only holds shapes
 
-bool emulatesCentring(const DocxCell &cell, const QVector<DocxLine> &lines)
+bool emulatesCentring(const TableCell &cell, const QVector<CellLine> &lines)
 {
     return cell.centredVertically && !lines.isEmpty();
 }
@@ -24,13 +24,13 @@ qint64 toEmu(double points)
     return std::llround(points * kEmuPerPoint);
 }
 
-void writeBorder(XmlBytes &xml, const char *side, DocxBorder border)
+void writeBorder(XmlBytes &xml, const char *side, CellBorder border)
 {
     xml << "<";
     xml.markup(side);
-    if (border == DocxBorder::None)
+    if (border == CellBorder::None)
         xml << " w:val=\"nil\"/>";
-    else if (border == DocxBorder::Heavy)
+    else if (border == CellBorder::Heavy)
         xml << " w:val=\"single\" w:sz=\"18\" w:space=\"0\" w:color=\"auto\"/>";
     else
         xml << " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
@@ -44,10 +44,10 @@ bool blanksMatter(QStringView text)
 }
 
 // The cell of row whose left edge is left, or -1.
-int cellAt(const DocxTable &table, int row, int left)
+int cellAt(const DocumentTable &table, int row, int left)
 {
     int x = 0;
-    const DocxRow &r = table.row(row);
+    const TableRow &r = table.row(row);
     for (int c = 0; c < r.cells.size(); ++c) {
         if (x == left)
             return c;
@@ -57,13 +57,13 @@ int cellAt(const DocxTable &table, int row, int left)
 }
 
 // The row below continues a merge group of this row.
-bool continuesBelow(const DocxTable &table, int row)
+bool continuesBelow(const DocumentTable &table, int row)
 {
     if (row + 1 >= table.rowCount())
         return false;
-    const DocxRow &below = table.row(row + 1);
-    for (const DocxCell &cell : below.cells) {
-        if (cell.merge == DocxCell::Merge::Continue)
+    const TableRow &below = table.row(row + 1);
+    for (const TableCell &cell : below.cells) {
+        if (cell.merge == TableCell::Merge::Continue)
             return true;
     }
     return false;
@@ -72,19 +72,19 @@ bool continuesBelow(const DocxTable &table, int row)
 // The lines of a cell; for the top cell of a merge group also those of
 // the cells below it, which are drawn from the top cell, the only one whose
 // paragraph shows. *height gets the group's height in twips.
-QVector<DocxLine> groupLines(const DocxTable &table, int row, int column, int *height)
+QVector<CellLine> groupLines(const DocumentTable &table, int row, int column, int *height)
 {
-    const DocxCell &cell = table.cell(row, column);
-    QVector<DocxLine> lines = cell.lines;
+    const TableCell &cell = table.cell(row, column);
+    QVector<CellLine> lines = cell.lines;
     *height = table.row(row).height;
-    if (cell.merge != DocxCell::Merge::Restart)
+    if (cell.merge != TableCell::Merge::Restart)
         return lines;
     const int left = table.cellLeft(row, column);
     for (int r = row + 1; r < table.rowCount(); ++r) {
         const int c = cellAt(table, r, left);
-        if (c < 0 || table.cell(r, c).merge != DocxCell::Merge::Continue)
+        if (c < 0 || table.cell(r, c).merge != TableCell::Merge::Continue)
             break;
-        for (DocxLine line : table.cell(r, c).lines) {
+        for (CellLine line : table.cell(r, c).lines) {
             line.y1 += *height / 20.0;
             line.y2 += *height / 20.0;
             lines.append(line);
@@ -94,10 +94,10 @@ QVector<DocxLine> groupLines(const DocxTable &table, int row, int column, int *h
     return lines;
 }
 
-bool hasHeavyTop(const DocxRow &row)
+bool hasHeavyTop(const TableRow &row)
 {
-    for (const DocxCell &cell : row.cells) {
-        if (cell.top == DocxBorder::Heavy)
+    for (const TableCell &cell : row.cells) {
+        if (cell.top == CellBorder::Heavy)
             return true;
     }
     return false;
@@ -146,13 +146,13 @@ DocxBodyWriter::DocxBodyWriter(QIODevice *device)
              "<w:body>";
 }
 
-void DocxBodyWriter::paragraph(const DocxParagraph &paragraph)
+void DocxBodyWriter::paragraph(const DocumentParagraph &paragraph)
 {
     writeParagraph(paragraph.text, paragraph.pageBreak, {});
     m_afterTable = false;
 }
 
-void DocxBodyWriter::table(const DocxTable &table)
+void DocxBodyWriter::table(const DocumentTable &table)
 {
     // Two tables with nothing between them would read as one.
     if (m_afterTable)
@@ -161,7 +161,7 @@ void DocxBodyWriter::table(const DocxTable &table)
     m_afterTable = true;
 }
 
-void DocxBodyWriter::finish(const DocxParagraph &last)
+void DocxBodyWriter::finish(const DocumentParagraph &last)
 {
     writeParagraph(last.text, last.pageBreak, {});
     writeSection();
@@ -170,7 +170,7 @@ void DocxBodyWriter::finish(const DocxParagraph &last)
 }
 
 void DocxBodyWriter::writeParagraph(const QString &text, bool pageBreak, const ParagraphFormat &format,
-                                    const QVector<DocxLine> &lines)
+                                    const QVector<CellLine> &lines)
 {
     XmlBytes &xml = m_xml;
     const bool hasProperties = format.keepNext || format.exactLine || format.spaceBefore || format.indent;
@@ -196,7 +196,7 @@ void DocxBodyWriter::writeParagraph(const QString &text, bool pageBreak, const P
             xml << "<w:ind w:left=\"" << format.indent << "\"/>";
         xml << "</w:pPr>";
     }
-    for (const DocxLine &line : lines)
+    for (const CellLine &line : lines)
         writeLine(line);
     writeRuns(text);
     if (pageBreak)
@@ -245,18 +245,18 @@ void DocxBodyWriter::writeText(QStringView text)
     xml.text(text) << "</w:t>";
 }
 
-void DocxBodyWriter::writeTable(const DocxTable &table)
+void DocxBodyWriter::writeTable(const DocumentTable &table)
 {
     XmlBytes &xml = m_xml;
     const QVector<int> edges = table.gridEdges();
     xml << "<w:tbl><w:tblPr><w:tblW w:w=\"" << (edges.isEmpty() ? 0 : edges.last()) << "\" w:type=\"dxa\"/>"
         << "<w:tblBorders>";
-    writeBorder(xml, "w:top", DocxBorder::Default);
+    writeBorder(xml, "w:top", CellBorder::Default);
     writeBorder(xml, "w:left", table.leftBorder());
-    writeBorder(xml, "w:bottom", DocxBorder::Default);
-    writeBorder(xml, "w:right", DocxBorder::Default);
-    writeBorder(xml, "w:insideH", DocxBorder::Default);
-    writeBorder(xml, "w:insideV", DocxBorder::Default);
+    writeBorder(xml, "w:bottom", CellBorder::Default);
+    writeBorder(xml, "w:right", CellBorder::Default);
+    writeBorder(xml, "w:insideH", CellBorder::Default);
+    writeBorder(xml, "w:insideV", CellBorder::Default);
     xml << "</w:tblBorders><w:tblLayout w:type=\"fixed\"/>"
         << "<w:tblCellMar><w:left w:w=\"" << kCellSideMargin << "\" w:type=\"dxa\"/>"
         << "<w:right w:w=\"" << kCellSideMargin << "\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr>";
@@ -270,7 +270,7 @@ void DocxBodyWriter::writeTable(const DocxTable &table)
     xml << "</w:tblGrid>";
 
     for (int r = 0; r < table.rowCount(); ++r) {
-        const DocxRow &row = table.row(r);
+        const TableRow &row = table.row(r);
         xml << "<w:tr>";
         if (row.height > 0)
             xml << "<w:trPr><w:trHeight w:val=\"" << row.height << "\" w:hRule=\"exact\"/></w:trPr>";
@@ -288,20 +288,20 @@ void DocxBodyWriter::writeTable(const DocxTable &table)
     xml << "</w:tbl>";
 }
 
-void DocxBodyWriter::writeCell(const DocxTable &table, int row, int column, const QVector<int> &edges,
+void DocxBodyWriter::writeCell(const DocumentTable &table, int row, int column, const QVector<int> &edges,
                                const ParagraphFormat &rowFormat)
 {
     XmlBytes &xml = m_xml;
-    const DocxCell &cell = table.cell(row, column);
+    const TableCell &cell = table.cell(row, column);
     int groupHeight = 0;
-    const QVector<DocxLine> lines = cell.merge == DocxCell::Merge::Continue
-            ? QVector<DocxLine>()
+    const QVector<CellLine> lines = cell.merge == TableCell::Merge::Continue
+            ? QVector<CellLine>()
             : groupLines(table, row, column, &groupHeight);
     xml << "<w:tc>";
     writeCellProperties(table, row, column, edges, cell.centredVertically && !emulatesCentring(cell, lines));
     ParagraphFormat format = rowFormat;
     format.indent = cell.textIndent;
-    if (cell.merge == DocxCell::Merge::Continue) {
+    if (cell.merge == TableCell::Merge::Continue) {
         writeParagraph(QString(), false, format);
         xml << "</w:tc>";
         return;
@@ -326,11 +326,11 @@ void DocxBodyWriter::writeCell(const DocxTable &table, int row, int column, cons
     xml << "</w:tc>";
 }
 
-void DocxBodyWriter::writeCellProperties(const DocxTable &table, int row, int column, const QVector<int> &edges,
+void DocxBodyWriter::writeCellProperties(const DocumentTable &table, int row, int column, const QVector<int> &edges,
                                          bool centred)
 {
     XmlBytes &xml = m_xml;
-    const DocxCell &cell = table.cell(row, column);
+    const TableCell &cell = table.cell(row, column);
     xml << "<w:tcPr><w:tcW w:w=\"" << cell.width << "\" w:type=\"dxa\"/>";
     const int left = table.cellLeft(row, column);
     const int right = left + cell.width;
@@ -339,9 +339,9 @@ void DocxBodyWriter::writeCellProperties(const DocxTable &table, int row, int co
         span += edge > left && edge <= right;
     if (span > 1)
         xml << "<w:gridSpan w:val=\"" << span << "\"/>";
-    if (cell.merge == DocxCell::Merge::Restart)
+    if (cell.merge == TableCell::Merge::Restart)
         xml << "<w:vMerge w:val=\"restart\"/>";
-    else if (cell.merge == DocxCell::Merge::Continue)
+    else if (cell.merge == TableCell::Merge::Continue)
         xml << "<w:vMerge/>";
     writeBorders(table, row, column);
     if (cell.noSideMargins)
@@ -353,28 +353,28 @@ void DocxBodyWriter::writeCellProperties(const DocxTable &table, int row, int co
 
 // A line removed on one side of a shared edge is removed on the other side
 // too, as when a word processor takes away a cell's border.
-void DocxBodyWriter::writeBorders(const DocxTable &table, int row, int column)
+void DocxBodyWriter::writeBorders(const DocumentTable &table, int row, int column)
 {
-    const DocxCell &cell = table.cell(row, column);
-    DocxBorder left = cell.left;
-    if (left == DocxBorder::Default && column > 0 && table.cell(row, column - 1).right == DocxBorder::None)
-        left = DocxBorder::None;
-    DocxBorder right = cell.right;
-    if (right == DocxBorder::Default && column + 1 < table.row(row).cells.size()
-        && table.cell(row, column + 1).left == DocxBorder::None)
-        right = DocxBorder::None;
-    if (cell.top == DocxBorder::Default && left == DocxBorder::Default && cell.bottom == DocxBorder::Default
-        && right == DocxBorder::Default)
+    const TableCell &cell = table.cell(row, column);
+    CellBorder left = cell.left;
+    if (left == CellBorder::Default && column > 0 && table.cell(row, column - 1).right == CellBorder::None)
+        left = CellBorder::None;
+    CellBorder right = cell.right;
+    if (right == CellBorder::Default && column + 1 < table.row(row).cells.size()
+        && table.cell(row, column + 1).left == CellBorder::None)
+        right = CellBorder::None;
+    if (cell.top == CellBorder::Default && left == CellBorder::Default && cell.bottom == CellBorder::Default
+        && right == CellBorder::Default)
         return;
     XmlBytes &xml = m_xml;
     xml << "<w:tcBorders>";
-    if (cell.top != DocxBorder::Default)
+    if (cell.top != CellBorder::Default)
         writeBorder(xml, "w:top", cell.top);
-    if (left != DocxBorder::Default)
+    if (left != CellBorder::Default)
         writeBorder(xml, "w:left", left);
-    if (cell.bottom != DocxBorder::Default)
+    if (cell.bottom != CellBorder::Default)
         writeBorder(xml, "w:bottom", cell.bottom);
-    if (right != DocxBorder::Default)
+    if (right != CellBorder::Default)
         writeBorder(xml, "w:right", right);
     xml << "</w:tcBorders>";
 }
@@ -383,7 +383,7 @@ void DocxBodyWriter::writeBorders(const DocxTable &table, int row, int column)
 // the cell's text area, it stays beside its row on whatever page the row
 // lands. Only what readers require is written; wrap distances, effect
 // extents and the like keep their defaults of zero.
-void DocxBodyWriter::writeLine(const DocxLine &line)
+void DocxBodyWriter::writeLine(const CellLine &line)
 {
     XmlBytes &xml = m_xml;
     const int id = m_nextShapeId++;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documentsink.h"
-#include "docxtable.h"
+#include "document/documentsink.h"
+#include "document/documenttable.h"
 #include "xmlbytes.h"
 
 #include <QString>
@@ -20,10 +20,10 @@ public:
     // Writes the start of the part. The device is not owned.
     explicit DocxBodyWriter(QIODevice *device);
 
-    void paragraph(const DocxParagraph &paragraph) override;
-    void table(const DocxTable &table) override;
+    void paragraph(const DocumentParagraph &paragraph) override;
+    void table(const DocumentTable &table) override;
     // Writes the end of the part and hands everything on to the device.
-    void finish(const DocxParagraph &last) override;
+    void finish(const DocumentParagraph &last) override;
 
     // False once a write to the device has failed.
     bool ok() const { return m_xml.ok(); }
@@ -43,15 +43,15 @@ private:
     };
 
     void writeParagraph(const QString &text, bool pageBreak, const ParagraphFormat &format,
-                        const QVector<DocxLine> &lines = {});
+                        const QVector<CellLine> &lines = {});
     void writeRuns(const QString &text);
     void writeText(QStringView text);
-    void writeTable(const DocxTable &table);
-    void writeCell(const DocxTable &table, int row, int column, const QVector<int> &edges,
+    void writeTable(const DocumentTable &table);
+    void writeCell(const DocumentTable &table, int row, int column, const QVector<int> &edges,
                    const ParagraphFormat &format);
-    void writeCellProperties(const DocxTable &table, int row, int column, const QVector<int> &edges, bool centred);
-    void writeBorders(const DocxTable &table, int row, int column);
-    void writeLine(const DocxLine &line);
+    void writeCellProperties(const DocumentTable &table, int row, int column, const QVector<int> &edges, bool centred);
+    void writeBorders(const DocumentTable &table, int row, int column);
+    void writeLine(const CellLine &line);
     void writeSection();
 
     XmlBytes m_xml;

@@ -181,17 +181,17 @@ bool DocxPackage::open(QString *error)
     return true;
 }
 
-void DocxPackage::paragraph(const DocxParagraph &paragraph)
+void DocxPackage::paragraph(const DocumentParagraph &paragraph)
 {
     m_body->paragraph(paragraph);
 }
 
-void DocxPackage::table(const DocxTable &table)
+void DocxPackage::table(const DocumentTable &table)
 {
     m_body->table(table);
 }
 
-void DocxPackage::finish(const DocxParagraph &last)
+void DocxPackage::finish(const DocumentParagraph &last)
 {
     m_body->finish(last);
     m_finished = true;

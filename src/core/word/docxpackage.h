@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documentsink.h"
+#include "document/documentsink.h"
 
 #include "text/outputsavefile.h"
 
@@ -30,9 +30,9 @@ public:
     ~DocxPackage() override;
 
     bool open(QString *error) override;
-    void paragraph(const DocxParagraph &paragraph) override;
-    void table(const DocxTable &table) override;
-    void finish(const DocxParagraph &last) override;
+    void paragraph(const DocumentParagraph &paragraph) override;
+    void table(const DocumentTable &table) override;
+    void finish(const DocumentParagraph &last) override;
     bool healthy() const override;
     bool commit(QString *error) override;
 

@@ -6,7 +6,6 @@
 #include "diff/projectchanges.h"
 
 #include "common/dialogs.h"
-#include "common/exportinputs.h"
 #include "common/statusnote.h"
 #include "common/windowprompt.h"
 #include "diff/reprintoutput.h"
@@ -14,15 +13,16 @@
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
 #include "doc/windowdocumentsource.h"
-#include "pdf/pdfexportformat.h"
+#include "document/documentexportcommand.h"
+#include "document/exportsteps.h"
+#include "export/documentexportcontroller.h"
+#include "pdfformat.h"
 #include "pdfoutput.h"
 #include "print/documentprinter.h"
 #include "print/printeroutput.h"
+#include "project/exportinputs.h"
 #include "project/project.h"
 #include "project/projectcontroller.h"
-#include "word/exportsteps.h"
-#include "word/wordexportcommand.h"
-#include "word/wordexportcontroller.h"
 
 #include <QAction>
 #include <QDir>
@@ -56,9 +56,9 @@ public:
     }
 
     bool open(QString *error) override { return m_reprint.open(error); }
-    void paragraph(const DocxParagraph &paragraph) override { m_reprint.paragraph(paragraph); }
-    void table(const DocxTable &table) override { m_reprint.table(table); }
-    void finish(const DocxParagraph &last) override { m_reprint.finish(last); }
+    void paragraph(const DocumentParagraph &paragraph) override { m_reprint.paragraph(paragraph); }
+    void table(const DocumentTable &table) override { m_reprint.table(table); }
+    void finish(const DocumentParagraph &last) override { m_reprint.finish(last); }
     bool healthy() const override { return m_reprint.healthy(); }
     bool commit(QString *error) override { return m_reprint.commit(error); }
 
@@ -87,13 +87,13 @@ CompareCommands::CompareCommands(DocumentManager &documents, ProjectController &
 {
     setObjectName(QStringLiteral("CompareCommands"));
     m_panel = new ChangesPanel(host);
-    DocumentExportFormat format = PdfExportFormat::format();
+    DocumentFormat format = pdfFormat();
     format.question = QStringLiteral("Куда сохранить изменённые листы PDF?");
     const std::shared_ptr<const ReprintPlan> plan = m_plan;
     format.makeOutput = [plan](const QString &targetPath) -> std::unique_ptr<DocumentOutput> {
         return std::make_unique<ReprintPdf>(targetPath, plan->firstPage, plan->pages, plan->keepFrom);
     };
-    m_reprintExport = new WordExportController(documents, *project.project(), settings, bar, this, format);
+    m_reprintExport = new DocumentExportController(documents, *project.project(), settings, bar, format, this);
     m_reprintExport->setObjectName(QStringLiteral("ReprintExport"));
 
     connect(m_actions.compareFile, &QAction::triggered, this, &CompareCommands::compareActiveDocument);
@@ -324,7 +324,7 @@ void CompareCommands::exportChangedSheets()
 {
     if (!m_exportIdle || m_reprintExport->isRunning() || !takeReprintPlan())
         return;
-    m_reprintExport->exportToWord();
+    m_reprintExport->exportDocument();
 }
 
 void CompareCommands::printChangedSheets()
@@ -336,7 +336,7 @@ void CompareCommands::printChangedSheets()
     const auto draw = [&](QPrinter *printer, QString *error) {
         WindowPrompt prompt(parent);
         WindowDocumentSource documents(m_documents);
-        WordExportCommand command(project, documents, prompt);
+        DocumentExportCommand command(project, documents, prompt);
         if (!command.start())
             return false;
         PrinterOutput output(printer);
@@ -345,11 +345,11 @@ void CompareCommands::printChangedSheets()
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         // The pages go to the printer, not to a file: the name only passes
         // the export's check of its target and is never written.
-        const WordExport::Result result =
+        const DocumentExport::Result result =
                 command.run(QDir(QDir::tempPath()).filePath(QStringLiteral("ezh-changed-sheets")), &steps, &reprint);
         QGuiApplication::restoreOverrideCursor();
         *error = result.error;
-        return result.status == WordExport::Result::Status::Saved;
+        return result.status == DocumentExport::Result::Status::Saved;
     };
     QString error;
     if (!m_printer->printPages(QStringLiteral("Изменённые листы"), draw, &error) && !error.isEmpty())

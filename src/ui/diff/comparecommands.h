@@ -17,7 +17,7 @@ class ProjectChanges;
 class ProjectController;
 class QAction;
 class QMainWindow;
-class WordExportController;
+class DocumentExportController;
 struct Change;
 
 // The commands that compare: "Сравнить с файлом..." for the active
@@ -48,7 +48,7 @@ public:
     DocumentComparison *comparisonOf(const DocumentWindow *document) const;
     ProjectChanges *projectChanges() const { return m_project.get(); }
     // Writes the PDF of the changed sheets.
-    WordExportController *reprintExport() const { return m_reprintExport; }
+    DocumentExportController *reprintExport() const { return m_reprintExport; }
 
     // Compares document with file (see DocumentComparison); a file that
     // cannot be read is reported and nothing changes. Returns whether the
@@ -91,7 +91,7 @@ private:
     DocumentPrinter *m_printer;
     Actions m_actions;
     ChangesPanel *m_panel;
-    WordExportController *m_reprintExport;
+    DocumentExportController *m_reprintExport;
     std::shared_ptr<ReprintPlan> m_plan;
     // The document compared by "Сравнить с файлом...", or the boards opened
     // from a project comparison.

@@ -9,10 +9,13 @@
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
 #include "doc/tableclipboard.h"
+#include "documentformats.h"
+#include "export/documentexportcontroller.h"
+#include "export/exportprogressbar.h"
 #include "find/findpanel.h"
+#include "main/commandlayout.h"
 #include "main/mainactions.h"
 #include "main/recentmenu.h"
-#include "pdf/pdfexportformat.h"
 #include "print/documentprinter.h"
 #include "project/projectcontroller.h"
 #include "recovery/autosave.h"
@@ -20,8 +23,6 @@
 #include "settings/settingsdialog.h"
 #include "settings/settingsgroups.h"
 #include "settings/settingsstore.h"
-#include "word/exportprogressbar.h"
-#include "word/wordexportcontroller.h"
 #include "xlsx/xlsxexportcontroller.h"
 #include "xlsx/xlsximportcontroller.h"
 
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -77,13 +79,15 @@ MainForm::MainForm(const QString &settingsFile, QWidget *parent)
     setCentralWidget(m_mdiArea);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
-    m_actions = new MainActions(*m_images, this);
+    const QVector<WindowCommand> commands = commandTable();
+    m_actions = new MainActions(commands, *m_images, this);
     m_modeImage = ImageList::EditMode;
     restoreSettings();
-    createMenus();
-    createToolbars();
+    const CommandLayout layout = layoutCommands(commands);
+    createMenus(layout);
+    createToolbars(layout);
     createRooms();
-    connectActions();
+    connectActions(commands);
     setupUndo();
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainForm::updateActions);
@@ -100,10 +104,12 @@ void MainForm::createRooms()
     m_documents = new DocumentManager(m_mdiArea, m_settings, this);
     m_projectController = new ProjectController(*m_documents, m_store.get());
     Project &project = *m_projectController->project();
-    m_wordExport = new WordExportController(*m_documents, project, m_settings, m_progressBar, this);
-    m_pdfExport =
-            new WordExportController(*m_documents, project, m_settings, m_progressBar, this, PdfExportFormat::format());
-    m_pdfExport->setObjectName(QStringLiteral("PdfExport"));
+    for (const DocumentFormat &format : documentFormats()) {
+        auto *controller = new DocumentExportController(*m_documents, project, m_settings, m_progressBar, format, this);
+        connect(controller, &DocumentExportController::started, this, [this] { setExportIdle(false); });
+        connect(controller, &DocumentExportController::finished, this, [this] { setExportIdle(true); });
+        m_documentExports.append(controller);
+    }
     m_xlsxExport = new XlsxExportController(*m_documents, project, m_settings, this);
     m_printer = new DocumentPrinter(
             this,
@@ -134,13 +140,9 @@ void MainForm::createRooms()
     connect(m_projectController, &ProjectController::projectFileUsed, this, &MainForm::addRecentProject);
     connect(m_projectController, &ProjectController::showHideImageChanged, this,
             [this](int image) { m_projectButton->setIcon(m_images->icon(image)); });
-    connect(m_wordExport, &WordExportController::started, this, [this] { setExportIdle(false); });
-    connect(m_wordExport, &WordExportController::finished, this, [this] { setExportIdle(true); });
-    connect(m_pdfExport, &WordExportController::started, this, [this] { setExportIdle(false); });
-    connect(m_pdfExport, &WordExportController::finished, this, [this] { setExportIdle(true); });
     // The PDF of the changed sheets is an export like the others: one at a time.
-    connect(m_compare->reprintExport(), &WordExportController::started, this, [this] { setExportIdle(false); });
-    connect(m_compare->reprintExport(), &WordExportController::finished, this, [this] { setExportIdle(true); });
+    connect(m_compare->reprintExport(), &DocumentExportController::started, this, [this] { setExportIdle(false); });
+    connect(m_compare->reprintExport(), &DocumentExportController::finished, this, [this] { setExportIdle(true); });
     connect(this, &MainForm::exportIdleChanged, m_compare, &CompareCommands::setExportIdle);
 
     // The status bar's notice about the active document's file lock.
@@ -163,6 +165,15 @@ MainForm::~MainForm()
     }
     if (!m_settingsSaved)
         saveSettings();
+}
+
+DocumentExportController *MainForm::documentExport(const QString &formatId) const
+{
+    for (int i = 0; i < documentFormats().size(); ++i) {
+        if (documentFormats().at(i).id == formatId)
+            return m_documentExports.at(i);
+    }
+    return nullptr;
 }
 
 void MainForm::restoreSettings()
@@ -189,94 +200,38 @@ bool MainForm::saveSettings()
     return false;
 }
 
-void MainForm::createMenus()
+void MainForm::createMenus(const CommandLayout &layout)
 {
-    const MainActions &a = *m_actions;
-    QMenuBar *bar = menuBar();
-
-    QMenu *project = bar->addMenu(QStringLiteral("Проект"));
-    project->addAction(a.NewProjectAction);
-    project->addAction(a.OpenProjectAction);
-    m_recentProjectsMenu = new RecentMenu(QStringLiteral("Открыть старый"), &m_settings.recentProjects, this);
-    m_recentProjectsMenu->setObjectName(QStringLiteral("ReopenProj"));
-    project->addMenu(m_recentProjectsMenu);
-    project->addAction(a.SavePrjAction);
-    project->addAction(a.SaveAsPrjAction);
-    project->addAction(a.ClosePrjAction);
-    project->addAction(a.CheckPrjAction);
-    project->addAction(a.CompareProjectAction);
-    project->addAction(a.CloseCompareAction);
-    project->addSeparator();
-    project->addAction(a.FileSaveBTBAction);
-    project->addAction(a.FileAddBTBAction);
-    project->addAction(a.ActionExportProjectToExcel);
-    project->addAction(a.ImportXlsxAction);
-
-    QMenu *file = bar->addMenu(QStringLiteral("Файл"));
-    file->menuAction()->setStatusTip(QStringLiteral("File related commands"));
-    file->addAction(a.FileNew1);
-    file->addAction(a.FileOpen1);
-    m_recentDocumentsMenu = new RecentMenu(QStringLiteral("Открыть последний"), &m_settings.recentDocuments, this);
-    m_recentDocumentsMenu->setObjectName(QStringLiteral("ReopenFile"));
-    file->addMenu(m_recentDocumentsMenu);
-    file->addAction(a.FileClose1);
-    file->addAction(a.FileSave1);
-    file->addAction(a.FileSaveAs1);
-    file->addSeparator();
-    file->addAction(a.CompareFileAction);
-    file->addAction(a.CloseCompareAction);
-    file->addSeparator();
-    file->addAction(a.PrintAction);
-    file->addAction(a.PreviewItem);
-    file->addAction(a.ActionExportToWord);
-    file->addAction(a.ActionExportToPdf);
-    file->addAction(a.ActionExportDocumentToExcel);
-    file->addSeparator();
-    file->addAction(a.FileExitItem);
-
-    QMenu *edit = bar->addMenu(QStringLiteral("Редактор"));
-    edit->menuAction()->setStatusTip(QStringLiteral("Edit commands"));
-    edit->addAction(a.CutActionTwin);
-    edit->addAction(a.EditCopy1);
-    edit->addAction(a.EditPaste1);
-    edit->addSeparator();
-    edit->addAction(a.CopyAction);
-    edit->addAction(a.CutAction);
-    edit->addAction(a.PasteAction);
-    edit->addSeparator();
-    edit->addAction(a.EditUndoAction);
-    edit->addAction(a.EditRedoAction);
-    edit->addSeparator();
-    edit->addAction(a.FindAction);
-
-    QMenu *windows = bar->addMenu(QStringLiteral("Окно"));
-    windows->menuAction()->setStatusTip(QStringLiteral("Window related commands"));
-    windows->addAction(a.WindowCascade1);
-    windows->addAction(a.WindowTileHorizontal1);
-    windows->addAction(a.WindowTileVertical1);
-    windows->addAction(a.WindowMinimizeAll1);
-    windows->addAction(a.WindowArrangeAll1);
-
-    bar->addAction(a.SettingsAction);
+    layout.fill(Place::MenuBar, menuBar());
 }
 
-void MainForm::createToolbars()
+CommandLayout MainForm::layoutCommands(const QVector<WindowCommand> &commands)
 {
-    const MainActions &a = *m_actions;
-    m_boardToolbar = addToolBar(QStringLiteral("Панель плат"));
-    m_boardToolbar->setObjectName(QStringLiteral("Toolbar971"));
-    m_boardToolbar->setIconSize(kToolbarIconSize);
-    m_boardToolbar->addActions({ a.FileNew1, a.FileOpen1, a.FileSave1 });
-    m_boardToolbar->addSeparator();
-    m_boardToolbar->addAction(a.PrintAction);
-    m_boardToolbar->addSeparator();
-    m_boardToolbar->addActions({ a.EditCopy1, a.EditCut1, a.EditPaste1 });
-    m_boardToolbar->addSeparator();
-    m_boardToolbar->addActions({ a.CopyAction, a.CutAction, a.PasteAction });
-    m_boardToolbar->addSeparator();
-    m_boardToolbar->addActions({ a.WindowCascade1, a.WindowTileHorizontal1, a.WindowTileVertical1 });
-    m_boardToolbar->addSeparator();
-    m_boardToolbar->addActions({ a.AddPlatAction, a.ChangeModeAction });
+    CommandLayout layout;
+    for (const WindowCommand &command : commands) {
+        QAction *action = m_actions->byName(command.name);
+        for (const Spot &spot : command.spots)
+            layout.add(spot, action);
+    }
+
+    const auto addMenu = [this, &layout](int position, const QString &title, const QString &statusTip, Place place) {
+        auto *menu = new QMenu(title, menuBar());
+        if (!statusTip.isEmpty())
+            menu->menuAction()->setStatusTip(statusTip);
+        layout.add({ Place::MenuBar, position }, menu, place);
+    };
+    addMenu(0, QStringLiteral("Проект"), QString(), Place::ProjectMenu);
+    addMenu(1, QStringLiteral("Файл"), QStringLiteral("File related commands"), Place::FileMenu);
+    addMenu(2, QStringLiteral("Редактор"), QStringLiteral("Edit commands"), Place::EditMenu);
+    addMenu(3, QStringLiteral("Окно"), QStringLiteral("Window related commands"), Place::WindowMenu);
+
+    m_recentProjectsMenu = new RecentMenu(QStringLiteral("Открыть старый"), &m_settings.recentProjects, this);
+    m_recentProjectsMenu->setObjectName(QStringLiteral("ReopenProj"));
+    layout.add({ Place::ProjectMenu, 2 }, m_recentProjectsMenu);
+    m_recentDocumentsMenu = new RecentMenu(QStringLiteral("Открыть последний"), &m_settings.recentDocuments, this);
+    m_recentDocumentsMenu->setObjectName(QStringLiteral("ReopenFile"));
+    layout.add({ Place::FileMenu, 2 }, m_recentDocumentsMenu);
+
     m_textBuffer = new QComboBox(this);
     m_textBuffer->setObjectName(QStringLiteral("cbBuff"));
     m_textBuffer->setEditable(true);
@@ -284,7 +239,29 @@ void MainForm::createToolbars()
     m_textBuffer->setFixedWidth(kTextBufferWidth);
     m_textBuffer->setToolTip(QStringLiteral("Текстовый буфер обмена"));
     m_textBuffer->setStatusTip(QStringLiteral("Выберите текст для вставки из буфера"));
-    m_boardToolbar->addWidget(m_textBuffer);
+    layout.add({ Place::BoardToolbar, 59 }, m_textBuffer);
+
+    m_projectButton = new QToolButton(this);
+    m_projectButton->setObjectName(QStringLiteral("btShowHide"));
+    m_projectButton->setIcon(m_images->icon(ImageList::ShowProject));
+    m_projectButton->setToolTip(QStringLiteral("показать окно проекта"));
+    m_projectButton->setStatusTip(QStringLiteral("показать окно проекта"));
+    m_projectButton->setAutoRaise(true);
+    layout.add({ Place::ProjectToolbar, 0 }, m_projectButton);
+    m_progressBar = new ExportProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("prCyl"));
+    m_progressBar->setToolTip(QStringLiteral("Прогресс экспорта в Word"));
+    m_progressBar->setStatusTip(QStringLiteral("Прогресс экспорта в Word"));
+    layout.add({ Place::ProjectToolbar, 39 }, m_progressBar);
+    return layout;
+}
+
+void MainForm::createToolbars(const CommandLayout &layout)
+{
+    m_boardToolbar = addToolBar(QStringLiteral("Панель плат"));
+    m_boardToolbar->setObjectName(QStringLiteral("Toolbar971"));
+    m_boardToolbar->setIconSize(kToolbarIconSize);
+    layout.fill(Place::BoardToolbar, m_boardToolbar);
 
     // The project toolbar gets a row of its own: side by side the two do not
     // fit the window's designed width.
@@ -292,96 +269,30 @@ void MainForm::createToolbars()
     m_projectToolbar = addToolBar(QStringLiteral("Панель проекта"));
     m_projectToolbar->setObjectName(QStringLiteral("Toolbar972"));
     m_projectToolbar->setIconSize(kToolbarIconSize);
-    m_projectButton = new QToolButton(this);
-    m_projectButton->setObjectName(QStringLiteral("btShowHide"));
-    m_projectButton->setIcon(m_images->icon(ImageList::ShowProject));
-    m_projectButton->setToolTip(QStringLiteral("показать окно проекта"));
-    m_projectButton->setStatusTip(QStringLiteral("показать окно проекта"));
-    m_projectButton->setAutoRaise(true);
-    m_projectToolbar->addWidget(m_projectButton);
-    m_projectToolbar->addSeparator();
-    m_projectToolbar->addActions({ a.NewProjectAction, a.OpenProjectAction, a.SavePrjAction });
-    m_projectToolbar->addSeparator();
-    m_projectToolbar->addActions({ a.FileSaveBTBAction, a.FileAddBTBAction });
-    m_projectToolbar->addSeparator();
-    m_projectToolbar->addAction(a.ActionExportToWord);
-    m_projectToolbar->addAction(a.ActionExportToPdf);
-    m_progressBar = new ExportProgressBar(this);
-    m_progressBar->setObjectName(QStringLiteral("prCyl"));
-    m_progressBar->setToolTip(QStringLiteral("Прогресс экспорта в Word"));
-    m_progressBar->setStatusTip(QStringLiteral("Прогресс экспорта в Word"));
-    m_projectToolbar->addWidget(m_progressBar);
+    layout.fill(Place::ProjectToolbar, m_projectToolbar);
 
     // Shortcuts must work whether or not the toolbars are shown.
     addActions(m_boardToolbar->actions());
     addActions(m_projectToolbar->actions());
 }
 
-void MainForm::connectActions()
+void MainForm::connectActions(const QVector<WindowCommand> &commands)
 {
-    const MainActions &a = *m_actions;
-    DocumentManager *documents = m_documents;
-    connect(a.FileNew1, &QAction::triggered, documents, &DocumentManager::newDocument);
-    connect(a.FileOpen1, &QAction::triggered, documents, &DocumentManager::openDocumentFromDialog);
-    connect(a.FileClose1, &QAction::triggered, documents, &DocumentManager::closeActiveDocument);
-    connect(a.FileSave1, &QAction::triggered, documents, &DocumentManager::saveActiveDocument);
-    connect(a.FileSaveAs1, &QAction::triggered, documents, &DocumentManager::saveActiveDocumentAs);
-    connect(a.ChangeModeAction, &QAction::triggered, documents, &DocumentManager::toggleMode);
-    connect(m_recentDocumentsMenu, &RecentMenu::chosen, documents, &DocumentManager::OpenDocument);
-
-    TableClipboard *clipboard = m_tableClipboard;
-    connect(a.EditCut1, &QAction::triggered, clipboard, &TableClipboard::cut);
-    connect(a.EditCopy1, &QAction::triggered, clipboard, &TableClipboard::copy);
-    connect(a.EditPaste1, &QAction::triggered, clipboard, &TableClipboard::paste);
-    connect(a.CopyAction, &QAction::triggered, clipboard, &TableClipboard::copy);
-    connect(a.CutAction, &QAction::triggered, clipboard, &TableClipboard::cut);
-    connect(a.CutActionTwin, &QAction::triggered, a.CutAction, &QAction::trigger);
-    connect(a.PasteAction, &QAction::triggered, clipboard, &TableClipboard::paste);
-
-    connect(a.WindowCascade1, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
-    connect(a.WindowTileHorizontal1, &QAction::triggered, this, [this] { tileWindows(Qt::Vertical); });
-    connect(a.WindowTileVertical1, &QAction::triggered, this, [this] { tileWindows(Qt::Horizontal); });
-    connect(a.WindowMinimizeAll1, &QAction::triggered, this, &MainForm::minimizeAll);
-    // Qt has no arrangement of minimized icons; tiling is the nearest.
-    connect(a.WindowArrangeAll1, &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
-
-    connect(a.FileSaveBTBAction, &QAction::triggered, m_btbCommands, &BtbCommands::saveToBtb);
-    connect(a.FileAddBTBAction, &QAction::triggered, m_btbCommands, &BtbCommands::addToBtb);
-    connect(a.ActionExportToWord, &QAction::triggered, m_wordExport, &WordExportController::exportToWord);
-    connect(a.ActionExportToPdf, &QAction::triggered, m_pdfExport, &WordExportController::exportToWord);
-    connect(a.ActionExportProjectToExcel, &QAction::triggered, m_xlsxExport, &XlsxExportController::exportProject);
-    connect(a.ActionExportDocumentToExcel, &QAction::triggered, m_xlsxExport,
-            &XlsxExportController::exportActiveDocument);
-    connect(a.PrintAction, &QAction::triggered, m_printer, &DocumentPrinter::print);
-    connect(a.PreviewItem, &QAction::triggered, m_printer, &DocumentPrinter::preview);
-    connect(a.CheckPrjAction, &QAction::triggered, m_checkPanel, &CheckPanel::runCheck);
-    connect(a.FindAction, &QAction::triggered, m_findPanel, &FindPanel::showPanel);
-    connect(a.ImportXlsxAction, &QAction::triggered, m_xlsxImport, &XlsxImportController::importFromDialog);
-
-    ProjectController *project = m_projectController;
-    connect(a.NewProjectAction, &QAction::triggered, project, &ProjectController::newProject);
-    connect(a.OpenProjectAction, &QAction::triggered, project, &ProjectController::openProject);
-    connect(a.SavePrjAction, &QAction::triggered, project, &ProjectController::saveProject);
-    connect(a.SaveAsPrjAction, &QAction::triggered, project, &ProjectController::saveProjectAs);
-    connect(m_projectButton, &QToolButton::clicked, project, &ProjectController::showOrStartProject);
+    for (const WindowCommand &command : commands) {
+        if (command.run)
+            connect(m_actions->byName(command.name), &QAction::triggered, this, command.run);
+        if (command.enable != EnableRule::Always && command.enable != EnableRule::ByItsRoom)
+            m_enableRules.append({ m_actions->byName(command.name), command.enable });
+    }
+    connect(m_recentDocumentsMenu, &RecentMenu::chosen, m_documents, &DocumentManager::OpenDocument);
+    connect(m_projectButton, &QToolButton::clicked, m_projectController, &ProjectController::showOrStartProject);
     connect(m_recentProjectsMenu, &RecentMenu::chosen, this, &MainForm::openRecentProject);
-
-    connect(a.FileExitItem, &QAction::triggered, this, &QWidget::close);
-    connect(a.SettingsAction, &QAction::triggered, this, &MainForm::showSettingsDialog);
 }
 
 void MainForm::setupUndo()
 {
     m_undoGroup = new QUndoGroup(this);
     const MainActions &a = *m_actions;
-    connect(a.EditUndoAction, &QAction::triggered, this, [this] {
-        if (DocumentWindow *document = m_documents->activeDocument())
-            document->undo();
-    });
-    connect(a.EditRedoAction, &QAction::triggered, this, [this] {
-        if (DocumentWindow *document = m_documents->activeDocument())
-            document->redo();
-    });
     connect(m_undoGroup, &QUndoGroup::canUndoChanged, a.EditUndoAction, &QAction::setEnabled);
     connect(m_undoGroup, &QUndoGroup::canRedoChanged, a.EditRedoAction, &QAction::setEnabled);
     a.EditUndoAction->setEnabled(false);
@@ -403,21 +314,24 @@ void MainForm::followActiveUndoHistory()
 
 void MainForm::updateActions()
 {
-    const MainActions &a = *m_actions;
     const bool anyChild = m_mdiArea->currentSubWindow() != nullptr;
     const bool document = m_documents->activeDocument() != nullptr;
-    // Only a document window can be closed, saved or saved as (and exported alone).
-    for (QAction *action : { a.FileClose1, a.FileSave1, a.FileSaveAs1, a.ActionExportDocumentToExcel })
-        action->setEnabled(document);
-    // The clipboard and print commands: any active child window.
-    for (QAction *action : { a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction, a.CutActionTwin,
-                             a.PasteAction, a.PrintAction, a.PreviewItem })
-        action->setEnabled(anyChild);
-    a.ChangeModeAction->setEnabled(anyChild);
-    a.ActionExportToWord->setEnabled(m_exportIdle);
-    a.ActionExportToPdf->setEnabled(m_exportIdle);
-    // The export reads the documents the import would change.
-    a.ImportXlsxAction->setEnabled(m_exportIdle);
+    for (const auto &[action, rule] : m_enableRules) {
+        switch (rule) {
+        case EnableRule::ActiveDocument:
+            action->setEnabled(document);
+            break;
+        case EnableRule::AnyWindow:
+            action->setEnabled(anyChild);
+            break;
+        case EnableRule::ExportIdle:
+            action->setEnabled(m_exportIdle);
+            break;
+        case EnableRule::Always:
+        case EnableRule::ByItsRoom:
+            break;
+        }
+    }
 }
 
 void MainForm::setModeImage(int image)

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "main/windowcommand.h"
 #include "settings/appsettings.h"
 
 #include <QMainWindow>
+#include <QVector>
 
 #include <memory>
+#include <utility>
 
 class Autosave;
 class BtbCommands;
 class CheckPanel;
+class CommandLayout;
 class CompareCommands;
+class DocumentExportController;
 class DocumentManager;
 class DocumentPrinter;
 class ExportProgressBar;
@@ -17,6 +22,7 @@ class FindPanel;
 class ImageList;
 class MainActions;
 class ProjectController;
+class QAction;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -28,7 +34,6 @@ class QUndoGroup;
 class RecentMenu;
 class SettingsDialog;
 class TableClipboard;
-class WordExportController;
 class XlsxExportController;
 class XlsxImportController;
 
@@ -47,7 +52,9 @@ public:
     // The rooms.
     DocumentManager *documentManager() const { return m_documents; }
     ProjectController *projectController() const { return m_projectController; }
-    WordExportController *wordExport() const { return m_wordExport; }
+    // The export of the wiring document in the format with this id (see
+    // documentFormats()), or nullptr.
+    DocumentExportController *documentExport(const QString &formatId) const;
     // "Печать" and "Предв. просмотр" of the active document.
     DocumentPrinter *printer() const { return m_printer; }
     BtbCommands *btbCommands() const { return m_btbCommands; }
@@ -68,7 +75,7 @@ public:
     // store; shows a message and returns false when the store fails.
     bool saveSettings();
 
-    // False while the Word export runs: the window cannot close then.
+    // False while a document export runs: the window cannot close then.
     bool exportIdle() const { return m_exportIdle; }
     void setExportIdle(bool idle);
 
@@ -103,10 +110,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The table of commands (maincommands.cpp), by menu.
+    QVector<WindowCommand> commandTable();
+    QVector<WindowCommand> projectCommands();
+    QVector<WindowCommand> fileCommands();
+    QVector<WindowCommand> editCommands();
+    QVector<WindowCommand> windowCommands();
+    QVector<WindowCommand> formatCommands();
+
     void createRooms();
-    void createMenus();
-    void createToolbars();
-    void connectActions();
+    // Where the commands, submenus and toolbar widgets stand; makes the
+    // latter two.
+    CommandLayout layoutCommands(const QVector<WindowCommand> &commands);
+    void createMenus(const CommandLayout &layout);
+    void createToolbars(const CommandLayout &layout);
+    void connectActions(const QVector<WindowCommand> &commands);
     void setupUndo();
     void followActiveUndoHistory();
     void updateActions();
@@ -134,8 +152,9 @@ private:
     SettingsDialog *m_settingsDialog = nullptr;
     DocumentManager *m_documents = nullptr;
     ProjectController *m_projectController = nullptr;
-    WordExportController *m_wordExport = nullptr;
-    WordExportController *m_pdfExport = nullptr;
+    QVector<DocumentExportController *> m_documentExports;
+    // The actions that updateActions() enables, with their rule.
+    QVector<std::pair<QAction *, EnableRule>> m_enableRules;
     XlsxExportController *m_xlsxExport = nullptr;
     DocumentPrinter *m_printer = nullptr;
     QLabel *m_fileNotice = nullptr;

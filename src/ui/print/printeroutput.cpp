@@ -39,17 +39,17 @@ bool PrinterOutput::open(QString *error)
     return true;
 }
 
-void PrinterOutput::paragraph(const DocxParagraph &paragraph)
+void PrinterOutput::paragraph(const DocumentParagraph &paragraph)
 {
     m_pages->paragraph(paragraph);
 }
 
-void PrinterOutput::table(const DocxTable &table)
+void PrinterOutput::table(const DocumentTable &table)
 {
     m_pages->table(table);
 }
 
-void PrinterOutput::finish(const DocxParagraph &last)
+void PrinterOutput::finish(const DocumentParagraph &last)
 {
     m_pages->finish(last);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "word/documentsink.h"
+#include "document/documentsink.h"
 
 #include <QPainter>
 
@@ -18,9 +18,9 @@ public:
     ~PrinterOutput() override;
 
     bool open(QString *error) override;
-    void paragraph(const DocxParagraph &paragraph) override;
-    void table(const DocxTable &table) override;
-    void finish(const DocxParagraph &last) override;
+    void paragraph(const DocumentParagraph &paragraph) override;
+    void table(const DocumentTable &table) override;
+    void finish(const DocumentParagraph &last) override;
     bool healthy() const override { return m_painter.isActive(); }
     // Ends the print job; false with *error when the printer failed.
     bool commit(QString *error) override;

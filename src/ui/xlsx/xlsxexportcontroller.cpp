@@ -4,13 +4,13 @@
 #include "doc/documentmanager.h"
 
 #ifdef EZH_HAVE_XLSXWRITER
-#include "common/exportinputs.h"
 #include "common/statusnote.h"
 #include "common/windowprompt.h"
 #include "doc/documentnames.h"
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
 #include "doc/windowdocumentsource.h"
+#include "project/exportinputs.h"
 #include "project/project.h"
 #include "settings/appsettings.h"
 #include "xlsx/xlsxexportcommand.h"

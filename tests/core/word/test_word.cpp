@@ -1,11 +1,12 @@
 #include "common/qtprint.h"
 #include "docxreader.h"
 
+#include "document/documentexport.h"
+#include "document/exportsteps.h"
+#include "document/sensortables.h"
+#include "document/sketchmarks.h"
 #include "word/docxbodywriter.h"
-#include "word/exportsteps.h"
-#include "word/sensortables.h"
-#include "word/sketchmarks.h"
-#include "word/wordexport.h"
+#include "word/docxpackage.h"
 #include "word/xmlbytes.h"
 
 #include <gtest/gtest.h>
@@ -47,34 +48,35 @@ BoardSnapshot board(const QString &name, int address, const QVector<Connector> &
     return snapshot;
 }
 
-class WordExportTest : public testing::Test
+class DocumentExportTest : public testing::Test
 {
 protected:
     QString path() const { return m_dir.filePath(QStringLiteral("out.docx")); }
 
-    WordExport::Result run(const QVector<BoardSnapshot> &boards, const SensorGroups &sensors = {})
+    DocumentExport::Result run(const QVector<BoardSnapshot> &boards, const SensorGroups &sensors = {})
     {
-        WordExport::Job job;
+        DocumentExport::Job job;
         job.targetPath = path();
         job.machineName = QStringLiteral("Станок 1");
         job.sensors = sensors;
         int next = 0;
         ExportSteps steps([this]() { ++m_steps; }, nullptr);
-        return WordExport::run(
+        DocxPackage package(job.targetPath);
+        return DocumentExport::run(
                 job,
                 [&](BoardSnapshot *snapshot, QString *) {
                     if (next == boards.size())
-                        return WordExport::NextBoard::End;
+                        return DocumentExport::NextBoard::End;
                     *snapshot = boards.at(next++);
-                    return WordExport::NextBoard::Board;
+                    return DocumentExport::NextBoard::Board;
                 },
-                &steps);
+                &steps, &package);
     }
 
     DocxReader::Body written(const QVector<BoardSnapshot> &boards, const SensorGroups &sensors = {})
     {
-        const WordExport::Result result = run(boards, sensors);
-        EXPECT_EQ(result.status, WordExport::Result::Status::Saved) << result.error.toStdString();
+        const DocumentExport::Result result = run(boards, sensors);
+        EXPECT_EQ(result.status, DocumentExport::Result::Status::Saved) << result.error.toStdString();
         DocxReader::Body body = DocxReader::read(path());
         EXPECT_TRUE(body.error.isEmpty()) << body.error.toStdString();
         return body;
@@ -86,7 +88,7 @@ protected:
 
 } // namespace
 
-TEST_F(WordExportTest, OneConnectorGivesHeadingsATableOfItsPinsAndAPageBreak)
+TEST_F(DocumentExportTest, OneConnectorGivesHeadingsATableOfItsPinsAndAPageBreak)
 {
     const BoardSnapshot di = board(QStringLiteral("DI-32"), 0x300, { connector("X1", true, 10) });
     const DocxReader::Body body = written({ di });
@@ -110,7 +112,7 @@ TEST_F(WordExportTest, OneConnectorGivesHeadingsATableOfItsPinsAndAPageBreak)
     EXPECT_EQ(table.rows.at(9).cells.at(2).text, "A10");
 }
 
-TEST_F(WordExportTest, PageBreaksFollowTheLineCountOfThePage)
+TEST_F(DocumentExportTest, PageBreaksFollowTheLineCountOfThePage)
 {
     // 20 + 0 + 20 + 4 fits after the first table; 8 + 22 + 20 + 4 does not
     // after the second; the board's last connector always ends the page.
@@ -123,7 +125,7 @@ TEST_F(WordExportTest, PageBreaksFollowTheLineCountOfThePage)
                             u("B  X3 output   базовый адрес - 000 (HEX)"), "T", "B", "" }));
 }
 
-TEST_F(WordExportTest, TablesOfTheNextBoardFollowAndAddressesShowAsHex)
+TEST_F(DocumentExportTest, TablesOfTheNextBoardFollowAndAddressesShowAsHex)
 {
     const QVector<BoardSnapshot> boards = {
         board(QStringLiteral("P0"), 0, { connector("X1", true, 3), connector("X2", false, 3) }),
@@ -151,7 +153,7 @@ TEST_F(WordExportTest, TablesOfTheNextBoardFollowAndAddressesShowAsHex)
     EXPECT_EQ(body.outline().count(kMachineHeading), 4);
 }
 
-TEST_F(WordExportTest, PaintConnectorHasASketchColumnWithItsMarks)
+TEST_F(DocumentExportTest, PaintConnectorHasASketchColumnWithItsMarks)
 {
     Connector relay = connector("X7", false, 6, true);
     // Contacts 1 and 2 of a relay and their common terminal P5, then a
@@ -201,7 +203,7 @@ TEST_F(WordExportTest, PaintConnectorHasASketchColumnWithItsMarks)
     EXPECT_GT(second.rows.at(0).cells.at(0).shapes, 0);
 }
 
-TEST_F(WordExportTest, ConnectorWithoutPinsKeepsItsHeadingsOnly)
+TEST_F(DocumentExportTest, ConnectorWithoutPinsKeepsItsHeadingsOnly)
 {
     const BoardSnapshot b = board(QStringLiteral("E"), 0, { connector("X0", true, 0), connector("X1", true, 2) });
     const DocxReader::Body body = written({ b });
@@ -210,7 +212,7 @@ TEST_F(WordExportTest, ConnectorWithoutPinsKeepsItsHeadingsOnly)
                             u("E  X1 input   базовый адрес - 000 (HEX)"), "T", "B", "" }));
 }
 
-TEST_F(WordExportTest, OneOpticalSensorGivesItsHeadingAndTable)
+TEST_F(DocumentExportTest, OneOpticalSensorGivesItsHeadingAndTable)
 {
     const DocxReader::Body body = written({}, { { { 1, 1 }, { 0, 0 }, { 0, 0 } } });
     EXPECT_EQ(body.outline(),
@@ -257,7 +259,7 @@ TEST_F(WordExportTest, OneOpticalSensorGivesItsHeadingAndTable)
     }
 }
 
-TEST_F(WordExportTest, SensorNumbersRunOverGroupsWithOneHeadingPerGroup)
+TEST_F(DocumentExportTest, SensorNumbersRunOverGroupsWithOneHeadingPerGroup)
 {
     const DocxReader::Body body = written({}, { { { 1, 1 }, { 2, 1 }, { 0, 1 } } });
     QStringList titles;
@@ -296,7 +298,7 @@ void PrintTo(const SensorBreakCase &c, std::ostream *os)
         *os << group.kind << ":" << group.count << " ";
 }
 
-class SensorPageBreakTest : public WordExportTest, public testing::WithParamInterface<SensorBreakCase>
+class SensorPageBreakTest : public DocumentExportTest, public testing::WithParamInterface<SensorBreakCase>
 { };
 
 TEST_P(SensorPageBreakTest, BreaksAfterThirtyEightLines)
@@ -327,10 +329,10 @@ INSTANTIATE_TEST_SUITE_P(Sensors, SensorPageBreakTest,
                                  // No sensors: nothing is written.
                                  SensorBreakCase{ { { { 1, 0 }, { 2, 0 }, { 3, -1 } } }, { "" } }));
 
-TEST_F(WordExportTest, SensorKindWithoutTemplateIsReportedAndLeftOut)
+TEST_F(DocumentExportTest, SensorKindWithoutTemplateIsReportedAndLeftOut)
 {
-    const WordExport::Result result = run({}, { { { 4, 2 }, { 3, 1 }, { 0, 0 } } });
-    ASSERT_EQ(result.status, WordExport::Result::Status::Saved);
+    const DocumentExport::Result result = run({}, { { { 4, 2 }, { 3, 1 }, { 0, 0 } } });
+    ASSERT_EQ(result.status, DocumentExport::Result::Status::Saved);
     ASSERT_EQ(result.problems.size(), 1);
     EXPECT_TRUE(result.problems.first().contains(QStringLiteral("группа 1"))) << result.problems.first().toStdString();
     EXPECT_TRUE(result.problems.first().contains(QStringLiteral("вида датчика 4")));
@@ -340,7 +342,7 @@ TEST_F(WordExportTest, SensorKindWithoutTemplateIsReportedAndLeftOut)
     EXPECT_TRUE(body.outline().contains(QStringLiteral(" DB15F   Датчик положения 1к")));
 }
 
-TEST_F(WordExportTest, StepCountIsTheNumberOfStepsOfARun)
+TEST_F(DocumentExportTest, StepCountIsTheNumberOfStepsOfARun)
 {
     const QVector<BoardSnapshot> boards = {
         board(QStringLiteral("A"), 0, { connector("X1", true, 5), connector("X2", false, 0) }),
@@ -348,28 +350,29 @@ TEST_F(WordExportTest, StepCountIsTheNumberOfStepsOfARun)
     };
     const SensorGroups sensors = { { { 1, 2 }, { 9, 1 }, { 3, 1 } } };
     run(boards, sensors);
-    EXPECT_EQ(m_steps, WordExport::stepCount({ { 2, 5 }, { 1, 7 } }, sensors));
+    EXPECT_EQ(m_steps, DocumentExport::stepCount({ { 2, 5 }, { 1, 7 } }, sensors));
     EXPECT_EQ(m_steps, 3 + (2 + 5) + (1 + 7) + (2 + 1) + 1 + (1 + 1));
 }
 
-TEST_F(WordExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
+TEST_F(DocumentExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
 {
     {
         QFile old(path());
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    WordExport::Job job;
+    DocumentExport::Job job;
     job.targetPath = path();
     ExportSteps quiet(nullptr, nullptr);
-    const WordExport::Result failed = WordExport::run(
+    DocxPackage failing(job.targetPath);
+    const DocumentExport::Result failed = DocumentExport::run(
             job,
             [](BoardSnapshot *, QString *error) {
                 *error = QStringLiteral("b.st: gone");
-                return WordExport::NextBoard::Failed;
+                return DocumentExport::NextBoard::Failed;
             },
-            &quiet);
-    EXPECT_EQ(failed.status, WordExport::Result::Status::Failed);
+            &quiet, &failing);
+    EXPECT_EQ(failed.status, DocumentExport::Result::Status::Failed);
     EXPECT_EQ(failed.error, "b.st: gone");
 
     std::atomic<bool> cancel{ false };
@@ -377,17 +380,18 @@ TEST_F(WordExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
     ExportSteps steps([&]() { cancel = ++calls == 3; }, &cancel);
     const BoardSnapshot b = board(QStringLiteral("A"), 0, { connector("X1", true, 5) });
     bool given = false;
-    const WordExport::Result cancelled = WordExport::run(
+    DocxPackage cancelling(job.targetPath);
+    const DocumentExport::Result cancelled = DocumentExport::run(
             job,
             [&](BoardSnapshot *snapshot, QString *) {
                 if (given)
-                    return WordExport::NextBoard::End;
+                    return DocumentExport::NextBoard::End;
                 given = true;
                 *snapshot = b;
-                return WordExport::NextBoard::Board;
+                return DocumentExport::NextBoard::Board;
             },
-            &steps);
-    EXPECT_EQ(cancelled.status, WordExport::Result::Status::Cancelled);
+            &steps, &cancelling);
+    EXPECT_EQ(cancelled.status, DocumentExport::Result::Status::Cancelled);
     EXPECT_EQ(calls, 3);
 
     QFile file(path());
@@ -396,19 +400,20 @@ TEST_F(WordExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{ "out.docx" });
 }
 
-TEST_F(WordExportTest, UnwritableTargetIsReportedByName)
+TEST_F(DocumentExportTest, UnwritableTargetIsReportedByName)
 {
-    WordExport::Job job;
+    DocumentExport::Job job;
     job.targetPath = m_dir.filePath(QStringLiteral("missing/out.docx"));
     ExportSteps steps(nullptr, nullptr);
-    const WordExport::Result result = WordExport::run(
-            job, [](BoardSnapshot *, QString *) { return WordExport::NextBoard::End; }, &steps);
-    EXPECT_EQ(result.status, WordExport::Result::Status::Failed);
+    DocxPackage package(job.targetPath);
+    const DocumentExport::Result result = DocumentExport::run(
+            job, [](BoardSnapshot *, QString *) { return DocumentExport::NextBoard::End; }, &steps, &package);
+    EXPECT_EQ(result.status, DocumentExport::Result::Status::Failed);
     EXPECT_TRUE(result.error.startsWith(job.targetPath)) << result.error.toStdString();
     EXPECT_FALSE(QFile::exists(job.targetPath));
 }
 
-TEST_F(WordExportTest, TextsAreEscapedAndCharactersXmlCannotHoldAreDropped)
+TEST_F(DocumentExportTest, TextsAreEscapedAndCharactersXmlCannotHoldAreDropped)
 {
     Connector c = connector("X1", true, 2);
     c.pins[0].signal = QStringLiteral("a<b>&\"c\x01\x1f d\uFFFF");
@@ -426,7 +431,7 @@ TEST_F(WordExportTest, TextsAreEscapedAndCharactersXmlCannotHoldAreDropped)
     EXPECT_EQ(DocxBodyWriter::xmlSafe(loneSurrogate), QStringLiteral("okx"));
 }
 
-TEST_F(WordExportTest, TextsWhoseBlanksMatterSayThatTheyDo)
+TEST_F(DocumentExportTest, TextsWhoseBlanksMatterSayThatTheyDo)
 {
     Connector c = connector("X1", true, 4);
     c.pins[0].signal = QStringLiteral(" lead");
@@ -486,20 +491,20 @@ TEST(SketchMarksTest, PiecesOfARowThatContinueEachOtherAreOneLine)
     const double pivot = width / 4;
     // Shape 2 under shape 1: the tail from above and the row's own tick
     // are one upright wire from the top down to the lower stroke.
-    const QVector<DocxLine> second = SketchMarks::rowLines(pins, 1, width, height);
-    EXPECT_EQ(second.count(DocxLine{ wire, 0, wire, 15 }), 1);
+    const QVector<CellLine> second = SketchMarks::rowLines(pins, 1, width, height);
+    EXPECT_EQ(second.count(CellLine{ wire, 0, wire, 15 }), 1);
     EXPECT_EQ(second.size(), 4);
     // A contact above another: its pivot and the rise of the one below
     // run through the whole row, still drawn by this row alone.
-    const QVector<DocxLine> third = SketchMarks::rowLines(pins, 2, width, height);
-    EXPECT_EQ(third.count(DocxLine{ pivot, 0, pivot, height }), 1);
+    const QVector<CellLine> third = SketchMarks::rowLines(pins, 2, width, height);
+    EXPECT_EQ(third.count(CellLine{ pivot, 0, pivot, height }), 1);
     EXPECT_EQ(third.size(), 3);
     // Nothing to join: the pieces stay as they are.
-    const QVector<DocxLine> first = SketchMarks::rowLines(pins, 0, width, height);
-    EXPECT_EQ(first, (QVector<DocxLine>{ { width, 10, wire, 10 }, { wire, 10, wire, height } }));
+    const QVector<CellLine> first = SketchMarks::rowLines(pins, 0, width, height);
+    EXPECT_EQ(first, (QVector<CellLine>{ { width, 10, wire, 10 }, { wire, 10, wire, height } }));
 }
 
-TEST_F(WordExportTest, PackageHoldsStylesAndSettingsOfTheDocument)
+TEST_F(DocumentExportTest, PackageHoldsStylesAndSettingsOfTheDocument)
 {
     written({});
     QString error;

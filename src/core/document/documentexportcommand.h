@@ -1,0 +1,72 @@
+#pragma once
+
+#include "document/documentexport.h"
+
+#include <QString>
+#include <QStringList>
+
+class DocumentOutput;
+class DocumentSource;
+class ExportSteps;
+class Project;
+class UserPrompt;
+
+// The export of the wiring document over a project, in any of its formats
+// ("Экспортировать в WORD", "Экспортировать в PDF"): the checks and the
+// board walk around DocumentExport::run(). The window splits it so that the
+// long part runs in a worker thread:
+//
+//   DocumentExportCommand command(project, documents, prompt);
+//   if (command.start()) {                  // main thread
+//       bar->setMaximum(command.stepCount());
+//       const QString file = ...the save dialog...;
+//       // worker thread; its snapshot callback calls takeNextSnapshot()
+//       // on the main thread and waits for it:
+//       DocumentExport::run(command.job(file), callback, &steps, output);
+//   }
+//
+// The batch tool and the tests call run(), which does the same on the
+// calling thread.
+class DocumentExportCommand
+{
+public:
+    // All references must outlive the command.
+    DocumentExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt);
+
+    // Takes the project's board walk and opens the document of every
+    // board. Returns false when there is nothing to export: a board row
+    // without file name (after the walk's message and then "Для экспорта
+    // неоходимы имена файлов для всех плат в проекте!") or a board whose
+    // document cannot be had (the document source has said why, if at all).
+    bool start();
+
+    // The steps the run will make after start(): the progress maximum.
+    int stepCount() const { return m_stepCount; }
+
+    // The files the target must not be (exportInputFiles), passed on with
+    // the job.
+    void setInputFiles(const QStringList &files) { m_inputFiles = files; }
+
+    // What the run needs from the project, taken by value.
+    DocumentExport::Job job(const QString &targetPath) const;
+
+    // Main thread: the snapshot of the next board of the walk (the first one
+    // on the first call). A board whose document has gone since start()
+    // fails the run with a message naming its file, rather than ending the
+    // document early as if it were complete.
+    DocumentExport::NextBoard takeNextSnapshot(BoardSnapshot *snapshot, QString *error);
+
+    // The whole export on the calling thread, after start(), into output,
+    // whose own path is targetPath.
+    DocumentExport::Result run(const QString &targetPath, ExportSteps *steps, DocumentOutput *output);
+
+private:
+    Project &m_project;
+    DocumentSource &m_documents;
+    UserPrompt &m_prompt;
+    // The walk's files, taken by start(); the run goes through them once.
+    QStringList m_files;
+    int m_next = 0;
+    int m_stepCount = 0;
+    QStringList m_inputFiles;
+};

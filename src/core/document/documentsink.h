@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class DocumentTable;
+struct DocumentParagraph;
+
+// Receives the wiring document block by block, in document order, while it
+// is built: a writer turns each block into its output at once, so that no
+// writer ever holds more than the block in hand.
+class DocumentSink
+{
+public:
+    virtual ~DocumentSink() = default;
+
+    virtual void paragraph(const DocumentParagraph &paragraph) = 0;
+    virtual void table(const DocumentTable &table) = 0;
+    // The document's last paragraph; nothing follows it.
+    virtual void finish(const DocumentParagraph &last) = 0;
+};
+
+// A sink that is a file: opened before the first block, committed after
+// the last. Until commit() the target path stays as it was; an output
+// dropped without commit() leaves it so.
+class DocumentOutput : public DocumentSink
+{
+public:
+    // On failure *error names the file.
+    virtual bool open(QString *error) = 0;
+    // False once a write has failed; the run may stop early, commit()
+    // then reports why.
+    virtual bool healthy() const = 0;
+    virtual bool commit(QString *error) = 0;
+};

@@ -1,0 +1,20 @@
+#include "docxformat.h"
+
+#include "docxpackage.h"
+
+DocumentFormat docxFormat()
+{
+    DocumentFormat format;
+    format.id = QStringLiteral("doc");
+    format.actionName = QStringLiteral("ActionExportToWord");
+    format.caption = QStringLiteral("Экспортировать в WORD");
+    format.question = QStringLiteral("Куда сохранить документ Word?");
+    format.filter = QStringLiteral("Документ Word (*.docx);;Все файлы (*)");
+    format.suffix = QStringLiteral("docx");
+    format.commandLineHelp = QStringLiteral("      Документация по подключению всего проекта, в точности как её пишет\n"
+                                            "      команда окна \"Экспортировать в WORD\".\n");
+    format.makeOutput = [](const QString &targetPath) -> std::unique_ptr<DocumentOutput> {
+        return std::make_unique<DocxPackage>(targetPath);
+    };
+    return format;
+}

@@ -1,0 +1,22 @@
+#include "documentformats.h"
+
+#include "pdfformat.h"
+#include "word/docxformat.h"
+
+const QVector<DocumentFormat> &documentFormats()
+{
+    static const QVector<DocumentFormat> formats{
+        docxFormat(),
+        pdfFormat(),
+    };
+    return formats;
+}
+
+const DocumentFormat *findDocumentFormat(const QString &id)
+{
+    for (const DocumentFormat &format : documentFormats()) {
+        if (format.id == id)
+            return &format;
+    }
+    return nullptr;
+}

@@ -1,0 +1,472 @@
+// The table of the main window's commands: every action once, with where
+// it stands, when it is enabled and what it runs. MainActions makes the
+// actions from it, MainForm the menus, toolbars and enabling.
+
+#include "mainform.h"
+
+#include "btb/btbcommands.h"
+#include "check/checkpanel.h"
+#include "common/imagelist.h"
+#include "doc/documentmanager.h"
+#include "doc/documentwindow.h"
+#include "doc/tableclipboard.h"
+#include "documentformats.h"
+#include "export/documentexportcontroller.h"
+#include "find/findpanel.h"
+#include "main/mainactions.h"
+#include "print/documentprinter.h"
+#include "project/projectcontroller.h"
+#include "xlsx/xlsxexportcontroller.h"
+#include "xlsx/xlsximportcontroller.h"
+
+#include <QAction>
+#include <QMdiArea>
+
+namespace {
+
+QList<QKeySequence> keys(QKeyCombination combination)
+{
+    return { QKeySequence(combination) };
+}
+
+// The pictures of the document formats' actions; a format without one has
+// none.
+int formatImage(const QString &id)
+{
+    if (id == QLatin1String("doc"))
+        return ImageList::ExportWord;
+    if (id == QLatin1String("pdf"))
+        return ImageList::ExportPdf;
+    return -1;
+}
+
+} // namespace
+
+QVector<WindowCommand> MainForm::fileCommands()
+{
+    return {
+        { &MainActions::FileNew1,
+          QStringLiteral("FileNew1"),
+          QStringLiteral("Новый"),
+          QStringLiteral("New|Create a new file"),
+          keys(Qt::CTRL | Qt::Key_N),
+          ImageList::FileNew,
+          { { Place::FileMenu, 0 }, { Place::BoardToolbar, 0 } },
+          EnableRule::Always,
+          [this] { m_documents->newDocument(); } },
+        { &MainActions::FileOpen1,
+          QStringLiteral("FileOpen1"),
+          QStringLiteral("Открыть"),
+          QStringLiteral("Open|Open a file"),
+          keys(Qt::CTRL | Qt::Key_O),
+          ImageList::FileOpen,
+          { { Place::FileMenu, 1 }, { Place::BoardToolbar, 1 } },
+          EnableRule::Always,
+          [this] { m_documents->openDocumentFromDialog(); } },
+        // "Открыть последний" stands at FileMenu 2.
+        { &MainActions::FileClose1,
+          QStringLiteral("FileClose1"),
+          QStringLiteral("Закрыть"),
+          QStringLiteral("Close|Close current file"),
+          {},
+          ImageList::FileClose,
+          { { Place::FileMenu, 3 } },
+          EnableRule::ActiveDocument,
+          [this] { m_documents->closeActiveDocument(); } },
+        { &MainActions::FileSave1,
+          QStringLiteral("FileSave1"),
+          QStringLiteral("Сохранить"),
+          QStringLiteral("Save|Save current file"),
+          keys(Qt::CTRL | Qt::Key_S),
+          ImageList::FileSave,
+          { { Place::FileMenu, 4 }, { Place::BoardToolbar, 2 } },
+          EnableRule::ActiveDocument,
+          [this] { m_documents->saveActiveDocument(); } },
+        { &MainActions::FileSaveAs1,
+          QStringLiteral("FileSaveAs1"),
+          QStringLiteral("Сохранить как..."),
+          QStringLiteral("Save As|Save current file with different name"),
+          {},
+          ImageList::FileSaveAs,
+          { { Place::FileMenu, 5 } },
+          EnableRule::ActiveDocument,
+          [this] { m_documents->saveActiveDocumentAs(); } },
+        { &MainActions::CompareFileAction,
+          QStringLiteral("CompareFileAction"),
+          QStringLiteral("Сравнить с файлом..."),
+          QStringLiteral("Показать, чем документ отличается от файла на диске, его .bak или другой таблицы этой "
+                         "платы"),
+          {},
+          -1,
+          { { Place::FileMenu, 10 } },
+          EnableRule::ByItsRoom,
+          {} },
+        { &MainActions::CloseCompareAction,
+          QStringLiteral("CloseCompareAction"),
+          QStringLiteral("Закрыть сравнение"),
+          QString(),
+          {},
+          -1,
+          { { Place::ProjectMenu, 8 }, { Place::FileMenu, 11 } },
+          EnableRule::ByItsRoom,
+          {} },
+        { &MainActions::PrintAction,
+          QStringLiteral("PrintAction"),
+          QStringLiteral("Печать"),
+          QString(),
+          keys(Qt::CTRL | Qt::Key_P),
+          ImageList::Print,
+          { { Place::FileMenu, 20 }, { Place::BoardToolbar, 10 } },
+          EnableRule::AnyWindow,
+          [this] { m_printer->print(); } },
+        { &MainActions::PreviewItem,
+          QStringLiteral("PreviewItem"),
+          QStringLiteral("Предв. просмотр"),
+          QString(),
+          {},
+          -1,
+          { { Place::FileMenu, 21 } },
+          EnableRule::AnyWindow,
+          [this] { m_printer->preview(); } },
+        // The document formats follow at FileMenu 22 on.
+        { &MainActions::ActionExportDocumentToExcel,
+          QStringLiteral("ActionExportDocumentToExcel"),
+          QStringLiteral("Экспортировать в Excel..."),
+          QStringLiteral("Экспортировать активный документ в книгу Excel"),
+          {},
+          -1,
+          { { Place::FileMenu, 29 } },
+          EnableRule::ActiveDocument,
+          [this] { m_xlsxExport->exportActiveDocument(); } },
+        { &MainActions::FileExitItem,
+          QStringLiteral("FileExitItem"),
+          QStringLiteral("Выход"),
+          QString(),
+          {},
+          -1,
+          { { Place::FileMenu, 30 } },
+          EnableRule::Always,
+          [this] { close(); } },
+    };
+}
+
+QVector<WindowCommand> MainForm::editCommands()
+{
+    // Each key belongs to exactly one action (a key on two actions of one
+    // window would be ambiguous and reach neither); the two actions of each
+    // pair run the same handler.
+    const QList<QKeySequence> tableCutKeys = keys(Qt::SHIFT | Qt::Key_Delete);
+    return {
+        { &MainActions::CutActionTwin,
+          QStringLiteral("CutActionTwin"),
+          QStringLiteral("Вырезать таблицу") + QLatin1Char('\t')
+                  + tableCutKeys.first().toString(QKeySequence::NativeText),
+          QStringLiteral("Вырезать часть таблицы"),
+          {},
+          ImageList::TableCut,
+          { { Place::EditMenu, 0 } },
+          EnableRule::AnyWindow,
+          [this] { m_actions->CutAction->trigger(); } },
+        { &MainActions::EditCut1,
+          QStringLiteral("EditCut1"),
+          QStringLiteral("Вырезать"),
+          QStringLiteral("Cut|Cuts the selection and puts it on the Clipboard"),
+          keys(Qt::CTRL | Qt::Key_X),
+          ImageList::EditCut,
+          { { Place::BoardToolbar, 21 } },
+          EnableRule::AnyWindow,
+          [this] { m_tableClipboard->cut(); } },
+        { &MainActions::EditCopy1,
+          QStringLiteral("EditCopy1"),
+          QStringLiteral("Копировать"),
+          QStringLiteral("Copy|Copies the selection and puts it on the Clipboard"),
+          keys(Qt::CTRL | Qt::Key_Insert),
+          ImageList::EditCopy,
+          { { Place::EditMenu, 1 }, { Place::BoardToolbar, 20 } },
+          EnableRule::AnyWindow,
+          [this] { m_tableClipboard->copy(); } },
+        { &MainActions::EditPaste1,
+          QStringLiteral("EditPaste1"),
+          QStringLiteral("Вставить"),
+          QStringLiteral("Paste|Inserts Clipboard contents"),
+          keys(Qt::CTRL | Qt::Key_V),
+          ImageList::EditPaste,
+          { { Place::EditMenu, 2 }, { Place::BoardToolbar, 22 } },
+          EnableRule::AnyWindow,
+          [this] { m_tableClipboard->paste(); } },
+        { &MainActions::CopyAction,
+          QStringLiteral("CopyAction"),
+          QStringLiteral("Копировать таблицу"),
+          QStringLiteral("Копировать часть таблицы"),
+          keys(Qt::CTRL | Qt::Key_C),
+          ImageList::TableCopy,
+          { { Place::EditMenu, 10 }, { Place::BoardToolbar, 30 } },
+          EnableRule::AnyWindow,
+          [this] { m_tableClipboard->copy(); } },
+        { &MainActions::CutAction,
+          QStringLiteral("CutAction"),
+          QStringLiteral("Вырезать таблицу"),
+          QStringLiteral("Вырезать часть таблицы"),
+          tableCutKeys,
+          ImageList::TableCut,
+          { { Place::EditMenu, 11 }, { Place::BoardToolbar, 31 } },
+          EnableRule::AnyWindow,
+          [this] { m_tableClipboard->cut(); } },
+        { &MainActions::PasteAction,
+          QStringLiteral("PasteAction"),
+          QStringLiteral("Вставить таблицу"),
+          QStringLiteral("Вставить часть таблицы"),
+          keys(Qt::SHIFT | Qt::Key_Insert),
+          ImageList::TablePaste,
+          { { Place::EditMenu, 12 }, { Place::BoardToolbar, 32 } },
+          EnableRule::AnyWindow,
+          [this] { m_tableClipboard->paste(); } },
+        // Undo and redo are enabled by the active document's history (setupUndo).
+        { &MainActions::EditUndoAction,
+          QStringLiteral("EditUndoAction"),
+          QStringLiteral("Отменить"),
+          QStringLiteral("Отменить|Отменить последнее изменение документа"),
+          keys(Qt::CTRL | Qt::Key_Z),
+          -1,
+          { { Place::EditMenu, 20 } },
+          EnableRule::ByItsRoom,
+          [this] {
+              if (DocumentWindow *document = m_documents->activeDocument())
+                  document->undo();
+          } },
+        { &MainActions::EditRedoAction,
+          QStringLiteral("EditRedoAction"),
+          QStringLiteral("Повторить"),
+          QStringLiteral("Повторить|Повторить отменённое изменение документа"),
+          { QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) },
+          -1,
+          { { Place::EditMenu, 21 } },
+          EnableRule::ByItsRoom,
+          [this] {
+              if (DocumentWindow *document = m_documents->activeDocument())
+                  document->redo();
+          } },
+        { &MainActions::FindAction,
+          QStringLiteral("FindAction"),
+          QStringLiteral("Найти..."),
+          QStringLiteral("Найти сигнал или текст во всех открытых документах"),
+          keys(Qt::CTRL | Qt::Key_F),
+          -1,
+          { { Place::EditMenu, 30 } },
+          EnableRule::Always,
+          [this] { m_findPanel->showPanel(); } },
+    };
+}
+
+QVector<WindowCommand> MainForm::windowCommands()
+{
+    return {
+        { &MainActions::WindowCascade1,
+          QStringLiteral("WindowCascade1"),
+          QStringLiteral("&Cascade"),
+          QStringLiteral("Cascade"),
+          {},
+          ImageList::WindowCascade,
+          { { Place::WindowMenu, 0 }, { Place::BoardToolbar, 40 } },
+          EnableRule::Always,
+          [this] { m_mdiArea->cascadeSubWindows(); } },
+        { &MainActions::WindowTileHorizontal1,
+          QStringLiteral("WindowTileHorizontal1"),
+          QStringLiteral("Tile &Horizontally"),
+          QStringLiteral("Tile Horizontally"),
+          {},
+          ImageList::WindowTileHorizontal,
+          { { Place::WindowMenu, 1 }, { Place::BoardToolbar, 41 } },
+          EnableRule::Always,
+          [this] { tileWindows(Qt::Vertical); } },
+        { &MainActions::WindowTileVertical1,
+          QStringLiteral("WindowTileVertical1"),
+          QStringLiteral("Tile &Vertically"),
+          QStringLiteral("Tile Vertically"),
+          {},
+          ImageList::WindowTileVertical,
+          { { Place::WindowMenu, 2 }, { Place::BoardToolbar, 42 } },
+          EnableRule::Always,
+          [this] { tileWindows(Qt::Horizontal); } },
+        { &MainActions::WindowMinimizeAll1,
+          QStringLiteral("WindowMinimizeAll1"),
+          QStringLiteral("&Minimize All"),
+          QStringLiteral("Minimize All"),
+          {},
+          -1,
+          { { Place::WindowMenu, 3 } },
+          EnableRule::Always,
+          [this] { minimizeAll(); } },
+        // Qt has no arrangement of minimized icons; tiling is the nearest.
+        { &MainActions::WindowArrangeAll1,
+          QStringLiteral("WindowArrangeAll1"),
+          QStringLiteral("&Arrange All"),
+          QStringLiteral("Arrange All"),
+          {},
+          -1,
+          { { Place::WindowMenu, 4 } },
+          EnableRule::Always,
+          [this] { m_mdiArea->tileSubWindows(); } },
+        // Nothing carries it out yet; it keeps its place on the toolbar.
+        { &MainActions::AddPlatAction,
+          QStringLiteral("AddPlatAction"),
+          QStringLiteral("AddPlatAction"),
+          QStringLiteral("Изменить список входных и выходных плат|Изменить список входных и выходных плат"),
+          {},
+          ImageList::AddPlata,
+          { { Place::BoardToolbar, 50 } },
+          EnableRule::Always,
+          {} },
+        // Its picture follows the mode (setModeImage).
+        { &MainActions::ChangeModeAction,
+          QStringLiteral("ChangeModeAction"),
+          QStringLiteral("Редактир (F4)"),
+          QStringLiteral("Режим редактирования - копирования (F4)\r\n|Режим редактирования - копирования (F4)"),
+          keys(QKeyCombination(Qt::Key_F4)),
+          ImageList::EditMode,
+          { { Place::BoardToolbar, 51 } },
+          EnableRule::AnyWindow,
+          [this] { m_documents->toggleMode(); } },
+        // "Настройки" stands in the menu bar itself, after the menus.
+        { &MainActions::SettingsAction,
+          QStringLiteral("HelpAbout1"),
+          QStringLiteral("Настройки"),
+          QStringLiteral("Help topics"),
+          {},
+          -1,
+          { { Place::MenuBar, 4 } },
+          EnableRule::Always,
+          [this] { showSettingsDialog(); } },
+    };
+}
+
+QVector<WindowCommand> MainForm::projectCommands()
+{
+    return {
+        { &MainActions::NewProjectAction,
+          QStringLiteral("NewPlataAction"),
+          QStringLiteral("Новый проект"),
+          QString(),
+          {},
+          ImageList::ProjectNew,
+          { { Place::ProjectMenu, 0 }, { Place::ProjectToolbar, 10 } },
+          EnableRule::Always,
+          [this] { m_projectController->newProject(); } },
+        { &MainActions::OpenProjectAction,
+          QStringLiteral("OpenPlataAction"),
+          QStringLiteral("Открыть проект"),
+          QString(),
+          {},
+          ImageList::ProjectOpen,
+          { { Place::ProjectMenu, 1 }, { Place::ProjectToolbar, 11 } },
+          EnableRule::Always,
+          [this] { m_projectController->openProject(); } },
+        // "Открыть старый" stands at ProjectMenu 2.
+        { &MainActions::SavePrjAction,
+          QStringLiteral("SavePrjAction"),
+          QStringLiteral("Сохранить проект"),
+          QString(),
+          {},
+          ImageList::ProjectSave,
+          { { Place::ProjectMenu, 3 }, { Place::ProjectToolbar, 12 } },
+          EnableRule::Always,
+          [this] { m_projectController->saveProject(); } },
+        { &MainActions::SaveAsPrjAction,
+          QStringLiteral("SaveAsPrjAction"),
+          QStringLiteral("Сохранить проект как..."),
+          QString(),
+          {},
+          -1,
+          { { Place::ProjectMenu, 4 } },
+          EnableRule::Always,
+          [this] { m_projectController->saveProjectAs(); } },
+        { &MainActions::ClosePrjAction,
+          QStringLiteral("ClosePrjAction"),
+          QStringLiteral("Закрыть проект"),
+          QString(),
+          {},
+          -1,
+          { { Place::ProjectMenu, 5 } },
+          EnableRule::Always,
+          {},
+          false },
+        { &MainActions::CheckPrjAction,
+          QStringLiteral("CheckPrjAction"),
+          QStringLiteral("Проверить проект"),
+          QStringLiteral("Найти всё, что испортит экспорт проекта"),
+          {},
+          -1,
+          { { Place::ProjectMenu, 6 } },
+          EnableRule::Always,
+          [this] { m_checkPanel->runCheck(); } },
+        { &MainActions::CompareProjectAction,
+          QStringLiteral("CompareProjectAction"),
+          QStringLiteral("Сравнить проект с..."),
+          QStringLiteral("Показать, чем проект отличается от другой его версии, и какие листы перепечатать"),
+          {},
+          -1,
+          { { Place::ProjectMenu, 7 } },
+          EnableRule::ByItsRoom,
+          {} },
+        { &MainActions::FileSaveBTBAction,
+          QStringLiteral("FileSaveBTBAction"),
+          QStringLiteral("Cохранить в формате ЭЖ"), // Latin "C"
+          QStringLiteral("Сохранить сигналы в файл ЭЖ"),
+          {},
+          ImageList::BtbSave,
+          { { Place::ProjectMenu, 10 }, { Place::ProjectToolbar, 20 } },
+          EnableRule::Always,
+          [this] { m_btbCommands->saveToBtb(); } },
+        { &MainActions::FileAddBTBAction,
+          QStringLiteral("FileAddBTBAction"),
+          QStringLiteral("Добавить в .btb"),
+          QStringLiteral("Добавить сигналы в файл ЭЖ"),
+          {},
+          ImageList::BtbAdd,
+          { { Place::ProjectMenu, 11 }, { Place::ProjectToolbar, 21 } },
+          EnableRule::Always,
+          [this] { m_btbCommands->addToBtb(); } },
+        { &MainActions::ActionExportProjectToExcel,
+          QStringLiteral("ActionExportProjectToExcel"),
+          QStringLiteral("Экспортировать в Excel..."),
+          QStringLiteral("Экспортировать весь проект в книгу Excel"),
+          {},
+          -1,
+          { { Place::ProjectMenu, 12 } },
+          EnableRule::Always,
+          [this] { m_xlsxExport->exportProject(); } },
+        // The export reads the documents the import would change.
+        { &MainActions::ImportXlsxAction,
+          QStringLiteral("ImportXlsxAction"),
+          QStringLiteral("Импортировать из Excel..."),
+          QStringLiteral("Загрузить в таблицы проекта правки из книги Excel"),
+          {},
+          -1,
+          { { Place::ProjectMenu, 13 } },
+          EnableRule::ExportIdle,
+          [this] { m_xlsxImport->importFromDialog(); } },
+    };
+}
+
+QVector<WindowCommand> MainForm::formatCommands()
+{
+    QVector<WindowCommand> commands;
+    for (int i = 0; i < documentFormats().size(); ++i) {
+        const DocumentFormat &format = documentFormats().at(i);
+        commands.append({ nullptr,
+                          format.actionName,
+                          format.caption,
+                          QString(),
+                          {},
+                          formatImage(format.id),
+                          { { Place::FileMenu, 22 + i }, { Place::ProjectToolbar, 30 + i } },
+                          EnableRule::ExportIdle,
+                          [this, i] { m_documentExports.at(i)->exportDocument(); } });
+    }
+    return commands;
+}
+
+QVector<WindowCommand> MainForm::commandTable()
+{
+    return projectCommands() + fileCommands() + editCommands() + windowCommands() + formatCommands();
+}
