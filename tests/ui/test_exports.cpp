@@ -115,8 +115,8 @@ void TestExports::wordExportRunsInTheBackgroundAndReturnsToIdle()
     QVERIFY(QFile::exists(path("out.docx")));
     QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Куда сохранить документ Word?"));
     QVERIFY(m_dialogs->messages.isEmpty());
-    // The board's document was opened as a window for the export.
-    QCOMPARE(m_form->documentManager()->documents().size(), 1);
+    // The board's table was read from its file: no window opened for it.
+    QVERIFY(m_form->documentManager()->documents().isEmpty());
 }
 
 void TestExports::exportCancelledInTheSaveDialogWritesNothing_data()
@@ -290,9 +290,11 @@ void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
     QVERIFY(QFile::exists(path("m.xlsx")));
     QCOMPARE(m_form->statusBar()->currentMessage(), QStringLiteral("Книга Excel записана: %1").arg(path("m.xlsx")));
-    // The board's document was opened as a window for the export and is
-    // now the one the file menu's command writes.
-    QCOMPARE(m_form->documentManager()->documents().size(), 1);
+    // The board's table was read from its file: no window opened for it.
+    QVERIFY(m_form->documentManager()->documents().isEmpty());
+    QVERIFY(!actions.ActionExportDocumentToExcel->isEnabled());
+    // The file menu's command writes the document the user opened.
+    QVERIFY(m_form->documentManager()->OpenDocument(path("b1.st")));
     QVERIFY(actions.ActionExportDocumentToExcel->isEnabled());
     m_dialogs->fileNames << path("b1.xlsx");
     actions.ActionExportDocumentToExcel->trigger();

@@ -3,7 +3,8 @@
 // processes), files changed by another program, and the .bak backups.
 
 #include "closewindow.h"
-#include "doc/documentlock.h"
+#include "common/documentlock.h"
+#include "common/fileguard.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
@@ -253,7 +254,7 @@ void TestFilesOnDisk::aProjectHeldElsewhereIsSavedUnderAnotherName()
     ProjectController *controller = m_window->projectController();
     m_dialogs->answers.enqueue(QMessageBox::Open);
     QVERIFY(controller->LoadProject(path("stanok.prk")));
-    QVERIFY(controller->fileLock()->isReadOnly());
+    QVERIFY(controller->fileGuard()->isReadOnly());
     QVERIFY(controller->window()->fileNotice().startsWith("Только для чтения"));
 
     const QByteArray original = bytesOf(path("stanok.prk"));
@@ -262,7 +263,7 @@ void TestFilesOnDisk::aProjectHeldElsewhereIsSavedUnderAnotherName()
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ "Сохранить проект" });
     QCOMPARE(bytesOf(path("stanok.prk")), original);
     QVERIFY(QFile::exists(path("mine.prk")));
-    QVERIFY(!controller->fileLock()->isReadOnly());
+    QVERIFY(!controller->fileGuard()->isReadOnly());
     QCOMPARE(lockHolder(path("mine.prk.lock")), QCoreApplication::applicationPid());
 }
 

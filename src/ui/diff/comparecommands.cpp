@@ -13,7 +13,7 @@
 #include "diff/reprintset.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
-#include "doc/windowdocumentsource.h"
+#include "doc/projectdocumentsource.h"
 #include "pdf/pdfexportformat.h"
 #include "pdfoutput.h"
 #include "print/documentprinter.h"
@@ -335,7 +335,7 @@ void CompareCommands::printChangedSheets()
     Project &project = *m_projectController.project();
     const auto draw = [&](QPrinter *printer, QString *error) {
         WindowPrompt prompt(parent);
-        WindowDocumentSource documents(m_documents);
+        ProjectDocumentSource documents(m_documents);
         WordExportCommand command(project, documents, prompt);
         if (!command.start())
             return false;

@@ -104,7 +104,8 @@ void MainForm::createRooms()
             this);
     m_btbCommands = new BtbCommands(*m_documents, project, m_settings, this);
     m_tableClipboard = new TableClipboard(*m_documents, m_textBuffer, this);
-    m_checkPanel = new CheckPanel(*m_documents, *m_projectController, this);
+    m_checkPanel = new CheckPanel(*m_documents, *m_projectController->project(), this);
+    connect(m_checkPanel, &CheckPanel::projectRowRequested, m_projectController, &ProjectController::showProjectRow);
     m_findPanel = new FindPanel(*m_documents, project, this, m_store.get());
     m_xlsxImport = new XlsxImportController(*m_documents, project, this);
     const auto showFindScope = [this](const QString &hint) {

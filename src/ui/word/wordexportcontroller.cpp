@@ -5,7 +5,7 @@
 #include "common/statusnote.h"
 #include "common/windowprompt.h"
 #include "doc/documentmanager.h"
-#include "doc/windowdocumentsource.h"
+#include "doc/projectdocumentsource.h"
 #include "project/project.h"
 #include "word/exportprogressbar.h"
 #include "word/wordexportcommand.h"
@@ -38,7 +38,7 @@ void WordExportController::exportToWord()
         return;
     QWidget *parent = m_documents.dialogParent();
     m_prompt = std::make_unique<WindowPrompt>(parent);
-    m_source = std::make_unique<WindowDocumentSource>(m_documents);
+    m_source = std::make_unique<ProjectDocumentSource>(m_documents);
     m_command = std::make_unique<WordExportCommand>(m_project, *m_source, *m_prompt);
     m_command->setInputFiles(exportInputFiles(m_project, m_settings));
     if (!m_command->start()) {

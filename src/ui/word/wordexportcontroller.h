@@ -11,7 +11,7 @@ class AppSettings;
 class DocumentManager;
 class ExportProgressBar;
 class Project;
-class WindowDocumentSource;
+class ProjectDocumentSource;
 class WindowPrompt;
 class WordExportCommand;
 
@@ -62,7 +62,7 @@ private:
     ExportProgressBar *m_bar;
     DocumentExportFormat m_format;
     std::unique_ptr<WindowPrompt> m_prompt;
-    std::unique_ptr<WindowDocumentSource> m_source;
+    std::unique_ptr<ProjectDocumentSource> m_source;
     std::unique_ptr<WordExportCommand> m_command;
     WordExportThread *m_thread = nullptr;
     QString m_target; // the document being written
