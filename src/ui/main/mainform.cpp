@@ -12,6 +12,7 @@
 #include "find/findpanel.h"
 #include "main/mainactions.h"
 #include "main/recentmenu.h"
+#include "main/windowlistsection.h"
 #include "pdf/pdfexportformat.h"
 #include "print/documentprinter.h"
 #include "project/projectcontroller.h"
@@ -247,6 +248,7 @@ void MainForm::createMenus()
     windows->addAction(a.WindowTileVertical1);
     windows->addAction(a.WindowMinimizeAll1);
     windows->addAction(a.WindowArrangeAll1);
+    new WindowListSection(windows, m_mdiArea);
 
     bar->addAction(a.SettingsAction);
 }
