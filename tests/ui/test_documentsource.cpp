@@ -2,6 +2,7 @@
 // and the documents that project-wide commands work on.
 
 #include "board/boardlibrary.h"
+#include "common/documentshost.h"
 #include "common/fileguard.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
@@ -14,8 +15,6 @@
 #include "testboards.h"
 #include "testfolder.h"
 
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QUndoStack>
@@ -44,7 +43,7 @@ private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     BoardLibrary m_library;
     AppSettings m_settings;
-    std::unique_ptr<QMainWindow> m_host;
+    std::unique_ptr<DocumentsHost> m_host;
     DocumentManager *m_documents = nullptr;
 };
 
@@ -64,11 +63,8 @@ void TestDocumentSource::init()
     m_dir->writeLibrary("lib.pl", TestBoards::di8Library, &m_library);
     m_settings = AppSettings();
     m_settings.plataFileName = path("lib.pl");
-    m_host = std::make_unique<QMainWindow>();
-    auto *area = new QMdiArea(m_host.get());
-    m_host->setCentralWidget(area);
-    m_documents = new DocumentManager(area, m_settings, m_host.get());
-    m_host->show();
+    m_host = std::make_unique<DocumentsHost>(m_settings);
+    m_documents = m_host->documents;
 }
 
 void TestDocumentSource::cleanup()
