@@ -57,11 +57,6 @@ void DocumentManager::releaseFileLocks()
         document->fileGuard()->release();
 }
 
-bool DocumentManager::isReadOnly(const DocumentWindow *document) const
-{
-    return document && document->tableDocument()->isReadOnly();
-}
-
 QString DocumentManager::activeFileNotice() const
 {
     const DocumentWindow *document = activeDocument();

@@ -289,7 +289,7 @@ bool DocumentManager::saveDocument(DocumentWindow *document)
 {
     const QString own = document->fileName();
     // A file opened read-only is saved under another name.
-    if (!needsFileName(own) && !isReadOnly(document))
+    if (!needsFileName(own) && !document->tableDocument()->isReadOnly())
         return writeDocument(document, own);
     const QString path = askSignalFileName();
     return !path.isEmpty() && writeDocument(document, path);

@@ -147,12 +147,6 @@ public:
     // a new start may take the files at once, whatever the end still does.
     void releaseFileLocks();
 
-    // A document opened read-only: another program holds its file.
-    bool isReadOnly(const DocumentWindow *document) const;
-    // The notice about the active document's file lock, empty when there
-    // is none to show.
-    QString activeFileNotice() const;
-
 signals:
     void documentAdded(DocumentWindow *document);
     // A document window was added or has gone.
@@ -165,6 +159,10 @@ signals:
     void activeFileNoticeChanged(const QString &notice);
 
 private:
+    // The notice about the active document's file lock, empty when there
+    // is none to show.
+    QString activeFileNotice() const;
+
     // An open document and its view.
     struct DocumentView
     {
