@@ -1,7 +1,8 @@
 #!/bin/bash
 # How long the window program needs to let go of its files and to end once
 # its main window is closed, with every board of a generated project open
-# (as after "Cохранить в формате ЭЖ" or "Проверить проект").
+# (as after the user opened them all; the project-wide commands no longer
+# open windows: see bench/command-timing.sh).
 #
 #   bash bench/close-timing.sh BUILD [BOARDS]
 #

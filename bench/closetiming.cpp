@@ -5,7 +5,7 @@
 //   ezh-close-timing PROJECT_DIR
 //
 // PROJECT_DIR is a project written by `ezh-generate project`. The program
-// opens project.prk, opens the document of every board as the exports do,
+// opens project.prk, opens the document of every board as a window,
 // closes the main window and prints the wall times of opening the boards,
 // of closing the main window (after which no lock file of the project's
 // files may be left) and of taking it and its documents down, with the

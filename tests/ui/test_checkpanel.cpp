@@ -136,8 +136,8 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
     QCOMPARE(list->item(1, CheckPanel::PinColumn)->text(),
              m_library.FindBoard("DI8")->connectors.at(0).pins.at(0).pinLabel);
     QVERIFY(list->item(2, CheckPanel::PinColumn)->text().isEmpty());
-    // The check opened the boards' documents, as the exports do.
-    QCOMPARE(m_form->documentManager()->documents().size(), 2);
+    // The boards' files were read for the check: no window opened.
+    QVERIFY(m_form->documentManager()->documents().isEmpty());
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
@@ -215,8 +215,11 @@ void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
 
     panel->close();
     QVERIFY(!panel->isVisible());
-    // A problem appears in the open document; the next run sees it.
-    m_form->documentManager()->activeDocument()->document()->setSignal(0, 1, QString());
+    // A problem appears, unsaved, in the document the user opens; the next
+    // run sees it.
+    DocumentWindow *document = m_form->documentManager()->OpenDocument(path("b1.st"));
+    QVERIFY(document);
+    document->document()->setSignal(0, 1, QString());
     m_form->checkPanel()->runCheck();
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->problems().size(), 1);
@@ -278,9 +281,11 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     writeBoard("b2.st", 0x310, { "D", "E", "F" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
+    QVERIFY(m_form->documentManager()->OpenDocument(path("b1.st")));
     m_form->checkPanel()->runCheck();
     CheckPanel *panel = m_form->checkPanel();
     QVERIFY(panel->problems().isEmpty());
+    // Only the window the user opened.
     QCOMPARE(m_form->documentManager()->documents().size(), 1);
     QSignalSpy reruns(panel, &CheckPanel::checkFinished);
 

@@ -1,4 +1,5 @@
 #include "board/boardlibrary.h"
+#include "common/documentshost.h"
 #include "common/pdftext.h"
 #include "diff/changespanel.h"
 #include "diff/changetints.h"
@@ -95,7 +96,8 @@ private:
     BoardLibrary m_library;
     AppSettings m_settings;
     std::unique_ptr<QSettings> m_store;
-    std::unique_ptr<QMainWindow> m_host;
+    std::unique_ptr<DocumentsHost> m_documentsHost;
+    QMainWindow *m_host = nullptr;
     DocumentManager *m_documents = nullptr;
     ProjectController *m_project = nullptr; // owned by the host
     QAction *m_compareFile = nullptr;
@@ -112,26 +114,24 @@ void TestCompare::init()
     m_settings = AppSettings();
     m_settings.plataFileName = path("lib.pl");
     m_store = std::make_unique<QSettings>(m_dir->settingsFile(), QSettings::IniFormat);
-    m_host = std::make_unique<QMainWindow>();
-    auto *area = new QMdiArea(m_host.get());
-    m_host->setCentralWidget(area);
-    m_host->resize(1000, 700);
-    m_documents = new DocumentManager(area, m_settings, m_host.get());
+    m_documentsHost = std::make_unique<DocumentsHost>(m_settings);
+    m_host = m_documentsHost->window.get();
+    m_documents = m_documentsHost->documents;
     m_project = new ProjectController(*m_documents, m_store.get());
     auto *printer = new DocumentPrinter(
-            m_host.get(), [] { return nullptr; }, m_host.get());
-    auto *bar = new ExportProgressBar(m_host.get());
-    m_compareFile = new QAction(m_host.get());
-    m_compareProject = new QAction(m_host.get());
-    m_closeComparison = new QAction(m_host.get());
-    m_commands = new CompareCommands(*m_documents, *m_project, m_settings, bar, printer, m_host.get(),
+            m_host, [] { return nullptr; }, m_host);
+    auto *bar = new ExportProgressBar(m_host);
+    m_compareFile = new QAction(m_host);
+    m_compareProject = new QAction(m_host);
+    m_closeComparison = new QAction(m_host);
+    m_commands = new CompareCommands(*m_documents, *m_project, m_settings, bar, printer, m_host,
                                      { m_compareFile, m_compareProject, m_closeComparison });
     m_host->show();
 }
 
 void TestCompare::cleanup()
 {
-    m_host.reset();
+    m_documentsHost.reset();
     m_store.reset();
     settle();
     m_dialogs.reset();

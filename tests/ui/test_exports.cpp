@@ -107,8 +107,10 @@ void TestExports::exportRunsInTheBackgroundAndReturnsToIdle_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("dialogTitle");
     QTest::addColumn<QByteArray>("fileStart");
-    QTest::newRow("Word") << "doc" << "out.docx" << QStringLiteral("Куда сохранить документ Word?") << QByteArray("PK");
-    QTest::newRow("PDF") << "pdf" << "out.pdf" << QStringLiteral("Куда сохранить документ PDF?") << QByteArray("%PDF");
+    QTest::newRow("Word") << "doc"
+                          << "out.docx" << QStringLiteral("Куда сохранить документ Word?") << QByteArray("PK");
+    QTest::newRow("PDF") << "pdf"
+                         << "out.pdf" << QStringLiteral("Куда сохранить документ PDF?") << QByteArray("%PDF");
 }
 
 void TestExports::exportRunsInTheBackgroundAndReturnsToIdle()
@@ -136,8 +138,8 @@ void TestExports::exportRunsInTheBackgroundAndReturnsToIdle()
     QFile written(path(output));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.read(fileStart.size()), fileStart);
-    // The board's document was opened as a window for the export.
-    QCOMPARE(m_form->documentManager()->documents().size(), 1);
+    // The board's table was read from its file: no window opened for it.
+    QVERIFY(m_form->documentManager()->documents().isEmpty());
     if (format == "pdf") {
         const QString text = PdfText::fileText(path(output));
         QVERIFY2(text.indexOf("X ref") >= 0 && text.indexOf("Door") > text.indexOf("X ref"), qPrintable(text));
@@ -296,9 +298,11 @@ void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
     QVERIFY(QFile::exists(path("m.xlsx")));
     QCOMPARE(m_form->statusBar()->currentMessage(), QStringLiteral("Книга Excel записана: %1").arg(path("m.xlsx")));
-    // The board's document was opened as a window for the export and is
-    // now the one the file menu's command writes.
-    QCOMPARE(m_form->documentManager()->documents().size(), 1);
+    // The board's table was read from its file: no window opened for it.
+    QVERIFY(m_form->documentManager()->documents().isEmpty());
+    QVERIFY(!actions.ActionExportDocumentToExcel->isEnabled());
+    // The file menu's command writes the document the user opened.
+    QVERIFY(m_form->documentManager()->OpenDocument(path("b1.st")));
     QVERIFY(actions.ActionExportDocumentToExcel->isEnabled());
     m_dialogs->fileNames << path("b1.xlsx");
     actions.ActionExportDocumentToExcel->trigger();

@@ -3,10 +3,12 @@
 // processes), files changed by another program, and the .bak backups.
 
 #include "closewindow.h"
-#include "doc/documentlock.h"
+#include "common/documentlock.h"
+#include "common/fileguard.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
+#include "doc/tabledocument.h"
 #include "main/mainform.h"
 #include "project/project.h"
 #include "project/projectcontroller.h"
@@ -222,7 +224,7 @@ void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
     DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
     QVERIFY(document);
     settle();
-    QVERIFY(m_window->documentManager()->isReadOnly(document));
+    QVERIFY(document->tableDocument()->isReadOnly());
     QVERIFY(document->fileNotice().startsWith("Только для чтения"));
     QCOMPARE(m_window->statusBar()->findChild<QLabel *>("FileNotice")->text(), document->fileNotice());
     const QByteArray original = bytesOf(path("a.st"));
@@ -233,7 +235,7 @@ void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
     QCOMPARE(bytesOf(path("a.st")), original);
     QCOMPARE(bytesOf(path("a.st.lock")), kOtherHostLock.toUtf8());
     QCOMPARE(document->fileName(), path("copy.st"));
-    QVERIFY(!m_window->documentManager()->isReadOnly(document));
+    QVERIFY(!document->tableDocument()->isReadOnly());
     QVERIFY(document->fileNotice().isEmpty());
     QCOMPARE(lockHolder(path("copy.st.lock")), QCoreApplication::applicationPid());
 
@@ -253,7 +255,7 @@ void TestFilesOnDisk::aProjectHeldElsewhereIsSavedUnderAnotherName()
     ProjectController *controller = m_window->projectController();
     m_dialogs->answers.enqueue(QMessageBox::Open);
     QVERIFY(controller->LoadProject(path("stanok.prk")));
-    QVERIFY(controller->fileLock()->isReadOnly());
+    QVERIFY(controller->fileGuard()->isReadOnly());
     QVERIFY(controller->window()->fileNotice().startsWith("Только для чтения"));
 
     const QByteArray original = bytesOf(path("stanok.prk"));
@@ -262,7 +264,7 @@ void TestFilesOnDisk::aProjectHeldElsewhereIsSavedUnderAnotherName()
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ "Сохранить проект" });
     QCOMPARE(bytesOf(path("stanok.prk")), original);
     QVERIFY(QFile::exists(path("mine.prk")));
-    QVERIFY(!controller->fileLock()->isReadOnly());
+    QVERIFY(!controller->fileGuard()->isReadOnly());
     QCOMPARE(lockHolder(path("mine.prk.lock")), QCoreApplication::applicationPid());
 }
 
@@ -277,7 +279,7 @@ void TestFilesOnDisk::aFileWhoseLockCannotBeMadeOpensWithoutOne()
     QVERIFY(document);
     settle();
     QVERIFY(m_dialogs->questions.isEmpty());
-    QVERIFY(!m_window->documentManager()->isReadOnly(document));
+    QVERIFY(!document->tableDocument()->isReadOnly());
     QVERIFY(document->fileNotice().startsWith("Без блокировки"));
     QCOMPARE(m_window->statusBar()->findChild<QLabel *>("FileNotice")->text(), document->fileNotice());
     document->document()->setSignal(0, 0, QStringLiteral("KN5"));
@@ -306,7 +308,7 @@ void TestFilesOnDisk::anotherRunningProgramHoldsTheFileUntilItIsKilled()
     DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
     QVERIFY(document);
     QCOMPARE(m_dialogs->questions.size(), 1);
-    QVERIFY(!m_window->documentManager()->isReadOnly(document));
+    QVERIFY(!document->tableDocument()->isReadOnly());
     QCOMPARE(lockHolder(path("a.st.lock")), QCoreApplication::applicationPid());
 }
 
@@ -504,7 +506,7 @@ void TestFilesOnDisk::aFileSpeltAnotherWayIsTheWindowAlreadyOpen()
     QCOMPARE(m_dialogs->questions, QStringList({ "Файл существует. Сохранить под другим именем?" }));
     QCOMPARE(documents->documents().size(), 2);
     QCOMPARE(documents->activeDocument(), a);
-    QVERIFY(!documents->isReadOnly(a));
+    QVERIFY(!a->tableDocument()->isReadOnly());
     QCOMPARE(controller->project()->rows(Project::RackGrid).first().fileName, QStringLiteral("a.st"));
 }
 

@@ -84,6 +84,7 @@ private slots:
 
     void newDocumentAsksNameAddressAndBoard();
     void newDocumentNamesFollowOpenWindowCount();
+    void windowMenuListsTheOpenWindows();
     void newDocumentWithoutLibraryHasNoBoard();
     void newDocumentSavedUnderChosenName();
     void pickerRefusesUnknownNames();
@@ -470,6 +471,31 @@ void TestMainForm::newDocumentNamesFollowOpenWindowCount()
     QCOMPARE(window->documentManager()->documents().size(), 2);
     window->documentManager()->newDocument();
     QCOMPARE(window->documentManager()->documents().last()->title(), QStringLiteral("NONAME3.st"));
+}
+
+void TestMainForm::windowMenuListsTheOpenWindows()
+{
+    auto window = makeWindow();
+    QMenu *menu = menuNamed(*window, "Окно");
+    const QStringList commands = titles(menu->actions());
+    window->documentManager()->newDocument();
+    window->documentManager()->newDocument();
+    const QList<DocumentWindow *> documents = window->documentManager()->documents();
+    // Listed afresh each time the menu opens, never twice.
+    for (int shown = 0; shown < 2; ++shown) {
+        emit menu->aboutToShow();
+        const QList<QAction *> items = menu->actions().mid(commands.size() + 1);
+        QCOMPARE(titles(menu->actions()).mid(0, commands.size()), commands);
+        QCOMPARE(items.size(), 2);
+        QVERIFY2(items.at(0)->text().startsWith("&1 NONAME1.st"), qPrintable(items.at(0)->text()));
+        QVERIFY2(items.at(1)->text().startsWith("&2 NONAME2.st"), qPrintable(items.at(1)->text()));
+        // The active window is checked.
+        QVERIFY(!items.at(0)->isChecked());
+        QVERIFY(items.at(1)->isChecked());
+    }
+    // Choosing an item brings its window to the front.
+    menu->actions().at(commands.size() + 1)->trigger();
+    QCOMPARE(window->documentManager()->activeDocument(), documents.first());
 }
 
 void TestMainForm::newDocumentWithoutLibraryHasNoBoard()

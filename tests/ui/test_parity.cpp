@@ -7,8 +7,8 @@
 #include "common/windowprompt.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
+#include "doc/projectdocumentsource.h"
 #include "doc/signaltable.h"
-#include "doc/windowdocumentsource.h"
 #include "document/documentexportcommand.h"
 #include "export/documentexportcontroller.h"
 #include "main/mainform.h"
@@ -170,7 +170,7 @@ void TestParity::makeSource(Side side)
     if (side == Side::Window) {
         m_form = std::make_unique<MainForm>(m_dir->settingsFile());
         m_windowPrompt = std::make_unique<WindowPrompt>(m_form.get());
-        m_documents = std::make_unique<WindowDocumentSource>(*m_form->documentManager());
+        m_documents = std::make_unique<ProjectDocumentSource>(*m_form->documentManager());
         m_prompt = m_windowPrompt.get();
     } else {
         m_cliLibrary = std::make_unique<CliBoardLibrary>(m_settings);
@@ -213,10 +213,9 @@ void TestParity::btbExport()
         // The window skips such a board silently; a script gets a note.
         QCOMPARE(said.contains(bad), side == Side::CommandLine);
     }
-    if (m_form) {
-        QCOMPARE(m_form->documentManager()->documents().size(), 1);
-        QCOMPARE(m_form->documentManager()->documents().first()->fileName(), path("good.st"));
-    }
+    // The window reads the boards' files as the batch tool does, opening no window.
+    if (m_form)
+        QVERIFY(m_form->documentManager()->documents().isEmpty());
 }
 
 void TestParity::wordExport()
@@ -231,10 +230,9 @@ void TestParity::wordExport()
     const QString said = messages().join('\n');
     if (stopsTheCommand(kind))
         QVERIFY2(said.contains(bad), qPrintable(said));
-    if (m_form) {
-        QCOMPARE(m_form->documentManager()->documents().size(), 1);
-        QCOMPARE(m_form->documentManager()->documents().first()->fileName(), path("good.st"));
-    }
+    // The window reads the boards' files as the batch tool does, opening no window.
+    if (m_form)
+        QVERIFY(m_form->documentManager()->documents().isEmpty());
 }
 
 void TestParity::projectCheck()
@@ -257,10 +255,9 @@ void TestParity::projectCheck()
         const QString said = messages().join('\n');
         QVERIFY2(said.contains(bad), qPrintable(said));
     }
-    if (m_form) {
-        QCOMPARE(m_form->documentManager()->documents().size(), 1);
-        QCOMPARE(m_form->documentManager()->documents().first()->fileName(), path("good.st"));
-    }
+    // The window reads the boards' files as the batch tool does, opening no window.
+    if (m_form)
+        QVERIFY(m_form->documentManager()->documents().isEmpty());
 }
 
 QTEST_MAIN(TestParity)

@@ -43,8 +43,8 @@ class Project;
 //                      occupies nothing. CAN boards are addressed by their
 //                      running CAN number and are not compared.
 //
-// Every DocumentForFile call goes through documents, so the window opens the
-// documents it does not have open yet, as the exports do. Documents are only
-// read, never changed. Returns the problems in the order found; a list
+// Every DocumentForFile call goes through documents, so the window's open
+// documents count with their unsaved edits, as in the exports. Documents are
+// only read, never changed. Returns the problems in the order found; a list
 // without errors means the project is fit for export.
 ProjectProblems CheckProject(const Project &project, DocumentSource &documents, const BoardLibrary &library);

@@ -5,8 +5,8 @@
 class SignalTable;
 
 // Turns a signal table file name into a document. The window answers with
-// the data of an open document window, opening the file as a window when
-// none has it; the batch tool reads the file.
+// an open document of the file, else reads the file without opening a
+// window; the batch tool reads the file.
 class DocumentSource
 {
 public:

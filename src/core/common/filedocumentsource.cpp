@@ -21,6 +21,7 @@ SignalTable *FileDocumentSource::DocumentForFile(const QString &fileName)
 {
     m_failed = false;
     m_problem.clear();
+    m_status = SignalTableFile::ReadStatus::Ok;
     const auto cached = m_documents.find(fileName);
     if (cached != m_documents.end())
         return cached->second.get();
@@ -42,11 +43,13 @@ SignalTable *FileDocumentSource::read(const QString &fileName)
     QString message;
     const BoardLibrary *library = m_library(&message);
     if (!library) {
+        m_status = SignalTableFile::ReadStatus::Failed;
         report(message);
         return nullptr;
     }
     auto table = std::make_unique<SignalTable>();
-    if (TableFiles::read(fileName, *library, table.get(), &message) != SignalTableFile::ReadStatus::Ok) {
+    m_status = TableFiles::read(fileName, *library, table.get(), &message);
+    if (m_status != SignalTableFile::ReadStatus::Ok) {
         report(message);
         return nullptr;
     }

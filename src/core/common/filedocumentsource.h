@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/documentsource.h"
+#include "doc/signaltablefile.h"
 
 #include <QString>
 
@@ -50,6 +51,8 @@ public:
     // Why the last DocumentForFile gave nullptr, naming the file ("FILE:LINE:
     // message" for a read that failed); empty after a document.
     QString lastProblem() const { return m_problem; }
+    // How the last read ended; Ok after a document or a row without one.
+    SignalTableFile::ReadStatus lastReadStatus() const { return m_status; }
 
 private:
     SignalTable *read(const QString &fileName);
@@ -61,4 +64,5 @@ private:
     std::map<QString, std::unique_ptr<SignalTable>> m_documents;
     bool m_failed = false;
     QString m_problem;
+    SignalTableFile::ReadStatus m_status = SignalTableFile::ReadStatus::Ok;
 };

@@ -1,6 +1,7 @@
 #include "recoveryentry.h"
 
 #include "doc/signaltable.h"
+#include "doc/tablefiles.h"
 #include "text/inputfile.h"
 #include "text/linefile.h"
 #include "text/savecommit.h"
@@ -93,7 +94,9 @@ SignalTableFile::ReadStatus RecoveryEntry::load(const SignalTableFile::BoardReso
                                                 QString *message) const
 {
     SignalTable copy;
-    const auto status = SignalTableFile::read(contentPath, resolveBoard, &copy, message);
+    // The caller names the copy's file itself.
+    QString placed;
+    const auto status = TableFiles::read(contentPath, resolveBoard, &copy, &placed, message);
     if (status != SignalTableFile::ReadStatus::Ok)
         return status;
     // The copy stands in for the document's own file: saving it must go

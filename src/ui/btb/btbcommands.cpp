@@ -4,7 +4,7 @@
 #include "common/statusnote.h"
 #include "common/windowprompt.h"
 #include "doc/documentmanager.h"
-#include "doc/windowdocumentsource.h"
+#include "doc/projectdocumentsource.h"
 
 BtbCommands::BtbCommands(DocumentManager &documents, Project &project, const AppSettings &settings, QObject *parent)
     : QObject(parent),
@@ -19,7 +19,7 @@ void BtbCommands::run(BtbExportCommand::Mode mode)
     // One answer may do for all the existing entries of the run, as the
     // batch tool's --on-existing does.
     WindowPrompt prompt(m_documents.dialogParent(), true);
-    WindowDocumentSource documents(m_documents);
+    ProjectDocumentSource documents(m_documents);
     BtbExportCommand command(m_project, documents, prompt, m_settings);
     if (!command.start(mode))
         return;

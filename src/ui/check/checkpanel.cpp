@@ -1,17 +1,13 @@
 #include "checkpanel.h"
 
-#include "check/checkdocumentsource.h"
-
 #include "board/boardlibrary.h"
 #include "check/projectcheck.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
+#include "doc/projectdocumentsource.h"
 #include "doc/signaltable.h"
-#include "doc/windowdocumentsource.h"
-#include "project/boardrowsmodel.h"
+#include "doc/tabledocument.h"
 #include "project/project.h"
-#include "project/projectcontroller.h"
-#include "project/projectwindow.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -37,7 +33,7 @@ QString severityText(ProjectProblem::Severity severity)
 
 } // namespace
 
-CheckPanel::CheckPanel(DocumentManager &documents, ProjectController &project, QMainWindow *host)
+CheckPanel::CheckPanel(DocumentManager &documents, const Project &project, QMainWindow *host)
     : QDockWidget(QStringLiteral("Проверка проекта"), host),
       m_documents(documents),
       m_project(project),
@@ -95,7 +91,7 @@ QWidget *CheckPanel::buildContents()
 // are watched from each run on (see watchDocuments).
 void CheckPanel::watchProject()
 {
-    const Project *project = m_project.project();
+    const Project *project = &m_project;
     connect(project, &Project::kindChanged, this, &CheckPanel::scheduleRerun);
     connect(project, &Project::rowsChanged, this, &CheckPanel::scheduleRerun);
     connect(project, &Project::rowChanged, this, &CheckPanel::scheduleRerun);
@@ -109,16 +105,16 @@ void CheckPanel::watchProject()
 // closing it (its unsaved edits go), changes what the check finds.
 void CheckPanel::watchDocuments()
 {
-    const Project *project = m_project.project();
+    const Project *project = &m_project;
     QSet<QString> files;
     for (const Project::Grid grid : project->grids()) {
         for (const BoardRow &row : project->rows(grid))
             files.insert(row.fileName);
     }
-    for (DocumentWindow *child : m_documents.documents()) {
-        if (!files.contains(child->fileName()))
+    for (const TableDocument *open : m_documents.tableDocuments()) {
+        if (!files.contains(open->fileName()))
             continue;
-        const SignalTable *document = child->document();
+        const SignalTable *document = open->table();
         connect(document, &SignalTable::pinChanged, this, &CheckPanel::scheduleRerun, Qt::UniqueConnection);
         connect(document, &SignalTable::baseAddressChanged, this, &CheckPanel::scheduleRerun, Qt::UniqueConnection);
         connect(document, &SignalTable::structureChanged, this, &CheckPanel::scheduleRerun, Qt::UniqueConnection);
@@ -150,7 +146,7 @@ void CheckPanel::showEvent(QShowEvent *event)
 
 bool CheckPanel::hasProject() const
 {
-    return m_project.project()->projectKind() != Project::NoKind;
+    return m_project.projectKind() != Project::NoKind;
 }
 
 void CheckPanel::runCheck()
@@ -158,7 +154,7 @@ void CheckPanel::runCheck()
     // Loaded here, where a broken library may be reported once, and not by
     // the reruns, which follow every edit.
     m_documents.ensureBoardLibrary();
-    WindowDocumentSource documents(m_documents);
+    ProjectDocumentSource documents(m_documents);
     checkWith(documents);
     show();
     raise();
@@ -166,7 +162,7 @@ void CheckPanel::runCheck()
 
 void CheckPanel::refresh()
 {
-    CheckDocumentSource documents(m_documents.documents(), m_documents.boardLibrary());
+    ProjectDocumentSource documents(m_documents, ProjectDocumentSource::Failures::Silent);
     checkWith(documents);
 }
 
@@ -180,7 +176,7 @@ void CheckPanel::checkWith(DocumentSource &documents)
     // the exports would run into.
     const BoardLibrary noLibrary;
     const BoardLibrary *library = m_documents.boardLibrary() ? m_documents.boardLibrary() : &noLibrary;
-    showProblems(CheckProject(*m_project.project(), documents, *library));
+    showProblems(CheckProject(m_project, documents, *library));
 }
 
 void CheckPanel::showProblems(const ProjectProblems &problems)
@@ -316,12 +312,5 @@ bool CheckPanel::openPin(const ProblemPlace &place)
 
 void CheckPanel::showProjectRow(const ProblemPlace &place)
 {
-    ProjectController *controller = &m_project;
-    controller->showProjectWindow();
-    if (!place.hasRow())
-        return;
-    ProjectWindow *window = controller->window();
-    QTableView *grid = window->grid(place.grid);
-    if (grid && grid->isVisible() && place.row < window->model(place.grid)->rowCount())
-        grid->setCurrentIndex(window->model(place.grid)->index(place.row, 0));
+    emit projectRowRequested(place.grid, place.hasRow() ? place.row : -1);
 }

@@ -6,7 +6,7 @@
 
 class DocumentSource;
 class DocumentManager;
-class ProjectController;
+class Project;
 class QMainWindow;
 class QCheckBox;
 class QLabel;
@@ -37,10 +37,11 @@ public:
 
     // Docks itself at the bottom of host; documents and project must
     // outlive the panel.
-    CheckPanel(DocumentManager &documents, ProjectController &project, QMainWindow *host);
+    CheckPanel(DocumentManager &documents, const Project &project, QMainWindow *host);
 
-    // Checks the project of the main window over its documents (opening the
-    // boards' files that are not open yet) and shows the result.
+    // Checks the project of the main window over its open documents and the
+    // files of the other boards (read without opening a window; a file that
+    // cannot be read is reported) and shows the result.
     void runCheck();
     // Checks again without opening anything (see above); the panel's
     // visibility stays as it is.
@@ -58,6 +59,9 @@ public:
 signals:
     // After every run of the check: the command's, a rerun or "Обновить".
     void checkFinished();
+    // A problem of a project row was activated: the project window should
+    // show that row (grid is a Project::Grid; row is -1 for no row).
+    void projectRowRequested(int grid, int row);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -80,7 +84,7 @@ private:
     void showProjectRow(const ProblemPlace &place);
 
     DocumentManager &m_documents;
-    ProjectController &m_project;
+    const Project &m_project;
     QMainWindow *m_host;
     QLabel *m_summary;
     QCheckBox *m_hideNotes;

@@ -12,7 +12,7 @@
 #include "diff/reprintset.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
-#include "doc/windowdocumentsource.h"
+#include "doc/projectdocumentsource.h"
 #include "document/documentexportcommand.h"
 #include "document/exportsteps.h"
 #include "export/documentexportcontroller.h"
@@ -335,7 +335,7 @@ void CompareCommands::printChangedSheets()
     Project &project = *m_projectController.project();
     const auto draw = [&](QPrinter *printer, QString *error) {
         WindowPrompt prompt(parent);
-        WindowDocumentSource documents(m_documents);
+        ProjectDocumentSource documents(m_documents);
         DocumentExportCommand command(project, documents, prompt);
         if (!command.start())
             return false;

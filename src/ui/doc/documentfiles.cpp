@@ -1,15 +1,18 @@
-// DocumentManager and the files of its documents on disk: the lock of each
-// document window, the backup and the lock check when it is written, and
-// the check for changes by other programs when a window is activated.
+// DocumentManager and the files of its documents on disk: the lock and
+// change watch of each document (its FileGuard), the backup and the lock
+// check when it is written, and the check for changes by other programs
+// when a window is activated.
 
 #include "documentmanager.h"
 
 #include "common/dialogs.h"
-#include "doc/documentlock.h"
+#include "common/filechangewatch.h"
+#include "common/fileguard.h"
 #include "doc/documentwindow.h"
-#include "doc/filechangewatch.h"
 #include "doc/signaltable.h"
 #include "doc/signaltablefile.h"
+#include "doc/tabledocument.h"
+#include "doc/tablefiles.h"
 #include "settings/appsettings.h"
 #include "text/backupfile.h"
 
@@ -35,64 +38,34 @@ void DocumentManager::setupFileGuards()
 
 void DocumentManager::guardDocumentWindow(DocumentWindow *document)
 {
-    setDocumentLock(document, std::make_unique<DocumentLock>());
-    auto *watch = new FileChangeWatch(document);
-    connect(watch, &FileChangeWatch::notified, this, [this, document] {
+    FileGuard *guard = document->tableDocument()->fileGuard();
+    const auto showNotice = [this, document](const QString &notice) {
+        document->setFileNotice(notice);
+        emit activeFileNoticeChanged(activeFileNotice());
+    };
+    connect(guard, &FileGuard::noticeChanged, document, showNotice);
+    showNotice(guard->notice());
+    connect(guard, &FileGuard::changeNotified, this, [this, document] {
         if (document == activeDocument() && QGuiApplication::applicationState() == Qt::ApplicationActive)
             checkDocumentOnDiskLater(document);
     });
 }
 
-std::unique_ptr<DocumentLock> DocumentManager::lockDocumentFile(const QString &fileName)
-{
-    auto lock = std::make_unique<DocumentLock>();
-    if (!lock->open(m_dialogParent, fileName))
-        return nullptr;
-    return lock;
-}
-
-void DocumentManager::setDocumentLock(DocumentWindow *document, std::unique_ptr<DocumentLock> owned)
-{
-    delete DocumentLock::of(document);
-    DocumentLock *lock = owned.release();
-    lock->setParent(document);
-    const auto showNotice = [this, document, lock] {
-        document->setFileNotice(lock->notice());
-        emit activeFileNoticeChanged(activeFileNotice());
-    };
-    connect(lock, &DocumentLock::stateChanged, this, showNotice);
-    showNotice();
-}
-
-void DocumentManager::watchDocumentFile(DocumentWindow *document, const QString &fileName)
-{
-    if (FileChangeWatch *watch = FileChangeWatch::of(document))
-        watch->watch(fileName);
-}
-
 void DocumentManager::releaseFileLocks()
 {
-    for (DocumentWindow *document : documents()) {
-        if (DocumentLock *lock = DocumentLock::of(document))
-            lock->release();
-    }
-}
-
-bool DocumentManager::isReadOnly(const DocumentWindow *document) const
-{
-    const DocumentLock *lock = DocumentLock::of(document);
-    return lock && lock->isReadOnly();
+    for (TableDocument *document : tableDocuments())
+        document->fileGuard()->release();
 }
 
 QString DocumentManager::activeFileNotice() const
 {
-    const DocumentLock *lock = DocumentLock::of(activeDocument());
-    return lock ? lock->notice() : QString();
+    const DocumentWindow *document = activeDocument();
+    return document ? document->tableDocument()->fileGuard()->notice() : QString();
 }
 
 bool DocumentManager::writeDocumentFile(DocumentWindow *document, const QString &target)
 {
-    const auto write = [&] {
+    return document->tableDocument()->fileGuard()->saveTo(m_dialogParent, target, [&] {
         QString error;
         const auto writeTable = [&](QString *writeError) {
             return SignalTableFile::write(target, document->document(), writeError);
@@ -102,12 +75,7 @@ bool DocumentManager::writeDocumentFile(DocumentWindow *document, const QString 
             return false;
         }
         return true;
-    };
-    DocumentLock *lock = DocumentLock::of(document);
-    if (!(lock ? lock->saveTo(m_dialogParent, target, write) : write()))
-        return false;
-    watchDocumentFile(document, target);
-    return true;
+    });
 }
 
 void DocumentManager::checkDocumentOnDiskLater(DocumentWindow *document)
@@ -120,15 +88,18 @@ void DocumentManager::checkDocumentOnDiskLater(DocumentWindow *document)
 
 void DocumentManager::checkDocumentOnDisk(DocumentWindow *document)
 {
-    FileChangeWatch *watch = FileChangeWatch::of(document);
-    if (!watch || m_askingAboutDisk || !watch->changedOnDisk())
+    if (!document || m_askingAboutDisk)
+        return;
+    FileChangeWatch *watch = document->tableDocument()->fileGuard()->changeWatch();
+    if (!watch->changedOnDisk())
         return;
     QScopedValueRollback<bool> asking(m_askingAboutDisk, true);
     SignalTable *table = document->document();
     if (FileChangeWatch::askReread(m_dialogParent, watch->file(), table->isModified())) {
-        QString message;
-        const auto status = SignalTableFile::read(
-                watch->file(), [this](const QString &name) { return FindBoard(name); }, table, &message);
+        // The question named the file already.
+        QString placed, message;
+        const auto status = TableFiles::read(
+                watch->file(), [this](const QString &name) { return FindBoard(name); }, table, &placed, &message);
         watch->acceptCurrent();
         if (status == SignalTableFile::ReadStatus::Ok)
             return;

@@ -3,12 +3,14 @@
 #include "board/boardlibrary.h"
 #include "board/boardpickerdialog.h"
 #include "common/dialogs.h"
+#include "common/documentlock.h"
+#include "common/fileguard.h"
 #include "common/statusnote.h"
 #include "doc/baseaddressdialog.h"
-#include "doc/documentlock.h"
 #include "doc/documentnames.h"
 #include "doc/documentwindow.h"
 #include "doc/signaltable.h"
+#include "doc/tabledocument.h"
 #include "doc/tablefiles.h"
 #include "settings/appsettings.h"
 #include "text/fileidentity.h"
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <utility>
 
 namespace {
 
@@ -39,18 +43,65 @@ DocumentManager::DocumentManager(QMdiArea *area, const AppSettings &settings, QW
     setupFileGuards();
 }
 
-DocumentManager::~DocumentManager() = default;
+DocumentManager::~DocumentManager()
+{
+    // A window never outlives the document it shows.
+    const QList<DocumentView> open = std::exchange(m_open, {});
+    for (const DocumentView &view : open)
+        delete view.frame;
+}
 
 QList<DocumentWindow *> DocumentManager::documents() const
 {
     QList<DocumentWindow *> result;
-    for (QMdiSubWindow *window : m_area->subWindowList()) {
-        if (window->isHidden())
-            continue;
-        if (auto *document = qobject_cast<DocumentWindow *>(window->widget()))
-            result.append(document);
-    }
+    for (const DocumentView &view : m_open)
+        result.append(view.window);
     return result;
+}
+
+QList<TableDocument *> DocumentManager::tableDocuments() const
+{
+    QList<TableDocument *> result;
+    for (const DocumentView &view : m_open)
+        result.append(view.document);
+    return result;
+}
+
+TableDocument *DocumentManager::tableDocumentOf(const QString &fileName) const
+{
+    for (auto it = m_open.crbegin(); it != m_open.crend(); ++it) {
+        if (FileIdentity::isSameFile(it->document->fileName(), fileName))
+            return it->document;
+    }
+    return nullptr;
+}
+
+DocumentWindow *DocumentManager::windowOf(const TableDocument *document) const
+{
+    for (const DocumentView &view : m_open) {
+        if (view.document == document)
+            return view.window;
+    }
+    return nullptr;
+}
+
+const DocumentManager::DocumentView *DocumentManager::find(const DocumentWindow *window) const
+{
+    for (const DocumentView &view : m_open) {
+        if (view.window == window)
+            return &view;
+    }
+    return nullptr;
+}
+
+void DocumentManager::forgetWindow(const DocumentWindow *window)
+{
+    for (int i = 0; i < m_open.size(); ++i) {
+        if (m_open.at(i).window == window) {
+            m_open.removeAt(i);
+            return;
+        }
+    }
 }
 
 DocumentWindow *DocumentManager::activeDocument() const
@@ -65,11 +116,8 @@ DocumentWindow *DocumentManager::activeDocument() const
 
 QMdiSubWindow *DocumentManager::subWindowOf(const DocumentWindow *document) const
 {
-    for (QMdiSubWindow *window : m_area->subWindowList()) {
-        if (window->widget() == document)
-            return window;
-    }
-    return nullptr;
+    const DocumentView *view = find(document);
+    return view ? view->frame.data() : nullptr;
 }
 
 void DocumentManager::showDocument(DocumentWindow *document)
@@ -99,15 +147,21 @@ bool DocumentManager::needsFileName(const QString &fileName)
 
 DocumentWindow *DocumentManager::addDocumentWindow(const QString &title)
 {
-    auto *document = new DocumentWindow(title);
+    auto *table = new TableDocument(this);
+    auto *document = new DocumentWindow(table, title);
     document->setSaveHandler([this](DocumentWindow *window) { return saveDocument(window); });
     document->setModalRunner([this](QDialog *dialog) { return runModal(dialog); });
     QMdiSubWindow *window = m_area->addSubWindow(document);
     window->setWindowIcon(m_dialogParent->windowIcon());
-    // The area deletes its sub-windows last as it is itself destroyed; by
-    // then it is no longer a QMdiArea, and those who hear of the change
-    // must not ask it anything.
-    connect(window, &QObject::destroyed, this, [this] {
+    m_open.append({ table, document, window });
+    // A closed window waits for its deletion; its document is no longer open.
+    connect(document, &DocumentWindow::closed, this, [this, document] { forgetWindow(document); });
+    // The document goes with its window. The area deletes its sub-windows
+    // last as it is itself destroyed; by then it is no longer a QMdiArea,
+    // and those who hear of the change must not ask it anything.
+    connect(window, &QObject::destroyed, this, [this, document, table] {
+        forgetWindow(document);
+        delete table;
         if (qobject_cast<QMdiArea *>(static_cast<QObject *>(m_area)))
             emit documentsChanged();
     });
@@ -133,14 +187,14 @@ DocumentWindow *DocumentManager::openWindow(const QString &fileName, bool forCom
     }
     // Asked before the window appears: a refused open leaves nothing behind.
     std::unique_ptr<DocumentLock> lock;
-    if (existing && !(lock = lockDocumentFile(fileName))) {
+    if (existing && !(lock = FileGuard::lockFile(m_dialogParent, fileName))) {
         *outcome = ReadOutcome::Refused;
         return nullptr;
     }
     DocumentWindow *document = addDocumentWindow(fileName);
     *outcome = ReadOutcome::Read;
     if (existing) {
-        setDocumentLock(document, std::move(lock));
+        document->tableDocument()->fileGuard()->setLock(std::move(lock));
         *outcome = readDocument(document, fileName, forCommand);
     }
     return document;
@@ -155,7 +209,7 @@ DocumentManager::ReadOutcome DocumentManager::readDocument(DocumentWindow *docum
     switch (status) {
     case SignalTableFile::ReadStatus::Ok:
         emit documentFileRead(fileName);
-        watchDocumentFile(document, fileName);
+        document->tableDocument()->fileGuard()->watch(fileName);
         return ReadOutcome::Read;
     case SignalTableFile::ReadStatus::BoardNotFound:
         // A command names the file it stops at; "Открыть" keeps the text
@@ -175,12 +229,7 @@ DocumentManager::ReadOutcome DocumentManager::readDocument(DocumentWindow *docum
 
 DocumentWindow *DocumentManager::openDocumentOf(const QString &fileName) const
 {
-    const QList<DocumentWindow *> open = documents();
-    for (auto it = open.crbegin(); it != open.crend(); ++it) {
-        if (FileIdentity::isSameFile((*it)->fileName(), fileName))
-            return *it;
-    }
-    return nullptr;
+    return windowOf(tableDocumentOf(fileName));
 }
 
 DocumentWindow *DocumentManager::OpenDocument(const QString &fileName)
@@ -240,7 +289,7 @@ bool DocumentManager::saveDocument(DocumentWindow *document)
 {
     const QString own = document->fileName();
     // A file opened read-only is saved under another name.
-    if (!needsFileName(own) && !isReadOnly(document))
+    if (!needsFileName(own) && !document->tableDocument()->isReadOnly())
         return writeDocument(document, own);
     const QString path = askSignalFileName();
     return !path.isEmpty() && writeDocument(document, path);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -11,15 +12,16 @@ class AppSettings;
 class BaseAddressDialog;
 class BoardLibrary;
 class BoardPickerDialog;
-class DocumentLock;
 class DocumentWindow;
+class TableDocument;
 class QDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 struct Board;
 
-// The open signal table documents of the main window and everything that
+// The open signal table documents (TableDocument), each shown in one
+// DocumentWindow of the main window's document area, and everything that
 // decides about one: opening and reading a file, the "NONAME" names of new
 // documents, saving and "Сохранить как", the window titles, the mode a new
 // document starts in, and the board library that reading needs. The
@@ -35,9 +37,16 @@ public:
     DocumentManager(QMdiArea *area, const AppSettings &settings, QWidget *dialogParent);
     ~DocumentManager() override;
 
-    // The document windows in child-window order; a closed window that waits
-    // for deletion no longer counts.
+    // The windows of the open documents, in the order they were opened; a
+    // closed window that waits for deletion no longer counts.
     QList<DocumentWindow *> documents() const;
+    // The open documents themselves, in the same order.
+    QList<TableDocument *> tableDocuments() const;
+    // The open document of this file however it is spelt; the last one
+    // opened wins. nullptr when none has it.
+    TableDocument *tableDocumentOf(const QString &fileName) const;
+    // The window that shows document, or nullptr.
+    DocumentWindow *windowOf(const TableDocument *document) const;
     // The document of the active child window, or nullptr.
     DocumentWindow *activeDocument() const;
     QMdiArea *mdiArea() const { return m_area; }
@@ -138,12 +147,6 @@ public:
     // a new start may take the files at once, whatever the end still does.
     void releaseFileLocks();
 
-    // A document opened read-only: another program holds its file.
-    bool isReadOnly(const DocumentWindow *document) const;
-    // The notice about the active document's file lock, empty when there
-    // is none to show.
-    QString activeFileNotice() const;
-
 signals:
     void documentAdded(DocumentWindow *document);
     // A document window was added or has gone.
@@ -156,6 +159,20 @@ signals:
     void activeFileNoticeChanged(const QString &notice);
 
 private:
+    // The notice about the active document's file lock, empty when there
+    // is none to show.
+    QString activeFileNotice() const;
+
+    // An open document and its view.
+    struct DocumentView
+    {
+        TableDocument *document;
+        DocumentWindow *window;
+        QPointer<QMdiSubWindow> frame;
+    };
+    void forgetWindow(const DocumentWindow *window);
+    const DocumentView *find(const DocumentWindow *window) const;
+
     enum class ReadOutcome { Read, Unreadable, UnknownBoard, Refused };
     // Creates the window of fileName and reads the file when there is one
     // to read; reports a failure the way the caller's command does.
@@ -167,15 +184,11 @@ private:
     // changed the active one's file.
     void setupFileGuards();
     void guardDocumentWindow(DocumentWindow *document);
-    // The lock of a file about to be opened; nullptr when the user would not
-    // open it read-only.
-    std::unique_ptr<DocumentLock> lockDocumentFile(const QString &fileName);
-    void setDocumentLock(DocumentWindow *document, std::unique_ptr<DocumentLock> lock);
-    void watchDocumentFile(DocumentWindow *document, const QString &fileName);
     bool writeDocumentFile(DocumentWindow *document, const QString &target);
     void checkDocumentOnDiskLater(DocumentWindow *document);
     void checkDocumentOnDisk(DocumentWindow *document);
 
+    QList<DocumentView> m_open;
     QMdiArea *m_area;
     const AppSettings &m_settings;
     QWidget *m_dialogParent;

@@ -12,6 +12,7 @@
 #include "doc/pagegrid.h"
 #include "doc/pagemetrics.h"
 #include "doc/signaltable.h"
+#include "doc/tabledocument.h"
 #include "doc/textblock.h"
 
 #include <QAction>
@@ -44,13 +45,19 @@ bool isInside(const QWidget *widget, const QWidget *container)
 } // namespace
 
 DocumentWindow::DocumentWindow(const QString &title, QWidget *parent)
+    : DocumentWindow(new TableDocument, title, parent)
+{
+    m_tableDocument->setParent(this);
+}
+
+DocumentWindow::DocumentWindow(TableDocument *document, const QString &title, QWidget *parent)
     : QWidget(parent),
-      m_document(new SignalTable(this)),
+      m_tableDocument(document),
+      m_document(document->table()),
       m_title(title)
 {
     syncTitle();
-    m_undo = new DocumentUndo(m_document, this);
-    m_undo->setEditorSource([this](int connector) -> QObject * {
+    undoHistory()->setEditorSource([this](int connector) -> QObject * {
         const PageGrid *grid = pageGrid(connector);
         return grid ? grid->inPlaceEditor() : nullptr;
     });
@@ -112,6 +119,8 @@ DocumentWindow::~DocumentWindow()
     // The widgets go first: a box that loses the focus while it is
     // destroyed must not reach a document that is already gone.
     m_address->disconnect(this);
+    // The document may outlive its view: it asks this window no more.
+    undoHistory()->setEditorSource(nullptr);
     clearPages();
     // The toolbar's widgets go before the toolbar: released by it, each
     // would first become a window of its own, and that walks the focus
@@ -341,7 +350,7 @@ bool DocumentWindow::copyBlock(TextBlock &buffer, bool cut)
     const QRect cells = grid ? BlockCommands::target(*grid) : QRect();
     if (!cells.isValid())
         return false;
-    BlockCommands::copy(*grid->pageModel(), *m_undo, cells, buffer, cut);
+    BlockCommands::copy(*grid->pageModel(), *undoHistory(), cells, buffer, cut);
     return true;
 }
 
@@ -352,7 +361,7 @@ bool DocumentWindow::pasteBlock(const TextBlock &buffer)
     if (cells.isNull())
         return false;
     markTouched();
-    const QString refused = BlockCommands::paste(*grid->pageModel(), *m_undo, cells, buffer);
+    const QString refused = BlockCommands::paste(*grid->pageModel(), *undoHistory(), cells, buffer);
     if (!refused.isEmpty())
         Dialogs::error(this, refused);
     return true;
@@ -522,7 +531,12 @@ void DocumentWindow::reportRefusedText(int page, const QModelIndex &index, const
 
 QUndoStack *DocumentWindow::undoStack() const
 {
-    return m_undo->stack();
+    return m_tableDocument->undoStack();
+}
+
+DocumentUndo *DocumentWindow::undoHistory() const
+{
+    return m_tableDocument->undo();
 }
 
 void DocumentWindow::commitEditors()
@@ -534,13 +548,13 @@ void DocumentWindow::commitEditors()
 void DocumentWindow::undo()
 {
     commitEditors();
-    m_undo->stack()->undo();
+    undoStack()->undo();
 }
 
 void DocumentWindow::redo()
 {
     commitEditors();
-    m_undo->stack()->redo();
+    undoStack()->redo();
 }
 
 int DocumentWindow::runModal(QDialog *dialog)
@@ -564,7 +578,8 @@ void DocumentWindow::importPage()
         return;
     // The preview compares with what the cells hold, typing included.
     commitEditors();
-    PageCsvCommands::importPage(this, m_document, *m_undo, page, [this](QDialog *dialog) { return runModal(dialog); });
+    PageCsvCommands::importPage(this, m_document, *undoHistory(), page,
+                                [this](QDialog *dialog) { return runModal(dialog); });
 }
 
 bool DocumentWindow::closeQuery()
@@ -593,9 +608,10 @@ bool DocumentWindow::closeQuery()
 
 void DocumentWindow::closeEvent(QCloseEvent *event)
 {
-    if (closeQuery())
+    if (closeQuery()) {
         event->accept();
-    else
+        emit closed();
+    } else
         event->ignore();
 }
 

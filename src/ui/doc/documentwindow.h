@@ -25,17 +25,18 @@ class QTabWidget;
 class QTableView;
 class QToolBar;
 class SignalTable;
+class TableDocument;
 class TextBlock;
 
-// The window of one signal table document: a toolbar with the board name
+// The view of one signal table document (TableDocument): a toolbar with the board name
 // and the base address, and one page per connector (at most eight) with the
 // pin grid, a comment box laid over the grid when a comment is edited and,
 // for Paint connectors, the wiring sketch beside the pins. The documents
 // room puts it into a QMdiSubWindow; the window title is the document's file
 // path, or the name it was created with while it has none, marked while
 // the document is modified.
-// Closing the window asks " Сохранить?" for a modified document and frees
-// the document.
+// Closing the window asks " Сохранить?" for a modified document; the
+// documents room then lets the document go.
 class DocumentWindow : public QWidget
 {
     Q_OBJECT
@@ -43,6 +44,9 @@ class DocumentWindow : public QWidget
 public:
     static constexpr int kMaxPages = 8;
 
+    // The view of document, which must outlive the window.
+    DocumentWindow(TableDocument *document, const QString &title, QWidget *parent = nullptr);
+    // A window with a document of its own, which goes with the window.
     explicit DocumentWindow(const QString &title = QString(), QWidget *parent = nullptr);
     ~DocumentWindow() override;
 
@@ -50,6 +54,7 @@ public:
     // for all its rows.
     QSize sizeHint() const override;
 
+    TableDocument *tableDocument() const { return m_tableDocument; }
     SignalTable *document() const { return m_document; }
     QString fileName() const;
     QString boardName() const;
@@ -127,7 +132,7 @@ public:
     // address. A block paste, a block cut and a CSV import are one step each.
     QUndoStack *undoStack() const;
     // The same history, for a command that makes many changes as one step.
-    DocumentUndo *undoHistory() const { return m_undo; }
+    DocumentUndo *undoHistory() const;
     // undo and redo close an open cell editor first: what was typed in it
     // is already in the cell, so Ctrl+Z in an editor takes back the typing
     // as one document step instead of the editor's own undo.
@@ -180,6 +185,8 @@ public slots:
 
 signals:
     void modeChanged(bool selectMode);
+    // The close check let the window close.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -208,6 +215,7 @@ private:
     // pages, as far as the area allows, until the user resizes it.
     void fitFrameToPages();
 
+    TableDocument *m_tableDocument;
     SignalTable *m_document;
     QString m_title;
     QSize m_fittedFrameSize;
@@ -222,7 +230,6 @@ private:
     QAction *m_commentAction = nullptr;
     QAction *m_exportCsvAction = nullptr;
     QAction *m_importCsvAction = nullptr;
-    DocumentUndo *m_undo = nullptr;
     CommentBoxes *m_comments = nullptr;
     ModalRunner m_modalRunner;
     QVector<Page> m_pages;

@@ -4,7 +4,7 @@
 #include "common/statusnote.h"
 #include "common/windowprompt.h"
 #include "doc/documentmanager.h"
-#include "doc/windowdocumentsource.h"
+#include "doc/projectdocumentsource.h"
 #include "document/documentexportcommand.h"
 #include "export/documentexportthread.h"
 #include "export/exportprogressbar.h"
@@ -39,7 +39,7 @@ void DocumentExportController::exportDocument()
         return;
     QWidget *parent = m_documents.dialogParent();
     m_prompt = std::make_unique<WindowPrompt>(parent);
-    m_source = std::make_unique<WindowDocumentSource>(m_documents);
+    m_source = std::make_unique<ProjectDocumentSource>(m_documents);
     m_command = std::make_unique<DocumentExportCommand>(m_project, *m_source, *m_prompt);
     m_command->setInputFiles(exportInputFiles(m_project, m_settings));
     if (!m_command->start()) {

@@ -11,7 +11,7 @@ class AppSettings;
 class DocumentManager;
 class ExportProgressBar;
 class Project;
-class WindowDocumentSource;
+class ProjectDocumentSource;
 class WindowPrompt;
 class DocumentExportCommand;
 class DocumentExportThread;
@@ -54,7 +54,7 @@ private:
     ExportProgressBar *m_bar;
     DocumentFormat m_format;
     std::unique_ptr<WindowPrompt> m_prompt;
-    std::unique_ptr<WindowDocumentSource> m_source;
+    std::unique_ptr<ProjectDocumentSource> m_source;
     std::unique_ptr<DocumentExportCommand> m_command;
     DocumentExportThread *m_thread = nullptr;
     QString m_target; // the document being written

@@ -16,6 +16,7 @@
 #include "main/commandlayout.h"
 #include "main/mainactions.h"
 #include "main/recentmenu.h"
+#include "main/windowlistsection.h"
 #include "print/documentprinter.h"
 #include "project/projectcontroller.h"
 #include "recovery/autosave.h"
@@ -120,7 +121,8 @@ void MainForm::createRooms()
             this);
     m_btbCommands = new BtbCommands(*m_documents, project, m_settings, this);
     m_tableClipboard = new TableClipboard(*m_documents, m_textBuffer, this);
-    m_checkPanel = new CheckPanel(*m_documents, *m_projectController, this);
+    m_checkPanel = new CheckPanel(*m_documents, *m_projectController->project(), this);
+    connect(m_checkPanel, &CheckPanel::projectRowRequested, m_projectController, &ProjectController::showProjectRow);
     m_findPanel = new FindPanel(*m_documents, project, this, m_store.get());
     m_xlsxImport = new XlsxImportController(*m_documents, project, this);
     const auto showFindScope = [this](const QString &hint) {
@@ -219,11 +221,13 @@ CommandLayout MainForm::layoutCommands(const QVector<WindowCommand> &commands)
         if (!statusTip.isEmpty())
             menu->menuAction()->setStatusTip(statusTip);
         layout.add({ Place::MenuBar, position }, menu, place);
+        return menu;
     };
     addMenu(0, QStringLiteral("Проект"), QString(), Place::ProjectMenu);
     addMenu(1, QStringLiteral("Файл"), QStringLiteral("File related commands"), Place::FileMenu);
     addMenu(2, QStringLiteral("Редактор"), QStringLiteral("Edit commands"), Place::EditMenu);
-    addMenu(3, QStringLiteral("Окно"), QStringLiteral("Window related commands"), Place::WindowMenu);
+    QMenu *windows = addMenu(3, QStringLiteral("Окно"), QStringLiteral("Window related commands"), Place::WindowMenu);
+    new WindowListSection(windows, m_mdiArea);
 
     m_recentProjectsMenu = new RecentMenu(QStringLiteral("Открыть старый"), &m_settings.recentProjects, this);
     m_recentProjectsMenu->setObjectName(QStringLiteral("ReopenProj"));

@@ -2,16 +2,18 @@
 
 #include "board/boardlibrary.h"
 #include "common/dialogs.h"
+#include "common/documentlock.h"
+#include "common/filechangewatch.h"
+#include "common/fileguard.h"
 #include "common/imagelist.h"
 #include "common/screenfit.h"
 #include "common/statusnote.h"
 #include "common/windowplacement.h"
-#include "doc/documentlock.h"
 #include "doc/documentmanager.h"
 #include "doc/documentwindow.h"
-#include "doc/filechangewatch.h"
 #include "doc/signaltable.h"
 #include "doc/tablefiles.h"
+#include "project/boardrowsmodel.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "project/projectwindow.h"
@@ -30,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 
 #include <utility>
@@ -59,12 +62,11 @@ ProjectController::ProjectController(DocumentManager &documents, QSettings *stor
       m_projType(new ProjTypeDialog(documents.dialogParent())),
       m_showHidePrjAction(new QAction(QStringLiteral("ShowHidePrjAction"), this)),
       m_showHideImage(ImageList::ShowProject),
-      m_lock(new DocumentLock(this)),
-      m_watch(new FileChangeWatch(this))
+      m_guard(new FileGuard(this))
 {
-    connect(m_lock, &DocumentLock::stateChanged, this, [this] { m_window->setFileNotice(m_lock->notice()); });
+    connect(m_guard, &FileGuard::noticeChanged, m_window, &ProjectWindow::setFileNotice);
     connect(m_project, &Project::projectReplaced, this, [this] { m_contentReplaced = true; });
-    connect(m_watch, &FileChangeWatch::notified, this, [this] {
+    connect(m_guard, &FileGuard::changeNotified, this, [this] {
         if (m_window->isActiveWindow())
             checkProjectOnDiskLater();
     });
@@ -115,9 +117,20 @@ void ProjectController::restoreSettings()
     m_store->endGroup();
 }
 
+void ProjectController::showProjectRow(int grid, int row)
+{
+    showProjectWindow();
+    if (row < 0)
+        return;
+    QTableView *view = m_window->grid(Project::Grid(grid));
+    BoardRowsModel *model = m_window->model(Project::Grid(grid));
+    if (view && view->isVisible() && row < model->rowCount())
+        view->setCurrentIndex(model->index(row, 0));
+}
+
 void ProjectController::releaseFileLock()
 {
-    m_lock->release();
+    m_guard->release();
 }
 
 void ProjectController::saveSettings()
@@ -181,8 +194,8 @@ bool ProjectController::askNewProject()
         return false;
     m_project->NewProject(m_projType->projectKind(), m_projType->sensors(), m_projType->pultKind());
     m_window->machineNameEdit()->clear();
-    m_lock->release();
-    m_watch->watch(QString());
+    m_guard->release();
+    m_guard->watch(QString());
     m_projectStarted = true;
     markUnmodified();
     return true;
@@ -240,7 +253,7 @@ void ProjectController::saveProject()
 bool ProjectController::saveProjectToItsFile()
 {
     // A project opened read-only is saved under another name.
-    const bool saved = m_project->projectFile().contains(kUnnamedProject) || m_lock->isReadOnly()
+    const bool saved = m_project->projectFile().contains(kUnnamedProject) || m_guard->isReadOnly()
             ? saveAfterDialog(askSaveProjectFileName())
             : SaveProject(QString());
     if (saved)
@@ -326,17 +339,12 @@ bool ProjectController::LoadProject(const QString &fileName)
         return false;
     }
     // The same project read again keeps its lock.
-    if (m_lock->isFor(fileName))
+    if (m_guard->isLockFor(fileName))
         return readProjectFile(fileName);
-    auto *lock = new DocumentLock(this);
-    if (!lock->open(m_documents.dialogParent(), fileName) || !readProjectFile(fileName)) {
-        delete lock;
+    std::unique_ptr<DocumentLock> lock = FileGuard::lockFile(m_documents.dialogParent(), fileName);
+    if (!lock || !readProjectFile(fileName))
         return false;
-    }
-    delete m_lock;
-    m_lock = lock;
-    connect(m_lock, &DocumentLock::stateChanged, this, [this] { m_window->setFileNotice(m_lock->notice()); });
-    m_window->setFileNotice(m_lock->notice());
+    m_guard->setLock(std::move(lock));
     return true;
 }
 
@@ -355,7 +363,7 @@ bool ProjectController::readProjectFile(const QString &fileName)
     m_window->setWindowTitle(fileName);
     m_window->machineNameEdit()->setText(m_project->machineName());
     m_projectStarted = true;
-    m_watch->watch(fileName);
+    m_guard->watch(fileName);
     markUnmodified();
     return true;
 }
@@ -367,7 +375,7 @@ bool ProjectController::SaveProject(const QString &fileName)
         return false;
     const QString target = fileName.isEmpty() ? m_project->projectFile() : fileName;
     QWidget *parent = m_documents.dialogParent();
-    const bool written = m_lock->saveTo(parent, target, [&] {
+    const bool written = m_guard->saveTo(parent, target, [&] {
         QString error;
         const auto writeProject = [&](QString *writeError) {
             return ProjectFile::write(target, m_project, m_window->machineNameEdit()->text(), writeError);
@@ -380,7 +388,6 @@ bool ProjectController::SaveProject(const QString &fileName)
     });
     if (!written)
         return false;
-    m_watch->watch(target);
     markUnmodified();
     m_window->setWindowTitle(target);
     StatusNote::show(m_documents.dialogParent(), StatusNote::savedNote(target));
@@ -402,15 +409,16 @@ void ProjectController::checkProjectOnDiskLater()
 
 void ProjectController::checkProjectOnDisk()
 {
-    if (m_askingAboutDisk || !m_watch->changedOnDisk())
+    FileChangeWatch *watch = m_guard->changeWatch();
+    if (m_askingAboutDisk || !watch->changedOnDisk())
         return;
     QScopedValueRollback<bool> asking(m_askingAboutDisk, true);
-    const QString fileName = m_watch->file();
+    const QString fileName = watch->file();
     // "Нет" just keeps the window's rows.
     // Kept rows are no longer what the file holds.
     if (!FileChangeWatch::askReread(m_window, fileName, isModified()) || !readProjectFile(fileName))
         m_savedContent.clear();
-    m_watch->acceptCurrent();
+    watch->acceptCurrent();
 }
 
 bool ProjectController::isProjectDocument(const QStringList &keys, const QString &fileName, const QString &boardName)

@@ -4,10 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-class DocumentLock;
 class DocumentManager;
 class DocumentWindow;
-class FileChangeWatch;
+class FileGuard;
 class Project;
 class ProjectWindow;
 class ProjTypeDialog;
@@ -49,9 +48,9 @@ public:
     // command line: reads the project, lists it among the recent ones and
     // shows the project window.
     void openProjectFile(const QString &fileName);
-    // The project's file lock (its state tells whether the project was
-    // opened read-only).
-    DocumentLock *fileLock() const { return m_lock; }
+    // The lock and change watch of the project's file (its state tells
+    // whether the project was opened read-only).
+    FileGuard *fileGuard() const { return m_guard; }
     // Saves the project's open documents, then writes the project file with
     // the machine name as typed; an empty name means the project's own file.
     // Returns false when a document or the file could not be written (the
@@ -77,6 +76,9 @@ public:
 
     // Shows the project window (brought to the front when it is up already).
     void showProjectWindow();
+    // Shows the project window with row of grid (a Project::Grid) current;
+    // a row that is not there (-1, or gone since) selects nothing.
+    void showProjectRow(int grid, int row);
     // Lets go of the project file's lock, for a program that is ending.
     void releaseFileLock();
     // Writes the window placements and the last browsed names to the store.
@@ -138,8 +140,7 @@ private:
     // sized it), and whether a project came since it was last sized.
     bool m_fitsContent = false;
     bool m_contentReplaced = true;
-    DocumentLock *m_lock;
-    FileChangeWatch *m_watch;
+    FileGuard *m_guard;
     bool m_askingAboutDisk = false;
     QStringList m_savedContent;
 };

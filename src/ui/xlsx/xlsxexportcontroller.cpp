@@ -8,8 +8,8 @@
 #include "common/windowprompt.h"
 #include "doc/documentnames.h"
 #include "doc/documentwindow.h"
+#include "doc/projectdocumentsource.h"
 #include "doc/signaltable.h"
-#include "doc/windowdocumentsource.h"
 #include "project/exportinputs.h"
 #include "project/project.h"
 #include "settings/appsettings.h"
@@ -62,7 +62,7 @@ void XlsxExportController::exportProject()
     QWidget *parent = m_documents.dialogParent();
 #ifdef EZH_HAVE_XLSXWRITER
     WindowPrompt prompt(parent);
-    WindowDocumentSource source(m_documents);
+    ProjectDocumentSource source(m_documents);
     XlsxExportCommand command(m_project, source, prompt);
     if (!command.start())
         return;

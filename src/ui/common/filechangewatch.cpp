@@ -17,11 +17,6 @@ FileChangeWatch::FileChangeWatch(QObject *parent)
     });
 }
 
-FileChangeWatch *FileChangeWatch::of(const QObject *window)
-{
-    return window ? window->findChild<FileChangeWatch *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
 bool FileChangeWatch::askReread(QWidget *parent, const QString &file, bool unsavedChanges)
 {
     QString text = QStringLiteral("Файл %1 изменён другой программой. Перечитать?").arg(file);

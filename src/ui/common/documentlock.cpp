@@ -45,11 +45,6 @@ bool DocumentLock::isFor(const QString &file) const
     return !m_file.isEmpty() && FileIdentity::isSameFile(m_file, file);
 }
 
-DocumentLock *DocumentLock::of(const QObject *window)
-{
-    return window ? window->findChild<DocumentLock *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
 DocumentLock::Outcome DocumentLock::take(const QString &file, std::unique_ptr<FileLock> *lock, QString *error,
                                          QString *holder) const
 {

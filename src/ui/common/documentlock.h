@@ -9,9 +9,9 @@
 class FileLock;
 class QWidget;
 
-// The lock a window keeps on the file it shows (a signal table or the
-// project), so that two programs never write over each other: FILE.lock
-// beside the file while the window has it open. It goes with the window.
+// The lock kept on the file of an open document or of the project, so that
+// two programs never write over each other: FILE.lock beside the file while
+// it is open. FileGuard pairs it with the file's change watch.
 class DocumentLock : public QObject
 {
     Q_OBJECT
@@ -48,9 +48,6 @@ public:
     // naming what holds a file opened read-only; empty when the lock is
     // ours or there is no file.
     QString notice() const;
-
-    // The lock of a window, or nullptr.
-    static DocumentLock *of(const QObject *window);
 
 signals:
     void stateChanged();

@@ -34,9 +34,6 @@ public:
     // about unsaved changes when the window has some; true for "Да".
     static bool askReread(QWidget *parent, const QString &file, bool unsavedChanges);
 
-    // The watch of a window, or nullptr.
-    static FileChangeWatch *of(const QObject *window);
-
 signals:
     // The system reported a change; changedOnDisk() decides.
     void notified();
