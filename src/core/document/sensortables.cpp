@@ -1,9 +1,9 @@
 #include "sensortables.h"
 
-#include "project/projectkinds.h"
 #include "document/documentbuilder.h"
 #include "document/exportsteps.h"
 #include "document/sensortemplates.h"
+#include "project/projectkinds.h"
 
 namespace {
 
