@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/appsettings.h"
+#include "core/settings/appsettings.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,7 +16,7 @@ public:
     bool generate(int boards, QString *error);
 
     const AppSettings &settings() const { return m_settings; }
-    QString libraryFile() const { return m_settings.plataFileName; }
+    QString libraryFile() const { return m_settings.boardLibraryFileName; }
     QString largeLibraryFile() const { return m_largeLibrary; }
     QString projectFile() const { return m_projectFile; }
     const QStringList &tableFiles() const { return m_tableFiles; }

@@ -11,19 +11,19 @@
 #include "benchinputs.h"
 #include "ratioreporter.h"
 
-#include "board/boardlibrary.h"
-#include "btb/btbexportcommand.h"
-#include "common/filedocumentsource.h"
-#include "common/userprompt.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "doc/tablefiles.h"
-#include "document/documentexportcommand.h"
-#include "document/exportsteps.h"
-#include "project/project.h"
-#include "project/projectfile.h"
-#include "text/linefile.h"
-#include "word/docxpackage.h"
+#include "core/board/boardlibrary.h"
+#include "core/btb/btbexportcommand.h"
+#include "core/common/filedocumentsource.h"
+#include "core/common/userprompt.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/doc/tablefiles.h"
+#include "core/document/documentexportcommand.h"
+#include "core/document/exportsteps.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
+#include "core/text/linefile.h"
+#include "core/word/docxpackage.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -120,7 +120,7 @@ struct ProjectInputs
     bool read(QString *error)
     {
         const AppSettings &settings = g_inputs->settings();
-        if (!BoardLibrary::load(settings.plataFileName, &library, error)
+        if (!BoardLibrary::load(settings.boardLibraryFileName, &library, error)
             || ProjectFile::read(g_inputs->projectFile(), &project, error) != ProjectFile::ReadStatus::Ok)
             return false;
         documents = std::make_unique<FileDocumentSource>(&library);
@@ -139,11 +139,11 @@ bool readAllInputs(benchmark::State &state)
     for (const Project::Grid grid : inputs.project.grids()) {
         for (const BoardRow &row : inputs.project.rows(grid)) {
             if (!row.fileName.isEmpty()
-                && !check(state, inputs.documents->DocumentForFile(row.fileName), inputs.documents->lastProblem()))
+                && !check(state, inputs.documents->documentForFile(row.fileName), inputs.documents->lastProblem()))
                 return false;
         }
     }
-    for (const QString &path : { settings.pultTokarFileName, settings.sysFileName }) {
+    for (const QString &path : { settings.lathePanelFileName, settings.sysFileName }) {
         QStringList lines;
         if (!check(state, LineFile::readLines(path, &lines, &error), error))
             return false;

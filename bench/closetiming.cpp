@@ -11,10 +11,10 @@
 // files may be left) and of taking it and its documents down, with the
 // processor time of the last (the machine may be busy with other work).
 
-#include "doc/documentmanager.h"
-#include "main/mainform.h"
-#include "project/project.h"
-#include "project/projectcontroller.h"
+#include "core/project/project.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/main/mainform.h"
+#include "ui/project/projectcontroller.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,11 +61,11 @@ int main(int argc, char *argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir settingsFolder;
     auto window = std::make_unique<MainForm>(settingsFolder.filePath(QStringLiteral("settings.ini")));
-    window->settings().plataFileName = QDir(folder).filePath(QStringLiteral("boards.pl"));
+    window->settings().boardLibraryFileName = QDir(folder).filePath(QStringLiteral("boards.pl"));
     window->show();
     ProjectController *controller = window->projectController();
-    if (!window->documentManager()->LoadBoardLibrary()
-        || !controller->LoadProject(QDir(folder).filePath(QStringLiteral("project.prk")))) {
+    if (!window->documentManager()->loadBoardLibrary()
+        || !controller->loadProject(QDir(folder).filePath(QStringLiteral("project.prk")))) {
         QTextStream(stderr) << folder << ": проект не открылся\n";
         return 1;
     }
@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     timer.start();
     const QStringList files = boardFiles(*controller->project());
     for (const QString &file : files)
-        window->documentManager()->DocumentForFile(file);
+        window->documentManager()->documentForFile(file);
     QCoreApplication::processEvents();
     out << "opening " << files.size() << " boards: " << timer.elapsed() << " ms\n";
 

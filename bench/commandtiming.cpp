@@ -13,12 +13,12 @@
 // and its documents are gone. A command counts as freezing the window when that
 // first time is over 0.2 s.
 
-#include "check/checkpanel.h"
-#include "common/dialogs.h"
-#include "doc/documentmanager.h"
-#include "main/mainactions.h"
-#include "main/mainform.h"
-#include "project/projectcontroller.h"
+#include "ui/check/checkpanel.h"
+#include "ui/common/dialogs.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/main/mainactions.h"
+#include "ui/main/mainform.h"
+#include "ui/project/projectcontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,13 +99,13 @@ std::unique_ptr<MainForm> openProject(const QString &folder, const QString &sett
 {
     auto window = std::make_unique<MainForm>(settingsFile);
     const QDir files(folder);
-    window->settings().plataFileName = files.filePath(QStringLiteral("boards.pl"));
-    window->settings().pultTokarFileName = files.filePath(QStringLiteral("tokar.txt"));
-    window->settings().pultBoshFileName = files.filePath(QStringLiteral("bosch.txt"));
+    window->settings().boardLibraryFileName = files.filePath(QStringLiteral("boards.pl"));
+    window->settings().lathePanelFileName = files.filePath(QStringLiteral("tokar.txt"));
+    window->settings().boschPanelFileName = files.filePath(QStringLiteral("bosch.txt"));
     window->settings().sysFileName = files.filePath(QStringLiteral("sys.txt"));
     window->show();
-    if (!window->documentManager()->LoadBoardLibrary()
-        || !window->projectController()->LoadProject(QDir(folder).filePath(QStringLiteral("project.prk"))))
+    if (!window->documentManager()->loadBoardLibrary()
+        || !window->projectController()->loadProject(QDir(folder).filePath(QStringLiteral("project.prk"))))
         return nullptr;
     QCoreApplication::processEvents();
     return window;
@@ -135,10 +135,10 @@ int main(int argc, char *argv[])
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QList<Command> commands = {
-        { QStringLiteral("Проверить проект"), [](const MainActions &a) { return a.CheckPrjAction; } },
+        { QStringLiteral("Проверить проект"), [](const MainActions &a) { return a.checkProjectAction; } },
         { QStringLiteral("Экспортировать в PDF"),
           [](const MainActions &a) { return a.byName(QStringLiteral("ActionExportToPdf")); } },
-        { QStringLiteral("Cохранить в формате ЭЖ"), [](const MainActions &a) { return a.FileSaveBTBAction; },
+        { QStringLiteral("Cохранить в формате ЭЖ"), [](const MainActions &a) { return a.saveBtbAction; },
           QStringLiteral("out.btb") },
     };
     bool slow = false;

@@ -5,8 +5,8 @@
 #include "boardcompare.h"
 #include "fuzzsupport.h"
 
-#include "board/boardlibrary.h"
-#include "board/boardlibrarywriter.h"
+#include "core/board/boardlibrary.h"
+#include "core/board/boardlibrarywriter.h"
 
 namespace {
 

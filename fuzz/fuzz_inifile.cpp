@@ -9,8 +9,8 @@
 
 #include "fuzzsupport.h"
 
-#include "btb/inifile.h"
-#include "text/linefile.h"
+#include "core/btb/inifile.h"
+#include "core/text/linefile.h"
 
 #include <QSet>
 

@@ -4,8 +4,8 @@
 
 #include "fuzzsupport.h"
 
-#include "project/project.h"
-#include "project/projectfile.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ QString state(const Project &project)
 // A project that is not fresh, so that a failed read has something to keep.
 void fillBefore(Project *project)
 {
-    project->NewProject(Project::RackAndCan, SensorGroups{ { { 1, 2 }, { 3, 1 }, { 0, 0 } } }, 2);
+    project->newProject(Project::RackAndCan, SensorGroups{ { { 1, 2 }, { 3, 1 }, { 0, 0 } } }, 2);
     project->setMachineName(QStringLiteral("Станок до чтения"));
     project->setRows(Project::RackGrid, { { QStringLiteral("DI16"), QStringLiteral("a.st"), QStringLiteral("300") } });
     project->setRows(Project::CanGrid, { { QStringLiteral("DO8"), QStringLiteral("b.st"), QString() } });

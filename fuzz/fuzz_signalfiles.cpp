@@ -9,13 +9,13 @@
 
 #include "fuzzsupport.h"
 
-#include "btb/btbsections.h"
-#include "btb/exportboard.h"
-#include "btb/inifile.h"
-#include "btb/systemdrivers.h"
-#include "common/userprompt.h"
-#include "settings/appsettings.h"
-#include "text/linefile.h"
+#include "core/btb/btbsections.h"
+#include "core/btb/exportboard.h"
+#include "core/btb/inifile.h"
+#include "core/btb/systemdrivers.h"
+#include "core/common/userprompt.h"
+#include "core/settings/appsettings.h"
+#include "core/text/linefile.h"
 
 #include <QHash>
 
@@ -101,8 +101,8 @@ void writeBoth(const QStringList &panel, const QStringList &system, const AppSet
     QStringList unwritable;
     QString error;
     SystemSignalFiles files;
-    FUZZ_CHECK(ReadSystemSignalFiles(settings, 1, &files, &error), error);
-    WriteSystemDrivers(ini, prompt, files, &unwritable);
+    FUZZ_CHECK(readSystemSignalFiles(settings, 1, &files, &error), error);
+    writeSystemDrivers(ini, prompt, files, &unwritable);
 
     QHash<QString, Expected> expected;
     const int unsafe = expectFile(panel, yes, &expected) + expectFile(system, yes, &expected);
@@ -125,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray panelBytes, systemBytes;
     FuzzSupport::splitAtNul(FuzzSupport::bytes(data, size), &panelBytes, &systemBytes);
     AppSettings settings;
-    settings.pultTokarFileName = FuzzSupport::scratchPath(QStringLiteral("pult.txt"));
+    settings.lathePanelFileName = FuzzSupport::scratchPath(QStringLiteral("pult.txt"));
     settings.sysFileName = FuzzSupport::scratchPath(QStringLiteral("sys.txt"));
-    FuzzSupport::writeFile(settings.pultTokarFileName, panelBytes);
+    FuzzSupport::writeFile(settings.lathePanelFileName, panelBytes);
     FuzzSupport::writeFile(settings.sysFileName, systemBytes);
 
     // A byte the code page does not define, or UTF-8 text with Cyrillic
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (refused) {
         SystemSignalFiles files;
         QString error;
-        FUZZ_CHECK(!ReadSystemSignalFiles(settings, 1, &files, &error), QString());
+        FUZZ_CHECK(!readSystemSignalFiles(settings, 1, &files, &error), QString());
         FUZZ_CHECK(error.contains(QLatin1String(":")), error);
         return 0;
     }

@@ -7,9 +7,9 @@
 #include "boardcompare.h"
 #include "fuzzsupport.h"
 
-#include "board/boardlibrary.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString error;
     if (!BoardLibrary::parse(FuzzSupport::lines(libraryBytes), QStringLiteral("fuzz.pl"), &library, &error))
         return 0;
-    const SignalTableFile::BoardResolver resolve = [&library](const QString &name) { return library.FindBoard(name); };
+    const SignalTableFile::BoardResolver resolve = [&library](const QString &name) { return library.findBoard(name); };
 
     const QString path = FuzzSupport::scratchPath(QStringLiteral("fuzz.st"));
     FuzzSupport::writeFile(path, tableBytes);

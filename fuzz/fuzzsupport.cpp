@@ -1,6 +1,6 @@
 #include "fuzzsupport.h"
 
-#include "text/linefile.h"
+#include "core/text/linefile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

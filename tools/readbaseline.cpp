@@ -4,14 +4,14 @@
 //
 //   ezh-read-baseline SETTINGS.ini PROJECT.prk OUT SIZE
 
-#include "board/boardlibrary.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "doc/tablefiles.h"
-#include "project/project.h"
-#include "project/projectfile.h"
-#include "settings/appsettings.h"
-#include "text/linefile.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/doc/tablefiles.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
+#include "core/settings/appsettings.h"
+#include "core/text/linefile.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     Project project;
     QString error;
     if (!AppSettings::loadPlainFile(args.at(1), &settings, &error)
-        || !BoardLibrary::load(settings.plataFileName, &library, &error)
+        || !BoardLibrary::load(settings.boardLibraryFileName, &library, &error)
         || ProjectFile::read(args.at(2), &project, &error) != ProjectFile::ReadStatus::Ok) {
         err << error << Qt::endl;
         return 1;

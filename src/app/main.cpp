@@ -1,7 +1,7 @@
-#include "common/qttranslation.h"
-#include "common/statusnote.h"
-#include "main/mainform.h"
-#include "runninginstance.h"
+#include "app/runninginstance.h"
+#include "core/common/qttranslation.h"
+#include "ui/common/statusnote.h"
+#include "ui/main/mainform.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "privatesocket.h"
+#include "app/privatesocket.h"
 
 #include <QDir>
 #include <QFile>

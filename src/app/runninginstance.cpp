@@ -1,6 +1,6 @@
-#include "runninginstance.h"
+#include "app/runninginstance.h"
 
-#include "privatesocket.h"
+#include "app/privatesocket.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

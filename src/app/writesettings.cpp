@@ -3,9 +3,9 @@
 // whatever else the file holds. The board library path is stored scrambled,
 // exactly as the application stores it, so scripts need not know how.
 
-#include "common/qttranslation.h"
-#include "settings/appsettings.h"
-#include "settings/settingsstore.h"
+#include "core/common/qttranslation.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingsstore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,11 +44,11 @@ int main(int argc, char *argv[])
     AppSettings settings;
     settings.load(*store);
     if (parser.isSet(plata))
-        settings.plataFileName = parser.value(plata);
+        settings.boardLibraryFileName = parser.value(plata);
     if (parser.isSet(bosh))
-        settings.pultBoshFileName = parser.value(bosh);
+        settings.boschPanelFileName = parser.value(bosh);
     if (parser.isSet(tokar))
-        settings.pultTokarFileName = parser.value(tokar);
+        settings.lathePanelFileName = parser.value(tokar);
     if (parser.isSet(sys))
         settings.sysFileName = parser.value(sys);
     if (parser.isSet(recentProject))

@@ -1,14 +1,14 @@
-#include "clicommands.h"
-#include "clicontext.h"
-#include "cliprompt.h"
+#include "cli/clicommands.h"
+#include "cli/clicontext.h"
+#include "cli/cliprompt.h"
 
-#include "check/projectcheck.h"
+#include "core/check/projectcheck.h"
 
-#include "board/boardlibrary.h"
-#include "doc/signaltable.h"
-#include "doc/tablefiles.h"
-#include "project/project.h"
-#include "project/projectfile.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/tablefiles.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
 
 #include <QFileInfo>
 
@@ -51,7 +51,7 @@ QString checkSignalTable(const QString &path, CliBoardLibrary &boards, bool *ok)
     *ok = true;
     return QStringLiteral("%1: плата %2, разъёмов: %3, контактов: %4")
             .arg(path, table.boardName(), QString::number(table.connectorCount()),
-                 QString::number(table.TotalPinRows()));
+                 QString::number(table.totalPinRows()));
 }
 
 int usedRows(const QVector<BoardRow> &rows)
@@ -81,7 +81,7 @@ QString severityText(ProjectProblem::Severity severity)
 
 // The summary line, then one line per problem of the project check over the
 // project's documents, read with the board library of the settings.
-FileVerdict checkProject(CliContext &context, const QString &path)
+FileVerdict checkProjectFile(CliContext &context, const QString &path)
 {
     Project project;
     QString error;
@@ -102,7 +102,7 @@ FileVerdict checkProject(CliContext &context, const QString &path)
     FileDocumentSource documents(context.library.getter());
     documents.reportTo(&prompt);
     FileVerdict verdict;
-    for (const ProjectProblem &problem : CheckProject(project, documents, *library)) {
+    for (const ProjectProblem &problem : checkProject(project, documents, *library)) {
         context.out << path << ": " << severityText(problem.severity) << ": " << problem.message << Qt::endl;
         (problem.severity == ProjectProblem::Note ? verdict.hasNotes : verdict.failed) = true;
     }
@@ -113,7 +113,7 @@ FileVerdict checkFile(CliContext &context, const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("prk"))
-        return checkProject(context, path);
+        return checkProjectFile(context, path);
     bool ok = false;
     QString line;
     if (suffix == QLatin1String("pl"))

@@ -1,6 +1,6 @@
-#include "cliboardlibrary.h"
+#include "cli/cliboardlibrary.h"
 
-#include "settings/appsettings.h"
+#include "core/settings/appsettings.h"
 
 const BoardLibrary *CliBoardLibrary::get(QString *error)
 {
@@ -10,9 +10,9 @@ const BoardLibrary *CliBoardLibrary::get(QString *error)
         QString message;
         // An empty name is caught here: opening it would only draw a warning
         // from Qt's file engine and say nothing about the setting.
-        if (m_settings.plataFileName.isEmpty())
+        if (m_settings.boardLibraryFileName.isEmpty())
             m_error = QStringLiteral("не задан файл библиотеки плат (%1)").arg(setting);
-        else if (!BoardLibrary::load(m_settings.plataFileName, &m_library, &message))
+        else if (!BoardLibrary::load(m_settings.boardLibraryFileName, &m_library, &message))
             m_error = QStringLiteral("библиотека плат не загружена (%1): %2").arg(setting, message);
         else
             m_loaded = true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/boardlibrary.h"
-#include "common/filedocumentsource.h"
+#include "core/board/boardlibrary.h"
+#include "core/common/filedocumentsource.h"
 
 #include <QString>
 

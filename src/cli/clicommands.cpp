@@ -1,6 +1,6 @@
-#include "clicommands.h"
+#include "cli/clicommands.h"
 
-#include "documentformats.h"
+#include "formats/documentformats.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cliboardlibrary.h"
+#include "cli/cliboardlibrary.h"
 
-#include "settings/appsettings.h"
+#include "core/settings/appsettings.h"
 
 #include <QStringList>
 #include <QTextStream>

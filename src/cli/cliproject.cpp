@@ -1,7 +1,7 @@
-#include "clicontext.h"
+#include "cli/clicontext.h"
 
-#include "project/project.h"
-#include "project/projectfile.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
 
 bool readProjectFile(CliContext &context, const QString &path, Project *project)
 {

@@ -1,13 +1,13 @@
-#include "clicommands.h"
-#include "clicontext.h"
-#include "diffreport.h"
+#include "cli/clicommands.h"
+#include "cli/clicontext.h"
+#include "cli/diffreport.h"
 
-#include "diff/changereport.h"
-#include "diff/projectcomparison.h"
-#include "diff/tablecomparison.h"
-#include "diff/tablesource.h"
-#include "doc/signaltable.h"
-#include "project/project.h"
+#include "core/diff/changereport.h"
+#include "core/diff/projectcomparison.h"
+#include "core/diff/tablecomparison.h"
+#include "core/diff/tablesource.h"
+#include "core/doc/signaltable.h"
+#include "core/project/project.h"
 
 #include <QFileInfo>
 

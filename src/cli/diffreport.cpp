@@ -1,4 +1,4 @@
-#include "diffreport.h"
+#include "cli/diffreport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,16 +1,16 @@
-#include "documentexport.h"
+#include "cli/documentexport.h"
 
-#include "clicommands.h"
-#include "cliprompt.h"
+#include "cli/clicommands.h"
+#include "cli/cliprompt.h"
 
-#include "document/documentexportcommand.h"
-#include "document/documentformat.h"
-#include "document/documentsink.h"
-#include "document/exportsteps.h"
-#include "project/exportinputs.h"
-#include "project/project.h"
-#include "project/projectfile.h"
-#include "text/outputpath.h"
+#include "core/document/documentexportcommand.h"
+#include "core/document/documentformat.h"
+#include "core/document/documentsink.h"
+#include "core/document/exportsteps.h"
+#include "core/project/exportinputs.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
+#include "core/text/outputpath.h"
 
 int runDocumentExport(CliContext &context, const QStringList &args, const DocumentExportKind &kind)
 {

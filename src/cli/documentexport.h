@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clicontext.h"
+#include "cli/clicontext.h"
 
-#include "document/documentexport.h"
+#include "core/document/documentexport.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "clicommands.h"
-#include "clicontext.h"
-#include "cliprompt.h"
+#include "cli/clicommands.h"
+#include "cli/clicontext.h"
+#include "cli/cliprompt.h"
 
-#include "btb/btbexportcommand.h"
-#include "project/project.h"
-#include "project/projectfile.h"
-#include "project/projectkinds.h"
+#include "core/btb/btbexportcommand.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
+#include "core/project/projectkinds.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ int runExportBtb(CliContext &context, const QStringList &args)
     Project project;
     if (!readProjectFile(context, options.projectFile, &project))
         return ExitFileError;
-    project.setPultKind(options.panelKind);
+    project.setPanelKind(options.panelKind);
 
     CliPrompt prompt(context.err, options.onExisting);
     // The export is done with each board before it asks for the next.

@@ -1,14 +1,14 @@
-#include "clicommands.h"
-#include "clicontext.h"
+#include "cli/clicommands.h"
+#include "cli/clicontext.h"
 
 #ifdef EZH_HAVE_XLSXWRITER
-#include "cliprompt.h"
+#include "cli/cliprompt.h"
 
-#include "common/filedocumentsource.h"
-#include "project/exportinputs.h"
-#include "project/project.h"
-#include "text/outputpath.h"
-#include "xlsx/xlsxexportcommand.h"
+#include "core/common/filedocumentsource.h"
+#include "core/project/exportinputs.h"
+#include "core/project/project.h"
+#include "core/text/outputpath.h"
+#include "core/xlsx/xlsxexportcommand.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int exportDocument(CliContext &context, const QString &tablePath, const QString 
     CliPrompt prompt(context.err, false);
     FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
     documents.reportTo(&prompt);
-    const SignalTable *table = documents.DocumentForFile(tablePath);
+    const SignalTable *table = documents.documentForFile(tablePath);
     if (!table) {
         context.err << outputPath << ": книга не записана" << Qt::endl;
         return ExitFileError;

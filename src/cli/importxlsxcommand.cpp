@@ -1,11 +1,11 @@
-#include "clicommands.h"
-#include "clicontext.h"
+#include "cli/clicommands.h"
+#include "cli/clicontext.h"
 
-#include "diff/tablesource.h"
-#include "project/exportinputs.h"
-#include "project/project.h"
-#include "xlsx/xlsximport.h"
-#include "xlsx/xlsximportfiles.h"
+#include "core/diff/tablesource.h"
+#include "core/project/exportinputs.h"
+#include "core/project/project.h"
+#include "core/xlsx/xlsximport.h"
+#include "core/xlsx/xlsximportfiles.h"
 
 namespace {
 

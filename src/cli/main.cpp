@@ -1,9 +1,9 @@
-#include "clicommands.h"
-#include "clicontext.h"
-#include "utf8console.h"
+#include "cli/clicommands.h"
+#include "cli/clicontext.h"
+#include "cli/utf8console.h"
 
-#include "common/qttranslation.h"
-#include "settings/settingsstore.h"
+#include "core/common/qttranslation.h"
+#include "core/settings/settingsstore.h"
 
 #include <QCoreApplication>
 

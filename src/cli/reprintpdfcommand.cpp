@@ -1,15 +1,15 @@
-#include "clicommands.h"
-#include "clicontext.h"
-#include "documentexport.h"
+#include "cli/clicommands.h"
+#include "cli/clicontext.h"
+#include "cli/documentexport.h"
 
-#include "diff/projectcomparison.h"
-#include "diff/reprintoutput.h"
-#include "diff/reprintset.h"
-#include "diff/tablesource.h"
-#include "document/documentexportcommand.h"
-#include "pdfoutput.h"
-#include "project/project.h"
-#include "text/outputpath.h"
+#include "core/diff/projectcomparison.h"
+#include "core/diff/reprintoutput.h"
+#include "core/diff/reprintset.h"
+#include "core/diff/tablesource.h"
+#include "core/document/documentexportcommand.h"
+#include "core/project/project.h"
+#include "core/text/outputpath.h"
+#include "pages/pdfoutput.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "clicommands.h"
-#include "clicontext.h"
+#include "cli/clicommands.h"
+#include "cli/clicontext.h"
 
-#include "diff/tablesource.h"
-#include "doc/signaltable.h"
-#include "document/connectortables.h"
+#include "core/diff/tablesource.h"
+#include "core/doc/signaltable.h"
+#include "core/document/connectortables.h"
 
 namespace {
 

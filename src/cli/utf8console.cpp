@@ -1,4 +1,4 @@
-#include "utf8console.h"
+#include "cli/utf8console.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#include "documentformats.h"
+#include "formats/documentformats.h"
 
-#include "pdfformat.h"
-#include "word/docxformat.h"
+#include "core/word/docxformat.h"
+#include "pages/pdfformat.h"
 
 const QVector<DocumentFormat> &documentFormats()
 {

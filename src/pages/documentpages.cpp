@@ -1,8 +1,8 @@
-#include "documentpages.h"
+#include "pages/documentpages.h"
 
-#include "pagefont.h"
+#include "pages/pagefont.h"
 
-#include "document/documentparagraph.h"
+#include "core/document/documentparagraph.h"
 
 #include <QStringView>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pagecanvas.h"
-#include "tablerules.h"
+#include "pages/pagecanvas.h"
+#include "pages/tablerules.h"
 
-#include "document/documentsink.h"
+#include "core/document/documentsink.h"
 
 class QPagedPaintDevice;
 class QPainter;

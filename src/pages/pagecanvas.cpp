@@ -1,4 +1,4 @@
-#include "pagecanvas.h"
+#include "pages/pagecanvas.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

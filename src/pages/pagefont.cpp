@@ -1,4 +1,4 @@
-#include "pagefont.h"
+#include "pages/pagefont.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "pdfformat.h"
+#include "pages/pdfformat.h"
 
-#include "pdfoutput.h"
+#include "pages/pdfoutput.h"
 
 DocumentFormat pdfFormat()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/documentformat.h"
+#include "core/document/documentformat.h"
 
 // The wiring document as a PDF file of A4 pages.
 DocumentFormat pdfFormat();

@@ -1,6 +1,6 @@
-#include "pdfoutput.h"
+#include "pages/pdfoutput.h"
 
-#include "documentpages.h"
+#include "pages/documentpages.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/documentsink.h"
+#include "core/document/documentsink.h"
 
-#include "text/outputsavefile.h"
+#include "core/text/outputsavefile.h"
 
 #include <QPainter>
 

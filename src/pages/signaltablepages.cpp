@@ -1,10 +1,10 @@
-#include "signaltablepages.h"
+#include "pages/signaltablepages.h"
 
-#include "pagecanvas.h"
-#include "pagefont.h"
+#include "pages/pagecanvas.h"
+#include "pages/pagefont.h"
 
-#include "document/connectortables.h"
-#include "document/sketchmarks.h"
+#include "core/document/connectortables.h"
+#include "core/document/sketchmarks.h"
 
 #include <algorithm>
 

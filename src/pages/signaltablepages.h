@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/boardsnapshot.h"
+#include "core/doc/boardsnapshot.h"
 
 class QPagedPaintDevice;
 class QPainter;

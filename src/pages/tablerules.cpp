@@ -1,6 +1,6 @@
-#include "tablerules.h"
+#include "pages/tablerules.h"
 
-#include "pagecanvas.h"
+#include "pages/pagecanvas.h"
 
 #include <cmath>
 

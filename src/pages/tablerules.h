@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/documenttable.h"
+#include "core/document/documenttable.h"
 
 #include <QHash>
 

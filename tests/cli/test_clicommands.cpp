@@ -1,7 +1,7 @@
 #include "common/qtprint.h"
 
-#include "clicommands.h"
-#include "documentformats.h"
+#include "cli/clicommands.h"
+#include "formats/documentformats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/documentmanager.h"
+#include "ui/doc/documentmanager.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

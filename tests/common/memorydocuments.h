@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/documentsource.h"
-#include "doc/signaltable.h"
+#include "core/common/documentsource.h"
+#include "core/doc/signaltable.h"
 
 #include <QSet>
 #include <QStringList>
@@ -26,7 +26,7 @@ public:
     void remove(const QString &file) { m_tables.erase(file); }
     void makeUnreadable(const QString &file) { m_unreadable.insert(file); }
 
-    SignalTable *DocumentForFile(const QString &fileName) override
+    SignalTable *documentForFile(const QString &fileName) override
     {
         requested.append(fileName);
         m_failed = m_unreadable.contains(fileName);

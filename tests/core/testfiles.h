@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/boardlibrary.h"
-#include "text/linefile.h"
+#include "core/board/boardlibrary.h"
+#include "core/text/linefile.h"
 
 #include <QFile>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "common/pdftext.h"
 
-#include "document/documentbuilder.h"
-#include "document/documentexport.h"
-#include "document/exportsteps.h"
-#include "documentpages.h"
-#include "pdfoutput.h"
-#include "signaltablepages.h"
+#include "core/document/documentbuilder.h"
+#include "core/document/documentexport.h"
+#include "core/document/exportsteps.h"
+#include "pages/documentpages.h"
+#include "pages/pdfoutput.h"
+#include "pages/signaltablepages.h"
 
 #include <gtest/gtest.h>
 

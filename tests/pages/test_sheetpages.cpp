@@ -1,11 +1,11 @@
 #include "common/pdftext.h"
 
-#include "diff/reprintoutput.h"
-#include "diff/sheetdiff.h"
-#include "doc/signaltable.h"
-#include "document/documentexport.h"
-#include "document/exportsteps.h"
-#include "pdfoutput.h"
+#include "core/diff/reprintoutput.h"
+#include "core/diff/sheetdiff.h"
+#include "core/doc/signaltable.h"
+#include "core/document/documentexport.h"
+#include "core/document/exportsteps.h"
+#include "pages/pdfoutput.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ QStringList exportPages(const std::vector<std::unique_ptr<SignalTable>> &tables,
             [&](BoardSnapshot *snapshot, QString *) {
                 if (next == tables.size())
                     return DocumentExport::NextBoard::End;
-                *snapshot = tables.at(next++)->TakeSnapshot();
+                *snapshot = tables.at(next++)->takeSnapshot();
                 return DocumentExport::NextBoard::Board;
             },
             &steps, wrap(pdf));
@@ -82,7 +82,7 @@ TEST(SheetPages, AreThePagesOfTheFullExport)
     int nextPage = 1;
     for (const Board &type : types) {
         tables.push_back(std::make_unique<SignalTable>());
-        tables.back()->BuildFromBoard(&type);
+        tables.back()->buildFromBoard(&type);
         expected += SheetDiff::sheetPages(*tables.back(), &nextPage);
         for (const Connector &connector : type.connectors)
             headings << type.name + QStringLiteral("  ") + connector.name + QStringLiteral(" input ");
@@ -113,7 +113,7 @@ TEST(SheetPages, ReprintKeepsTheChosenPagesOfTheFullExport)
     std::vector<std::unique_ptr<SignalTable>> tables;
     for (const Board &type : types) {
         tables.push_back(std::make_unique<SignalTable>());
-        tables.back()->BuildFromBoard(&type);
+        tables.back()->buildFromBoard(&type);
         tables.back()->setSignal(0, 0, type.name + QStringLiteral("_SIGNAL"));
     }
     QTemporaryDir dir;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "main/mainform.h"
+#include "core/doc/signaltable.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/main/mainform.h"
 
 #include "testfolder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/dialogs.h"
+#include "ui/common/dialogs.h"
 
 #include <QQueue>
 #include <QStringList>

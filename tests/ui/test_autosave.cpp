@@ -1,15 +1,15 @@
-#include "board/boardpickerdialog.h"
-#include "doc/baseaddressdialog.h"
-#include "doc/connectortablemodel.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "main/mainform.h"
-#include "recovery/autosave.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/text/linefile.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
-#include "text/linefile.h"
+#include "ui/board/boardpickerdialog.h"
+#include "ui/doc/baseaddressdialog.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/main/mainform.h"
+#include "ui/recovery/autosave.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -115,7 +115,7 @@ QStringList TestAutosave::copies() const
 std::unique_ptr<MainForm> TestAutosave::makeWindow()
 {
     auto window = std::make_unique<MainForm>(m_dir->settingsFile());
-    window->settings().plataFileName = path(QStringLiteral("boards.pl"));
+    window->settings().boardLibraryFileName = path(QStringLiteral("boards.pl"));
     window->documentManager()->setModalRunner([](QDialog *dialog) {
         if (auto *address = qobject_cast<BaseAddressDialog *>(dialog)) {
             address->setValue(0x200);
@@ -136,7 +136,7 @@ std::unique_ptr<MainForm> TestAutosave::makeWindow()
 
 DocumentWindow *TestAutosave::openAndEdit(MainForm &window, const QString &file, const QString &signal)
 {
-    DocumentWindow *document = window.documentManager()->OpenDocument(file);
+    DocumentWindow *document = window.documentManager()->openDocument(file);
     if (!document || document->pageCount() == 0)
         return nullptr;
     ConnectorTableModel *model = document->pageModel(0);
@@ -153,7 +153,7 @@ void TestAutosave::editIsOfferedBackAfterCrashAndSavedToItsOwnFile()
     QCOMPARE(first->autosave()->intervalSeconds(), 1);
     DocumentWindow *edited = openAndEdit(*first, m_document, QStringLiteral("KN2NEW"));
     QVERIFY(edited);
-    edited->document()->SetBaseAddress(0x340);
+    edited->document()->setBaseAddress(0x340);
 
     // The timer writes the copy; the user's own file is not touched.
     QTRY_COMPARE(copies().size(), 1);

@@ -1,16 +1,16 @@
 #include "closewindow.h"
-#include "doc/connectortablemodel.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/pagegrid.h"
-#include "doc/signaltable.h"
-#include "doc/tableclipboard.h"
-#include "doc/textblock.h"
-#include "main/mainactions.h"
-#include "main/mainform.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/textblock.h"
+#include "core/text/linefile.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
-#include "text/linefile.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/pagegrid.h"
+#include "ui/doc/tableclipboard.h"
+#include "ui/main/mainactions.h"
+#include "ui/main/mainform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,7 +104,7 @@ void TestBlockCopy::init()
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_dir->writeLines("boards.pl", kLibrary);
     m_window = std::make_unique<MainForm>(m_dir->settingsFile());
-    m_window->settings().plataFileName = m_dir->path("boards.pl");
+    m_window->settings().boardLibraryFileName = m_dir->path("boards.pl");
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -122,8 +122,8 @@ void TestBlockCopy::cleanup()
 
 DocumentWindow *TestBlockCopy::openBoard(const QString &board)
 {
-    DocumentWindow *document = m_window->documentManager()->OpenDocument(QStringLiteral("NONAME%1.st").arg(++m_opened));
-    document->document()->BuildFromBoard(m_window->documentManager()->FindBoard(board));
+    DocumentWindow *document = m_window->documentManager()->openDocument(QStringLiteral("NONAME%1.st").arg(++m_opened));
+    document->document()->buildFromBoard(m_window->documentManager()->findBoard(board));
     document->document()->setModified(false);
     activate(document);
     return document;
@@ -178,13 +178,13 @@ void TestBlockCopy::textCopyAndCutFillTheTextBuffer()
 
     // Nothing selected: nothing to keep.
     editor->deselect();
-    a.CopyAction->trigger();
+    a.copyBlockAction->trigger();
     QCOMPARE(buffer->count(), 0);
 
     // The same text twice is listed twice; the last one is the buffer's text.
     editor->selectAll();
-    a.CopyAction->trigger();
-    a.EditCopy1->trigger();
+    a.copyBlockAction->trigger();
+    a.copyAction->trigger();
     QCOMPARE(buffer->count(), 2);
     QCOMPARE(buffer->itemText(0), QString("KN12"));
     QCOMPARE(buffer->itemText(1), QString("KN12"));
@@ -195,7 +195,7 @@ void TestBlockCopy::textCopyAndCutFillTheTextBuffer()
 
     // Cut takes the selection out of the cell, as typing would.
     editor->setSelection(1, 2);
-    a.EditCut1->trigger();
+    a.cutAction->trigger();
     QCOMPARE(buffer->count(), 3);
     QCOMPARE(buffer->currentText(), QString("N1"));
     QCOMPARE(editor->text(), QString("K2"));
@@ -215,13 +215,13 @@ void TestBlockCopy::textPasteTakesBufferThenClipboard()
     QGuiApplication::clipboard()->setText("CLIP");
 
     // Inserted at the caret.
-    m_window->actions().PasteAction->trigger();
+    m_window->actions().pasteBlockAction->trigger();
     QCOMPARE(document->document()->pin(0, 0).signal, QString("KN12"));
 
     // An empty buffer text: the clipboard's text replaces the selection.
     buffer->setEditText(QString());
     editor->setSelection(0, 2);
-    m_window->actions().EditPaste1->trigger();
+    m_window->actions().pasteAction->trigger();
     QCOMPARE(document->document()->pin(0, 0).signal, QString("CLIP12"));
 
     // Both empty: nothing happens.
@@ -245,13 +245,13 @@ void TestBlockCopy::blockOverFixedPinRow()
     const Texts before = { { "S0", "A0" }, { "S1", "A1" }, { "", "A2" },  { "S3", "A3" },
                            { "S4", "A4" }, { "S5", "A5" }, { "S6", "A6" } };
     fill(document, 0, before);
-    m_window->actions().ChangeModeAction->trigger();
+    m_window->actions().changeModeAction->trigger();
     QVERIFY(document->selectMode());
 
     // Rows 1 to 3 over the fixed pin of row 2: its label is copied, and
     // cutting leaves that row alone.
     selectCells(document, 0, QRect(QPoint(1, 1), QPoint(2, 3)));
-    m_window->actions().CutAction->trigger();
+    m_window->actions().cutBlockAction->trigger();
     TextBlock expected(3, 2);
     const QStringList copied = { "S1", "A1", "Общ. станка", "A2", "S3", "A3" };
     for (int i = 0; i < copied.size(); ++i)

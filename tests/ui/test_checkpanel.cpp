@@ -1,19 +1,19 @@
-#include "board/boardlibrary.h"
-#include "check/checkpanel.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "find/findpanel.h"
-#include "main/mainactions.h"
-#include "main/mainform.h"
-#include "project/projectcontroller.h"
-#include "project/projectwindow.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/settings/appsettings.h"
+#include "core/text/linefile.h"
 #include "scripteddialogs.h"
-#include "settings/appsettings.h"
 #include "testboards.h"
 #include "testfolder.h"
-#include "text/linefile.h"
+#include "ui/check/checkpanel.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/find/findpanel.h"
+#include "ui/main/mainactions.h"
+#include "ui/main/mainform.h"
+#include "ui/project/projectcontroller.h"
+#include "ui/project/projectwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,8 +62,8 @@ private:
 void TestCheckPanel::writeBoard(const QString &name, int address, const QStringList &signalTexts)
 {
     SignalTable table;
-    table.BuildFromBoard(m_library.FindBoard("DI8"));
-    table.SetBaseAddress(address);
+    table.buildFromBoard(m_library.findBoard("DI8"));
+    table.setBaseAddress(address);
     for (int pin = 0; pin < signalTexts.size(); ++pin)
         table.setSignal(0, pin, signalTexts.at(pin));
     QString error;
@@ -76,7 +76,7 @@ void TestCheckPanel::loadProject(const QStringList &rows)
     QStringList lines = { QStringLiteral("Станок"), "1", QString::number(rows.size() + 1) };
     lines << rows << "1;2;0;0;0;0;";
     m_dir->writeLines("m.prk", lines);
-    QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
+    QVERIFY(m_form->projectController()->loadProject(path("m.prk")));
 }
 
 int TestCheckPanel::lineOf(ProjectProblem::Kind kind) const
@@ -114,7 +114,7 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
     QVERIFY(!m_form->checkPanel()->isVisible());
     QVERIFY(m_form->documentManager()->documents().isEmpty());
 
-    m_form->actions().CheckPrjAction->trigger();
+    m_form->actions().checkProjectAction->trigger();
 
     CheckPanel *panel = m_form->checkPanel();
     QVERIFY(panel->isVisible());
@@ -132,9 +132,9 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
         QCOMPARE(list->item(i, CheckPanel::ProblemColumn)->text(), panel->problems().at(i).message);
     // The duplicate names its own board, connector and pin in the columns too.
     QCOMPARE(list->item(1, CheckPanel::BoardColumn)->text(), QStringLiteral("DI8"));
-    QCOMPARE(list->item(1, CheckPanel::ConnectorColumn)->text(), m_library.FindBoard("DI8")->connectors.at(0).name);
+    QCOMPARE(list->item(1, CheckPanel::ConnectorColumn)->text(), m_library.findBoard("DI8")->connectors.at(0).name);
     QCOMPARE(list->item(1, CheckPanel::PinColumn)->text(),
-             m_library.FindBoard("DI8")->connectors.at(0).pins.at(0).pinLabel);
+             m_library.findBoard("DI8")->connectors.at(0).pins.at(0).pinLabel);
     QVERIFY(list->item(2, CheckPanel::PinColumn)->text().isEmpty());
     // The boards' files were read for the check: no window opened.
     QVERIFY(m_form->documentManager()->documents().isEmpty());
@@ -217,7 +217,7 @@ void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
     QVERIFY(!panel->isVisible());
     // A problem appears, unsaved, in the document the user opens; the next
     // run sees it.
-    DocumentWindow *document = m_form->documentManager()->OpenDocument(path("b1.st"));
+    DocumentWindow *document = m_form->documentManager()->openDocument(path("b1.st"));
     QVERIFY(document);
     document->document()->setSignal(0, 1, QString());
     m_form->checkPanel()->runCheck();
@@ -241,7 +241,7 @@ void TestCheckPanel::showsSeveritiesAndHidesNotesOnRequest()
         QCOMPARE(list->item(i, CheckPanel::SeverityColumn)->text(), severities.at(i));
     // The note sums up the connector's spare pins.
     QCOMPARE(list->item(0, CheckPanel::PinColumn)->text(),
-             m_library.FindBoard("DI8")->connectors.at(0).pins.at(1).pinLabel);
+             m_library.findBoard("DI8")->connectors.at(0).pins.at(1).pinLabel);
     QCOMPARE(panel->summary()->text(), QStringLiteral("Ошибок: 2, замечаний: 1"));
 
     panel->hideNotesOption()->click();
@@ -257,7 +257,7 @@ void TestCheckPanel::showsSeveritiesAndHidesNotesOnRequest()
 
 void TestCheckPanel::withoutAProjectSaysThereIsNone()
 {
-    m_form->actions().CheckPrjAction->trigger();
+    m_form->actions().checkProjectAction->trigger();
     CheckPanel *panel = m_form->checkPanel();
     QVERIFY(panel->isVisible());
     QVERIFY(panel->problems().isEmpty());
@@ -281,7 +281,7 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     writeBoard("b2.st", 0x310, { "D", "E", "F" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    QVERIFY(m_form->documentManager()->OpenDocument(path("b1.st")));
+    QVERIFY(m_form->documentManager()->openDocument(path("b1.st")));
     m_form->checkPanel()->runCheck();
     CheckPanel *panel = m_form->checkPanel();
     QVERIFY(panel->problems().isEmpty());

@@ -1,24 +1,24 @@
-#include "board/boardlibrary.h"
 #include "common/documentshost.h"
 #include "common/pdftext.h"
-#include "diff/changespanel.h"
-#include "diff/changetints.h"
-#include "diff/comparecommands.h"
-#include "diff/comparefiledialog.h"
-#include "diff/documentcomparison.h"
-#include "diff/projectchanges.h"
-#include "doc/connectortablemodel.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "export/documentexportcontroller.h"
-#include "export/exportprogressbar.h"
-#include "print/documentprinter.h"
-#include "project/projectcontroller.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/settings/appsettings.h"
 #include "scripteddialogs.h"
-#include "settings/appsettings.h"
 #include "testfolder.h"
+#include "ui/diff/changespanel.h"
+#include "ui/diff/changetints.h"
+#include "ui/diff/comparecommands.h"
+#include "ui/diff/comparefiledialog.h"
+#include "ui/diff/documentcomparison.h"
+#include "ui/diff/projectchanges.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/export/documentexportcontroller.h"
+#include "ui/export/exportprogressbar.h"
+#include "ui/print/documentprinter.h"
+#include "ui/project/projectcontroller.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -112,7 +112,7 @@ void TestCompare::init()
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_dir->writeLibrary("lib.pl", kLibrary, &m_library);
     m_settings = AppSettings();
-    m_settings.plataFileName = path("lib.pl");
+    m_settings.boardLibraryFileName = path("lib.pl");
     m_store = std::make_unique<QSettings>(m_dir->settingsFile(), QSettings::IniFormat);
     m_documentsHost = std::make_unique<DocumentsHost>(m_settings);
     m_host = m_documentsHost->window.get();
@@ -141,8 +141,8 @@ void TestCompare::cleanup()
 void TestCompare::writeTable(const QString &name, const QVector<PinTexts> &pins)
 {
     SignalTable table;
-    table.BuildFromBoard(m_library.FindBoard("DI6"));
-    table.SetBaseAddress(0x300);
+    table.buildFromBoard(m_library.findBoard("DI6"));
+    table.setBaseAddress(0x300);
     for (int pin = 0; pin < pins.size(); ++pin) {
         table.setSignal(0, pin, QString::fromUtf8(pins.at(pin).signal));
         table.setAuxText(0, pin, QString::fromUtf8(pins.at(pin).auxText));
@@ -153,7 +153,7 @@ void TestCompare::writeTable(const QString &name, const QVector<PinTexts> &pins)
 
 DocumentWindow *TestCompare::openDocument(const QString &name)
 {
-    DocumentWindow *document = m_documents->OpenDocument(path(name));
+    DocumentWindow *document = m_documents->openDocument(path(name));
     settle();
     return document;
 }
@@ -334,7 +334,7 @@ void TestCompare::comparingLeavesBothSidesAlone()
     }
 
     // The project compared without a window: its tables are read, not opened.
-    QVERIFY(m_project->LoadProject(path("new.prk")));
+    QVERIFY(m_project->loadProject(path("new.prk")));
     QVERIFY(m_commands->compareProjectWith(path("old.prk")));
     QVERIFY(!m_commands->projectChanges()->result().isSame());
     QVERIFY(m_documents->documents().isEmpty());
@@ -379,7 +379,7 @@ void TestCompare::projectChangesAreGroupedByBoard()
     writeTable("c.st", kNew);
     writeProject("old.prk", { "a.st", "b_old.st" });
     writeProject("new.prk", { "a.st", "b.st", "c.st" });
-    QVERIFY(m_project->LoadProject(path("new.prk")));
+    QVERIFY(m_project->loadProject(path("new.prk")));
     m_compareProject->setEnabled(true);
     m_dialogs->fileNames.enqueue(path("old.prk"));
     m_compareProject->trigger();
@@ -408,7 +408,7 @@ void TestCompare::aProjectRowOpensItsBoardWithItsComparison()
     writeTable("a.st", kNew);
     writeProject("old.prk", { "a_old.st" });
     writeProject("new.prk", { "a.st" });
-    QVERIFY(m_project->LoadProject(path("new.prk")));
+    QVERIFY(m_project->loadProject(path("new.prk")));
     QVERIFY(m_commands->compareProjectWith(path("old.prk")));
     const Comparison &result = m_commands->projectChanges()->result();
     int moved = -1;
@@ -439,7 +439,7 @@ void TestCompare::theChangedSheetsBecomeAPdf()
     writeTable("b.st", kNew);
     writeProject("old.prk", { "a.st", "b_old.st" });
     writeProject("new.prk", { "a.st", "b.st" });
-    QVERIFY(m_project->LoadProject(path("new.prk")));
+    QVERIFY(m_project->loadProject(path("new.prk")));
     QVERIFY(m_commands->compareProjectWith(path("old.prk")));
     m_dialogs->fileNames.enqueue(path("changed.pdf"));
     QSignalSpy finished(m_commands->reprintExport(), &DocumentExportController::finished);

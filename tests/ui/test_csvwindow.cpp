@@ -1,13 +1,13 @@
 #include "closewindow.h"
-#include "csv/csvexport.h"
-#include "doc/csvimportdialog.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "main/mainform.h"
+#include "core/csv/csvexport.h"
+#include "core/doc/signaltable.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
+#include "ui/doc/csvimportdialog.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/main/mainform.h"
 
 #include <QAction>
 #include <QFile>
@@ -84,7 +84,7 @@ void TestCsvWindow::cleanup()
 DocumentWindow *TestCsvWindow::openDocument()
 {
     DocumentWindow *document = m_window->documentManager()->addDocumentWindow(QStringLiteral("NONAME1.st"));
-    document->document()->BuildFromBoard(&m_board);
+    document->document()->buildFromBoard(&m_board);
     // The texts the fixture was edited from.
     document->document()->setAuxText(0, 0, "A1");
     document->document()->setComment(0, 0, "кнопка");

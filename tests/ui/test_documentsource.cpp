@@ -1,19 +1,19 @@
 // The documents room on its own: its documents apart from their windows,
 // and the documents that project-wide commands work on.
 
-#include "board/boardlibrary.h"
 #include "common/documentshost.h"
-#include "common/fileguard.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/projectdocumentsource.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "doc/tabledocument.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/settings/appsettings.h"
 #include "scripteddialogs.h"
-#include "settings/appsettings.h"
 #include "testboards.h"
 #include "testfolder.h"
+#include "ui/common/fileguard.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/projectdocumentsource.h"
+#include "ui/doc/tabledocument.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -50,7 +50,7 @@ private:
 void TestDocumentSource::writeBoard(const QString &name, const QString &firstSignal)
 {
     SignalTable table;
-    table.BuildFromBoard(m_library.FindBoard("DI8"));
+    table.buildFromBoard(m_library.findBoard("DI8"));
     table.setSignal(0, 0, firstSignal);
     QString error;
     QVERIFY2(SignalTableFile::write(path(name), &table, &error), qPrintable(error));
@@ -62,7 +62,7 @@ void TestDocumentSource::init()
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_dir->writeLibrary("lib.pl", TestBoards::di8Library, &m_library);
     m_settings = AppSettings();
-    m_settings.plataFileName = path("lib.pl");
+    m_settings.boardLibraryFileName = path("lib.pl");
     m_host = std::make_unique<DocumentsHost>(m_settings);
     m_documents = m_host->documents;
 }
@@ -78,7 +78,7 @@ void TestDocumentSource::cleanup()
 void TestDocumentSource::aDocumentLivesAndGoesWithItsWindow()
 {
     writeBoard("a.st", "Door");
-    DocumentWindow *window = m_documents->OpenDocument(path("a.st"));
+    DocumentWindow *window = m_documents->openDocument(path("a.st"));
     QVERIFY(window);
     QPointer<TableDocument> document = m_documents->tableDocumentOf(path("a.st"));
     QVERIFY(document);
@@ -106,24 +106,24 @@ void TestDocumentSource::openDocumentsFirstThenFilesWithoutWindows()
 {
     writeBoard("a.st", "Door");
     writeBoard("b.st", "Fan");
-    DocumentWindow *open = m_documents->OpenDocument(path("a.st"));
+    DocumentWindow *open = m_documents->openDocument(path("a.st"));
     QVERIFY(open);
     open->document()->setSignal(0, 0, QStringLiteral("Unsaved"));
 
     ProjectDocumentSource source(*m_documents);
     // The open document, its unsaved edit included, under another spelling.
-    SignalTable *a = source.DocumentForFile(m_dir->folder() + QStringLiteral("/./a.st"));
+    SignalTable *a = source.documentForFile(m_dir->folder() + QStringLiteral("/./a.st"));
     QCOMPARE(a, open->document());
     QCOMPARE(a->pin(0, 0).signal, QStringLiteral("Unsaved"));
     // A file that no window shows is read, once, and no window opens for it.
-    SignalTable *b = source.DocumentForFile(path("b.st"));
+    SignalTable *b = source.documentForFile(path("b.st"));
     QVERIFY(b);
     QCOMPARE(b->pin(0, 0).signal, QStringLiteral("Fan"));
-    QCOMPARE(source.DocumentForFile(path("b.st")), b);
+    QCOMPARE(source.documentForFile(path("b.st")), b);
     QCOMPARE(m_documents->documents().size(), 1);
     QVERIFY(!QFile::exists(path("b.st.lock")));
     // A row without a table has no document and ends nothing.
-    QVERIFY(!source.DocumentForFile(path("none.st")));
+    QVERIFY(!source.documentForFile(path("none.st")));
     QVERIFY(!source.lastReadFailed());
     QVERIFY(m_dialogs->messages.isEmpty());
 }
@@ -148,7 +148,7 @@ void TestDocumentSource::anUnreadableFileIsReportedOrSilent()
     ProjectDocumentSource source(*m_documents,
                                  reported ? ProjectDocumentSource::Failures::Reported
                                           : ProjectDocumentSource::Failures::Silent);
-    QVERIFY(!source.DocumentForFile(path("bad.st")));
+    QVERIFY(!source.documentForFile(path("bad.st")));
     QVERIFY(source.lastReadFailed());
     QVERIFY(m_documents->documents().isEmpty());
     if (!reported) {

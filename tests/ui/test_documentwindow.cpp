@@ -1,14 +1,14 @@
-#include "board/boardlibrary.h"
-#include "doc/connectortablemodel.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/pagegrid.h"
-#include "doc/signaltable.h"
-#include "doc/sketchcolumn.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/settings/appsettings.h"
+#include "core/text/linefile.h"
 #include "scripteddialogs.h"
-#include "settings/appsettings.h"
 #include "testfolder.h"
-#include "text/linefile.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/pagegrid.h"
+#include "ui/doc/sketchcolumn.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -133,7 +133,7 @@ DocumentWindow *TestDocumentWindow::open(const QString &boardName, bool activate
 {
     auto *window = new DocumentWindow;
     m_windows << window;
-    window->document()->BuildFromBoard(m_library.FindBoard(boardName));
+    window->document()->buildFromBoard(m_library.findBoard(boardName));
     window->document()->setModified(false);
     window->show();
     if (activate) {
@@ -180,7 +180,7 @@ void TestDocumentWindow::moreThanEightConnectorsShowsEight()
     DocumentWindow *window = open("ONE", false);
     SignalTable nine;
     nine.setHeader("NINE", 9, 0, 0, 0, 0);
-    nine.setConnectors(QVector<Connector>(9, m_library.FindBoard("ONE")->connectors.first()));
+    nine.setConnectors(QVector<Connector>(9, m_library.findBoard("ONE")->connectors.first()));
     window->document()->adoptContent(nine);
     QCOMPARE(window->pageCount(), 8);
     QCOMPARE(window->findChild<QTabWidget *>("pc")->count(), 8);
@@ -343,7 +343,7 @@ void TestDocumentWindow::atIsRefusedAsItIsTyped()
     // In a main window, so that the reason has a status bar to go to.
     QMainWindow frame;
     auto *window = new DocumentWindow;
-    window->document()->BuildFromBoard(m_library.FindBoard("B3"));
+    window->document()->buildFromBoard(m_library.findBoard("B3"));
     frame.setCentralWidget(window);
     frame.show();
     QApplication::setActiveWindow(&frame);
@@ -547,7 +547,7 @@ void TestDocumentWindow::closeQuestion()
     const AppSettings settings;
     DocumentManager documents(area, settings, &host);
     QPointer<DocumentWindow> window = documents.addDocumentWindow("ONE");
-    window->document()->BuildFromBoard(m_library.FindBoard("ONE"));
+    window->document()->buildFromBoard(m_library.findBoard("ONE"));
     if (named)
         window->document()->setFileName(ownPath);
     window->document()->setSignal(0, 0, "KN1");
@@ -606,7 +606,7 @@ void TestDocumentWindow::closingSubWindowAsksOnce()
 void TestDocumentWindow::baseAddressBox()
 {
     DocumentWindow *window = open("B3");
-    window->document()->SetBaseAddress(0x3A0);
+    window->document()->setBaseAddress(0x3A0);
     window->document()->setModified(false);
     auto *box = window->findChild<QSpinBox *>("RxSpinEdit1");
     QCOMPARE(box->text(), QString("3A0"));
@@ -677,7 +677,7 @@ void TestDocumentWindow::rebuildingPages()
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     SignalTable read;
-    read.BuildFromBoard(m_library.FindBoard("B3"));
+    read.buildFromBoard(m_library.findBoard("B3"));
     read.setSignal(0, 0, "KN1");
     read.setModified(false);
     window->document()->adoptContent(read);
@@ -690,7 +690,7 @@ void TestDocumentWindow::rebuildingPages()
     window->pageGrid(0)->setCurrentIndex(cell(window, 0, 0, 2));
     QTRY_VERIFY(window->inPlaceEditor());
     QTest::keyClicks(window->inPlaceEditor(), "X");
-    window->document()->BuildFromBoard(m_library.FindBoard("FIXED"));
+    window->document()->buildFromBoard(m_library.findBoard("FIXED"));
     QCoreApplication::processEvents();
     QCOMPARE(window->pageCount(), 1);
     QCOMPARE(window->document()->pin(0, 0).signal, QString("+24V"));

@@ -1,20 +1,20 @@
-#include "board/boardlibrary.h"
-#include "btb/btbcommands.h"
 #include "common/pdftext.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "export/documentexportcontroller.h"
-#include "export/exportprogressbar.h"
-#include "main/mainactions.h"
-#include "main/mainform.h"
-#include "print/documentprinter.h"
-#include "project/projectcontroller.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/settings/appsettings.h"
+#include "core/text/linefile.h"
 #include "scripteddialogs.h"
-#include "settings/appsettings.h"
 #include "testfolder.h"
-#include "text/linefile.h"
+#include "ui/btb/btbcommands.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/export/documentexportcontroller.h"
+#include "ui/export/exportprogressbar.h"
+#include "ui/main/mainactions.h"
+#include "ui/main/mainform.h"
+#include "ui/print/documentprinter.h"
+#include "ui/project/projectcontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,8 +76,8 @@ void TestExports::init()
     QString error;
     QVERIFY(BoardLibrary::parse(library, "lib.pl", &boards, &error));
     SignalTable table;
-    table.BuildFromBoard(boards.FindBoard("DI8"));
-    table.SetBaseAddress(0x300);
+    table.buildFromBoard(boards.findBoard("DI8"));
+    table.setBaseAddress(0x300);
     table.setSignal(0, 0, "X ref");
     table.setComment(0, 0, "switch");
     table.setSignal(0, 1, "Door");
@@ -85,13 +85,13 @@ void TestExports::init()
     m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "2", "DI8?" + path("b1.st") + "?300", "1;2;0;0;0;0;" });
 
     AppSettings settings;
-    settings.plataFileName = path("lib.pl");
-    settings.pultTokarFileName = path("pult.txt");
-    settings.pultBoshFileName = path("pult.txt");
+    settings.boardLibraryFileName = path("lib.pl");
+    settings.lathePanelFileName = path("pult.txt");
+    settings.boschPanelFileName = path("pult.txt");
     settings.sysFileName = path("sys.txt");
     m_dir->writeSettings(settings);
     m_form = std::make_unique<MainForm>(m_dir->settingsFile());
-    QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
+    QVERIFY(m_form->projectController()->loadProject(path("m.prk")));
 }
 
 void TestExports::cleanup()
@@ -258,14 +258,14 @@ void TestExports::addToBtbAnswersTheRestOfTheRunAtOnce()
 
 void TestExports::printWritesEveryConnectorPageWithItsSignals()
 {
-    QVERIFY(!m_form->actions().PrintAction->isEnabled());
-    QVERIFY(!m_form->actions().PreviewItem->isEnabled());
-    DocumentWindow *document = m_form->documentManager()->OpenDocument(path("b1.st"));
+    QVERIFY(!m_form->actions().printAction->isEnabled());
+    QVERIFY(!m_form->actions().printPreviewAction->isEnabled());
+    DocumentWindow *document = m_form->documentManager()->openDocument(path("b1.st"));
     QVERIFY(document);
-    QVERIFY(m_form->actions().PrintAction->isVisible());
-    QVERIFY(m_form->actions().PrintAction->isEnabled());
-    QVERIFY(m_form->actions().PreviewItem->isEnabled());
-    QCOMPARE(m_form->actions().PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QVERIFY(m_form->actions().printAction->isVisible());
+    QVERIFY(m_form->actions().printAction->isEnabled());
+    QVERIFY(m_form->actions().printPreviewAction->isEnabled());
+    QCOMPARE(m_form->actions().printAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 
     // The print dialog's part: the user picks a PDF file as the printer.
     auto *printer = m_form->findChild<DocumentPrinter *>();
@@ -275,7 +275,7 @@ void TestExports::printWritesEveryConnectorPageWithItsSignals()
         chosen->setOutputFileName(path("printed.pdf"));
         return true;
     });
-    m_form->actions().PrintAction->trigger();
+    m_form->actions().printAction->trigger();
     QCOMPARE(m_form->statusBar()->currentMessage(),
              QStringLiteral("Отправлено на печать: %1 (%2)").arg(path("b1.st"), path("printed.pdf")));
     const QString text = PdfText::fileText(path("printed.pdf"));
@@ -290,9 +290,9 @@ void TestExports::printWritesEveryConnectorPageWithItsSignals()
 void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
 {
     const MainActions &actions = m_form->actions();
-    QVERIFY(!actions.ActionExportDocumentToExcel->isEnabled());
+    QVERIFY(!actions.exportDocumentToExcelAction->isEnabled());
     m_dialogs->fileNames << path("m.xlsx");
-    actions.ActionExportProjectToExcel->trigger();
+    actions.exportProjectToExcelAction->trigger();
     if (!m_dialogs->messages.isEmpty() && m_dialogs->messages.first().contains(QStringLiteral("недоступен")))
         QSKIP("this build has no Excel export");
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
@@ -300,12 +300,12 @@ void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
     QCOMPARE(m_form->statusBar()->currentMessage(), QStringLiteral("Книга Excel записана: %1").arg(path("m.xlsx")));
     // The board's table was read from its file: no window opened for it.
     QVERIFY(m_form->documentManager()->documents().isEmpty());
-    QVERIFY(!actions.ActionExportDocumentToExcel->isEnabled());
+    QVERIFY(!actions.exportDocumentToExcelAction->isEnabled());
     // The file menu's command writes the document the user opened.
-    QVERIFY(m_form->documentManager()->OpenDocument(path("b1.st")));
-    QVERIFY(actions.ActionExportDocumentToExcel->isEnabled());
+    QVERIFY(m_form->documentManager()->openDocument(path("b1.st")));
+    QVERIFY(actions.exportDocumentToExcelAction->isEnabled());
     m_dialogs->fileNames << path("b1.xlsx");
-    actions.ActionExportDocumentToExcel->trigger();
+    actions.exportDocumentToExcelAction->trigger();
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
     QVERIFY(QFile::exists(path("b1.xlsx")));
     QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Экспортировать в Excel"));

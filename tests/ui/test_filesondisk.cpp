@@ -3,19 +3,19 @@
 // processes), files changed by another program, and the .bak backups.
 
 #include "closewindow.h"
-#include "common/documentlock.h"
-#include "common/fileguard.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "doc/tabledocument.h"
-#include "main/mainform.h"
-#include "project/project.h"
-#include "project/projectcontroller.h"
-#include "project/projectwindow.h"
+#include "core/doc/signaltable.h"
+#include "core/project/project.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
+#include "ui/common/documentlock.h"
+#include "ui/common/fileguard.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
+#include "ui/main/mainform.h"
+#include "ui/project/projectcontroller.h"
+#include "ui/project/projectwindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -209,7 +209,7 @@ void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
 
     // Cancel: no window.
     m_dialogs->answers.enqueue(QMessageBox::Cancel);
-    QVERIFY(!m_window->documentManager()->OpenDocument(path("a.st")));
+    QVERIFY(!m_window->documentManager()->openDocument(path("a.st")));
     settle();
     QCOMPARE(m_window->documentManager()->documents().size(), 0);
     QCOMPARE(m_dialogs->questions.size(), 1);
@@ -221,7 +221,7 @@ void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
     // Read-only: said in the toolbar and the status bar; "Сохранить" asks for
     // another name and leaves the file and the other program's lock alone.
     m_dialogs->answers.enqueue(QMessageBox::Open);
-    DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
+    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
     QVERIFY(document);
     settle();
     QVERIFY(document->tableDocument()->isReadOnly());
@@ -254,7 +254,7 @@ void TestFilesOnDisk::aProjectHeldElsewhereIsSavedUnderAnotherName()
     m_window = makeWindow();
     ProjectController *controller = m_window->projectController();
     m_dialogs->answers.enqueue(QMessageBox::Open);
-    QVERIFY(controller->LoadProject(path("stanok.prk")));
+    QVERIFY(controller->loadProject(path("stanok.prk")));
     QVERIFY(controller->fileGuard()->isReadOnly());
     QVERIFY(controller->window()->fileNotice().startsWith("Только для чтения"));
 
@@ -275,7 +275,7 @@ void TestFilesOnDisk::aFileWhoseLockCannotBeMadeOpensWithoutOne()
 {
     QVERIFY(QDir(m_dir->folder()).mkdir(QStringLiteral("a.st.lock")));
     m_window = makeWindow();
-    DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
+    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
     QVERIFY(document);
     settle();
     QVERIFY(m_dialogs->questions.isEmpty());
@@ -297,7 +297,7 @@ void TestFilesOnDisk::anotherRunningProgramHoldsTheFileUntilItIsKilled()
 
     m_window = makeWindow();
     m_dialogs->answers.enqueue(QMessageBox::Cancel);
-    QVERIFY(!m_window->documentManager()->OpenDocument(path("a.st")));
+    QVERIFY(!m_window->documentManager()->openDocument(path("a.st")));
     QCOMPARE(m_dialogs->questions.size(), 1);
     QVERIFY2(m_dialogs->questions.first().contains(QString::number(other->processId())),
              qPrintable(m_dialogs->questions.first()));
@@ -305,7 +305,7 @@ void TestFilesOnDisk::anotherRunningProgramHoldsTheFileUntilItIsKilled()
     other->kill(); // SIGKILL: the lock file stays behind
     QVERIFY(other->waitForFinished());
     QVERIFY(QFile::exists(path("a.st.lock")));
-    DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
+    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
     QVERIFY(document);
     QCOMPARE(m_dialogs->questions.size(), 1);
     QVERIFY(!document->tableDocument()->isReadOnly());
@@ -339,7 +339,7 @@ void TestFilesOnDisk::readOnlyTextsNameWhatHoldsTheFile()
     }
     m_window = makeWindow();
     m_dialogs->answers.enqueue(QMessageBox::Open);
-    DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
+    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
     m_dialogs->fileNames.enqueue(path("a.st"));
     if (document)
         m_window->documentManager()->saveActiveDocumentAs();
@@ -375,8 +375,8 @@ void TestFilesOnDisk::aSecondStartHandsItsFilesToTheRunningProgram()
 void TestFilesOnDisk::aFileChangedBehindItsWindowIsOfferedAgainOnActivation()
 {
     m_window = makeWindow();
-    DocumentWindow *a = m_window->documentManager()->OpenDocument(path("a.st"));
-    DocumentWindow *b = m_window->documentManager()->OpenDocument(path("b.st"));
+    DocumentWindow *a = m_window->documentManager()->openDocument(path("a.st"));
+    DocumentWindow *b = m_window->documentManager()->openDocument(path("b.st"));
     QVERIFY(a && b);
     settle();
     QVERIFY(m_dialogs->questions.isEmpty());
@@ -418,7 +418,7 @@ void TestFilesOnDisk::aProjectChangedBehindItsWindowIsOfferedAgainOnActivation()
     m_dir->writeLines(QStringLiteral("stanok.prk"), kProject);
     m_window = makeWindow();
     ProjectController *controller = m_window->projectController();
-    QVERIFY(controller->LoadProject(path("stanok.prk")));
+    QVERIFY(controller->loadProject(path("stanok.prk")));
     QStringList changed = kProject;
     changed[0] = QStringLiteral("Станок 22"); // another size: the time may not have moved
     m_dir->writeLines(QStringLiteral("stanok.prk"), changed);
@@ -440,7 +440,7 @@ void TestFilesOnDisk::aProjectChangedBehindItsWindowIsOfferedAgainOnActivation()
 void TestFilesOnDisk::savesKeepThePreviousFileUnlessTurnedOff()
 {
     m_window = makeWindow();
-    DocumentWindow *document = m_window->documentManager()->OpenDocument(path("a.st"));
+    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
     QVERIFY(document);
     const QByteArray first = bytesOf(path("a.st"));
     document->document()->setSignal(0, 0, QStringLiteral("KN5"));
@@ -463,9 +463,9 @@ void TestFilesOnDisk::savesKeepThePreviousFileUnlessTurnedOff()
     m_dir->writeLines(QStringLiteral("stanok.prk"), kProject);
     const QByteArray project = bytesOf(path("stanok.prk"));
     ProjectController *controller = m_window->projectController();
-    QVERIFY(controller->LoadProject(path("stanok.prk")));
+    QVERIFY(controller->loadProject(path("stanok.prk")));
     controller->window()->machineNameEdit()->setText(QStringLiteral("Станок 2"));
-    QVERIFY(controller->SaveProject(QString()));
+    QVERIFY(controller->saveProjectFile(QString()));
     QCOMPARE(bytesOf(path("stanok.prk.bak")), project);
 }
 
@@ -476,7 +476,7 @@ void TestFilesOnDisk::aFileSpeltAnotherWayIsTheWindowAlreadyOpen()
     m_window->openFiles({ path("a.st") });
     QCOMPARE(documents->documents().size(), 1);
     DocumentWindow *a = documents->documents().first();
-    QVERIFY(documents->OpenDocument(path("b.st")));
+    QVERIFY(documents->openDocument(path("b.st")));
 #ifdef Q_OS_WIN
     // QFile::link makes a shortcut there, a file of its own; another case
     // is the Windows way to spell the same file.
@@ -491,16 +491,16 @@ void TestFilesOnDisk::aFileSpeltAnotherWayIsTheWindowAlreadyOpen()
     // Relative, with "./", through a link (in another case on Windows): the
     // open window comes to the front; no read-only copy is offered.
     for (const QString &name : { QStringLiteral("a.st"), QStringLiteral("./a.st"), other }) {
-        QCOMPARE(documents->OpenDocument(name), a);
+        QCOMPARE(documents->openDocument(name), a);
         QCOMPARE(documents->activeDocument(), a);
-        QVERIFY(documents->OpenDocument(path("b.st")));
-        QCOMPARE(documents->DocumentForFile(name), a);
+        QVERIFY(documents->openDocument(path("b.st")));
+        QCOMPARE(documents->documentForFile(name), a);
     }
     // A project row that names the file relatively opens that window too
     // and keeps its own spelling.
     ProjectController *controller = m_window->projectController();
     controller->project()->setRows(Project::RackGrid, { { "DI8", "a.st", "300" } });
-    controller->OpenBoardFromProject("DI8", 0x300, "a.st");
+    controller->openBoardFromProject("DI8", 0x300, "a.st");
     QVERIFY(QDir::setCurrent(previous));
 
     QCOMPARE(m_dialogs->questions, QStringList({ "Файл существует. Сохранить под другим именем?" }));
@@ -522,9 +522,9 @@ void TestFilesOnDisk::aPipeGivenAsAFileIsRefusedBeforeItsLock()
 
     // On the command line, through "Открыть" or the recent list, as a project.
     m_window->openFiles({ path("pipe.st"), path("pipe.prk") });
-    QVERIFY(!m_window->documentManager()->OpenDocument(path("pipe.st")));
-    QVERIFY(!m_window->documentManager()->DocumentForFile(path("pipe.st")));
-    QVERIFY(!m_window->projectController()->LoadProject(path("pipe.prk")));
+    QVERIFY(!m_window->documentManager()->openDocument(path("pipe.st")));
+    QVERIFY(!m_window->documentManager()->documentForFile(path("pipe.st")));
+    QVERIFY(!m_window->projectController()->loadProject(path("pipe.prk")));
     settle();
 
     QCOMPARE(m_dialogs->messages,

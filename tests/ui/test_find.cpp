@@ -1,18 +1,18 @@
-#include "board/boardlibrary.h"
-#include "doc/connectortablemodel.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "find/findpanel.h"
-#include "main/mainactions.h"
-#include "main/mainform.h"
-#include "project/projectcontroller.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/settings/appsettings.h"
+#include "core/text/linefile.h"
 #include "scripteddialogs.h"
-#include "settings/appsettings.h"
 #include "testboards.h"
 #include "testfolder.h"
-#include "text/linefile.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/find/findpanel.h"
+#include "ui/main/mainactions.h"
+#include "ui/main/mainform.h"
+#include "ui/project/projectcontroller.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -63,7 +63,7 @@ private:
 void TestFind::writeBoard(const QString &name, const QVector<Texts> &pins)
 {
     SignalTable table;
-    table.BuildFromBoard(m_library.FindBoard("DI8"));
+    table.buildFromBoard(m_library.findBoard("DI8"));
     for (int pin = 0; pin < pins.size(); ++pin) {
         table.setSignal(0, pin, pins.at(pin).signal);
         table.setAuxText(0, pin, pins.at(pin).aux);
@@ -75,7 +75,7 @@ void TestFind::writeBoard(const QString &name, const QVector<Texts> &pins)
 
 DocumentWindow *TestFind::open(const QString &name)
 {
-    return m_form->documentManager()->OpenDocument(path(name));
+    return m_form->documentManager()->openDocument(path(name));
 }
 
 void TestFind::search(const QString &text)
@@ -110,7 +110,7 @@ void TestFind::ctrlFShowsThePanelReadyForTyping()
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     FindPanel *panel = m_form->findPanel();
     QVERIFY(!panel->isVisible());
-    QCOMPARE(m_form->actions().FindAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(m_form->actions().findAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     QTest::keyClick(m_form.get(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(panel->isVisible());
     QCOMPARE(QApplication::focusWidget(), panel->textField());
@@ -118,7 +118,7 @@ void TestFind::ctrlFShowsThePanelReadyForTyping()
 
 void TestFind::projectBoardsChoiceIsKeptAndTheHintSaysWhatIsSearched()
 {
-    QAction *find = m_form->actions().FindAction;
+    QAction *find = m_form->actions().findAction;
     QCheckBox *projectBoards = m_form->findPanel()->projectOption();
     QVERIFY(!projectBoards->isChecked());
     QCOMPARE(find->statusTip(), QStringLiteral("Найти сигнал или текст во всех открытых документах"));
@@ -131,7 +131,7 @@ void TestFind::projectBoardsChoiceIsKeptAndTheHintSaysWhatIsSearched()
     QVERIFY(m_form->saveSettings());
     m_form = std::make_unique<MainForm>(m_dir->settingsFile());
     QVERIFY(m_form->findPanel()->projectOption()->isChecked());
-    QCOMPARE(m_form->actions().FindAction->statusTip(), both);
+    QCOMPARE(m_form->actions().findAction->statusTip(), both);
     m_form->findPanel()->projectOption()->setChecked(false);
     QVERIFY(m_form->saveSettings());
     m_form = std::make_unique<MainForm>(m_dir->settingsFile());
@@ -161,7 +161,7 @@ void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
         { c, 2, 1, QStringLiteral("сигнал"), "pump_off" },
     };
     QCOMPARE(list->rowCount(), expected.size());
-    const QString connector = m_library.FindBoard("DI8")->connectors.at(0).name;
+    const QString connector = m_library.findBoard("DI8")->connectors.at(0).name;
     for (int i = 0; i < expected.size(); ++i) {
         const Expected &e = expected.at(i);
         QCOMPARE(list->item(i, FindPanel::DocumentColumn)->text(), e.document->fileName());
@@ -205,7 +205,7 @@ void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
     m_dir->writeLines("m.prk",
                       { QStringLiteral("Станок"), "1", "4", "DI8?" + path("a.st") + "?300",
                         "DI8?" + path("b.st") + "?310", "DI8?" + path("c.st") + "?320", "1;2;0;0;0;0;" });
-    QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
+    QVERIFY(m_form->projectController()->loadProject(path("m.prk")));
     DocumentWindow *a = open("a.st");
     QVERIFY(a);
     // An unsaved edit counts; the file of an open document is not read.
@@ -245,7 +245,7 @@ void TestFind::anUnreadableProjectBoardIsNamed()
     m_dir->writeLines("m.prk",
                       { QStringLiteral("Станок"), "1", "3", "DI8?" + path("broken.st") + "?300",
                         "DI8?" + path("b.st") + "?310", "1;2;0;0;0;0;" });
-    QVERIFY(m_form->projectController()->LoadProject(path("m.prk")));
+    QVERIFY(m_form->projectController()->loadProject(path("m.prk")));
     m_form->findPanel()->showPanel();
     m_form->findPanel()->projectOption()->setChecked(true);
     search("pump");

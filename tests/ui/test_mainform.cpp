@@ -1,22 +1,22 @@
-#include "board/boardlibrary.h"
-#include "board/boardpickerdialog.h"
 #include "closewindow.h"
-#include "doc/baseaddressdialog.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "export/exportprogressbar.h"
-#include "main/mainactions.h"
-#include "main/mainform.h"
-#include "main/recentmenu.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingsstore.h"
+#include "core/text/linefile.h"
 #include "scripteddialogs.h"
-#include "settings/appsettings.h"
-#include "settings/filenameedit.h"
-#include "settings/settingsdialog.h"
-#include "settings/settingsstore.h"
 #include "testboards.h"
 #include "testfolder.h"
-#include "text/linefile.h"
+#include "ui/board/boardpickerdialog.h"
+#include "ui/doc/baseaddressdialog.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/export/exportprogressbar.h"
+#include "ui/main/mainactions.h"
+#include "ui/main/mainform.h"
+#include "ui/main/recentmenu.h"
+#include "ui/settings/filenameedit.h"
+#include "ui/settings/settingsdialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -165,7 +165,7 @@ std::unique_ptr<MainForm> TestMainForm::makeWindow(bool withLibrary)
 {
     auto window = std::make_unique<MainForm>(m_dir->settingsFile());
     if (withLibrary)
-        window->settings().plataFileName = path(QStringLiteral("boards.pl"));
+        window->settings().boardLibraryFileName = path(QStringLiteral("boards.pl"));
     answerModals(*window);
     window->show();
     return window;
@@ -216,14 +216,14 @@ void TestMainForm::captionMenusAndToolbars()
                            "Экспортировать в WORD", "Экспортировать в PDF", "Экспортировать в Excel...", "Выход" }));
     QCOMPARE(titles(menuNamed(*window, "Редактор")->actions()),
              QStringList({ "Вырезать таблицу\t"
-                                   + window->actions().CutAction->shortcut().toString(QKeySequence::NativeText),
+                                   + window->actions().cutBlockAction->shortcut().toString(QKeySequence::NativeText),
                            "Копировать", "Вставить", "Копировать таблицу", "Вырезать таблицу", "Вставить таблицу",
                            "Отменить", "Повторить", "Найти..." }));
     QCOMPARE(titles(menuNamed(*window, "Окно")->actions()),
              QStringList({ "&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All", "&Arrange All" }));
-    QVERIFY(window->actions().PrintAction->isVisible());
-    QCOMPARE(window->actions().PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QVERIFY(!window->actions().ClosePrjAction->isVisible());
+    QVERIFY(window->actions().printAction->isVisible());
+    QCOMPARE(window->actions().printAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QVERIFY(!window->actions().closeProjectAction->isVisible());
 
     auto *boards = window->findChild<QToolBar *>(QStringLiteral("Toolbar971"));
     QVERIFY(boards);
@@ -349,12 +349,12 @@ void TestMainForm::copyCutPasteKeysEachReachOneAction()
         QAction *one;
         QAction *other;
     } cases[] = {
-        { QKeySequence(Qt::CTRL | Qt::Key_C), a.CopyAction, a.EditCopy1 },
-        { QKeySequence(Qt::CTRL | Qt::Key_Insert), a.EditCopy1, a.CopyAction },
-        { QKeySequence(Qt::CTRL | Qt::Key_X), a.EditCut1, a.CutAction },
-        { QKeySequence(Qt::SHIFT | Qt::Key_Delete), a.CutAction, a.EditCut1 },
-        { QKeySequence(Qt::CTRL | Qt::Key_V), a.EditPaste1, a.PasteAction },
-        { QKeySequence(Qt::SHIFT | Qt::Key_Insert), a.PasteAction, a.EditPaste1 },
+        { QKeySequence(Qt::CTRL | Qt::Key_C), a.copyBlockAction, a.copyAction },
+        { QKeySequence(Qt::CTRL | Qt::Key_Insert), a.copyAction, a.copyBlockAction },
+        { QKeySequence(Qt::CTRL | Qt::Key_X), a.cutAction, a.cutBlockAction },
+        { QKeySequence(Qt::SHIFT | Qt::Key_Delete), a.cutBlockAction, a.cutAction },
+        { QKeySequence(Qt::CTRL | Qt::Key_V), a.pasteAction, a.pasteBlockAction },
+        { QKeySequence(Qt::SHIFT | Qt::Key_Insert), a.pasteBlockAction, a.pasteAction },
     };
     for (const auto &c : cases) {
         QSignalSpy one(c.one, &QAction::triggered);
@@ -370,7 +370,7 @@ void TestMainForm::tableKeysWinOverTheCellEditor()
     const QString file = path(QStringLiteral("di8.st"));
     m_dir->writeLines(file, kDocument);
     auto window = makeWindow();
-    DocumentWindow *document = window->documentManager()->OpenDocument(file);
+    DocumentWindow *document = window->documentManager()->openDocument(file);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTableView *grid = document->grid(0);
@@ -381,8 +381,8 @@ void TestMainForm::tableKeysWinOverTheCellEditor()
     QVERIFY(editor);
     editor->setFocus();
 
-    QSignalSpy copy(window->actions().CopyAction, &QAction::triggered);
-    QSignalSpy paste(window->actions().EditPaste1, &QAction::triggered);
+    QSignalSpy copy(window->actions().copyBlockAction, &QAction::triggered);
+    QSignalSpy paste(window->actions().pasteAction, &QAction::triggered);
     QTest::keySequence(editor, QKeySequence(Qt::CTRL | Qt::Key_C));
     QTest::keySequence(editor, QKeySequence(Qt::CTRL | Qt::Key_V));
     QCOMPARE(copy.count(), 1);
@@ -398,22 +398,22 @@ void TestMainForm::enablingFollowsActiveWindowAndExport()
 {
     auto window = makeWindow();
     const MainActions &a = window->actions();
-    QVERIFY(!a.FileSave1->isEnabled());
-    QVERIFY(!a.CopyAction->isEnabled());
-    QVERIFY(!a.ChangeModeAction->isEnabled());
-    QVERIFY(a.SavePrjAction->isEnabled());
+    QVERIFY(!a.saveDocumentAction->isEnabled());
+    QVERIFY(!a.copyBlockAction->isEnabled());
+    QVERIFY(!a.changeModeAction->isEnabled());
+    QVERIFY(a.saveProjectAction->isEnabled());
 
     window->documentManager()->newDocument();
-    QVERIFY(a.FileSave1->isEnabled());
-    QVERIFY(a.FileClose1->isEnabled());
-    QVERIFY(a.CopyAction->isEnabled());
-    QVERIFY(a.ChangeModeAction->isEnabled());
+    QVERIFY(a.saveDocumentAction->isEnabled());
+    QVERIFY(a.closeDocumentAction->isEnabled());
+    QVERIFY(a.copyBlockAction->isEnabled());
+    QVERIFY(a.changeModeAction->isEnabled());
 
     m_dialogs->answers.enqueue(QMessageBox::No);
     window->documentManager()->mdiArea()->closeAllSubWindows();
     settle();
-    QVERIFY(!a.FileSave1->isEnabled());
-    QVERIFY(!a.PasteAction->isEnabled());
+    QVERIFY(!a.saveDocumentAction->isEnabled());
+    QVERIFY(!a.pasteBlockAction->isEnabled());
 
     QVERIFY(a.byName("ActionExportToWord")->isEnabled());
     window->setExportIdle(false);
@@ -508,7 +508,7 @@ void TestMainForm::newDocumentWithoutLibraryHasNoBoard()
 
     // A library of no boards is loaded all the same and offers nothing to pick.
     m_dir->writeLines(QStringLiteral("empty.pl"), { QStringLiteral("0") });
-    window->settings().plataFileName = path(QStringLiteral("empty.pl"));
+    window->settings().boardLibraryFileName = path(QStringLiteral("empty.pl"));
     window->documentManager()->newDocument();
     QVERIFY(window->documentManager()->boardLibrary());
     QCOMPARE(window->documentManager()->boardLibrary()->boardCount(), 0);
@@ -576,7 +576,7 @@ void TestMainForm::openReportsUnknownBoardAndClosesWindow()
     lines[0] = QStringLiteral("AI4");
     m_dir->writeLines(file, lines);
     auto window = makeWindow();
-    QCOMPARE(window->documentManager()->OpenDocument(file), nullptr);
+    QCOMPARE(window->documentManager()->openDocument(file), nullptr);
     settle();
     QCOMPARE(m_dialogs->messages, QStringList({ "Не найдена плата с именем AI4\nФайл: " + file }));
     QVERIFY(window->documentManager()->documents().isEmpty());
@@ -589,7 +589,7 @@ void TestMainForm::openKeepsUnreadableDocumentWithoutPages()
     lines[4] = QStringLiteral("3OO"); // base address with letters O
     m_dir->writeLines(file, lines);
     auto window = makeWindow();
-    DocumentWindow *document = window->documentManager()->OpenDocument(file);
+    DocumentWindow *document = window->documentManager()->openDocument(file);
     QVERIFY(document);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().startsWith(file + QStringLiteral(":5:")),
@@ -605,7 +605,7 @@ void TestMainForm::unnamedFileIsNotRead()
     const QString saved = QDir::currentPath();
     QDir::setCurrent(m_dir->folder());
     auto window = makeWindow();
-    DocumentWindow *document = window->documentManager()->OpenDocument(QStringLiteral("NONAME1.st"));
+    DocumentWindow *document = window->documentManager()->openDocument(QStringLiteral("NONAME1.st"));
     QDir::setCurrent(saved);
     QVERIFY(document);
     QVERIFY(!document->document()->hasBoard());
@@ -618,19 +618,19 @@ void TestMainForm::documentForFileFindsOpenOrOpens()
     m_dir->writeLines(file, kDocument);
     m_dir->writeLines(QStringLiteral("di8.txt"), kDocument);
     auto window = makeWindow();
-    DocumentWindow *first = window->documentManager()->DocumentForFile(file);
+    DocumentWindow *first = window->documentManager()->documentForFile(file);
     QVERIFY(first);
     QCOMPARE(window->documentManager()->documents().size(), 1);
-    QCOMPARE(window->documentManager()->DocumentForFile(file), first);
+    QCOMPARE(window->documentManager()->documentForFile(file), first);
     QCOMPARE(window->documentManager()->documents().size(), 1);
     // Exact names only, and only files that exist and are named ".st". On
     // Windows another case names the same file, which is open already.
 #ifdef Q_OS_WIN
-    QCOMPARE(window->documentManager()->DocumentForFile(path(QStringLiteral("DI8.st"))), first);
+    QCOMPARE(window->documentManager()->documentForFile(path(QStringLiteral("DI8.st"))), first);
 #else
-    QCOMPARE(window->documentManager()->DocumentForFile(path(QStringLiteral("DI8.st"))), nullptr);
+    QCOMPARE(window->documentManager()->documentForFile(path(QStringLiteral("DI8.st"))), nullptr);
 #endif
-    QCOMPARE(window->documentManager()->DocumentForFile(path(QStringLiteral("di8.txt"))), nullptr);
+    QCOMPARE(window->documentManager()->documentForFile(path(QStringLiteral("di8.txt"))), nullptr);
     QCOMPARE(window->documentManager()->documents().size(), 1);
 }
 
@@ -654,7 +654,7 @@ void TestMainForm::saveOfUnnamedAsksAndFailedWriteKeepsModified()
     QVERIFY(!document->document()->isModified());
     QCOMPARE(document->title(), file);
     // Named now: the next save writes without asking.
-    document->document()->SetBaseAddress(5);
+    document->document()->setBaseAddress(5);
     window->documentManager()->saveActiveDocument();
     QCOMPARE(m_dialogs->fileDialogTitles.size(), 3);
     QVERIFY(!document->document()->isModified());
@@ -685,8 +685,8 @@ void TestMainForm::closeQuestionsNameTheirDocument()
         m_dir->writeLines(path(name), kDocument);
     auto window = makeWindow();
     DocumentManager *documents = window->documentManager();
-    DocumentWindow *a = documents->OpenDocument(path("a.st"));
-    DocumentWindow *b = documents->OpenDocument(path("b.st"));
+    DocumentWindow *a = documents->openDocument(path("a.st"));
+    DocumentWindow *b = documents->openDocument(path("b.st"));
     QVERIFY(a && b);
     a->document()->setModified(true);
     b->document()->setModified(true);
@@ -716,7 +716,7 @@ void TestMainForm::titleMarksUnsavedChanges()
     const QString file = path(QStringLiteral("a.st"));
     m_dir->writeLines(file, kDocument);
     auto window = makeWindow();
-    DocumentWindow *document = window->documentManager()->OpenDocument(file);
+    DocumentWindow *document = window->documentManager()->openDocument(file);
     QVERIFY(document);
     QMdiSubWindow *frame = window->documentManager()->subWindowOf(document);
     QCOMPARE(shown(frame), file);
@@ -773,7 +773,7 @@ void TestMainForm::modeSwitchesAllDocumentsAndNewOnesFollow()
     auto window = makeWindow();
     for (int i = 0; i < 3; ++i)
         window->documentManager()->newDocument();
-    window->actions().ChangeModeAction->trigger();
+    window->actions().changeModeAction->trigger();
     for (DocumentWindow *document : window->documentManager()->documents())
         QVERIFY(document->selectMode());
     QCOMPARE(window->modeImage(), 27);
@@ -834,7 +834,7 @@ void TestMainForm::malformedLibraryKeepsPrevious()
 {
     auto window = makeWindow();
     QSignalSpy changed(window->documentManager(), &DocumentManager::boardLibraryChanged);
-    QVERIFY(window->documentManager()->LoadBoardLibrary());
+    QVERIFY(window->documentManager()->loadBoardLibrary());
     QCOMPARE(changed.count(), 1);
 
     QStringList broken = kLibrary;
@@ -844,7 +844,7 @@ void TestMainForm::malformedLibraryKeepsPrevious()
         box->confirmChoice();
         return box->result();
     };
-    window->actions().SettingsAction->trigger();
+    window->actions().settingsAction->trigger();
 
     QCOMPARE(m_dialogs->messages.size(), 1);
     const QString prefix = path(QStringLiteral("boards.pl")) + QStringLiteral(":10:");
@@ -855,8 +855,8 @@ void TestMainForm::malformedLibraryKeepsPrevious()
     QCOMPARE(window->documentManager()->boardPicker()->nameBox()->count(), 2);
 
     // A library name that names no file: silently nothing, the old one stays.
-    window->settings().plataFileName = path(QStringLiteral("missing.pl"));
-    QVERIFY(!window->documentManager()->LoadBoardLibrary());
+    window->settings().boardLibraryFileName = path(QStringLiteral("missing.pl"));
+    QVERIFY(!window->documentManager()->loadBoardLibrary());
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(window->documentManager()->boardLibrary()->boardCount(), 2);
 }
@@ -872,13 +872,13 @@ void TestMainForm::settingsDialogShowsStoredValuesAndReloads()
         box->reject();
         return box->result();
     };
-    window->actions().SettingsAction->trigger();
+    window->actions().settingsAction->trigger();
     QCOMPARE(shown, QStringList({ "", "", "", "0" }));
 
     // Cancelled edits are not shown again.
-    window->actions().SettingsAction->trigger();
+    window->actions().settingsAction->trigger();
     QCOMPARE(shown.first(), QString());
-    QVERIFY(window->settings().plataFileName.isEmpty());
+    QVERIFY(window->settings().boardLibraryFileName.isEmpty());
 
     // OK stores all four and reloads the library, also when unchanged.
     const QString library = path(QStringLiteral("boards.pl"));
@@ -891,12 +891,12 @@ void TestMainForm::settingsDialogShowsStoredValuesAndReloads()
         return box->result();
     };
     QSignalSpy changed(window->documentManager(), &DocumentManager::boardLibraryChanged);
-    window->actions().SettingsAction->trigger();
-    window->actions().SettingsAction->trigger();
+    window->actions().settingsAction->trigger();
+    window->actions().settingsAction->trigger();
     QCOMPARE(changed.count(), 2);
-    QCOMPARE(window->settings().plataFileName, library);
-    QCOMPARE(window->settings().pultBoshFileName, QStringLiteral("bosh.txt"));
-    QCOMPARE(window->settings().pultTokarFileName, QStringLiteral("tokar.txt"));
+    QCOMPARE(window->settings().boardLibraryFileName, library);
+    QCOMPARE(window->settings().boschPanelFileName, QStringLiteral("bosh.txt"));
+    QCOMPARE(window->settings().lathePanelFileName, QStringLiteral("tokar.txt"));
     QCOMPARE(window->settings().sysFileName, QStringLiteral("sys.txt"));
 }
 
@@ -909,9 +909,9 @@ void TestMainForm::settingsDialogPointsOutAMissingLibrary()
         box->confirmChoice();
         return box->result();
     };
-    window->actions().SettingsAction->trigger();
+    window->actions().settingsAction->trigger();
     // Stored all the same, and the user is told.
-    QCOMPARE(window->settings().plataFileName, missing);
+    QCOMPARE(window->settings().boardLibraryFileName, missing);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().contains(missing), qPrintable(m_dialogs->messages.first()));
 }
@@ -922,7 +922,7 @@ void TestMainForm::settingsSurviveRestart()
     const QString library = path(QStringLiteral("boards.pl"));
     {
         auto window = makeWindow();
-        window->settings().pultBoshFileName = QStringLiteral("C:\\пульты\\бош.txt");
+        window->settings().boschPanelFileName = QStringLiteral("C:\\пульты\\бош.txt");
         window->settings().sysFileName = QStringLiteral("sys.txt");
         window->addRecentDocument(QStringLiteral("/d/a.st"));
         window->addRecentDocument(QStringLiteral("/d/b.st"));
@@ -941,9 +941,9 @@ void TestMainForm::settingsSurviveRestart()
         QCOMPARE(raw.value(QStringLiteral("TMainForm.MRU/Item_0")).toString(), QStringLiteral("/d/b.st"));
     }
     auto window = std::make_unique<MainForm>(ini);
-    QCOMPARE(window->settings().plataFileName, library);
-    QCOMPARE(window->settings().pultBoshFileName, QStringLiteral("C:\\пульты\\бош.txt"));
-    QCOMPARE(window->settings().pultTokarFileName, QString());
+    QCOMPARE(window->settings().boardLibraryFileName, library);
+    QCOMPARE(window->settings().boschPanelFileName, QStringLiteral("C:\\пульты\\бош.txt"));
+    QCOMPARE(window->settings().lathePanelFileName, QString());
     QCOMPARE(window->settings().sysFileName, QStringLiteral("sys.txt"));
     QCOMPARE(window->settings().recentDocuments.items(), QStringList({ "/d/b.st", "/d/a.st" }));
     QCOMPARE(window->settings().recentProjects.items(), QStringList({ "/p/m.prk" }));
@@ -966,7 +966,7 @@ void TestMainForm::perUserSettingsSurviveRestart()
     const QString library = path(QStringLiteral("boards.pl"));
     {
         MainForm window;
-        window.settings().plataFileName = library;
+        window.settings().boardLibraryFileName = library;
         window.settings().sysFileName = QStringLiteral("C:\\сигналы\\sys.txt");
         QVERIFY(window.close());
     }
@@ -983,7 +983,7 @@ void TestMainForm::perUserSettingsSurviveRestart()
     raw->endGroup();
     {
         MainForm window;
-        QCOMPARE(window.settings().plataFileName, library);
+        QCOMPARE(window.settings().boardLibraryFileName, library);
         QCOMPARE(window.settings().sysFileName, QStringLiteral("C:\\сигналы\\sys.txt"));
     }
 

@@ -1,24 +1,24 @@
-#include "board/boardlibrary.h"
-#include "btb/btbexportcommand.h"
-#include "check/projectcheck.h"
-#include "cliboardlibrary.h"
-#include "common/filedocumentsource.h"
+#include "cli/cliboardlibrary.h"
 #include "common/recordingprompt.h"
-#include "common/windowprompt.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/projectdocumentsource.h"
-#include "doc/signaltable.h"
-#include "document/documentexportcommand.h"
-#include "export/documentexportcontroller.h"
-#include "main/mainform.h"
-#include "project/project.h"
-#include "project/projectcontroller.h"
+#include "core/board/boardlibrary.h"
+#include "core/btb/btbexportcommand.h"
+#include "core/check/projectcheck.h"
+#include "core/common/filedocumentsource.h"
+#include "core/doc/signaltable.h"
+#include "core/document/documentexportcommand.h"
+#include "core/project/project.h"
+#include "core/settings/appsettings.h"
+#include "core/text/linefile.h"
 #include "scripteddialogs.h"
-#include "settings/appsettings.h"
 #include "testboards.h"
 #include "testfolder.h"
-#include "text/linefile.h"
+#include "ui/common/windowprompt.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/projectdocumentsource.h"
+#include "ui/export/documentexportcontroller.h"
+#include "ui/main/mainform.h"
+#include "ui/project/projectcontroller.h"
 
 #include <QFile>
 #include <QtTest>
@@ -114,9 +114,9 @@ void TestParity::init()
     m_dir->writeLines("pult.txt", { "Start=PULT_in,3,кнопка" });
     m_dir->writeLines("sys.txt", { "Ready=SYS_out,1," });
     m_dir->writeLines("good.st", TestBoards::di8Document);
-    m_settings.plataFileName = path("lib.pl");
-    m_settings.pultTokarFileName = path("pult.txt");
-    m_settings.pultBoshFileName = path("pult.txt");
+    m_settings.boardLibraryFileName = path("lib.pl");
+    m_settings.lathePanelFileName = path("pult.txt");
+    m_settings.boschPanelFileName = path("pult.txt");
     m_settings.sysFileName = path("sys.txt");
     m_dir->writeSettings(m_settings);
     m_cliPrompt.messages.clear();
@@ -160,7 +160,7 @@ QString TestParity::writeProject(BadFile kind)
     }
     if (kind != BadFile::Missing)
         m_dir->writeLines(QFileInfo(name).fileName(), bad);
-    m_project.NewProject(Project::RackOnly, SensorGroups{}, 1);
+    m_project.newProject(Project::RackOnly, SensorGroups{}, 1);
     m_project.setRows(Project::RackGrid, { BoardRow{ "DI8", path("good.st"), "300" }, BoardRow{ "DI8", name, "310" } });
     return name;
 }
@@ -244,8 +244,8 @@ void TestParity::projectCheck()
 
     BoardLibrary library;
     QString error;
-    QVERIFY(BoardLibrary::load(m_settings.plataFileName, &library, &error));
-    const ProjectProblems problems = CheckProject(m_project, *m_documents, library);
+    QVERIFY(BoardLibrary::load(m_settings.boardLibraryFileName, &library, &error));
+    const ProjectProblems problems = checkProject(m_project, *m_documents, library);
     QCOMPARE(problems.size(), 1);
     QCOMPARE(problems.first().place.row, 1);
     QCOMPARE(problems.first().kind,

@@ -1,20 +1,20 @@
-#include "board/boardpickerdialog.h"
-#include "doc/baseaddressdialog.h"
-#include "doc/connectortablemodel.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "main/mainform.h"
-#include "project/boardfileedit.h"
-#include "project/boardrowsmodel.h"
-#include "project/project.h"
-#include "project/projectcontroller.h"
-#include "project/projectwindow.h"
-#include "project/projtypedialog.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/project/boardrowsmodel.h"
+#include "core/project/project.h"
+#include "core/text/linefile.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
-#include "text/linefile.h"
+#include "ui/board/boardpickerdialog.h"
+#include "ui/doc/baseaddressdialog.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/main/mainform.h"
+#include "ui/project/boardfileedit.h"
+#include "ui/project/projectcontroller.h"
+#include "ui/project/projectwindow.h"
+#include "ui/project/projtypedialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -121,7 +121,7 @@ void TestProjectWindow::cleanup()
 void TestProjectWindow::start(int kind)
 {
     m_main = std::make_unique<MainForm>(m_dir->settingsFile());
-    m_main->settings().plataFileName = path("boards.pl");
+    m_main->settings().boardLibraryFileName = path("boards.pl");
     m_main->documentManager()->setModalRunner([this](QDialog *dialog) {
         if (auto *address = qobject_cast<BaseAddressDialog *>(dialog)) {
             ++m_addressAsked;
@@ -172,7 +172,7 @@ void TestProjectWindow::newProjectShowsGridsOfItsKind()
     // The file column is the widest, and no column is cut by the grid's edge.
     QVERIFY(m_window->rackGrid()->columnWidth(1) > m_window->rackGrid()->columnWidth(0));
     QVERIFY(m_window->rackGrid()->horizontalHeader()->length() <= m_window->rackGrid()->viewport()->width());
-    QVERIFY(!m_controller->showHidePrjAction()->isEnabled());
+    QVERIFY(!m_controller->showHideProjectAction()->isEnabled());
 
     m_kindToChoose = 1;
     m_controller->newProject();
@@ -297,7 +297,7 @@ void TestProjectWindow::existingFileOfOtherBoardIsClosed()
         return f.readAll();
     }();
     m_project->setRows(Project::RackGrid, { { "DO8", file, "300" } });
-    m_controller->OpenBoardFromProject("DO8", 0x300, file);
+    m_controller->openBoardFromProject("DO8", 0x300, file);
     settle();
 
     QCOMPARE(m_dialogs->messages,
@@ -319,7 +319,7 @@ void TestProjectWindow::existingFileSavedUnderOtherNameRelinksRow()
     m_project->setRows(Project::RackGrid, { { "DI8", file, "310" } });
     m_dialogs->answers << QMessageBox::Yes;
     m_dialogs->fileNames << copy;
-    m_controller->OpenBoardFromProject("DI8", 0x310, file);
+    m_controller->openBoardFromProject("DI8", 0x310, file);
 
     QCOMPARE(m_dialogs->questions, QStringList({ "Файл существует. Сохранить под другим именем?" }));
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Сохранение файла сигналов" }));
@@ -336,7 +336,7 @@ void TestProjectWindow::unusableRowFileIsLeftAlone()
     const QString file = path("notes.txt");
     m_dir->writeLines(file, { "не таблица" });
     m_project->setRows(Project::RackGrid, { { "DI8", file, "300" } });
-    m_controller->OpenBoardFromProject("DI8", 0x300, file);
+    m_controller->openBoardFromProject("DI8", 0x300, file);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY(m_dialogs->messages.first().startsWith(file + ": "));
     QVERIFY(m_main->documentManager()->documents().isEmpty());
@@ -348,7 +348,7 @@ void TestProjectWindow::unusableRowFileIsLeftAlone()
     // A new file that cannot be written keeps the row's name.
     const QString unwritable = path("no/such/folder/di.st");
     m_project->setRows(Project::RackGrid, { { "DI8", unwritable, "300" } });
-    m_controller->OpenBoardFromProject("DI8", 0x300, unwritable);
+    m_controller->openBoardFromProject("DI8", 0x300, unwritable);
     QCOMPARE(m_dialogs->messages.size(), 2);
     QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, unwritable);
 }
@@ -360,13 +360,13 @@ void TestProjectWindow::malformedProjectKeepsPrevious()
     m_dir->writeLines(good,
                       { "Станок 1", "3", "2", "DI8?" + path("di.st") + "?300", "2", "DO8?" + path("do.st") + "?",
                         "1;2;0;0;0;0;" });
-    QVERIFY(m_controller->LoadProject(good));
+    QVERIFY(m_controller->loadProject(good));
     QCOMPARE(m_window->windowTitle(), good);
     QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 1"));
 
     const QString bad = path("bad.prk");
     m_dir->writeLines(bad, { "Другой", "1", "x2", "DO8??" });
-    QVERIFY(!m_controller->LoadProject(bad));
+    QVERIFY(!m_controller->loadProject(bad));
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().startsWith(bad + ":3:"), qPrintable(m_dialogs->messages.first()));
     QCOMPARE(m_project->projectFile(), good);
@@ -377,7 +377,7 @@ void TestProjectWindow::malformedProjectKeepsPrevious()
     QVERIFY(m_window->canGrid()->isVisible());
 
     // A file that is not there changes nothing and says nothing.
-    QVERIFY(!m_controller->LoadProject(path("missing.prk")));
+    QVERIFY(!m_controller->loadProject(path("missing.prk")));
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(m_project->projectFile(), good);
 }
@@ -387,7 +387,7 @@ void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
     start(1);
     const QString board = path("di.st");
     m_project->setRows(Project::RackGrid, { { "DI8", board, "300" } });
-    m_controller->OpenBoardFromProject("DI8", 0x300, board);
+    m_controller->openBoardFromProject("DI8", 0x300, board);
     DocumentWindow *document = m_main->documentManager()->documents().first();
     ConnectorTableModel *page = document->pageModel(0);
     QVERIFY(page->setData(page->index(0, 1), "KN_PUSK"));
@@ -441,7 +441,7 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
         QSKIP("the platform does not activate tool windows");
     m_project->setMachineName("Станок 2");
     m_window->machineNameEdit()->setText("не сохранено");
-    QVERIFY(!m_controller->showHidePrjAction()->isEnabled());
+    QVERIFY(!m_controller->showHideProjectAction()->isEnabled());
 
     // A dialog of its own keeps it up, and coming back keeps what was typed.
     {
@@ -455,7 +455,7 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
 
     QVERIFY(becomesActive(m_main.get()));
     QTRY_VERIFY(!m_window->isVisible());
-    QVERIFY(m_controller->showHidePrjAction()->isEnabled());
+    QVERIFY(m_controller->showHideProjectAction()->isEnabled());
 
     // Shown again, it shows the committed machine name.
     m_controller->showOrStartProject();
@@ -492,13 +492,13 @@ void TestProjectWindow::everyEditMarksTheProjectModifiedUntilSaved()
         [&] {
             m_project->setSensors({ SensorGroup{ 1, 3 }, SensorGroup{}, SensorGroup{} });
         },
-        [&] { m_project->SetProjectKind(Project::RackAndCan); },
+        [&] { m_project->setProjectKind(Project::RackAndCan); },
     };
     for (int i = 0; i < edits.size(); ++i) {
         edits[i]();
         QVERIFY2(m_controller->isModified(), qPrintable(QString::number(i)));
         // Undone by hand, the project is what its file holds again.
-        QVERIFY(m_controller->LoadProject(path("stanok.prk")));
+        QVERIFY(m_controller->loadProject(path("stanok.prk")));
         QVERIFY(!m_controller->isModified());
     }
 }
@@ -591,7 +591,7 @@ void TestProjectWindow::windowOpensShowingTheProject()
     lines << QStringLiteral("1;2;0;0;0;0;");
     m_dir->writeLines(QStringLiteral("big.prk"), lines);
     const QSize designed = m_window->size();
-    QVERIFY(m_controller->LoadProject(path("big.prk")));
+    QVERIFY(m_controller->loadProject(path("big.prk")));
     m_controller->showProjectWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QCOMPARE(m_project->rows(Project::RackGrid).size(), rows);

@@ -1,6 +1,6 @@
-#include "project/project.h"
-#include "project/projtypedialog.h"
+#include "core/project/project.h"
 #include "scripteddialogs.h"
+#include "ui/project/projtypedialog.h"
 
 #include <QComboBox>
 #include <QTableWidget>

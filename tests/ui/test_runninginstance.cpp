@@ -3,7 +3,7 @@
 // nothing, and neither a stale socket file nor someone else's listener keeps
 // a start from opening its files and taking later hand-overs.
 
-#include "runninginstance.h"
+#include "app/runninginstance.h"
 #include "testboards.h"
 #include "testfolder.h"
 

@@ -1,5 +1,5 @@
-#include "common/screenfit.h"
-#include "common/windowplacement.h"
+#include "ui/common/screenfit.h"
+#include "ui/common/windowplacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

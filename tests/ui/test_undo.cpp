@@ -1,16 +1,16 @@
 #include "closewindow.h"
-#include "doc/connectortablemodel.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/pagegrid.h"
-#include "doc/signaltable.h"
-#include "doc/tableclipboard.h"
-#include "doc/textblock.h"
-#include "main/mainactions.h"
-#include "main/mainform.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/textblock.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/pagegrid.h"
+#include "ui/doc/tableclipboard.h"
+#include "ui/main/mainactions.h"
+#include "ui/main/mainform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,8 +61,8 @@ private slots:
 
 private:
     DocumentWindow *openDocument();
-    void undo() { m_window->actions().EditUndoAction->trigger(); }
-    void redo() { m_window->actions().EditRedoAction->trigger(); }
+    void undo() { m_window->actions().undoAction->trigger(); }
+    void redo() { m_window->actions().redoAction->trigger(); }
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -96,7 +96,7 @@ DocumentWindow *TestUndo::openDocument()
 {
     DocumentWindow *document =
             m_window->documentManager()->addDocumentWindow(QStringLiteral("NONAME%1.st").arg(++m_opened));
-    document->document()->BuildFromBoard(&m_board);
+    document->document()->buildFromBoard(&m_board);
     document->document()->setModified(false);
     m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(document));
     return document;
@@ -224,7 +224,7 @@ void TestUndo::undoToTheSavedStateClearsTheMark()
 
     // A document that was never saved stays modified however far back.
     DocumentWindow *fresh = m_window->documentManager()->addDocumentWindow(QStringLiteral("NONAME99.st"));
-    fresh->document()->BuildFromBoard(&m_board);
+    fresh->document()->buildFromBoard(&m_board);
     m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(fresh));
     fresh->document()->setSignal(0, 0, "X");
     undo();
@@ -236,17 +236,17 @@ void TestUndo::actionsFollowTheActiveDocument()
     const MainActions &a = m_window->actions();
     DocumentWindow *first = openDocument();
     first->document()->setSignal(0, 0, "ONE");
-    QVERIFY(a.EditUndoAction->isEnabled());
-    QVERIFY(!a.EditRedoAction->isEnabled());
+    QVERIFY(a.undoAction->isEnabled());
+    QVERIFY(!a.redoAction->isEnabled());
     DocumentWindow *second = openDocument();
-    QVERIFY(!a.EditUndoAction->isEnabled());
+    QVERIFY(!a.undoAction->isEnabled());
     undo();
     QCOMPARE(first->document()->pin(0, 0).signal, QString("ONE"));
     m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(first));
-    QVERIFY(a.EditUndoAction->isEnabled());
+    QVERIFY(a.undoAction->isEnabled());
     undo();
     QCOMPARE(first->document()->pin(0, 0).signal, QString());
-    QVERIFY(a.EditRedoAction->isEnabled());
+    QVERIFY(a.redoAction->isEnabled());
     Q_UNUSED(second);
 }
 
@@ -263,7 +263,7 @@ void TestUndo::spreadsheetTextPastesAsABlock()
 
     // Two rows from a spreadsheet, the second cell quoted for its quote.
     QGuiApplication::clipboard()->setText("K1\t\"a \"\"b\"\"\"\r\nK2\tx\r\n");
-    m_window->actions().PasteAction->trigger();
+    m_window->actions().pasteBlockAction->trigger();
     QCOMPARE(signalsOf(table), QStringList({ "K1|a \"b\"", "K2|x", "+24V|", "|" }));
     QCOMPARE(document->undoStack()->count(), 1);
     undo();
@@ -274,16 +274,16 @@ void TestUndo::spreadsheetTextPastesAsABlock()
     grid->selectionModel()->select(QItemSelection(model->index(0, 1), model->index(0, 2)),
                                    QItemSelectionModel::ClearAndSelect);
     table->setSignal(0, 0, "OWN");
-    m_window->actions().CopyAction->trigger();
+    m_window->actions().copyBlockAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), m_window->tableClipboard()->blockBuffer().toTabSeparated());
     grid->setCurrentIndex(model->index(1, 1));
     grid->selectionModel()->select(model->index(1, 1), QItemSelectionModel::ClearAndSelect);
-    m_window->actions().PasteAction->trigger();
+    m_window->actions().pasteBlockAction->trigger();
     QCOMPARE(table->pin(0, 1).signal, QString("OWN"));
     QGuiApplication::clipboard()->setText("plain");
     grid->setCurrentIndex(model->index(3, 1));
     grid->selectionModel()->select(model->index(3, 1), QItemSelectionModel::ClearAndSelect);
-    m_window->actions().PasteAction->trigger();
+    m_window->actions().pasteBlockAction->trigger();
     QCOMPARE(table->pin(0, 3).signal, QString("OWN"));
 
     // In edit mode a single spreadsheet cell loses its line break.
@@ -293,7 +293,7 @@ void TestUndo::spreadsheetTextPastesAsABlock()
     grid->setCurrentIndex(model->index(1, 2));
     QTRY_VERIFY(document->inPlaceEditor() || (grid->edit(model->index(1, 2)), document->inPlaceEditor()));
     document->inPlaceEditor()->clear();
-    m_window->actions().PasteAction->trigger();
+    m_window->actions().pasteBlockAction->trigger();
     QCOMPARE(table->pin(0, 1).auxText, QString("CELL"));
 }
 

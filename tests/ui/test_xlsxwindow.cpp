@@ -1,13 +1,13 @@
 #include "closewindow.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "main/mainactions.h"
-#include "main/mainform.h"
-#include "project/projectcontroller.h"
+#include "core/doc/signaltable.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
-#include "xlsx/xlsxpreviewdialog.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/main/mainactions.h"
+#include "ui/main/mainform.h"
+#include "ui/project/projectcontroller.h"
+#include "ui/xlsx/xlsxpreviewdialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -87,8 +87,8 @@ void TestXlsxWindow::init()
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_window = std::make_unique<MainForm>(m_dir->settingsFile());
     m_window->show();
-    QVERIFY(m_window->projectController()->LoadProject(m_dir->path(QStringLiteral("project.prk"))));
-    QVERIFY(m_window->documentManager()->OpenDocument(QStringLiteral("a.st")));
+    QVERIFY(m_window->projectController()->loadProject(m_dir->path(QStringLiteral("project.prk"))));
+    QVERIFY(m_window->documentManager()->openDocument(QStringLiteral("a.st")));
 }
 
 void TestXlsxWindow::cleanup()
@@ -113,7 +113,7 @@ void TestXlsxWindow::importEdits(int answer)
         return answer;
     });
     m_dialogs->fileNames.enqueue(m_dir->path(QStringLiteral("edit.xlsx")));
-    m_window->actions().ImportXlsxAction->trigger();
+    m_window->actions().importExcelAction->trigger();
 }
 
 void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "board/boardlibrary.h"
-#include "settings/appsettings.h"
-#include "text/linefile.h"
+#include "core/board/boardlibrary.h"
+#include "core/settings/appsettings.h"
+#include "core/text/linefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +51,7 @@ public:
     void writeLibrarySettings(const QString &name) const
     {
         AppSettings settings;
-        settings.plataFileName = path(name);
+        settings.boardLibraryFileName = path(name);
         writeSettings(settings);
     }
 

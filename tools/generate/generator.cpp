@@ -1,12 +1,12 @@
 #include "generator.h"
 
-#include "board/boardlibrary.h"
-#include "board/boardlibrarywriter.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "project/project.h"
-#include "project/projectfile.h"
-#include "text/linefile.h"
+#include "core/board/boardlibrary.h"
+#include "core/board/boardlibrarywriter.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
+#include "core/text/linefile.h"
 
 #include <QDir>
 
@@ -128,12 +128,12 @@ bool writeTables(const QString &dir, const Size &size, const BoardLibrary &libra
 {
     const int rackCount = rackBoards(size);
     for (int i = 0; i < size.boards; ++i) {
-        const Board *board = library.FindBoard(boardName(i % kProjectTypes));
+        const Board *board = library.findBoard(boardName(i % kProjectTypes));
         SignalTable table;
-        table.BuildFromBoard(board);
+        table.buildFromBoard(board);
         const bool inRack = i < rackCount;
         const int address = inRack ? 0x300 + 0x10 * i : 0;
-        table.SetBaseAddress(address);
+        table.setBaseAddress(address);
         fillTable(i, &table);
         const QString path =
                 QDir(dir).absoluteFilePath(QStringLiteral("st/board-%1.st").arg(i + 1, 4, 10, QLatin1Char('0')));
@@ -225,7 +225,7 @@ bool writeProject(const QString &dirPath, const Size &size, QString *error)
         return false;
     Project project;
     // A single board makes a rack-only project: a CAN grid must not be empty.
-    project.NewProject(can.isEmpty() ? Project::RackOnly : Project::RackAndCan,
+    project.newProject(can.isEmpty() ? Project::RackOnly : Project::RackAndCan,
                        SensorGroups{ { { 1, 2 }, { 2, 1 }, { 3, 1 } } }, 1);
     project.setRows(Project::RackGrid, rack);
     project.setRows(Project::CanGrid, can);

@@ -1,9 +1,9 @@
-#include "boardlibrary.h"
+#include "core/board/boardlibrary.h"
 
-#include "board/directionline.h"
-#include "text/countpair.h"
-#include "text/fields.h"
-#include "text/linefile.h"
+#include "core/board/directionline.h"
+#include "core/text/countpair.h"
+#include "core/text/fields.h"
+#include "core/text/linefile.h"
 
 #include <QHash>
 
@@ -256,7 +256,7 @@ bool BoardLibrary::parse(const QStringList &lines, const QString &fileName, Boar
     return true;
 }
 
-const Board *BoardLibrary::FindBoard(const QString &name) const
+const Board *BoardLibrary::findBoard(const QString &name) const
 {
     for (const Board &board : m_boards) {
         if (board.name == name)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board.h"
+#include "core/board/board.h"
 
 #include <QStringList>
 
@@ -19,7 +19,7 @@ public:
     static bool parse(const QStringList &lines, const QString &fileName, BoardLibrary *library, QString *error);
 
     // The board whose name equals name exactly (case-sensitive), or nullptr.
-    const Board *FindBoard(const QString &name) const;
+    const Board *findBoard(const QString &name) const;
 
     const QVector<Board> &boards() const { return m_boards; }
     int boardCount() const { return m_boards.size(); }

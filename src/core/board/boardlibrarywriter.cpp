@@ -1,6 +1,6 @@
-#include "boardlibrarywriter.h"
+#include "core/board/boardlibrarywriter.h"
 
-#include "text/linefile.h"
+#include "core/text/linefile.h"
 
 namespace BoardLibraryWriter {
 

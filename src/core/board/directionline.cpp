@@ -1,6 +1,6 @@
-#include "directionline.h"
+#include "core/board/directionline.h"
 
-#include "text/fields.h"
+#include "core/text/fields.h"
 
 DirectionLine DirectionLine::parse(QStringView line)
 {

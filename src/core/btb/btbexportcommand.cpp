@@ -1,17 +1,17 @@
-#include "btbexportcommand.h"
+#include "core/btb/btbexportcommand.h"
 
-#include "btb/exportboard.h"
-#include "btb/inifile.h"
-#include "btb/systemdrivers.h"
-#include "common/documentsource.h"
-#include "common/userprompt.h"
-#include "doc/signaltable.h"
-#include "project/exportinputs.h"
-#include "project/project.h"
-#include "settings/appsettings.h"
-#include "text/backupfile.h"
-#include "text/filelock.h"
-#include "text/outputpath.h"
+#include "core/btb/exportboard.h"
+#include "core/btb/inifile.h"
+#include "core/btb/systemdrivers.h"
+#include "core/common/documentsource.h"
+#include "core/common/userprompt.h"
+#include "core/doc/signaltable.h"
+#include "core/project/exportinputs.h"
+#include "core/project/project.h"
+#include "core/settings/appsettings.h"
+#include "core/text/backupfile.h"
+#include "core/text/filelock.h"
+#include "core/text/outputpath.h"
 
 BtbExportCommand::BtbExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
                                    const AppSettings &settings)
@@ -41,14 +41,14 @@ bool BtbExportCommand::exportBoards(IniFile &ini, QStringList *unwritable, int *
     bool eraseFirst = m_mode == Save;
     int canCount = 0;
     for (const BoardPlacement &placement : std::as_const(m_walk)) {
-        SignalTable *document = m_documents.DocumentForFile(placement.fileName);
+        SignalTable *document = m_documents.documentForFile(placement.fileName);
         if (!document && m_documents.lastReadFailed())
             return false;
         // A board without a document is skipped and takes no CAN number;
         // the sections are emptied only with the first board of the walk.
         if (document) {
             const int canNumber = placement.isOnCanBus() ? ++canCount : 0;
-            ExportBoardToBtb(*document, placement, canNumber, eraseFirst, ini, m_prompt, unwritable);
+            exportBoardToBtb(*document, placement, canNumber, eraseFirst, ini, m_prompt, unwritable);
             ++*exported;
         }
         eraseFirst = false;
@@ -78,7 +78,7 @@ bool BtbExportCommand::run(const QString &fileName)
     if (!lock.tryLock(m_lockWaitMs, &error))
         return fail(error);
     SystemSignalFiles signalFiles;
-    if (!ReadSystemSignalFiles(m_settings, m_project.pultKind(), &signalFiles, &error))
+    if (!readSystemSignalFiles(m_settings, m_project.panelKind(), &signalFiles, &error))
         return fail(error);
     IniFile ini;
     if (!ini.load(fileName, &error))
@@ -96,7 +96,7 @@ bool BtbExportCommand::run(const QString &fileName)
                                    "сигналов), файл не записан")
                             .arg(fileName));
 
-    WriteSystemDrivers(ini, m_prompt, signalFiles, &unwritable);
+    writeSystemDrivers(ini, m_prompt, signalFiles, &unwritable);
     if (!unwritable.isEmpty()) {
         m_prompt.showMessage(QStringLiteral("Не записаны в %1 (в имени стоит \"=\", \"[\", \"]\", \";\" "
                                             "или управляющий символ, в значении — управляющий символ; "

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/boardplacement.h"
+#include "core/project/boardplacement.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "exportboard.h"
+#include "core/btb/exportboard.h"
 
-#include "btb/btbsections.h"
-#include "btb/btbtable.h"
-#include "btb/inifile.h"
-#include "common/userprompt.h"
-#include "doc/signaltable.h"
-#include "project/boardplacement.h"
+#include "core/btb/btbsections.h"
+#include "core/btb/btbtable.h"
+#include "core/btb/inifile.h"
+#include "core/common/userprompt.h"
+#include "core/doc/signaltable.h"
+#include "core/project/boardplacement.h"
 
 #include <QVector>
 
@@ -147,7 +147,7 @@ void writeDrivers(const SignalTable &document, int canNumber, const QString &typ
 QVector<PendingBit> collectBits(const SignalTable &document, const Driver (&drivers)[2], QStringList *unwritable)
 {
     QVector<PendingBit> bits;
-    bits.reserve(document.TotalPinRows());
+    bits.reserve(document.totalPinRows());
     for (const Connector &connector : document.connectors()) {
         const Driver &driver = drivers[connector.isInput ? 0 : 1];
         for (int row = 0; row < connector.pinCount(); ++row) {
@@ -233,7 +233,7 @@ void writeBoard(const SignalTable &document, const BoardPlacement &placement, in
 
 } // namespace
 
-void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, bool eraseFirst,
+void exportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, bool eraseFirst,
                       IniFile &ini, UserPrompt &prompt, QStringList *unwritable)
 {
     // Erased sections are not looked at again, and the board's sections are
@@ -247,7 +247,7 @@ void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placeme
     writeBoard(document, placement, canNumber, ini, prompt, unwritable);
 }
 
-void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, BtbTable &table,
+void exportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, BtbTable &table,
                       UserPrompt &prompt, QStringList *unwritable)
 {
     writeBoard(document, placement, canNumber, table, prompt, unwritable);

@@ -26,10 +26,10 @@ class UserPrompt;
 // are not written; each is appended to *unwritable as "board, connector,
 // pin: name" (or "board: driver") for the caller to report. A driver that
 // is not written takes its bits with it.
-void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, bool eraseFirst,
+void exportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, bool eraseFirst,
                       IniFile &ini, UserPrompt &prompt, QStringList *unwritable);
 // The same entries, written to table as they come and nothing erased.
-void ExportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, BtbTable &table,
+void exportBoardToBtb(const SignalTable &document, const BoardPlacement &placement, int canNumber, BtbTable &table,
                       UserPrompt &prompt, QStringList *unwritable);
 
 namespace BtbNames {

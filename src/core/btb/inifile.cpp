@@ -1,7 +1,7 @@
-#include "inifile.h"
+#include "core/btb/inifile.h"
 
-#include "text/inputfile.h"
-#include "text/linefile.h"
+#include "core/text/inputfile.h"
+#include "core/text/linefile.h"
 
 #include <QFile>
 #include <QFileInfo>

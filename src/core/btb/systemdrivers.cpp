@@ -1,12 +1,12 @@
-#include "systemdrivers.h"
+#include "core/btb/systemdrivers.h"
 
-#include "btb/btbsections.h"
-#include "btb/exportboard.h"
-#include "btb/inifile.h"
-#include "common/userprompt.h"
-#include "project/projectkinds.h"
-#include "settings/appsettings.h"
-#include "text/linefile.h"
+#include "core/btb/btbsections.h"
+#include "core/btb/exportboard.h"
+#include "core/btb/inifile.h"
+#include "core/common/userprompt.h"
+#include "core/project/projectkinds.h"
+#include "core/settings/appsettings.h"
+#include "core/text/linefile.h"
 
 #include <QHash>
 
@@ -93,23 +93,23 @@ void writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, cons
 
 } // namespace
 
-QString panelFileFor(int pultKind, const AppSettings &settings)
+QString panelFileFor(int panelKind, const AppSettings &settings)
 {
-    return pultKind == kBoschPanel ? settings.pultBoshFileName : settings.pultTokarFileName;
+    return panelKind == kBoschPanel ? settings.boschPanelFileName : settings.lathePanelFileName;
 }
 
-bool ReadSystemSignalFiles(const AppSettings &settings, int pultKind, SystemSignalFiles *files, QString *error)
+bool readSystemSignalFiles(const AppSettings &settings, int panelKind, SystemSignalFiles *files, QString *error)
 {
     const QString panelSetting = settings.describeSetting(
-            pultKind == kBoschPanel ? QStringLiteral("PultBoshFileName") : QStringLiteral("PultTokarFileName"));
-    files->panelPath = panelFileFor(pultKind, settings);
+            panelKind == kBoschPanel ? QStringLiteral("PultBoshFileName") : QStringLiteral("PultTokarFileName"));
+    files->panelPath = panelFileFor(panelKind, settings);
     files->systemPath = settings.sysFileName;
     return readSignalFile(files->panelPath, panelSetting, &files->panelLines, error)
             && readSignalFile(files->systemPath, settings.describeSetting(QStringLiteral("SysFileName")),
                               &files->systemLines, error);
 }
 
-void WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files, QStringList *unwritable)
+void writeSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files, QStringList *unwritable)
 {
     writeFixedEntries(ini, prompt);
     writeSignalFile(ini, prompt, files.panelPath, files.panelLines, unwritable);

@@ -22,7 +22,7 @@ struct SystemSignalFiles
 // panel kind 2, else "PultTokarFileName"; the system signals file is
 // "SysFileName". Returns false with *error naming the file (or the setting,
 // when it is empty or "0") when one cannot be read.
-bool ReadSystemSignalFiles(const AppSettings &settings, int pultKind, SystemSignalFiles *files, QString *error);
+bool readSystemSignalFiles(const AppSettings &settings, int panelKind, SystemSignalFiles *files, QString *error);
 
 // The fixed entries of the controller's system driver SYS and operator panel
 // driver RS_PULT, then one "Bits" entry per "name=value" line of the panel
@@ -33,9 +33,9 @@ bool ReadSystemSignalFiles(const AppSettings &settings, int pultKind, SystemSign
 // Lines without "=" are skipped; lines the controller would misread (a name
 // failing BtbNames::isSafeBitName, a value failing BtbNames::isSafeValue)
 // are not written but appended to *unwritable as "FILE:LINE: name".
-void WriteSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files, QStringList *unwritable);
+void writeSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files, QStringList *unwritable);
 
 // The panel file of a panel kind (a PanelKind as the project stores it):
 // PanelKind::Bosch has its own, every other kind, none included, uses the
 // lathe panel's.
-QString panelFileFor(int pultKind, const AppSettings &settings);
+QString panelFileFor(int panelKind, const AppSettings &settings);

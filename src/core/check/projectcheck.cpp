@@ -1,10 +1,10 @@
-#include "projectcheck.h"
+#include "core/check/projectcheck.h"
 
-#include "board/boardlibrary.h"
-#include "btb/exportboard.h"
-#include "btb/inifile.h"
-#include "common/documentsource.h"
-#include "doc/signaltable.h"
+#include "core/board/boardlibrary.h"
+#include "core/btb/exportboard.h"
+#include "core/btb/inifile.h"
+#include "core/common/documentsource.h"
+#include "core/doc/signaltable.h"
 
 #include <QHash>
 
@@ -108,7 +108,7 @@ private:
                 QStringLiteral("%1: нет имени файла для платы %2").arg(rowText(place), row.boardName));
         if (row == BoardRow())
             return false; // an empty row is one problem, not three
-        if (!m_library.FindBoard(row.boardName))
+        if (!m_library.findBoard(row.boardName))
             add(ProjectProblem::BoardNotInLibrary, place,
                 row.boardName.isEmpty() ? QStringLiteral("%1: не указана плата").arg(rowText(place))
                                         : QStringLiteral("%1: не найдена плата с именем %2 в библиотеке плат")
@@ -118,7 +118,7 @@ private:
 
     const SignalTable *openDocument(const BoardRow &row, const ProblemPlace &place)
     {
-        const SignalTable *document = m_documents.DocumentForFile(row.fileName);
+        const SignalTable *document = m_documents.documentForFile(row.fileName);
         if (document)
             return document;
         if (m_documents.lastReadFailed())
@@ -265,7 +265,7 @@ private:
 
 } // namespace
 
-ProjectProblems CheckProject(const Project &project, DocumentSource &documents, const BoardLibrary &library)
+ProjectProblems checkProject(const Project &project, DocumentSource &documents, const BoardLibrary &library)
 {
     return ProjectChecker(project, documents, library).run();
 }

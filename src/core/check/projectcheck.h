@@ -1,6 +1,6 @@
 #pragma once
 
-#include "check/projectproblem.h"
+#include "core/check/projectproblem.h"
 
 class BoardLibrary;
 class DocumentSource;
@@ -18,7 +18,7 @@ class Project;
 // Per row, in this order:
 //   NoFile             the row has no file name;
 //   BoardNotInLibrary  its board type is not in the library (exact name);
-//   FileNotOpened      documents.DocumentForFile gave no document;
+//   FileNotOpened      documents.documentForFile gave no document;
 //   FileUnreadable     ... because the file could not be read (the source
 //                      has reported why);
 //   BoardNameMismatch  the document is of another board type than the row;
@@ -43,8 +43,8 @@ class Project;
 //                      occupies nothing. CAN boards are addressed by their
 //                      running CAN number and are not compared.
 //
-// Every DocumentForFile call goes through documents, so the window's open
+// Every documentForFile call goes through documents, so the window's open
 // documents count with their unsaved edits, as in the exports. Documents are
 // only read, never changed. Returns the problems in the order found; a list
 // without errors means the project is fit for export.
-ProjectProblems CheckProject(const Project &project, DocumentSource &documents, const BoardLibrary &library);
+ProjectProblems checkProject(const Project &project, DocumentSource &documents, const BoardLibrary &library);

@@ -14,9 +14,9 @@ public:
 
     // The document of fileName (exact comparison), the file opened now when
     // it exists and its name contains ".st", or nullptr.
-    virtual SignalTable *DocumentForFile(const QString &fileName) = 0;
+    virtual SignalTable *documentForFile(const QString &fileName) = 0;
 
-    // Whether the last DocumentForFile returned nullptr because an existing
+    // Whether the last documentForFile returned nullptr because an existing
     // file could not be read (the source has reported why). A read error
     // ends the command that asked, as it would in the window.
     virtual bool lastReadFailed() const { return false; }

@@ -1,8 +1,8 @@
-#include "filedocumentsource.h"
+#include "core/common/filedocumentsource.h"
 
-#include "common/userprompt.h"
-#include "doc/signaltable.h"
-#include "doc/tablefiles.h"
+#include "core/common/userprompt.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/tablefiles.h"
 
 FileDocumentSource::FileDocumentSource(const BoardLibrary *library, Keep keep)
     : FileDocumentSource([library](QString *) { return library; }, keep)
@@ -17,7 +17,7 @@ FileDocumentSource::FileDocumentSource(LibraryGetter library, Keep keep)
 
 FileDocumentSource::~FileDocumentSource() = default;
 
-SignalTable *FileDocumentSource::DocumentForFile(const QString &fileName)
+SignalTable *FileDocumentSource::documentForFile(const QString &fileName)
 {
     m_failed = false;
     m_problem.clear();

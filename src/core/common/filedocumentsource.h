@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/documentsource.h"
-#include "doc/signaltablefile.h"
+#include "core/common/documentsource.h"
+#include "core/doc/signaltablefile.h"
 
 #include <QString>
 
@@ -46,9 +46,9 @@ public:
     // The document of fileName, read now when it is a table to read;
     // nullptr when it is not, or when it cannot be read (see
     // lastReadFailed).
-    SignalTable *DocumentForFile(const QString &fileName) override;
+    SignalTable *documentForFile(const QString &fileName) override;
     bool lastReadFailed() const override { return m_failed; }
-    // Why the last DocumentForFile gave nullptr, naming the file ("FILE:LINE:
+    // Why the last documentForFile gave nullptr, naming the file ("FILE:LINE:
     // message" for a read that failed); empty after a document.
     QString lastProblem() const { return m_problem; }
     // How the last read ended; Ok after a document or a row without one.

@@ -1,4 +1,4 @@
-#include "common/qttranslation.h"
+#include "core/common/qttranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,7 +1,7 @@
-#include "csvexport.h"
+#include "core/csv/csvexport.h"
 
-#include "doc/signaltable.h"
-#include "text/linefile.h"
+#include "core/doc/signaltable.h"
+#include "core/text/linefile.h"
 
 namespace CsvExport {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "csv/csvtext.h"
+#include "core/csv/csvtext.h"
 
 #include <QString>
 #include <QStringList>

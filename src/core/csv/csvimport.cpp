@@ -1,9 +1,9 @@
-#include "csvimport.h"
+#include "core/csv/csvimport.h"
 
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "text/inputfile.h"
-#include "text/linefile.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/text/inputfile.h"
+#include "core/text/linefile.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "csv/csvexport.h"
-#include "csv/csvtext.h"
+#include "core/csv/csvexport.h"
+#include "core/csv/csvtext.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "csvtext.h"
+#include "core/csv/csvtext.h"
 
-#include "text/linefile.h"
+#include "core/text/linefile.h"
 
 #include <QStringDecoder>
 

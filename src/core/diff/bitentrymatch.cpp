@@ -1,7 +1,7 @@
-#include "bitentrymatch.h"
+#include "core/diff/bitentrymatch.h"
 
-#include "btb/btbsections.h"
-#include "btb/inifile.h"
+#include "core/btb/btbsections.h"
+#include "core/btb/inifile.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diff/comparison.h"
-#include "diff/foldedkeyset.h"
+#include "core/diff/comparison.h"
+#include "core/diff/foldedkeyset.h"
 
 #include <QHash>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "btbentrydiff.h"
+#include "core/diff/btbentrydiff.h"
 
-#include "diff/bitentrymatch.h"
+#include "core/diff/bitentrymatch.h"
 
-#include "btb/btbsections.h"
-#include "btb/btbtable.h"
-#include "btb/exportboard.h"
-#include "btb/inifile.h"
-#include "common/userprompt.h"
-#include "project/boardplacement.h"
+#include "core/btb/btbsections.h"
+#include "core/btb/btbtable.h"
+#include "core/btb/exportboard.h"
+#include "core/btb/inifile.h"
+#include "core/common/userprompt.h"
+#include "core/project/boardplacement.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ struct BtbEntryDiff::Side : public BtbTable
         KeepBothPrompt prompt;
         QStringList unwritable;
         const int canNumber = placement.isOnCanBus() ? ++canCount : 0;
-        ExportBoardToBtb(table, placement, canNumber, *this, prompt, &unwritable);
+        exportBoardToBtb(table, placement, canNumber, *this, prompt, &unwritable);
     }
 
     static bool isBits(const QString &section)

@@ -1,4 +1,4 @@
-#include "change.h"
+#include "core/diff/change.h"
 
 QString ChangePlace::pinPath() const
 {

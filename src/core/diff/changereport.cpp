@@ -1,4 +1,4 @@
-#include "changereport.h"
+#include "core/diff/changereport.h"
 
 namespace ChangeReport {
 

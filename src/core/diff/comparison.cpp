@@ -1,4 +1,4 @@
-#include "comparison.h"
+#include "core/diff/comparison.h"
 
 #include <algorithm>
 

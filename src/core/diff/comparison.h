@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diff/change.h"
+#include "core/diff/change.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "foldedkeyset.h"
+#include "core/diff/foldedkeyset.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "pindiff.h"
+#include "core/diff/pindiff.h"
 
 #include <QHash>
 

@@ -1,14 +1,14 @@
-#include "projectcomparison.h"
+#include "core/diff/projectcomparison.h"
 
-#include "diff/btbentrydiff.h"
-#include "diff/sheetdiff.h"
-#include "diff/tablecomparison.h"
-#include "diff/tablesource.h"
+#include "core/diff/btbentrydiff.h"
+#include "core/diff/sheetdiff.h"
+#include "core/diff/tablecomparison.h"
+#include "core/diff/tablesource.h"
 
-#include "common/userprompt.h"
-#include "doc/signaltable.h"
-#include "project/project.h"
-#include "project/projectkinds.h"
+#include "core/common/userprompt.h"
+#include "core/doc/signaltable.h"
+#include "core/project/project.h"
+#include "core/project/projectkinds.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "reprintoutput.h"
+#include "core/diff/reprintoutput.h"
 
 ReprintOutput::ReprintOutput(DocumentOutput &output, const QStringList &firstPage, const QSet<int> &pages, int keepFrom)
     : m_output(output),

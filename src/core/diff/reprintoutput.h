@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/documentparagraph.h"
-#include "document/documentsink.h"
+#include "core/document/documentparagraph.h"
+#include "core/document/documentsink.h"
 
 #include <QSet>
 #include <QStringList>

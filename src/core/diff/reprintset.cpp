@@ -1,6 +1,6 @@
-#include "reprintset.h"
+#include "core/diff/reprintset.h"
 
-#include "diff/changereport.h"
+#include "core/diff/changereport.h"
 
 #include <QDate>
 #include <QTextStream>

@@ -1,9 +1,9 @@
-#include "sheetdiff.h"
+#include "core/diff/sheetdiff.h"
 
-#include "diff/tablecomparison.h"
+#include "core/diff/tablecomparison.h"
 
-#include "doc/signaltable.h"
-#include "document/connectortables.h"
+#include "core/doc/signaltable.h"
+#include "core/document/connectortables.h"
 
 #include <algorithm>
 
@@ -37,8 +37,8 @@ SheetChange sheet(SheetChange::Kind kind, const ChangePlace &boardPlace, const B
 void compare(const BoardSheets &before, const BoardSheets &after, const ChangePlace &boardPlace,
              QVector<SheetChange> *sheets)
 {
-    const BoardSnapshot old = before.table ? before.table->TakeSnapshot() : BoardSnapshot();
-    const BoardSnapshot now = after.table ? after.table->TakeSnapshot() : BoardSnapshot();
+    const BoardSnapshot old = before.table ? before.table->takeSnapshot() : BoardSnapshot();
+    const BoardSnapshot now = after.table ? after.table->takeSnapshot() : BoardSnapshot();
     const int count = std::max(old.connectors.size(), now.connectors.size());
     for (int c = 0; c < count; ++c) {
         if (c >= now.connectors.size())
@@ -52,7 +52,7 @@ void compare(const BoardSheets &before, const BoardSheets &after, const ChangePl
 
 QVector<int> sheetPages(const SignalTable &table, int *nextPage)
 {
-    const BoardSnapshot board = table.TakeSnapshot();
+    const BoardSnapshot board = table.takeSnapshot();
     QVector<int> pages;
     pages.reserve(board.connectors.size());
     int usedLines = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diff/comparison.h"
+#include "core/diff/comparison.h"
 
 class SignalTable;
 

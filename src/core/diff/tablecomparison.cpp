@@ -1,12 +1,12 @@
-#include "tablecomparison.h"
+#include "core/diff/tablecomparison.h"
 
-#include "diff/btbentrydiff.h"
-#include "diff/sheetdiff.h"
+#include "core/diff/btbentrydiff.h"
+#include "core/diff/sheetdiff.h"
 
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "document/connectortables.h"
-#include "project/boardplacement.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/document/connectortables.h"
+#include "core/project/boardplacement.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diff/comparison.h"
-#include "diff/pindiff.h"
+#include "core/diff/comparison.h"
+#include "core/diff/pindiff.h"
 
 class SignalTable;
 

@@ -1,7 +1,7 @@
-#include "tablesource.h"
+#include "core/diff/tablesource.h"
 
-#include "doc/signaltable.h"
-#include "doc/tablefiles.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/tablefiles.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/board.h"
+#include "core/board/board.h"
 
 // A copy by value of one board's signal table, taken on the
 // main thread, so that the document export never reads a live document.

@@ -1,7 +1,7 @@
-#include "connectortablemodel.h"
+#include "core/doc/connectortablemodel.h"
 
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
 
 ConnectorTableModel::ConnectorTableModel(SignalTable *table, int connectorIndex, QObject *parent)
     : QAbstractTableModel(parent),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/textblock.h"
+#include "core/doc/textblock.h"
 
 #include <QAbstractTableModel>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "signaltable.h"
+#include "core/doc/signaltable.h"
 
 #include <utility>
 
@@ -7,7 +7,7 @@ SignalTable::SignalTable(QObject *parent)
 {
 }
 
-void SignalTable::BuildFromBoard(const Board *board)
+void SignalTable::buildFromBoard(const Board *board)
 {
     setModified(true);
     // Documents follow a board type by name: the library may have been
@@ -34,7 +34,7 @@ void SignalTable::BuildFromBoard(const Board *board)
     emit structureChanged();
 }
 
-void SignalTable::SetBaseAddress(int value)
+void SignalTable::setBaseAddress(int value)
 {
     setModified(true);
     if (value == m_baseAddress)
@@ -44,7 +44,7 @@ void SignalTable::SetBaseAddress(int value)
     emit baseAddressEdited(old, value);
 }
 
-BoardSnapshot SignalTable::TakeSnapshot() const
+BoardSnapshot SignalTable::takeSnapshot() const
 {
     BoardSnapshot snapshot;
     snapshot.connectorCount = m_connectors.size();
@@ -52,7 +52,7 @@ BoardSnapshot SignalTable::TakeSnapshot() const
     snapshot.outputCount = m_outputCount;
     snapshot.boardName = m_boardName;
     snapshot.baseAddress = m_baseAddress;
-    snapshot.totalPins = TotalPinRows();
+    snapshot.totalPins = totalPinRows();
     snapshot.connectors = m_connectors;
     // Bit numbers and comments belong to the driver table, not to the
     // wiring document.
@@ -66,7 +66,7 @@ BoardSnapshot SignalTable::TakeSnapshot() const
     return snapshot;
 }
 
-int SignalTable::TotalPinRows() const
+int SignalTable::totalPinRows() const
 {
     int total = 0;
     for (const Connector &connector : m_connectors)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/board.h"
-#include "doc/boardsnapshot.h"
+#include "core/board/board.h"
+#include "core/doc/boardsnapshot.h"
 
 #include <QObject>
 
@@ -22,13 +22,13 @@ public:
     // Copies the structure of a board type. Always marks the table modified;
     // a table that already follows a board of that name keeps its texts.
     // nullptr changes nothing else.
-    void BuildFromBoard(const Board *board);
+    void buildFromBoard(const Board *board);
 
     // Marks the table modified and stores the address.
-    void SetBaseAddress(int value);
+    void setBaseAddress(int value);
 
-    BoardSnapshot TakeSnapshot() const;
-    int TotalPinRows() const;
+    BoardSnapshot takeSnapshot() const;
+    int totalPinRows() const;
 
     bool hasBoard() const { return m_hasBoard; }
     QString boardName() const { return m_boardName; }
@@ -71,7 +71,7 @@ signals:
     void pinChanged(int connector, int row);
     void baseAddressChanged(int value);
     void modifiedChanged(bool modified);
-    // Every change made through the pin text setters and SetBaseAddress,
+    // Every change made through the pin text setters and setBaseAddress,
     // with the value before and after: what an undo history records.
     // Neither is emitted when a whole content is replaced (a read, a
     // rebuild, adoptContent); structureChanged tells of those.

@@ -1,11 +1,11 @@
-#include "signaltablefile.h"
+#include "core/doc/signaltablefile.h"
 
-#include "board/board.h"
-#include "board/directionline.h"
-#include "doc/signaltable.h"
-#include "text/countpair.h"
-#include "text/fields.h"
-#include "text/linefile.h"
+#include "core/board/board.h"
+#include "core/board/directionline.h"
+#include "core/doc/signaltable.h"
+#include "core/text/countpair.h"
+#include "core/text/fields.h"
+#include "core/text/linefile.h"
 
 namespace SignalTableFile {
 
@@ -171,7 +171,7 @@ ReadStatus read(const QString &path, const BoardResolver &resolveBoard, SignalTa
 QStringList compose(const SignalTable &table)
 {
     QStringList lines;
-    lines.reserve(5 + table.TotalPinRows() + 2 * table.connectorCount());
+    lines.reserve(5 + table.totalPinRows() + 2 * table.connectorCount());
     lines << table.boardName() << QString::number(table.connectorCount())
           << QStringLiteral("%1;%2").arg(table.inputCount()).arg(table.inputExtra())
           << QStringLiteral("%1;%2").arg(table.outputCount()).arg(table.outputExtra())

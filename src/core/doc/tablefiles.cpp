@@ -1,6 +1,6 @@
-#include "tablefiles.h"
+#include "core/doc/tablefiles.h"
 
-#include "board/boardlibrary.h"
+#include "core/board/boardlibrary.h"
 
 #include <QFileInfo>
 
@@ -27,7 +27,7 @@ SignalTableFile::ReadStatus read(const QString &path, const SignalTableFile::Boa
 SignalTableFile::ReadStatus read(const QString &path, const BoardLibrary &library, SignalTable *table, QString *message)
 {
     return read(
-            path, [&library](const QString &name) { return library.FindBoard(name); }, table, message);
+            path, [&library](const QString &name) { return library.findBoard(name); }, table, message);
 }
 
 } // namespace TableFiles

@@ -1,4 +1,4 @@
-#include "textblock.h"
+#include "core/doc/textblock.h"
 
 #include <QStringList>
 

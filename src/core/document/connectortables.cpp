@@ -1,8 +1,8 @@
-#include "connectortables.h"
+#include "core/document/connectortables.h"
 
-#include "document/documentbuilder.h"
-#include "document/exportsteps.h"
-#include "document/sketchmarks.h"
+#include "core/document/documentbuilder.h"
+#include "core/document/exportsteps.h"
+#include "core/document/sketchmarks.h"
 
 ConnectorTables::ConnectorTables(DocumentBuilder *document, const QString &machineName)
     : m_document(document),

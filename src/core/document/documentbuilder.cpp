@@ -1,6 +1,6 @@
-#include "documentbuilder.h"
+#include "core/document/documentbuilder.h"
 
-#include "document/documentsink.h"
+#include "core/document/documentsink.h"
 
 DocumentBuilder::DocumentBuilder(DocumentSink *sink)
     : m_sink(sink)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/documentparagraph.h"
-#include "document/documenttable.h"
+#include "core/document/documentparagraph.h"
+#include "core/document/documenttable.h"
 
 #include <QString>
 

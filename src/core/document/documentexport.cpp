@@ -1,12 +1,12 @@
-#include "documentexport.h"
+#include "core/document/documentexport.h"
 
-#include "document/connectortables.h"
-#include "document/documentbuilder.h"
-#include "document/documentsink.h"
-#include "document/exportsteps.h"
-#include "document/sensortables.h"
-#include "document/sensortemplates.h"
-#include "text/outputpath.h"
+#include "core/document/connectortables.h"
+#include "core/document/documentbuilder.h"
+#include "core/document/documentsink.h"
+#include "core/document/exportsteps.h"
+#include "core/document/sensortables.h"
+#include "core/document/sensortemplates.h"
+#include "core/text/outputpath.h"
 
 namespace DocumentExport {
 

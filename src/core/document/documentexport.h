@@ -1,7 +1,7 @@
 #pragma once
 
-#include "doc/boardsnapshot.h"
-#include "project/project.h"
+#include "core/doc/boardsnapshot.h"
+#include "core/project/project.h"
 
 #include <QString>
 #include <QStringList>

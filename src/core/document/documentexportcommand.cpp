@@ -1,9 +1,9 @@
-#include "documentexportcommand.h"
+#include "core/document/documentexportcommand.h"
 
-#include "common/documentsource.h"
-#include "common/userprompt.h"
-#include "doc/signaltable.h"
-#include "project/project.h"
+#include "core/common/documentsource.h"
+#include "core/common/userprompt.h"
+#include "core/doc/signaltable.h"
+#include "core/project/project.h"
 
 DocumentExportCommand::DocumentExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt)
     : m_project(project),
@@ -25,10 +25,10 @@ bool DocumentExportCommand::start()
     // a missing one stops the command before it starts.
     QVector<DocumentExport::BoardSize> sizes;
     for (const BoardPlacement &placement : walk) {
-        const SignalTable *document = m_documents.DocumentForFile(placement.fileName);
+        const SignalTable *document = m_documents.documentForFile(placement.fileName);
         if (!document)
             return false;
-        sizes.append({ document->connectorCount(), document->TotalPinRows() });
+        sizes.append({ document->connectorCount(), document->totalPinRows() });
     }
     m_stepCount = DocumentExport::stepCount(sizes, m_project.sensors());
     for (const BoardPlacement &placement : walk)
@@ -51,12 +51,12 @@ DocumentExport::NextBoard DocumentExportCommand::takeNextSnapshot(BoardSnapshot 
     if (m_next >= m_files.size())
         return DocumentExport::NextBoard::End;
     const QString name = m_files.at(m_next++);
-    const SignalTable *document = m_documents.DocumentForFile(name);
+    const SignalTable *document = m_documents.documentForFile(name);
     if (!document) {
         *error = QStringLiteral("%1: документ платы недоступен, экспорт прерван").arg(name);
         return DocumentExport::NextBoard::Failed;
     }
-    *snapshot = document->TakeSnapshot();
+    *snapshot = document->takeSnapshot();
     return DocumentExport::NextBoard::Board;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/documentexport.h"
+#include "core/document/documentexport.h"
 
 #include <QString>
 #include <QStringList>

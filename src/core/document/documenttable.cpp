@@ -1,4 +1,4 @@
-#include "documenttable.h"
+#include "core/document/documenttable.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "sensortables.h"
+#include "core/document/sensortables.h"
 
-#include "document/documentbuilder.h"
-#include "document/exportsteps.h"
-#include "document/sensortemplates.h"
-#include "project/projectkinds.h"
+#include "core/document/documentbuilder.h"
+#include "core/document/exportsteps.h"
+#include "core/document/sensortemplates.h"
+#include "core/project/projectkinds.h"
 
 namespace {
 

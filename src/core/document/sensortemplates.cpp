@@ -1,6 +1,6 @@
-#include "sensortemplates.h"
+#include "core/document/sensortemplates.h"
 
-#include "text/fields.h"
+#include "core/text/fields.h"
 
 namespace SensorTemplates {
 

@@ -1,4 +1,4 @@
-#include "sketchmarks.h"
+#include "core/document/sketchmarks.h"
 
 #include <algorithm>
 

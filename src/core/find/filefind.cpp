@@ -1,8 +1,8 @@
-#include "filefind.h"
+#include "core/find/filefind.h"
 
-#include "common/filedocumentsource.h"
+#include "core/common/filedocumentsource.h"
 
-FindHits FindInFiles(const QStringList &files, const BoardLibrary &library, const QString &text,
+FindHits findInFiles(const QStringList &files, const BoardLibrary &library, const QString &text,
                      Qt::CaseSensitivity caseSensitivity, QStringList *problems)
 {
     FindHits hits;
@@ -10,12 +10,12 @@ FindHits FindInFiles(const QStringList &files, const BoardLibrary &library, cons
         return hits;
     FileDocumentSource documents(&library, FileDocumentSource::Keep::LastDocument);
     for (int i = 0; i < files.size(); ++i) {
-        SignalTable *table = documents.DocumentForFile(files.at(i));
+        SignalTable *table = documents.documentForFile(files.at(i));
         if (!table) {
             problems->append(documents.lastProblem());
             continue;
         }
-        for (FindHit hit : FindInTables({ table }, text, caseSensitivity)) {
+        for (FindHit hit : findInTables({ table }, text, caseSensitivity)) {
             hit.table = i;
             hits.append(hit);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "find/signalfind.h"
+#include "core/find/signalfind.h"
 
 #include <QStringList>
 
@@ -11,5 +11,5 @@ class BoardLibrary;
 // all its tables in memory. Every hit's table is the index of its file in
 // files. A file that is no table to read or cannot be read is skipped; the reason, naming the
 // file, is appended to *problems. An empty text reads no file.
-FindHits FindInFiles(const QStringList &files, const BoardLibrary &library, const QString &text,
+FindHits findInFiles(const QStringList &files, const BoardLibrary &library, const QString &text,
                      Qt::CaseSensitivity caseSensitivity, QStringList *problems);

@@ -1,6 +1,6 @@
-#include "signalfind.h"
+#include "core/find/signalfind.h"
 
-#include "doc/signaltable.h"
+#include "core/doc/signaltable.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void findInTable(const SignalTable &table, int tableIndex, const QString &text, 
 
 } // namespace
 
-QString FindFieldName(FindHit::Field field)
+QString findFieldName(FindHit::Field field)
 {
     switch (field) {
     case FindHit::Signal:
@@ -47,7 +47,7 @@ QString FindFieldName(FindHit::Field field)
     return QString();
 }
 
-FindHits FindInTables(const QVector<const SignalTable *> &tables, const QString &text,
+FindHits findInTables(const QVector<const SignalTable *> &tables, const QString &text,
                       Qt::CaseSensitivity caseSensitivity)
 {
     FindHits hits;

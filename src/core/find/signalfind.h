@@ -22,11 +22,11 @@ struct FindHit
 using FindHits = QVector<FindHit>;
 
 // The Russian name of a field, as the result list shows it.
-QString FindFieldName(FindHit::Field field);
+QString findFieldName(FindHit::Field field);
 
 // Every signal, auxiliary text and comment of every pin of the tables that
 // contains text, in table, connector, pin and field order. An empty text
 // (or one of blanks only) finds nothing: it would match every pin. Null
 // tables are skipped but keep their index.
-FindHits FindInTables(const QVector<const SignalTable *> &tables, const QString &text,
+FindHits findInTables(const QVector<const SignalTable *> &tables, const QString &text,
                       Qt::CaseSensitivity caseSensitivity);

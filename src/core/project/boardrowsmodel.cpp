@@ -1,6 +1,6 @@
-#include "boardrowsmodel.h"
+#include "core/project/boardrowsmodel.h"
 
-#include "projectfile.h"
+#include "core/project/projectfile.h"
 
 BoardRowsModel::BoardRowsModel(Project *project, Project::Grid grid, QObject *parent)
     : QAbstractTableModel(parent),
@@ -87,7 +87,7 @@ QVariant BoardRowsModel::headerData(int section, Qt::Orientation orientation, in
     return QVariant();
 }
 
-int BoardRowsModel::DropBoard(const QString &boardName)
+int BoardRowsModel::dropBoard(const QString &boardName)
 {
     QVector<BoardRow> rows = m_project->rows(m_grid);
     const bool append = !rows.first().boardName.isEmpty();
@@ -106,7 +106,7 @@ int BoardRowsModel::DropBoard(const QString &boardName)
     return row;
 }
 
-bool BoardRowsModel::DeleteGridRow(int row)
+bool BoardRowsModel::deleteGridRow(int row)
 {
     QVector<BoardRow> rows = m_project->rows(m_grid);
     if (row < 0 || row >= rows.size())
@@ -128,7 +128,7 @@ bool BoardRowsModel::setFileName(int row, const QString &fileName)
     return setData(index(row, FileNameColumn), fileName);
 }
 
-QString BoardRowsModel::StFileName(const QString &chosen)
+QString BoardRowsModel::stFileName(const QString &chosen)
 {
     if (chosen.isEmpty())
         return QString();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project.h"
+#include "core/project/project.h"
 
 #include <QAbstractTableModel>
 
@@ -32,17 +32,17 @@ public:
     // board name the grid keeps its rows, otherwise it gains one; the last
     // row then gets the board name and an empty file name, its address stays.
     // Returns the row that took the board.
-    int DropBoard(const QString &boardName);
+    int dropBoard(const QString &boardName);
     // Removes a row: the rows below move up; the only row left is emptied
     // instead. Returns false for a row outside the grid.
-    bool DeleteGridRow(int row);
-    // Sets the file name of a row (the browsed name after StFileName).
+    bool deleteGridRow(int row);
+    // Sets the file name of a row (the browsed name after stFileName).
     bool setFileName(int row, const QString &fileName);
 
     // The file name the grid stores for a name chosen in the browse dialog:
     // the chosen name with its extension replaced by ".st" (".st" appended
     // when the file name has none); empty for an empty name.
-    static QString StFileName(const QString &chosen);
+    static QString stFileName(const QString &chosen);
 
 private:
     void onRowsChanged(Project::Grid grid);

@@ -1,7 +1,7 @@
-#include "exportinputs.h"
+#include "core/project/exportinputs.h"
 
-#include "project/project.h"
-#include "settings/appsettings.h"
+#include "core/project/project.h"
+#include "core/settings/appsettings.h"
 
 QStringList exportInputFiles(const Project &project, const AppSettings &settings)
 {

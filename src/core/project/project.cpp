@@ -1,6 +1,6 @@
-#include "project.h"
+#include "core/project/project.h"
 
-#include "common/userprompt.h"
+#include "core/common/userprompt.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ Project::Project(QObject *parent)
 {
 }
 
-void Project::SetProjectKind(int kind)
+void Project::setProjectKind(int kind)
 {
     if (kind == m_projectKind)
         return;
@@ -41,15 +41,15 @@ void Project::SetProjectKind(int kind)
     emit kindChanged(kind);
 }
 
-void Project::NewProject(int kind, const SensorGroups &sensors, int pultKind)
+void Project::newProject(int kind, const SensorGroups &sensors, int panelKind)
 {
     m_rows[RackGrid] = kEmptyGrid;
     m_rows[CanGrid] = kEmptyGrid;
     m_projectFile = QString::fromLatin1(kNoNameFile);
     m_machineName.clear();
-    SetProjectKind(kind);
+    setProjectKind(kind);
     m_sensors = sensors;
-    m_pultKind = pultKind;
+    m_panelKind = panelKind;
     emit rowsChanged(RackGrid);
     emit rowsChanged(CanGrid);
     emit projectFileChanged(m_projectFile);
@@ -108,7 +108,7 @@ BoardWalk Project::boardWalk(UserPrompt *prompt) const
     return walk;
 }
 
-void Project::RelinkBoardFile(const QString &boardName, const QString &oldFile, const QString &newFile)
+void Project::relinkBoardFile(const QString &boardName, const QString &oldFile, const QString &newFile)
 {
     for (const Grid g : grids()) {
         const QVector<BoardRow> &rows = m_rows[g];
@@ -135,7 +135,7 @@ QStringList Project::documentKeys() const
     return keys;
 }
 
-int Project::ParseHexAddress(const QString &text, UserPrompt *prompt)
+int Project::parseHexAddress(const QString &text, UserPrompt *prompt)
 {
     qint64 value = 0;
     for (const QChar c : text) {
@@ -153,7 +153,7 @@ int Project::ParseHexAddress(const QString &text, UserPrompt *prompt)
 void Project::adoptFileContent(const Project &other)
 {
     m_machineName = other.m_machineName;
-    SetProjectKind(other.m_projectKind);
+    setProjectKind(other.m_projectKind);
     // A file without a CAN grid holds no CAN rows.
     const bool withCan = other.hasCanGrid();
     m_rows[RackGrid] = other.m_rows[RackGrid];

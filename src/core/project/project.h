@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/boardplacement.h"
+#include "core/project/boardplacement.h"
 
 #include <QObject>
 #include <QStringList>
@@ -61,9 +61,9 @@ public:
     explicit Project(QObject *parent = nullptr);
 
     // Switches the kind; the same kind changes nothing at all.
-    void SetProjectKind(int kind);
+    void setProjectKind(int kind);
     // Starts an empty project (both grids one empty row, "NONAMEPRJ.prk").
-    void NewProject(int kind, const SensorGroups &sensors, int pultKind);
+    void newProject(int kind, const SensorGroups &sensors, int panelKind);
 
     int projectKind() const { return m_projectKind; }
     // Whether the CAN grid belongs to a project of kind: kind 3 only; kinds
@@ -81,8 +81,8 @@ public:
     void setProjectFile(const QString &file);
     QString machineName() const { return m_machineName; }
     void setMachineName(const QString &name) { m_machineName = name; }
-    int pultKind() const { return m_pultKind; }
-    void setPultKind(int kind) { m_pultKind = kind; }
+    int panelKind() const { return m_panelKind; }
+    void setPanelKind(int kind) { m_panelKind = kind; }
     const SensorGroups &sensors() const { return m_sensors; }
     void setSensors(const SensorGroups &sensors) { m_sensors = sensors; }
 
@@ -110,7 +110,7 @@ public:
 
     // Gives the first row (rack grid first, CAN grid only for kind 3) whose
     // board name and file name equal the given ones the new file name.
-    void RelinkBoardFile(const QString &boardName, const QString &oldFile, const QString &newFile);
+    void relinkBoardFile(const QString &boardName, const QString &oldFile, const QString &newFile);
 
     // "file=board" for every row with a file name: the documents that
     // saving the project saves first.
@@ -120,21 +120,21 @@ public:
     // (upper case only), any number of them; empty text is 0. Shows
     // "неправильный формат адреса" through prompt (may be nullptr) and
     // returns -1 for any other character or for a value above kMaxAddress.
-    static int ParseHexAddress(const QString &text, UserPrompt *prompt);
+    static int parseHexAddress(const QString &text, UserPrompt *prompt);
 
     // Replaces everything that a project file holds (used after a complete
-    // read): machine name, kind (through SetProjectKind), the rack rows, the
+    // read): machine name, kind (through setProjectKind), the rack rows, the
     // CAN rows only when other has a CAN grid (a file of kind 1 or 2 has
     // none, so the CAN grid keeps its rows), the sensors and the project
     // file. The panel kind stays; the location changes only as
-    // SetProjectKind changes it.
+    // setProjectKind changes it.
     void adoptFileContent(const Project &other);
 
 signals:
     void kindChanged(int kind);
     // The rows of a grid were replaced as a whole (new project, load, setRows).
     void rowsChanged(Project::Grid grid);
-    // One row changed in place (setRow, RelinkBoardFile).
+    // One row changed in place (setRow, relinkBoardFile).
     void rowChanged(Project::Grid grid, int index);
     void projectFileChanged(const QString &file);
     void projectReplaced();
@@ -145,7 +145,7 @@ private:
     QString m_machineName;
     int m_locationCode = RackLocation;
     QString m_locationName;
-    int m_pultKind = 0;
+    int m_panelKind = 0;
     SensorGroups m_sensors{};
     std::array<QVector<BoardRow>, 2> m_rows;
 };

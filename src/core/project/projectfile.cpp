@@ -1,8 +1,8 @@
-#include "projectfile.h"
+#include "core/project/projectfile.h"
 
-#include "project.h"
-#include "text/fields.h"
-#include "text/linefile.h"
+#include "core/project/project.h"
+#include "core/text/fields.h"
+#include "core/text/linefile.h"
 
 #include <QFileInfo>
 
@@ -148,7 +148,7 @@ bool parse(const QStringList &lines, const QString &fileName, Project *project, 
         return false;
     }
     project->setMachineName(machineName);
-    project->SetProjectKind(kind);
+    project->setProjectKind(kind);
     if (source.has(next))
         project->setSensors(sensors);
     return true;

@@ -1,4 +1,4 @@
-#include "project/projectkinds.h"
+#include "core/project/projectkinds.h"
 
 namespace ProjectKinds {
 

@@ -1,6 +1,6 @@
-#include "abandonedsessions.h"
+#include "core/recovery/abandonedsessions.h"
 
-#include "recovery/recoveryfolder.h"
+#include "core/recovery/recoveryfolder.h"
 
 #include <QDateTime>
 #include <QDir>

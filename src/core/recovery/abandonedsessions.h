@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recovery/recoveryentry.h"
+#include "core/recovery/recoveryentry.h"
 
 #include <QList>
 #include <QString>

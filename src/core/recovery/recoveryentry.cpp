@@ -1,10 +1,10 @@
-#include "recoveryentry.h"
+#include "core/recovery/recoveryentry.h"
 
-#include "doc/signaltable.h"
-#include "doc/tablefiles.h"
-#include "text/inputfile.h"
-#include "text/linefile.h"
-#include "text/savecommit.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/tablefiles.h"
+#include "core/text/inputfile.h"
+#include "core/text/linefile.h"
+#include "core/text/savecommit.h"
 
 #include <QFile>
 #include <QFileInfo>

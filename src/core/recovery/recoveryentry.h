@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/signaltablefile.h"
+#include "core/doc/signaltablefile.h"
 
 #include <QDateTime>
 #include <QString>

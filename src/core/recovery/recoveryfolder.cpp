@@ -1,4 +1,4 @@
-#include "recoveryfolder.h"
+#include "core/recovery/recoveryfolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "recoverysession.h"
+#include "core/recovery/recoverysession.h"
 
-#include "recovery/recoveryentry.h"
-#include "recovery/recoveryfolder.h"
+#include "core/recovery/recoveryentry.h"
+#include "core/recovery/recoveryfolder.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
-#include "appsettings.h"
+#include "core/settings/appsettings.h"
 
-#include "settings/plainini.h"
-#include "settings/settingsgroups.h"
-#include "text/linefile.h"
+#include "core/settings/plainini.h"
+#include "core/settings/settingsgroups.h"
+#include "core/text/linefile.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -14,9 +14,9 @@ const int kScrambleKeyLength = 5;
 
 const QString &kGroup = SettingsGroups::kMainWindow;
 const QString &kFormVersion = SettingsGroups::kFormVersionKey;
-const QString kPlata = QStringLiteral("PlataFileName");
-const QString kPultTokar = QStringLiteral("PultTokarFileName");
-const QString kPultBosh = QStringLiteral("PultBoshFileName");
+const QString kBoardLibraryKey = QStringLiteral("PlataFileName");
+const QString kLathePanelKey = QStringLiteral("PultTokarFileName");
+const QString kBoschPanelKey = QStringLiteral("PultBoshFileName");
 const QString kSys = QStringLiteral("SysFileName");
 const QString kOptionsGroup = QStringLiteral("Options");
 const QString kKeepBackupsKey = QStringLiteral("KeepBackups");
@@ -49,7 +49,7 @@ void writeList(QSettings &store, const QString &group, const QStringList &items)
 
 QStringList AppSettings::files() const
 {
-    return { plataFileName, pultTokarFileName, pultBoshFileName, sysFileName, settingsFile };
+    return { boardLibraryFileName, lathePanelFileName, boschPanelFileName, sysFileName, settingsFile };
 }
 
 void AppSettings::load(QSettings &store)
@@ -61,9 +61,9 @@ void AppSettings::load(QSettings &store)
     if (store.value(kGroup + QLatin1Char('/') + kFormVersion, 0).toInt() < SettingsGroups::kMainWindowFormVersion)
         return;
     store.beginGroup(kGroup);
-    plataFileName = unscramble(store.value(kPlata).toString());
-    pultTokarFileName = store.value(kPultTokar).toString();
-    pultBoshFileName = store.value(kPultBosh).toString();
+    boardLibraryFileName = unscramble(store.value(kBoardLibraryKey).toString());
+    lathePanelFileName = store.value(kLathePanelKey).toString();
+    boschPanelFileName = store.value(kBoschPanelKey).toString();
     sysFileName = store.value(kSys, QStringLiteral("0")).toString();
     store.endGroup();
     recentDocuments.setItems(readList(store, kGroup + QStringLiteral(".MRU"), kRecentDocuments));
@@ -74,9 +74,9 @@ void AppSettings::save(QSettings &store) const
 {
     store.beginGroup(kGroup);
     store.setValue(kFormVersion, 1);
-    store.setValue(kPlata, scramble(plataFileName));
-    store.setValue(kPultTokar, pultTokarFileName);
-    store.setValue(kPultBosh, pultBoshFileName);
+    store.setValue(kBoardLibraryKey, scramble(boardLibraryFileName));
+    store.setValue(kLathePanelKey, lathePanelFileName);
+    store.setValue(kBoschPanelKey, boschPanelFileName);
     store.setValue(kSys, sysFileName);
     store.endGroup();
     store.setValue(kKeepBackups, keepBackups);
@@ -89,9 +89,9 @@ bool AppSettings::loadPlainFile(const QString &path, AppSettings *settings, QStr
     PlainIni file;
     if (!PlainIni::read(path, &file, error))
         return false;
-    settings->plataFileName = file.value(kGroup, kPlata);
-    settings->pultTokarFileName = file.value(kGroup, kPultTokar);
-    settings->pultBoshFileName = file.value(kGroup, kPultBosh);
+    settings->boardLibraryFileName = file.value(kGroup, kBoardLibraryKey);
+    settings->lathePanelFileName = file.value(kGroup, kLathePanelKey);
+    settings->boschPanelFileName = file.value(kGroup, kBoschPanelKey);
     settings->sysFileName = file.value(kGroup, kSys, QStringLiteral("0"));
     settings->settingsFile = path;
     // Written by hand: "false", "0" and "no" turn the backups off.

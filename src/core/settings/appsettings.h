@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/recentlist.h"
+#include "core/settings/recentlist.h"
 
 #include <QString>
 
@@ -15,9 +15,9 @@ public:
     static constexpr int kRecentDocuments = 7;
     static constexpr int kRecentProjects = 10;
 
-    QString plataFileName;                     // board library (.pl)
-    QString pultTokarFileName;                 // panel file for every panel kind but Bosch
-    QString pultBoshFileName;                  // panel file for the Bosch panel
+    QString boardLibraryFileName;              // board library (.pl)
+    QString lathePanelFileName;                // panel file for every panel kind but Bosch
+    QString boschPanelFileName;                // panel file for the Bosch panel
     QString sysFileName = QStringLiteral("0"); // system signals file
     RecentList recentDocuments{ kRecentDocuments };
     RecentList recentProjects{ kRecentProjects };

@@ -1,7 +1,7 @@
-#include "plainini.h"
+#include "core/settings/plainini.h"
 
-#include "text/inputfile.h"
-#include "text/linefile.h"
+#include "core/text/inputfile.h"
+#include "core/text/linefile.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "recentlist.h"
+#include "core/settings/recentlist.h"
 
 void RecentList::add(const QString &name)
 {

@@ -1,4 +1,4 @@
-#include "backgroundwriter.h"
+#include "core/text/backgroundwriter.h"
 
 #include <algorithm>
 #include <cstring>

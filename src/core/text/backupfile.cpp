@@ -1,10 +1,10 @@
-#include "backupfile.h"
+#include "core/text/backupfile.h"
 
-#include "fileidentity.h"
-#include "filenamelength.h"
-#include "inputfile.h"
-#include "outputpath.h"
-#include "savecommit.h"
+#include "core/text/fileidentity.h"
+#include "core/text/filenamelength.h"
+#include "core/text/inputfile.h"
+#include "core/text/outputpath.h"
+#include "core/text/savecommit.h"
 
 #include <QDir>
 #include <QFile>

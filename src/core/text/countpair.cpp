@@ -1,6 +1,6 @@
-#include "countpair.h"
+#include "core/text/countpair.h"
 
-#include "fields.h"
+#include "core/text/fields.h"
 
 bool readCountPair(LineSource &source, int index, const QString &lineExpected, const QString &pairNote,
                    const QString &what, int *count, int *extra)

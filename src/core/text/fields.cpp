@@ -1,4 +1,4 @@
-#include "fields.h"
+#include "core/text/fields.h"
 
 namespace Fields {
 

@@ -1,4 +1,4 @@
-#include "fileidentity.h"
+#include "core/text/fileidentity.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "filelock.h"
+#include "core/text/filelock.h"
 
-#include "filenamelength.h"
+#include "core/text/filenamelength.h"
 
 #include <QDateTime>
 #include <QFileInfo>

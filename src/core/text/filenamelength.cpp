@@ -1,6 +1,6 @@
-#include "filenamelength.h"
+#include "core/text/filenamelength.h"
 
-#include "savecommit.h"
+#include "core/text/savecommit.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "inputfile.h"
+#include "core/text/inputfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "linefile.h"
+#include "core/text/linefile.h"
 
-#include "cp1251.h"
-#include "filenamelength.h"
-#include "inputfile.h"
-#include "reservedfilename.h"
-#include "savecommit.h"
+#include "core/text/cp1251.h"
+#include "core/text/filenamelength.h"
+#include "core/text/inputfile.h"
+#include "core/text/reservedfilename.h"
+#include "core/text/savecommit.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "outputpath.h"
+#include "core/text/outputpath.h"
 
-#include "fileidentity.h"
-#include "filenamelength.h"
-#include "reservedfilename.h"
+#include "core/text/fileidentity.h"
+#include "core/text/filenamelength.h"
+#include "core/text/reservedfilename.h"
 
 #include <QFile>
 

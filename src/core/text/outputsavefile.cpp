@@ -1,6 +1,6 @@
-#include "outputsavefile.h"
+#include "core/text/outputsavefile.h"
 
-#include "savecommit.h"
+#include "core/text/savecommit.h"
 
 bool OutputSaveFile::openFor(QIODevice::OpenMode mode, QString *error)
 {

@@ -1,6 +1,6 @@
-#include "reservedfilename.h"
+#include "core/text/reservedfilename.h"
 
-#include "savecommit.h"
+#include "core/text/savecommit.h"
 
 namespace ReservedFileName {
 

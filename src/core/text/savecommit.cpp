@@ -1,4 +1,4 @@
-#include "savecommit.h"
+#include "core/text/savecommit.h"
 
 #include <QByteArray>
 #include <QSaveFile>

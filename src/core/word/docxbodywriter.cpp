@@ -1,6 +1,6 @@
-#include "docxbodywriter.h"
+#include "core/word/docxbodywriter.h"
 
-#include "document/documentparagraph.h"
+#include "core/document/documentparagraph.h"
 
 #include <QIODevice>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/documentsink.h"
-#include "document/documenttable.h"
-#include "xmlbytes.h"
+#include "core/document/documentsink.h"
+#include "core/document/documenttable.h"
+#include "core/word/xmlbytes.h"
 
 #include <QString>
 #include <QVector>

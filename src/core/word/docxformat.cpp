@@ -1,6 +1,6 @@
-#include "docxformat.h"
+#include "core/word/docxformat.h"
 
-#include "docxpackage.h"
+#include "core/word/docxpackage.h"
 
 DocumentFormat docxFormat()
 {

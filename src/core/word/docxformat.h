@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/documentformat.h"
+#include "core/document/documentformat.h"
 
 // The wiring document as a Word file (.docx).
 DocumentFormat docxFormat();

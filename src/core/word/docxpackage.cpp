@@ -1,8 +1,8 @@
-#include "docxpackage.h"
+#include "core/word/docxpackage.h"
 
-#include "docxbodywriter.h"
+#include "core/word/docxbodywriter.h"
 
-#include "text/backgroundwriter.h"
+#include "core/text/backgroundwriter.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>

@@ -1,4 +1,4 @@
-#include "xmlbytes.h"
+#include "core/word/xmlbytes.h"
 
 #include <QIODevice>
 

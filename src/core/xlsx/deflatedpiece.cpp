@@ -1,4 +1,4 @@
-#include "deflatedpiece.h"
+#include "core/xlsx/deflatedpiece.h"
 
 #include <zlib.h>
 

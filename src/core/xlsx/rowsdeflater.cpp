@@ -1,4 +1,4 @@
-#include "rowsdeflater.h"
+#include "core/xlsx/rowsdeflater.h"
 
 namespace {
 

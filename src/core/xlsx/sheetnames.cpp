@@ -1,4 +1,4 @@
-#include "sheetnames.h"
+#include "core/xlsx/sheetnames.h"
 
 namespace {
 

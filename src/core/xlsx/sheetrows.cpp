@@ -1,4 +1,4 @@
-#include "sheetrows.h"
+#include "core/xlsx/sheetrows.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "workbook.h"
+#include "core/xlsx/workbook.h"
 
 const WorkbookCell *WorkbookRow::cell(int column) const
 {

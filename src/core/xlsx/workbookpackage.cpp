@@ -1,4 +1,4 @@
-#include "workbookpackage.h"
+#include "core/xlsx/workbookpackage.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xlsx/deflatedpiece.h"
+#include "core/xlsx/deflatedpiece.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "workbookreader.h"
+#include "core/xlsx/workbookreader.h"
 
-#include "text/inputfile.h"
+#include "core/text/inputfile.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>

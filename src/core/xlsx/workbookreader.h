@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xlsx/workbook.h"
+#include "core/xlsx/workbook.h"
 
 #include <QByteArray>
 #include <QString>

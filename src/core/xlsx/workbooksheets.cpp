@@ -1,8 +1,8 @@
-#include "workbooksheets.h"
+#include "core/xlsx/workbooksheets.h"
 
-#include "doc/signaltable.h"
-#include "project/project.h"
-#include "xlsx/workbookwriter.h"
+#include "core/doc/signaltable.h"
+#include "core/project/project.h"
+#include "core/xlsx/workbookwriter.h"
 
 #include <iterator>
 

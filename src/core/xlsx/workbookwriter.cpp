@@ -1,12 +1,12 @@
-#include "workbookwriter.h"
+#include "core/xlsx/workbookwriter.h"
 
-#include "text/savecommit.h"
+#include "core/text/savecommit.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-#include "xlsx/rowsdeflater.h"
-#include "xlsx/xlsxwriterlibrary.h"
+#include "core/xlsx/rowsdeflater.h"
+#include "core/xlsx/xlsxwriterlibrary.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,8 +4,8 @@
 #include <QTemporaryFile>
 #include <QVector>
 
-#include "xlsx/sheetrows.h"
-#include "xlsx/workbookpackage.h"
+#include "core/xlsx/sheetrows.h"
+#include "core/xlsx/workbookpackage.h"
 
 #include <memory>
 

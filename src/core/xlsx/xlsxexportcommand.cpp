@@ -1,13 +1,13 @@
-#include "xlsxexportcommand.h"
+#include "core/xlsx/xlsxexportcommand.h"
 
-#include "common/documentsource.h"
-#include "common/userprompt.h"
-#include "doc/signaltable.h"
-#include "project/project.h"
-#include "text/outputpath.h"
-#include "xlsx/sheetnames.h"
-#include "xlsx/workbooksheets.h"
-#include "xlsx/workbookwriter.h"
+#include "core/common/documentsource.h"
+#include "core/common/userprompt.h"
+#include "core/doc/signaltable.h"
+#include "core/project/project.h"
+#include "core/text/outputpath.h"
+#include "core/xlsx/sheetnames.h"
+#include "core/xlsx/workbooksheets.h"
+#include "core/xlsx/workbookwriter.h"
 
 #include <QFileInfo>
 
@@ -30,7 +30,7 @@ bool XlsxExportCommand::start()
     // Every document is had before anything is written, so that a missing
     // one stops the command before it starts.
     for (const BoardPlacement &placement : walk) {
-        if (!m_documents.DocumentForFile(placement.fileName))
+        if (!m_documents.documentForFile(placement.fileName))
             return false;
     }
     for (const BoardPlacement &placement : walk) {
@@ -51,7 +51,7 @@ bool XlsxExportCommand::run(const QString &targetPath, const QStringList &inputF
     for (int i = 0; i < m_files.size(); ++i) {
         // Asked again rather than kept: a source may hold one document at a
         // time.
-        const SignalTable *table = m_documents.DocumentForFile(m_files.at(i));
+        const SignalTable *table = m_documents.documentForFile(m_files.at(i));
         if (!table) {
             *error = QStringLiteral("%1: документ платы недоступен, экспорт прерван").arg(m_files.at(i));
             return false;

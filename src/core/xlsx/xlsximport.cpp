@@ -1,12 +1,12 @@
-#include "xlsximport.h"
+#include "core/xlsx/xlsximport.h"
 
-#include "diff/pindiff.h"
-#include "diff/tablecomparison.h"
-#include "diff/tablesource.h"
-#include "doc/signaltablefile.h"
-#include "project/project.h"
-#include "xlsx/workbook.h"
-#include "xlsx/workbookreader.h"
+#include "core/diff/pindiff.h"
+#include "core/diff/tablecomparison.h"
+#include "core/diff/tablesource.h"
+#include "core/doc/signaltablefile.h"
+#include "core/project/project.h"
+#include "core/xlsx/workbook.h"
+#include "core/xlsx/workbookreader.h"
 
 #include <QHash>
 

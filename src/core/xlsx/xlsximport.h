@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diff/change.h"
-#include "doc/signaltable.h"
+#include "core/diff/change.h"
+#include "core/doc/signaltable.h"
 
 #include <QString>
 #include <QStringList>

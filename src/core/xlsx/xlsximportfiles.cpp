@@ -1,11 +1,11 @@
-#include "xlsximportfiles.h"
+#include "core/xlsx/xlsximportfiles.h"
 
-#include "diff/tablesource.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "text/backupfile.h"
-#include "text/filelock.h"
-#include "xlsx/xlsximport.h"
+#include "core/diff/tablesource.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/text/backupfile.h"
+#include "core/text/filelock.h"
+#include "core/xlsx/xlsximport.h"
 
 #include <memory>
 #include <vector>

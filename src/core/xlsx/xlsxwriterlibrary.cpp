@@ -1,4 +1,4 @@
-#include "xlsxwriterlibrary.h"
+#include "core/xlsx/xlsxwriterlibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "boardpickerdialog.h"
+#include "ui/board/boardpickerdialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,10 +1,10 @@
-#include "btbcommands.h"
+#include "ui/btb/btbcommands.h"
 
-#include "common/dialogs.h"
-#include "common/statusnote.h"
-#include "common/windowprompt.h"
-#include "doc/documentmanager.h"
-#include "doc/projectdocumentsource.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/statusnote.h"
+#include "ui/common/windowprompt.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/projectdocumentsource.h"
 
 BtbCommands::BtbCommands(DocumentManager &documents, Project &project, const AppSettings &settings, QObject *parent)
     : QObject(parent),

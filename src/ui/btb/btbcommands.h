@@ -1,6 +1,6 @@
 #pragma once
 
-#include "btb/btbexportcommand.h"
+#include "core/btb/btbexportcommand.h"
 
 #include <QObject>
 

@@ -1,13 +1,13 @@
-#include "checkpanel.h"
+#include "ui/check/checkpanel.h"
 
-#include "board/boardlibrary.h"
-#include "check/projectcheck.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/projectdocumentsource.h"
-#include "doc/signaltable.h"
-#include "doc/tabledocument.h"
-#include "project/project.h"
+#include "core/board/boardlibrary.h"
+#include "core/check/projectcheck.h"
+#include "core/doc/signaltable.h"
+#include "core/project/project.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/projectdocumentsource.h"
+#include "ui/doc/tabledocument.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -176,7 +176,7 @@ void CheckPanel::checkWith(DocumentSource &documents)
     // the exports would run into.
     const BoardLibrary noLibrary;
     const BoardLibrary *library = m_documents.boardLibrary() ? m_documents.boardLibrary() : &noLibrary;
-    showProblems(CheckProject(m_project, documents, *library));
+    showProblems(checkProject(m_project, documents, *library));
 }
 
 void CheckPanel::showProblems(const ProjectProblems &problems)
@@ -300,7 +300,7 @@ void CheckPanel::openProblem(int row)
 
 bool CheckPanel::openPin(const ProblemPlace &place)
 {
-    DocumentWindow *document = m_documents.DocumentForFile(place.fileName);
+    DocumentWindow *document = m_documents.documentForFile(place.fileName);
     if (!document)
         return false;
     m_documents.showDocument(document);

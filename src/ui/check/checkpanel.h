@@ -1,6 +1,6 @@
 #pragma once
 
-#include "check/projectproblem.h"
+#include "core/check/projectproblem.h"
 
 #include <QDockWidget>
 

@@ -1,4 +1,4 @@
-#include "common/browselineedit.h"
+#include "ui/common/browselineedit.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

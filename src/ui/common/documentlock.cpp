@@ -1,8 +1,8 @@
-#include "documentlock.h"
+#include "ui/common/documentlock.h"
 
-#include "common/dialogs.h"
-#include "text/fileidentity.h"
-#include "text/filelock.h"
+#include "core/text/fileidentity.h"
+#include "core/text/filelock.h"
+#include "ui/common/dialogs.h"
 
 #include <QCoreApplication>
 #include <QLockFile>

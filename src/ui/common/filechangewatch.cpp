@@ -1,6 +1,6 @@
-#include "filechangewatch.h"
+#include "ui/common/filechangewatch.h"
 
-#include "common/dialogs.h"
+#include "ui/common/dialogs.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>

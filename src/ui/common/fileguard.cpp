@@ -1,7 +1,7 @@
-#include "fileguard.h"
+#include "ui/common/fileguard.h"
 
-#include "common/documentlock.h"
-#include "common/filechangewatch.h"
+#include "ui/common/documentlock.h"
+#include "ui/common/filechangewatch.h"
 
 FileGuard::FileGuard(QObject *parent)
     : QObject(parent),

@@ -1,4 +1,4 @@
-#include "common/imagelist.h"
+#include "ui/common/imagelist.h"
 
 #include <QStyle>
 

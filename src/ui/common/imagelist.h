@@ -7,7 +7,7 @@ class QStyle;
 
 // The command icons of the main window, by image number. Only
 // the two mode images carry meaning elsewhere: 26 is shown by
-// ChangeModeAction in edit mode, 27 in select mode. The icons are Qt's
+// changeModeAction in edit mode, 27 in select mode. The icons are Qt's
 // standard ones where one fits and otherwise drawn for this program
 // (icons/*.svg, rendered to PNG in a Qt resource).
 class ImageList

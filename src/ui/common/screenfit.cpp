@@ -1,4 +1,4 @@
-#include "screenfit.h"
+#include "ui/common/screenfit.h"
 
 #include <QGuiApplication>
 #include <QScreen>

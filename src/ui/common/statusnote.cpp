@@ -1,4 +1,4 @@
-#include "statusnote.h"
+#include "ui/common/statusnote.h"
 
 #include <QMainWindow>
 #include <QStatusBar>

@@ -1,7 +1,7 @@
-#include "common/windowplacement.h"
+#include "ui/common/windowplacement.h"
 
-#include "common/screenfit.h"
-#include "settings/settingsgroups.h"
+#include "core/settings/settingsgroups.h"
+#include "ui/common/screenfit.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "windowprompt.h"
+#include "ui/common/windowprompt.h"
 
-#include "common/dialogs.h"
+#include "ui/common/dialogs.h"
 
 bool WindowPrompt::askYesNo(const QString &question)
 {

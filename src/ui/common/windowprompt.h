@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/userprompt.h"
+#include "core/common/userprompt.h"
 
 #include <optional>
 

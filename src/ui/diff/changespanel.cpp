@@ -1,8 +1,8 @@
-#include "changespanel.h"
+#include "ui/diff/changespanel.h"
 
-#include "diff/changetints.h"
+#include "ui/diff/changetints.h"
 
-#include "diff/changereport.h"
+#include "core/diff/changereport.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "changetints.h"
+#include "ui/diff/changetints.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,28 +1,28 @@
-#include "comparecommands.h"
+#include "ui/diff/comparecommands.h"
 
-#include "diff/changespanel.h"
-#include "diff/comparefiledialog.h"
-#include "diff/documentcomparison.h"
-#include "diff/projectchanges.h"
+#include "ui/diff/changespanel.h"
+#include "ui/diff/comparefiledialog.h"
+#include "ui/diff/documentcomparison.h"
+#include "ui/diff/projectchanges.h"
 
-#include "common/dialogs.h"
-#include "common/statusnote.h"
-#include "common/windowprompt.h"
-#include "diff/reprintoutput.h"
-#include "diff/reprintset.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/projectdocumentsource.h"
-#include "document/documentexportcommand.h"
-#include "document/exportsteps.h"
-#include "export/documentexportcontroller.h"
-#include "pdfformat.h"
-#include "pdfoutput.h"
-#include "print/documentprinter.h"
-#include "print/printeroutput.h"
-#include "project/exportinputs.h"
-#include "project/project.h"
-#include "project/projectcontroller.h"
+#include "core/diff/reprintoutput.h"
+#include "core/diff/reprintset.h"
+#include "core/document/documentexportcommand.h"
+#include "core/document/exportsteps.h"
+#include "core/project/exportinputs.h"
+#include "core/project/project.h"
+#include "pages/pdfformat.h"
+#include "pages/pdfoutput.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/statusnote.h"
+#include "ui/common/windowprompt.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/projectdocumentsource.h"
+#include "ui/export/documentexportcontroller.h"
+#include "ui/print/documentprinter.h"
+#include "ui/print/printeroutput.h"
+#include "ui/project/projectcontroller.h"
 
 #include <QAction>
 #include <QDir>
@@ -273,7 +273,7 @@ void CompareCommands::openProjectChange(const Change &change, bool heading)
         return;
     }
     bool readFailed = false;
-    DocumentWindow *document = m_documents.DocumentForFile(now->fileName, &readFailed);
+    DocumentWindow *document = m_documents.documentForFile(now->fileName, &readFailed);
     if (!document)
         return;
     const BoardRow *before = m_project->oldRow(place);

@@ -1,7 +1,7 @@
-#include "comparefiledialog.h"
+#include "ui/diff/comparefiledialog.h"
 
-#include "common/dialogs.h"
-#include "text/backupfile.h"
+#include "core/text/backupfile.h"
+#include "ui/common/dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
-#include "documentcomparison.h"
+#include "ui/diff/documentcomparison.h"
 
-#include "diff/changetints.h"
+#include "ui/diff/changetints.h"
 
-#include "board/boardlibrary.h"
-#include "diff/changereport.h"
-#include "diff/tablecomparison.h"
-#include "diff/tablesource.h"
-#include "doc/connectortablemodel.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
+#include "core/board/boardlibrary.h"
+#include "core/diff/changereport.h"
+#include "core/diff/tablecomparison.h"
+#include "core/diff/tablesource.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "ui/doc/documentwindow.h"
 
 #include <QFileInfo>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diff/comparison.h"
-#include "doc/cellmark.h"
+#include "core/diff/comparison.h"
+#include "ui/doc/cellmark.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,15 +1,15 @@
-#include "projectchanges.h"
+#include "ui/diff/projectchanges.h"
 
-#include "diff/windowtablesource.h"
+#include "ui/diff/windowtablesource.h"
 
-#include "board/boardlibrary.h"
-#include "diff/projectcomparison.h"
-#include "diff/tablesource.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "project/project.h"
-#include "project/projectfile.h"
+#include "core/board/boardlibrary.h"
+#include "core/diff/projectcomparison.h"
+#include "core/diff/tablesource.h"
+#include "core/doc/signaltable.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
 
 #include <QMdiArea>
 #include <QTimer>

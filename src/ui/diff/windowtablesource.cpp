@@ -1,8 +1,8 @@
-#include "windowtablesource.h"
+#include "ui/diff/windowtablesource.h"
 
-#include "board/boardlibrary.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "ui/doc/documentwindow.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diff/tablesource.h"
+#include "core/diff/tablesource.h"
 
 #include <QList>
 #include <QPointer>

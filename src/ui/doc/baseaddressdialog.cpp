@@ -1,4 +1,4 @@
-#include "baseaddressdialog.h"
+#include "ui/doc/baseaddressdialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
-#include "blockcommands.h"
+#include "ui/doc/blockcommands.h"
 
-#include "doc/connectortablemodel.h"
-#include "doc/documentundo.h"
-#include "doc/pagegrid.h"
-#include "doc/signaltable.h"
-#include "doc/textblock.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/textblock.h"
+#include "ui/doc/documentundo.h"
+#include "ui/doc/pagegrid.h"
 
 #include <QStringList>
 

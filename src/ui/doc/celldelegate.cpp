@@ -1,10 +1,10 @@
-#include "celldelegate.h"
+#include "ui/doc/celldelegate.h"
 
-#include "celleditorkeys.h"
-#include "celltextvalidator.h"
-#include "doc/connectortablemodel.h"
-#include "doc/signaltablefile.h"
-#include "pagegrid.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltablefile.h"
+#include "ui/doc/celleditorkeys.h"
+#include "ui/doc/celltextvalidator.h"
+#include "ui/doc/pagegrid.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/cellmark.h"
+#include "ui/doc/cellmark.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,4 +1,4 @@
-#include "celleditorkeys.h"
+#include "ui/doc/celleditorkeys.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "celltextvalidator.h"
+#include "ui/doc/celltextvalidator.h"
 
-#include "common/statusnote.h"
-#include "doc/signaltablefile.h"
+#include "core/doc/signaltablefile.h"
+#include "ui/common/statusnote.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "clipboardblock.h"
+#include "ui/doc/clipboardblock.h"
 
 #include <QRegularExpression>
 #include <QStringList>

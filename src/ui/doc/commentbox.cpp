@@ -1,9 +1,9 @@
-#include "commentbox.h"
+#include "ui/doc/commentbox.h"
 
-#include "doc/connectortablemodel.h"
-#include "doc/pagegrid.h"
-#include "doc/signaltable.h"
-#include "text/linefile.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/text/linefile.h"
+#include "ui/doc/pagegrid.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
-#include "connectorpage.h"
+#include "ui/doc/connectorpage.h"
 
-#include "doc/connectortablemodel.h"
-#include "doc/pagebox.h"
-#include "doc/pagegrid.h"
-#include "doc/pagemetrics.h"
-#include "doc/signaltable.h"
-#include "doc/sketchcolumn.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "ui/doc/pagebox.h"
+#include "ui/doc/pagegrid.h"
+#include "ui/doc/pagemetrics.h"
+#include "ui/doc/sketchcolumn.h"
 
 #include <QLineEdit>
 

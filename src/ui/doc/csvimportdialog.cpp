@@ -1,4 +1,4 @@
-#include "csvimportdialog.h"
+#include "ui/doc/csvimportdialog.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "csv/csvimport.h"
+#include "core/csv/csvimport.h"
 
 #include <QDialog>
 

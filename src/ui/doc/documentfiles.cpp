@@ -3,18 +3,18 @@
 // check when it is written, and the check for changes by other programs
 // when a window is activated.
 
-#include "documentmanager.h"
+#include "ui/doc/documentmanager.h"
 
-#include "common/dialogs.h"
-#include "common/filechangewatch.h"
-#include "common/fileguard.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "doc/tabledocument.h"
-#include "doc/tablefiles.h"
-#include "settings/appsettings.h"
-#include "text/backupfile.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/doc/tablefiles.h"
+#include "core/settings/appsettings.h"
+#include "core/text/backupfile.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/filechangewatch.h"
+#include "ui/common/fileguard.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -99,7 +99,7 @@ void DocumentManager::checkDocumentOnDisk(DocumentWindow *document)
         // The question named the file already.
         QString placed, message;
         const auto status = TableFiles::read(
-                watch->file(), [this](const QString &name) { return FindBoard(name); }, table, &placed, &message);
+                watch->file(), [this](const QString &name) { return findBoard(name); }, table, &placed, &message);
         watch->acceptCurrent();
         if (status == SignalTableFile::ReadStatus::Ok)
             return;

@@ -1,19 +1,19 @@
-#include "documentmanager.h"
+#include "ui/doc/documentmanager.h"
 
-#include "board/boardlibrary.h"
-#include "board/boardpickerdialog.h"
-#include "common/dialogs.h"
-#include "common/documentlock.h"
-#include "common/fileguard.h"
-#include "common/statusnote.h"
-#include "doc/baseaddressdialog.h"
-#include "doc/documentnames.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "doc/tabledocument.h"
-#include "doc/tablefiles.h"
-#include "settings/appsettings.h"
-#include "text/fileidentity.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/tablefiles.h"
+#include "core/settings/appsettings.h"
+#include "core/text/fileidentity.h"
+#include "ui/board/boardpickerdialog.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/documentlock.h"
+#include "ui/common/fileguard.h"
+#include "ui/common/statusnote.h"
+#include "ui/doc/baseaddressdialog.h"
+#include "ui/doc/documentnames.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -205,7 +205,7 @@ DocumentManager::ReadOutcome DocumentManager::readDocument(DocumentWindow *docum
 {
     QString message, reason;
     const auto status = TableFiles::read(
-            fileName, [this](const QString &name) { return FindBoard(name); }, document->document(), &message, &reason);
+            fileName, [this](const QString &name) { return findBoard(name); }, document->document(), &message, &reason);
     switch (status) {
     case SignalTableFile::ReadStatus::Ok:
         emit documentFileRead(fileName);
@@ -232,7 +232,7 @@ DocumentWindow *DocumentManager::openDocumentOf(const QString &fileName) const
     return windowOf(tableDocumentOf(fileName));
 }
 
-DocumentWindow *DocumentManager::OpenDocument(const QString &fileName)
+DocumentWindow *DocumentManager::openDocument(const QString &fileName)
 {
     // A second window on the same file would only be a read-only copy of
     // the user's own document. New documents' names may repeat, and each
@@ -256,7 +256,7 @@ DocumentWindow *DocumentManager::OpenDocument(const QString &fileName)
     return document;
 }
 
-DocumentWindow *DocumentManager::DocumentForFile(const QString &fileName, bool *readFailed)
+DocumentWindow *DocumentManager::documentForFile(const QString &fileName, bool *readFailed)
 {
     if (readFailed)
         *readFailed = false;
@@ -310,17 +310,17 @@ void DocumentManager::newDocument()
     // from, the document starts without a board.
     ensureBoardLibrary();
     const Board *board = nullptr;
-    if (m_library && m_library->boardCount() > 0 && !(board = FindBoard(QString())))
+    if (m_library && m_library->boardCount() > 0 && !(board = findBoard(QString())))
         return;
-    DocumentWindow *document = OpenDocument(unnamedFileName());
+    DocumentWindow *document = openDocument(unnamedFileName());
     if (!document)
         return;
     const QString path = askSignalFileName();
     if (!path.isEmpty())
         writeDocument(document, path);
-    document->document()->SetBaseAddress(AskBaseAddress());
+    document->document()->setBaseAddress(askBaseAddress());
     // Left modified: the board and the address are not in the file yet.
-    document->document()->BuildFromBoard(board);
+    document->document()->buildFromBoard(board);
 }
 
 void DocumentManager::openDocumentFromDialog()
@@ -328,7 +328,7 @@ void DocumentManager::openDocumentFromDialog()
     const QString path =
             Dialogs::instance().getOpenFileName(m_dialogParent, kOpenTitle, QString(), kOpenFilter, QString());
     if (!path.isEmpty())
-        OpenDocument(path);
+        openDocument(path);
 }
 
 void DocumentManager::saveActiveDocument()
@@ -368,9 +368,9 @@ void DocumentManager::toggleMode()
     emit modeChanged(m_selectMode);
 }
 
-bool DocumentManager::LoadBoardLibrary()
+bool DocumentManager::loadBoardLibrary()
 {
-    const QString path = m_settings.plataFileName;
+    const QString path = m_settings.boardLibraryFileName;
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     auto library = std::make_unique<BoardLibrary>();
@@ -388,10 +388,10 @@ bool DocumentManager::LoadBoardLibrary()
 void DocumentManager::ensureBoardLibrary()
 {
     if (!m_library)
-        LoadBoardLibrary();
+        loadBoardLibrary();
 }
 
-const Board *DocumentManager::FindBoard(const QString &name)
+const Board *DocumentManager::findBoard(const QString &name)
 {
     if (!m_library)
         return nullptr;
@@ -402,10 +402,10 @@ const Board *DocumentManager::FindBoard(const QString &name)
             return nullptr;
         wanted = m_boardPicker->chosenName();
     }
-    return m_library->FindBoard(wanted);
+    return m_library->findBoard(wanted);
 }
 
-int DocumentManager::AskBaseAddress()
+int DocumentManager::askBaseAddress()
 {
     return runModal(m_addressDialog) == QDialog::Accepted ? m_addressDialog->value() : 0;
 }

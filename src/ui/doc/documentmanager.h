@@ -76,13 +76,13 @@ public:
     // that is not in the library (the window is closed again then), or
     // another program holds the file and the user would not open it
     // read-only (no window appears then).
-    DocumentWindow *OpenDocument(const QString &fileName);
+    DocumentWindow *openDocument(const QString &fileName);
     // The open document of this file (openDocumentOf); else the file opened now if it exists and its name contains
     // ".st"; else nullptr. A window opened here whose file cannot be read
     // is reported and closed again, and *readFailed (may be nullptr) says
     // so: a command that asked ends there. So does a file that another
     // program holds when the user would not open it read-only.
-    DocumentWindow *DocumentForFile(const QString &fileName, bool *readFailed = nullptr);
+    DocumentWindow *documentForFile(const QString &fileName, bool *readFailed = nullptr);
     // The open document of this file however it is spelt (an absolute name
     // from the command line, a relative one from the project, a link); the
     // last one opened wins. nullptr when no window has it.
@@ -120,19 +120,19 @@ public:
     // of "PlataFileName" does not exist (silently) or cannot be read (with
     // a "FILE:LINE: message" box); either way the library loaded before
     // stays.
-    bool LoadBoardLibrary();
+    bool loadBoardLibrary();
     // Loads the library when none is loaded yet.
     void ensureBoardLibrary();
     // The board of exactly this name; an empty name asks with the picker
     // first. nullptr when no library is loaded, the picker was cancelled or
     // there is no such board. The pointer is valid until the next load.
-    const Board *FindBoard(const QString &name);
+    const Board *findBoard(const QString &name);
     // nullptr while no library is loaded.
     const BoardLibrary *boardLibrary() const { return m_library.get(); }
     BoardPickerDialog *boardPicker() const { return m_boardPicker; }
 
     // Shows the base address dialog; its value after OK, else 0.
-    int AskBaseAddress();
+    int askBaseAddress();
 
     // How the modal dialogs of the documents and the rooms are run;
     // QDialog::exec by default. Tests answer them through this.

@@ -1,4 +1,4 @@
-#include "documentundo.h"
+#include "ui/doc/documentundo.h"
 
 #include <QPointer>
 #include <QUndoCommand>
@@ -147,7 +147,7 @@ void DocumentUndo::replay(const Change &change, bool forward)
 {
     m_replaying = true;
     if (change.connector < 0) {
-        m_table->SetBaseAddress(forward ? change.newAddress : change.oldAddress);
+        m_table->setBaseAddress(forward ? change.newAddress : change.oldAddress);
     } else if (change.connector < m_table->connectorCount()
                && change.row < m_table->connector(change.connector).pinCount()) {
         m_table->setPinText(change.connector, change.row, change.field, forward ? change.newText : change.oldText);

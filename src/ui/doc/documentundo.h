@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/signaltable.h"
+#include "core/doc/signaltable.h"
 
 #include <QObject>
 #include <QString>

@@ -1,19 +1,19 @@
-#include "documentwindow.h"
+#include "ui/doc/documentwindow.h"
 
-#include "common/dialogs.h"
-#include "doc/blockcommands.h"
-#include "doc/celldelegate.h"
-#include "doc/commentbox.h"
-#include "doc/connectorpage.h"
-#include "doc/connectortablemodel.h"
-#include "doc/documentundo.h"
-#include "doc/hexspinbox.h"
-#include "doc/pagecsvcommands.h"
-#include "doc/pagegrid.h"
-#include "doc/pagemetrics.h"
-#include "doc/signaltable.h"
-#include "doc/tabledocument.h"
-#include "doc/textblock.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/textblock.h"
+#include "ui/common/dialogs.h"
+#include "ui/doc/blockcommands.h"
+#include "ui/doc/celldelegate.h"
+#include "ui/doc/commentbox.h"
+#include "ui/doc/connectorpage.h"
+#include "ui/doc/documentundo.h"
+#include "ui/doc/hexspinbox.h"
+#include "ui/doc/pagecsvcommands.h"
+#include "ui/doc/pagegrid.h"
+#include "ui/doc/pagemetrics.h"
+#include "ui/doc/tabledocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,12 +75,12 @@ DocumentWindow::DocumentWindow(TableDocument *document, const QString &title, QW
     buildToolbar();
     layout->addWidget(m_toolbar);
 
-    m_pc = new QTabWidget(this);
-    m_pc->setObjectName(QStringLiteral("pc"));
-    m_pc->setFocusPolicy(Qt::NoFocus);
-    m_pc->tabBar()->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(m_pc, 1);
-    connect(m_pc, &QTabWidget::currentChanged, this, [this] {
+    m_connectorTabs = new QTabWidget(this);
+    m_connectorTabs->setObjectName(QStringLiteral("pc"));
+    m_connectorTabs->setFocusPolicy(Qt::NoFocus);
+    m_connectorTabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_connectorTabs, 1);
+    connect(m_connectorTabs, &QTabWidget::currentChanged, this, [this] {
         if (!m_building)
             onPageChanged();
     });
@@ -131,7 +131,7 @@ DocumentWindow::~DocumentWindow()
             delete widgetAction->defaultWidget();
     }
     delete m_toolbar;
-    delete m_pc;
+    delete m_connectorTabs;
 }
 
 void DocumentWindow::buildToolbar()
@@ -215,7 +215,7 @@ void DocumentWindow::buildPages()
     for (int i = 0; i < count; ++i) {
         const Page page = buildPage(i);
         m_pages.append(page);
-        m_pc->addTab(page.box, ConnectorPage::tabCaption(m_document->connector(i)));
+        m_connectorTabs->addTab(page.box, ConnectorPage::tabCaption(m_document->connector(i)));
         // Every page has its cursor from the start, so that the view never
         // picks one of its own when it first gets the focus.
         placeCursorOnFirstFreePin(i);
@@ -229,7 +229,7 @@ void DocumentWindow::buildPages()
     for (int i = 1; i < m_pages.size(); ++i)
         setTabOrder(m_pages.at(i - 1).grid, m_pages.at(i).grid);
     setTabOrder(m_pages.last().grid, m_address);
-    m_pc->setCurrentIndex(0);
+    m_connectorTabs->setCurrentIndex(0);
     onPageChanged();
     fitFrameToPages();
     // A window rebuilt in the background must not take the focus from the
@@ -264,7 +264,7 @@ void DocumentWindow::clearPages()
     const QVector<Page> pages = std::exchange(m_pages, {});
     for (const Page &page : pages) {
         page.grid->retire();
-        m_pc->removeTab(m_pc->indexOf(page.box));
+        m_connectorTabs->removeTab(m_connectorTabs->indexOf(page.box));
         delete page.box;
     }
 }
@@ -272,7 +272,7 @@ void DocumentWindow::clearPages()
 int DocumentWindow::pageOfGrid(QTableView *grid) const
 {
     if (!grid) {
-        const int page = m_pc->currentIndex();
+        const int page = m_connectorTabs->currentIndex();
         return page >= 0 && page < m_pages.size() ? page : -1;
     }
     for (int i = 0; i < m_pages.size(); ++i) {
@@ -383,7 +383,7 @@ void DocumentWindow::showCell(int page, int row, int column)
     PageGrid *grid = pageGrid(page);
     if (!grid || row < 0 || row >= grid->pageModel()->rowCount())
         return;
-    m_pc->setCurrentIndex(page);
+    m_connectorTabs->setCurrentIndex(page);
     m_movingSelection = true;
     grid->setCurrentIndex(grid->pageModel()->index(row, column));
     m_movingSelection = false;
@@ -456,7 +456,7 @@ void DocumentWindow::markTouched()
 void DocumentWindow::commitBaseAddress()
 {
     markTouched();
-    m_document->SetBaseAddress(m_address->value());
+    m_document->setBaseAddress(m_address->value());
 }
 
 void DocumentWindow::showPopup(PageGrid *grid, const QPoint &position)
@@ -659,7 +659,7 @@ QSize DocumentWindow::sizeHint() const
     for (int i = 0; i < m_pages.size(); ++i)
         rows = qMax(rows, m_pages.at(i).model->rowCount());
     const int width = metrics.gridLeft() + metrics.px(437) + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
-    const int height =
-            m_toolbar->sizeHint().height() + m_pc->tabBar()->sizeHint().height() + rows * metrics.rowPitch + 16;
+    const int height = m_toolbar->sizeHint().height() + m_connectorTabs->tabBar()->sizeHint().height()
+            + rows * metrics.rowPitch + 16;
     return QSize(qMax(width, m_toolbar->sizeHint().width()), height);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "doc/cellmark.h"
-#include "doc/connectorpage.h"
+#include "ui/doc/cellmark.h"
+#include "ui/doc/connectorpage.h"
 
 #include <QModelIndex>
 #include <QVector>
@@ -224,7 +224,7 @@ private:
     HexSpinBox *m_address = nullptr;
     QLabel *m_fileNotice = nullptr;
     QAction *m_fileNoticeAction = nullptr;
-    QTabWidget *m_pc = nullptr;
+    QTabWidget *m_connectorTabs = nullptr;
     QMenu *m_popup = nullptr;
     QAction *m_changeModeAction = nullptr;
     QAction *m_commentAction = nullptr;

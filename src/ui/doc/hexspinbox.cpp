@@ -1,4 +1,4 @@
-#include "hexspinbox.h"
+#include "ui/doc/hexspinbox.h"
 
 HexSpinBox::HexSpinBox(QWidget *parent)
     : QSpinBox(parent)

@@ -1,13 +1,13 @@
-#include "pagecsvcommands.h"
+#include "ui/doc/pagecsvcommands.h"
 
-#include "common/dialogs.h"
-#include "common/statusnote.h"
-#include "csv/csvexport.h"
-#include "csv/csvimport.h"
-#include "doc/csvimportdialog.h"
-#include "doc/documentnames.h"
-#include "doc/documentundo.h"
-#include "doc/signaltable.h"
+#include "core/csv/csvexport.h"
+#include "core/csv/csvimport.h"
+#include "core/doc/signaltable.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/statusnote.h"
+#include "ui/doc/csvimportdialog.h"
+#include "ui/doc/documentnames.h"
+#include "ui/doc/documentundo.h"
 
 #include <QDir>
 #include <QFileInfo>

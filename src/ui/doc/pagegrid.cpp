@@ -1,6 +1,6 @@
-#include "pagegrid.h"
+#include "ui/doc/pagegrid.h"
 
-#include "doc/connectortablemodel.h"
+#include "core/doc/connectortablemodel.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>

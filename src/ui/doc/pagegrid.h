@@ -1,6 +1,6 @@
 #pragma once
 
-#include "celleditorkeys.h"
+#include "ui/doc/celleditorkeys.h"
 
 #include <QTableView>
 

@@ -1,11 +1,11 @@
-#include "projectdocumentsource.h"
+#include "ui/doc/projectdocumentsource.h"
 
-#include "board/boardlibrary.h"
-#include "common/dialogs.h"
-#include "doc/documentmanager.h"
-#include "doc/tabledocument.h"
-#include "doc/tablefiles.h"
-#include "text/fileidentity.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/tablefiles.h"
+#include "core/text/fileidentity.h"
+#include "ui/common/dialogs.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/tabledocument.h"
 
 ProjectDocumentSource::ProjectDocumentSource(DocumentManager &documents, Failures failures)
     : m_documents(documents),
@@ -24,7 +24,7 @@ ProjectDocumentSource::ProjectDocumentSource(DocumentManager &documents, Failure
 
 ProjectDocumentSource::~ProjectDocumentSource() = default;
 
-SignalTable *ProjectDocumentSource::DocumentForFile(const QString &fileName)
+SignalTable *ProjectDocumentSource::documentForFile(const QString &fileName)
 {
     m_failed = false;
     if (TableDocument *open = m_documents.tableDocumentOf(fileName))
@@ -45,7 +45,7 @@ SignalTable *ProjectDocumentSource::readFile(const QString &fileName)
             Dialogs::error(m_documents.dialogParent(), problem);
         return nullptr;
     }
-    SignalTable *table = m_files.DocumentForFile(fileName);
+    SignalTable *table = m_files.documentForFile(fileName);
     if (table || !report)
         return table;
     // As a command that opens the file names the place it stops at.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/documentsource.h"
-#include "common/filedocumentsource.h"
+#include "core/common/documentsource.h"
+#include "core/common/filedocumentsource.h"
 
 class DocumentManager;
 
@@ -25,7 +25,7 @@ public:
     explicit ProjectDocumentSource(DocumentManager &documents, Failures failures = Failures::Reported);
     ~ProjectDocumentSource() override;
 
-    SignalTable *DocumentForFile(const QString &fileName) override;
+    SignalTable *documentForFile(const QString &fileName) override;
     bool lastReadFailed() const override { return m_failed; }
 
 private:

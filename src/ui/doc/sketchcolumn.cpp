@@ -1,7 +1,7 @@
-#include "sketchcolumn.h"
+#include "ui/doc/sketchcolumn.h"
 
-#include "board/board.h"
-#include "pagemetrics.h"
+#include "core/board/board.h"
+#include "ui/doc/pagemetrics.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "tableclipboard.h"
+#include "ui/doc/tableclipboard.h"
 
-#include "doc/clipboardblock.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
+#include "ui/doc/clipboardblock.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "tabledocument.h"
+#include "ui/doc/tabledocument.h"
 
-#include "common/fileguard.h"
-#include "doc/documentundo.h"
-#include "doc/signaltable.h"
+#include "core/doc/signaltable.h"
+#include "ui/common/fileguard.h"
+#include "ui/doc/documentundo.h"
 
 TableDocument::TableDocument(QObject *parent)
     : QObject(parent),

@@ -1,15 +1,15 @@
-#include "documentexportcontroller.h"
+#include "ui/export/documentexportcontroller.h"
 
-#include "common/dialogs.h"
-#include "common/statusnote.h"
-#include "common/windowprompt.h"
-#include "doc/documentmanager.h"
-#include "doc/projectdocumentsource.h"
-#include "document/documentexportcommand.h"
-#include "export/documentexportthread.h"
-#include "export/exportprogressbar.h"
-#include "project/exportinputs.h"
-#include "project/project.h"
+#include "core/document/documentexportcommand.h"
+#include "core/project/exportinputs.h"
+#include "core/project/project.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/statusnote.h"
+#include "ui/common/windowprompt.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/projectdocumentsource.h"
+#include "ui/export/documentexportthread.h"
+#include "ui/export/exportprogressbar.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "documentexportthread.h"
+#include "ui/export/documentexportthread.h"
 
-#include "document/documentsink.h"
-#include "document/exportsteps.h"
+#include "core/document/documentsink.h"
+#include "core/document/exportsteps.h"
 
 #include <QMetaObject>
 

@@ -1,4 +1,4 @@
-#include "exportprogressbar.h"
+#include "ui/export/exportprogressbar.h"
 
 #include <QLinearGradient>
 #include <QPainter>

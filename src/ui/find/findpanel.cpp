@@ -1,15 +1,15 @@
-#include "findpanel.h"
+#include "ui/find/findpanel.h"
 
-#include "doc/connectortablemodel.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "doc/tablefiles.h"
-#include "project/project.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/tablefiles.h"
+#include "core/project/project.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
 
-#include "board/boardlibrary.h"
-#include "common/dialogs.h"
-#include "find/filefind.h"
+#include "core/board/boardlibrary.h"
+#include "core/find/filefind.h"
+#include "ui/common/dialogs.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -121,14 +121,14 @@ void FindPanel::findInProjectFiles(const QString &text, Qt::CaseSensitivity cs)
     if (files.isEmpty() || text.trimmed().isEmpty())
         return;
     if (!m_documents.boardLibrary())
-        m_documents.LoadBoardLibrary();
+        m_documents.loadBoardLibrary();
     const BoardLibrary *library = m_documents.boardLibrary();
     if (!library) {
         Dialogs::error(this, QStringLiteral("Платы проекта не просмотрены: библиотека плат не загружена."));
         return;
     }
     QStringList problems;
-    for (const FindHit &hit : FindInFiles(files, *library, text, cs, &problems))
+    for (const FindHit &hit : findInFiles(files, *library, text, cs, &problems))
         m_hits.append({ nullptr, files.at(hit.table), hit });
     if (!problems.isEmpty())
         Dialogs::error(this, QStringLiteral("Не просмотрены платы проекта:\n") + problems.join(QLatin1Char('\n')));
@@ -142,7 +142,7 @@ void FindPanel::find()
         tables.append(document->document());
     const Qt::CaseSensitivity cs = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     m_hits.clear();
-    for (const FindHit &hit : FindInTables(tables, m_text->text(), cs))
+    for (const FindHit &hit : findInTables(tables, m_text->text(), cs))
         m_hits.append({ documents.at(hit.table), QString(), hit });
     if (m_projectBoards->isChecked())
         findInProjectFiles(m_text->text(), cs);
@@ -156,7 +156,7 @@ void FindPanel::fill()
     for (int i = 0; i < m_hits.size(); ++i) {
         const FindHit &hit = m_hits.at(i).hit;
         const QString document = m_hits.at(i).document ? m_hits.at(i).document->fileName() : m_hits.at(i).fileName;
-        const QStringList cells = { document, hit.connectorName, hit.pinLabel, FindFieldName(hit.field), hit.text };
+        const QStringList cells = { document, hit.connectorName, hit.pinLabel, findFieldName(hit.field), hit.text };
         for (int column = 0; column < ColumnCount; ++column)
             m_list->setItem(i, column, new QTableWidgetItem(cells.at(column)));
         m_list->item(i, DocumentColumn)->setToolTip(document);
@@ -189,7 +189,7 @@ void FindPanel::openHit(int row)
 
 DocumentWindow *FindPanel::openHitFile(const QString &fileName)
 {
-    DocumentWindow *document = m_documents.DocumentForFile(fileName);
+    DocumentWindow *document = m_documents.documentForFile(fileName);
     // The other hits of that file now lead to the opened document.
     for (Hit &hit : m_hits) {
         if (!hit.document && hit.fileName == fileName)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "find/signalfind.h"
+#include "core/find/signalfind.h"
 
 #include <QDockWidget>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "commandlayout.h"
+#include "ui/main/commandlayout.h"
 
 #include <QMenu>
 #include <QMenuBar>

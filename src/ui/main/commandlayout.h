@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windowcommand.h"
+#include "ui/main/windowcommand.h"
 
 #include <QMap>
 #include <QVector>

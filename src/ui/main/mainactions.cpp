@@ -1,7 +1,7 @@
-#include "mainactions.h"
+#include "ui/main/mainactions.h"
 
-#include "common/imagelist.h"
-#include "main/windowcommand.h"
+#include "ui/common/imagelist.h"
+#include "ui/main/windowcommand.h"
 
 #include <QAction>
 

@@ -24,54 +24,54 @@ public:
     // at the first "|"; a hint without "|" serves as both.
     static void applyHint(QAction *action, const QString &hint);
 
-    QAction *FileNew1 = nullptr;
-    QAction *FileOpen1 = nullptr;
-    QAction *FileClose1 = nullptr;
-    QAction *FileSave1 = nullptr;
-    QAction *FileSaveAs1 = nullptr;
-    QAction *EditCut1 = nullptr;
-    QAction *EditCopy1 = nullptr;
-    QAction *EditPaste1 = nullptr;
-    QAction *CopyAction = nullptr;
-    QAction *CutAction = nullptr;
-    QAction *PasteAction = nullptr;
+    QAction *newDocumentAction = nullptr;
+    QAction *openDocumentAction = nullptr;
+    QAction *closeDocumentAction = nullptr;
+    QAction *saveDocumentAction = nullptr;
+    QAction *saveDocumentAsAction = nullptr;
+    QAction *cutAction = nullptr;
+    QAction *copyAction = nullptr;
+    QAction *pasteAction = nullptr;
+    QAction *copyBlockAction = nullptr;
+    QAction *cutBlockAction = nullptr;
+    QAction *pasteBlockAction = nullptr;
     // undo and redo of the active document's changes.
-    QAction *EditUndoAction = nullptr;
-    QAction *EditRedoAction = nullptr;
-    QAction *WindowCascade1 = nullptr;
-    QAction *WindowTileHorizontal1 = nullptr;
-    QAction *WindowTileVertical1 = nullptr;
-    QAction *WindowMinimizeAll1 = nullptr;
-    QAction *WindowArrangeAll1 = nullptr;
-    QAction *ChangeModeAction = nullptr;
-    QAction *AddPlatAction = nullptr;
-    QAction *PrintAction = nullptr;
-    QAction *PreviewItem = nullptr;
-    QAction *FileSaveBTBAction = nullptr;
-    QAction *FileAddBTBAction = nullptr;
-    QAction *NewProjectAction = nullptr;
-    QAction *OpenProjectAction = nullptr;
-    QAction *SavePrjAction = nullptr;
-    QAction *SaveAsPrjAction = nullptr;
-    QAction *ClosePrjAction = nullptr;
-    QAction *CheckPrjAction = nullptr;
+    QAction *undoAction = nullptr;
+    QAction *redoAction = nullptr;
+    QAction *cascadeAction = nullptr;
+    QAction *tileHorizontallyAction = nullptr;
+    QAction *tileVerticallyAction = nullptr;
+    QAction *minimizeAllAction = nullptr;
+    QAction *arrangeIconsAction = nullptr;
+    QAction *changeModeAction = nullptr;
+    QAction *addBoardAction = nullptr;
+    QAction *printAction = nullptr;
+    QAction *printPreviewAction = nullptr;
+    QAction *saveBtbAction = nullptr;
+    QAction *addToBtbAction = nullptr;
+    QAction *newProjectAction = nullptr;
+    QAction *openProjectAction = nullptr;
+    QAction *saveProjectAction = nullptr;
+    QAction *saveProjectAsAction = nullptr;
+    QAction *closeProjectAction = nullptr;
+    QAction *checkProjectAction = nullptr;
     // "Экспортировать в Excel...": the project (project menu), the active
     // document (file menu).
-    QAction *ActionExportProjectToExcel = nullptr;
-    QAction *ActionExportDocumentToExcel = nullptr;
-    QAction *ImportXlsxAction = nullptr;
-    QAction *FileExitItem = nullptr;
-    QAction *SettingsAction = nullptr;
-    QAction *FindAction = nullptr;
+    QAction *exportProjectToExcelAction = nullptr;
+    QAction *exportDocumentToExcelAction = nullptr;
+    QAction *importExcelAction = nullptr;
+    QAction *exitAction = nullptr;
+    QAction *settingsAction = nullptr;
+    QAction *findAction = nullptr;
     // "Сравнить с файлом...", "Сравнить проект с..." and "Закрыть сравнение".
-    QAction *CompareFileAction = nullptr;
-    QAction *CompareProjectAction = nullptr;
-    QAction *CloseCompareAction = nullptr;
+    QAction *compareFileAction = nullptr;
+    QAction *compareProjectAction = nullptr;
+    QAction *closeCompareAction = nullptr;
 
     // The first item of the "Редактор" menu is the table cut a second
     // time; Qt shows an action only once per menu, so this twin stands in
-    // for it, shows the same shortcut text and triggers CutAction.
-    QAction *CutActionTwin = nullptr;
+    // for it, shows the same shortcut text and triggers cutBlockAction.
+    QAction *cutBlockTwinAction = nullptr;
 
 private:
     QAction *make(const WindowCommand &command, const ImageList &images);

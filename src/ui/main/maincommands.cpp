@@ -2,22 +2,22 @@
 // it stands, when it is enabled and what it runs. MainActions makes the
 // actions from it, MainForm the menus, toolbars and enabling.
 
-#include "mainform.h"
+#include "ui/main/mainform.h"
 
-#include "btb/btbcommands.h"
-#include "check/checkpanel.h"
-#include "common/imagelist.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/tableclipboard.h"
-#include "documentformats.h"
-#include "export/documentexportcontroller.h"
-#include "find/findpanel.h"
-#include "main/mainactions.h"
-#include "print/documentprinter.h"
-#include "project/projectcontroller.h"
-#include "xlsx/xlsxexportcontroller.h"
-#include "xlsx/xlsximportcontroller.h"
+#include "formats/documentformats.h"
+#include "ui/btb/btbcommands.h"
+#include "ui/check/checkpanel.h"
+#include "ui/common/imagelist.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/tableclipboard.h"
+#include "ui/export/documentexportcontroller.h"
+#include "ui/find/findpanel.h"
+#include "ui/main/mainactions.h"
+#include "ui/print/documentprinter.h"
+#include "ui/project/projectcontroller.h"
+#include "ui/xlsx/xlsxexportcontroller.h"
+#include "ui/xlsx/xlsximportcontroller.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -45,7 +45,7 @@ int formatImage(const QString &id)
 QVector<WindowCommand> MainForm::fileCommands()
 {
     return {
-        { &MainActions::FileNew1,
+        { &MainActions::newDocumentAction,
           QStringLiteral("FileNew1"),
           QStringLiteral("Новый"),
           QStringLiteral("New|Create a new file"),
@@ -54,7 +54,7 @@ QVector<WindowCommand> MainForm::fileCommands()
           { { Place::FileMenu, 0 }, { Place::BoardToolbar, 0 } },
           EnableRule::Always,
           [this] { m_documents->newDocument(); } },
-        { &MainActions::FileOpen1,
+        { &MainActions::openDocumentAction,
           QStringLiteral("FileOpen1"),
           QStringLiteral("Открыть"),
           QStringLiteral("Open|Open a file"),
@@ -64,7 +64,7 @@ QVector<WindowCommand> MainForm::fileCommands()
           EnableRule::Always,
           [this] { m_documents->openDocumentFromDialog(); } },
         // "Открыть последний" stands at FileMenu 2.
-        { &MainActions::FileClose1,
+        { &MainActions::closeDocumentAction,
           QStringLiteral("FileClose1"),
           QStringLiteral("Закрыть"),
           QStringLiteral("Close|Close current file"),
@@ -73,7 +73,7 @@ QVector<WindowCommand> MainForm::fileCommands()
           { { Place::FileMenu, 3 } },
           EnableRule::ActiveDocument,
           [this] { m_documents->closeActiveDocument(); } },
-        { &MainActions::FileSave1,
+        { &MainActions::saveDocumentAction,
           QStringLiteral("FileSave1"),
           QStringLiteral("Сохранить"),
           QStringLiteral("Save|Save current file"),
@@ -82,7 +82,7 @@ QVector<WindowCommand> MainForm::fileCommands()
           { { Place::FileMenu, 4 }, { Place::BoardToolbar, 2 } },
           EnableRule::ActiveDocument,
           [this] { m_documents->saveActiveDocument(); } },
-        { &MainActions::FileSaveAs1,
+        { &MainActions::saveDocumentAsAction,
           QStringLiteral("FileSaveAs1"),
           QStringLiteral("Сохранить как..."),
           QStringLiteral("Save As|Save current file with different name"),
@@ -91,7 +91,7 @@ QVector<WindowCommand> MainForm::fileCommands()
           { { Place::FileMenu, 5 } },
           EnableRule::ActiveDocument,
           [this] { m_documents->saveActiveDocumentAs(); } },
-        { &MainActions::CompareFileAction,
+        { &MainActions::compareFileAction,
           QStringLiteral("CompareFileAction"),
           QStringLiteral("Сравнить с файлом..."),
           QStringLiteral("Показать, чем документ отличается от файла на диске, его .bak или другой таблицы этой "
@@ -101,7 +101,7 @@ QVector<WindowCommand> MainForm::fileCommands()
           { { Place::FileMenu, 10 } },
           EnableRule::ByItsRoom,
           {} },
-        { &MainActions::CloseCompareAction,
+        { &MainActions::closeCompareAction,
           QStringLiteral("CloseCompareAction"),
           QStringLiteral("Закрыть сравнение"),
           QString(),
@@ -110,7 +110,7 @@ QVector<WindowCommand> MainForm::fileCommands()
           { { Place::ProjectMenu, 8 }, { Place::FileMenu, 11 } },
           EnableRule::ByItsRoom,
           {} },
-        { &MainActions::PrintAction,
+        { &MainActions::printAction,
           QStringLiteral("PrintAction"),
           QStringLiteral("Печать"),
           QString(),
@@ -119,7 +119,7 @@ QVector<WindowCommand> MainForm::fileCommands()
           { { Place::FileMenu, 20 }, { Place::BoardToolbar, 10 } },
           EnableRule::AnyWindow,
           [this] { m_printer->print(); } },
-        { &MainActions::PreviewItem,
+        { &MainActions::printPreviewAction,
           QStringLiteral("PreviewItem"),
           QStringLiteral("Предв. просмотр"),
           QString(),
@@ -129,7 +129,7 @@ QVector<WindowCommand> MainForm::fileCommands()
           EnableRule::AnyWindow,
           [this] { m_printer->preview(); } },
         // The document formats follow at FileMenu 22 on.
-        { &MainActions::ActionExportDocumentToExcel,
+        { &MainActions::exportDocumentToExcelAction,
           QStringLiteral("ActionExportDocumentToExcel"),
           QStringLiteral("Экспортировать в Excel..."),
           QStringLiteral("Экспортировать активный документ в книгу Excel"),
@@ -138,7 +138,7 @@ QVector<WindowCommand> MainForm::fileCommands()
           { { Place::FileMenu, 29 } },
           EnableRule::ActiveDocument,
           [this] { m_xlsxExport->exportActiveDocument(); } },
-        { &MainActions::FileExitItem,
+        { &MainActions::exitAction,
           QStringLiteral("FileExitItem"),
           QStringLiteral("Выход"),
           QString(),
@@ -157,7 +157,7 @@ QVector<WindowCommand> MainForm::editCommands()
     // pair run the same handler.
     const QList<QKeySequence> tableCutKeys = keys(Qt::SHIFT | Qt::Key_Delete);
     return {
-        { &MainActions::CutActionTwin,
+        { &MainActions::cutBlockTwinAction,
           QStringLiteral("CutActionTwin"),
           QStringLiteral("Вырезать таблицу") + QLatin1Char('\t')
                   + tableCutKeys.first().toString(QKeySequence::NativeText),
@@ -166,8 +166,8 @@ QVector<WindowCommand> MainForm::editCommands()
           ImageList::TableCut,
           { { Place::EditMenu, 0 } },
           EnableRule::AnyWindow,
-          [this] { m_actions->CutAction->trigger(); } },
-        { &MainActions::EditCut1,
+          [this] { m_actions->cutBlockAction->trigger(); } },
+        { &MainActions::cutAction,
           QStringLiteral("EditCut1"),
           QStringLiteral("Вырезать"),
           QStringLiteral("Cut|Cuts the selection and puts it on the Clipboard"),
@@ -176,7 +176,7 @@ QVector<WindowCommand> MainForm::editCommands()
           { { Place::BoardToolbar, 21 } },
           EnableRule::AnyWindow,
           [this] { m_tableClipboard->cut(); } },
-        { &MainActions::EditCopy1,
+        { &MainActions::copyAction,
           QStringLiteral("EditCopy1"),
           QStringLiteral("Копировать"),
           QStringLiteral("Copy|Copies the selection and puts it on the Clipboard"),
@@ -185,7 +185,7 @@ QVector<WindowCommand> MainForm::editCommands()
           { { Place::EditMenu, 1 }, { Place::BoardToolbar, 20 } },
           EnableRule::AnyWindow,
           [this] { m_tableClipboard->copy(); } },
-        { &MainActions::EditPaste1,
+        { &MainActions::pasteAction,
           QStringLiteral("EditPaste1"),
           QStringLiteral("Вставить"),
           QStringLiteral("Paste|Inserts Clipboard contents"),
@@ -194,7 +194,7 @@ QVector<WindowCommand> MainForm::editCommands()
           { { Place::EditMenu, 2 }, { Place::BoardToolbar, 22 } },
           EnableRule::AnyWindow,
           [this] { m_tableClipboard->paste(); } },
-        { &MainActions::CopyAction,
+        { &MainActions::copyBlockAction,
           QStringLiteral("CopyAction"),
           QStringLiteral("Копировать таблицу"),
           QStringLiteral("Копировать часть таблицы"),
@@ -203,7 +203,7 @@ QVector<WindowCommand> MainForm::editCommands()
           { { Place::EditMenu, 10 }, { Place::BoardToolbar, 30 } },
           EnableRule::AnyWindow,
           [this] { m_tableClipboard->copy(); } },
-        { &MainActions::CutAction,
+        { &MainActions::cutBlockAction,
           QStringLiteral("CutAction"),
           QStringLiteral("Вырезать таблицу"),
           QStringLiteral("Вырезать часть таблицы"),
@@ -212,7 +212,7 @@ QVector<WindowCommand> MainForm::editCommands()
           { { Place::EditMenu, 11 }, { Place::BoardToolbar, 31 } },
           EnableRule::AnyWindow,
           [this] { m_tableClipboard->cut(); } },
-        { &MainActions::PasteAction,
+        { &MainActions::pasteBlockAction,
           QStringLiteral("PasteAction"),
           QStringLiteral("Вставить таблицу"),
           QStringLiteral("Вставить часть таблицы"),
@@ -222,7 +222,7 @@ QVector<WindowCommand> MainForm::editCommands()
           EnableRule::AnyWindow,
           [this] { m_tableClipboard->paste(); } },
         // Undo and redo are enabled by the active document's history (setupUndo).
-        { &MainActions::EditUndoAction,
+        { &MainActions::undoAction,
           QStringLiteral("EditUndoAction"),
           QStringLiteral("Отменить"),
           QStringLiteral("Отменить|Отменить последнее изменение документа"),
@@ -234,7 +234,7 @@ QVector<WindowCommand> MainForm::editCommands()
               if (DocumentWindow *document = m_documents->activeDocument())
                   document->undo();
           } },
-        { &MainActions::EditRedoAction,
+        { &MainActions::redoAction,
           QStringLiteral("EditRedoAction"),
           QStringLiteral("Повторить"),
           QStringLiteral("Повторить|Повторить отменённое изменение документа"),
@@ -246,7 +246,7 @@ QVector<WindowCommand> MainForm::editCommands()
               if (DocumentWindow *document = m_documents->activeDocument())
                   document->redo();
           } },
-        { &MainActions::FindAction,
+        { &MainActions::findAction,
           QStringLiteral("FindAction"),
           QStringLiteral("Найти..."),
           QStringLiteral("Найти сигнал или текст во всех открытых документах"),
@@ -261,7 +261,7 @@ QVector<WindowCommand> MainForm::editCommands()
 QVector<WindowCommand> MainForm::windowCommands()
 {
     return {
-        { &MainActions::WindowCascade1,
+        { &MainActions::cascadeAction,
           QStringLiteral("WindowCascade1"),
           QStringLiteral("&Cascade"),
           QStringLiteral("Cascade"),
@@ -270,7 +270,7 @@ QVector<WindowCommand> MainForm::windowCommands()
           { { Place::WindowMenu, 0 }, { Place::BoardToolbar, 40 } },
           EnableRule::Always,
           [this] { m_mdiArea->cascadeSubWindows(); } },
-        { &MainActions::WindowTileHorizontal1,
+        { &MainActions::tileHorizontallyAction,
           QStringLiteral("WindowTileHorizontal1"),
           QStringLiteral("Tile &Horizontally"),
           QStringLiteral("Tile Horizontally"),
@@ -279,7 +279,7 @@ QVector<WindowCommand> MainForm::windowCommands()
           { { Place::WindowMenu, 1 }, { Place::BoardToolbar, 41 } },
           EnableRule::Always,
           [this] { tileWindows(Qt::Vertical); } },
-        { &MainActions::WindowTileVertical1,
+        { &MainActions::tileVerticallyAction,
           QStringLiteral("WindowTileVertical1"),
           QStringLiteral("Tile &Vertically"),
           QStringLiteral("Tile Vertically"),
@@ -288,7 +288,7 @@ QVector<WindowCommand> MainForm::windowCommands()
           { { Place::WindowMenu, 2 }, { Place::BoardToolbar, 42 } },
           EnableRule::Always,
           [this] { tileWindows(Qt::Horizontal); } },
-        { &MainActions::WindowMinimizeAll1,
+        { &MainActions::minimizeAllAction,
           QStringLiteral("WindowMinimizeAll1"),
           QStringLiteral("&Minimize All"),
           QStringLiteral("Minimize All"),
@@ -298,7 +298,7 @@ QVector<WindowCommand> MainForm::windowCommands()
           EnableRule::Always,
           [this] { minimizeAll(); } },
         // Qt has no arrangement of minimized icons; tiling is the nearest.
-        { &MainActions::WindowArrangeAll1,
+        { &MainActions::arrangeIconsAction,
           QStringLiteral("WindowArrangeAll1"),
           QStringLiteral("&Arrange All"),
           QStringLiteral("Arrange All"),
@@ -308,7 +308,7 @@ QVector<WindowCommand> MainForm::windowCommands()
           EnableRule::Always,
           [this] { m_mdiArea->tileSubWindows(); } },
         // Nothing carries it out yet; it keeps its place on the toolbar.
-        { &MainActions::AddPlatAction,
+        { &MainActions::addBoardAction,
           QStringLiteral("AddPlatAction"),
           QStringLiteral("AddPlatAction"),
           QStringLiteral("Изменить список входных и выходных плат|Изменить список входных и выходных плат"),
@@ -318,7 +318,7 @@ QVector<WindowCommand> MainForm::windowCommands()
           EnableRule::Always,
           {} },
         // Its picture follows the mode (setModeImage).
-        { &MainActions::ChangeModeAction,
+        { &MainActions::changeModeAction,
           QStringLiteral("ChangeModeAction"),
           QStringLiteral("Редактир (F4)"),
           QStringLiteral("Режим редактирования - копирования (F4)\r\n|Режим редактирования - копирования (F4)"),
@@ -328,7 +328,7 @@ QVector<WindowCommand> MainForm::windowCommands()
           EnableRule::AnyWindow,
           [this] { m_documents->toggleMode(); } },
         // "Настройки" stands in the menu bar itself, after the menus.
-        { &MainActions::SettingsAction,
+        { &MainActions::settingsAction,
           QStringLiteral("HelpAbout1"),
           QStringLiteral("Настройки"),
           QStringLiteral("Help topics"),
@@ -343,7 +343,7 @@ QVector<WindowCommand> MainForm::windowCommands()
 QVector<WindowCommand> MainForm::projectCommands()
 {
     return {
-        { &MainActions::NewProjectAction,
+        { &MainActions::newProjectAction,
           QStringLiteral("NewPlataAction"),
           QStringLiteral("Новый проект"),
           QString(),
@@ -352,7 +352,7 @@ QVector<WindowCommand> MainForm::projectCommands()
           { { Place::ProjectMenu, 0 }, { Place::ProjectToolbar, 10 } },
           EnableRule::Always,
           [this] { m_projectController->newProject(); } },
-        { &MainActions::OpenProjectAction,
+        { &MainActions::openProjectAction,
           QStringLiteral("OpenPlataAction"),
           QStringLiteral("Открыть проект"),
           QString(),
@@ -362,7 +362,7 @@ QVector<WindowCommand> MainForm::projectCommands()
           EnableRule::Always,
           [this] { m_projectController->openProject(); } },
         // "Открыть старый" stands at ProjectMenu 2.
-        { &MainActions::SavePrjAction,
+        { &MainActions::saveProjectAction,
           QStringLiteral("SavePrjAction"),
           QStringLiteral("Сохранить проект"),
           QString(),
@@ -371,7 +371,7 @@ QVector<WindowCommand> MainForm::projectCommands()
           { { Place::ProjectMenu, 3 }, { Place::ProjectToolbar, 12 } },
           EnableRule::Always,
           [this] { m_projectController->saveProject(); } },
-        { &MainActions::SaveAsPrjAction,
+        { &MainActions::saveProjectAsAction,
           QStringLiteral("SaveAsPrjAction"),
           QStringLiteral("Сохранить проект как..."),
           QString(),
@@ -380,7 +380,7 @@ QVector<WindowCommand> MainForm::projectCommands()
           { { Place::ProjectMenu, 4 } },
           EnableRule::Always,
           [this] { m_projectController->saveProjectAs(); } },
-        { &MainActions::ClosePrjAction,
+        { &MainActions::closeProjectAction,
           QStringLiteral("ClosePrjAction"),
           QStringLiteral("Закрыть проект"),
           QString(),
@@ -390,7 +390,7 @@ QVector<WindowCommand> MainForm::projectCommands()
           EnableRule::Always,
           {},
           false },
-        { &MainActions::CheckPrjAction,
+        { &MainActions::checkProjectAction,
           QStringLiteral("CheckPrjAction"),
           QStringLiteral("Проверить проект"),
           QStringLiteral("Найти всё, что испортит экспорт проекта"),
@@ -399,7 +399,7 @@ QVector<WindowCommand> MainForm::projectCommands()
           { { Place::ProjectMenu, 6 } },
           EnableRule::Always,
           [this] { m_checkPanel->runCheck(); } },
-        { &MainActions::CompareProjectAction,
+        { &MainActions::compareProjectAction,
           QStringLiteral("CompareProjectAction"),
           QStringLiteral("Сравнить проект с..."),
           QStringLiteral("Показать, чем проект отличается от другой его версии, и какие листы перепечатать"),
@@ -408,7 +408,7 @@ QVector<WindowCommand> MainForm::projectCommands()
           { { Place::ProjectMenu, 7 } },
           EnableRule::ByItsRoom,
           {} },
-        { &MainActions::FileSaveBTBAction,
+        { &MainActions::saveBtbAction,
           QStringLiteral("FileSaveBTBAction"),
           QStringLiteral("Cохранить в формате ЭЖ"), // Latin "C"
           QStringLiteral("Сохранить сигналы в файл ЭЖ"),
@@ -417,7 +417,7 @@ QVector<WindowCommand> MainForm::projectCommands()
           { { Place::ProjectMenu, 10 }, { Place::ProjectToolbar, 20 } },
           EnableRule::Always,
           [this] { m_btbCommands->saveToBtb(); } },
-        { &MainActions::FileAddBTBAction,
+        { &MainActions::addToBtbAction,
           QStringLiteral("FileAddBTBAction"),
           QStringLiteral("Добавить в .btb"),
           QStringLiteral("Добавить сигналы в файл ЭЖ"),
@@ -426,7 +426,7 @@ QVector<WindowCommand> MainForm::projectCommands()
           { { Place::ProjectMenu, 11 }, { Place::ProjectToolbar, 21 } },
           EnableRule::Always,
           [this] { m_btbCommands->addToBtb(); } },
-        { &MainActions::ActionExportProjectToExcel,
+        { &MainActions::exportProjectToExcelAction,
           QStringLiteral("ActionExportProjectToExcel"),
           QStringLiteral("Экспортировать в Excel..."),
           QStringLiteral("Экспортировать весь проект в книгу Excel"),
@@ -436,7 +436,7 @@ QVector<WindowCommand> MainForm::projectCommands()
           EnableRule::Always,
           [this] { m_xlsxExport->exportProject(); } },
         // The export reads the documents the import would change.
-        { &MainActions::ImportXlsxAction,
+        { &MainActions::importExcelAction,
           QStringLiteral("ImportXlsxAction"),
           QStringLiteral("Импортировать из Excel..."),
           QStringLiteral("Загрузить в таблицы проекта правки из книги Excel"),

@@ -1,31 +1,31 @@
-#include "mainform.h"
+#include "ui/main/mainform.h"
 
-#include "btb/btbcommands.h"
-#include "check/checkpanel.h"
-#include "common/dialogs.h"
-#include "common/imagelist.h"
-#include "common/windowplacement.h"
-#include "diff/comparecommands.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/tableclipboard.h"
-#include "documentformats.h"
-#include "export/documentexportcontroller.h"
-#include "export/exportprogressbar.h"
-#include "find/findpanel.h"
-#include "main/commandlayout.h"
-#include "main/mainactions.h"
-#include "main/recentmenu.h"
-#include "main/windowlistsection.h"
-#include "print/documentprinter.h"
-#include "project/projectcontroller.h"
-#include "recovery/autosave.h"
-#include "recovery/recoveryfolder.h"
-#include "settings/settingsdialog.h"
-#include "settings/settingsgroups.h"
-#include "settings/settingsstore.h"
-#include "xlsx/xlsxexportcontroller.h"
-#include "xlsx/xlsximportcontroller.h"
+#include "core/recovery/recoveryfolder.h"
+#include "core/settings/settingsgroups.h"
+#include "core/settings/settingsstore.h"
+#include "formats/documentformats.h"
+#include "ui/btb/btbcommands.h"
+#include "ui/check/checkpanel.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/imagelist.h"
+#include "ui/common/windowplacement.h"
+#include "ui/diff/comparecommands.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/tableclipboard.h"
+#include "ui/export/documentexportcontroller.h"
+#include "ui/export/exportprogressbar.h"
+#include "ui/find/findpanel.h"
+#include "ui/main/commandlayout.h"
+#include "ui/main/mainactions.h"
+#include "ui/main/recentmenu.h"
+#include "ui/main/windowlistsection.h"
+#include "ui/print/documentprinter.h"
+#include "ui/project/projectcontroller.h"
+#include "ui/recovery/autosave.h"
+#include "ui/settings/settingsdialog.h"
+#include "ui/xlsx/xlsxexportcontroller.h"
+#include "ui/xlsx/xlsximportcontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,12 +126,12 @@ void MainForm::createRooms()
     m_findPanel = new FindPanel(*m_documents, project, this, m_store.get());
     m_xlsxImport = new XlsxImportController(*m_documents, project, this);
     const auto showFindScope = [this](const QString &hint) {
-        m_actions->FindAction->setToolTip(hint);
-        m_actions->FindAction->setStatusTip(hint);
+        m_actions->findAction->setToolTip(hint);
+        m_actions->findAction->setStatusTip(hint);
     };
     m_compare = new CompareCommands(
             *m_documents, *m_projectController, m_settings, m_progressBar, m_printer, this,
-            { m_actions->CompareFileAction, m_actions->CompareProjectAction, m_actions->CloseCompareAction });
+            { m_actions->compareFileAction, m_actions->compareProjectAction, m_actions->closeCompareAction });
     connect(m_findPanel, &FindPanel::scopeChanged, this, showFindScope);
     showFindScope(m_findPanel->scopeHint());
 
@@ -288,7 +288,7 @@ void MainForm::connectActions(const QVector<WindowCommand> &commands)
         if (command.enable != EnableRule::Always && command.enable != EnableRule::ByItsRoom)
             m_enableRules.append({ m_actions->byName(command.name), command.enable });
     }
-    connect(m_recentDocumentsMenu, &RecentMenu::chosen, m_documents, &DocumentManager::OpenDocument);
+    connect(m_recentDocumentsMenu, &RecentMenu::chosen, m_documents, &DocumentManager::openDocument);
     connect(m_projectButton, &QToolButton::clicked, m_projectController, &ProjectController::showOrStartProject);
     connect(m_recentProjectsMenu, &RecentMenu::chosen, this, &MainForm::openRecentProject);
 }
@@ -297,12 +297,12 @@ void MainForm::setupUndo()
 {
     m_undoGroup = new QUndoGroup(this);
     const MainActions &a = *m_actions;
-    connect(m_undoGroup, &QUndoGroup::canUndoChanged, a.EditUndoAction, &QAction::setEnabled);
-    connect(m_undoGroup, &QUndoGroup::canRedoChanged, a.EditRedoAction, &QAction::setEnabled);
-    a.EditUndoAction->setEnabled(false);
-    a.EditRedoAction->setEnabled(false);
+    connect(m_undoGroup, &QUndoGroup::canUndoChanged, a.undoAction, &QAction::setEnabled);
+    connect(m_undoGroup, &QUndoGroup::canRedoChanged, a.redoAction, &QAction::setEnabled);
+    a.undoAction->setEnabled(false);
+    a.redoAction->setEnabled(false);
     // The keys work whether or not the menu is open.
-    addActions({ a.EditUndoAction, a.EditRedoAction });
+    addActions({ a.undoAction, a.redoAction });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainForm::followActiveUndoHistory);
     connect(m_documents, &DocumentManager::documentAdded, this, [this](DocumentWindow *document) {
         m_undoGroup->addStack(document->undoStack());
@@ -341,7 +341,7 @@ void MainForm::updateActions()
 void MainForm::setModeImage(int image)
 {
     m_modeImage = image;
-    m_actions->ChangeModeAction->setIcon(m_images->icon(image));
+    m_actions->changeModeAction->setIcon(m_images->icon(image));
 }
 
 void MainForm::setExportIdle(bool idle)
@@ -370,7 +370,7 @@ void MainForm::showSettingsDialog()
     // The library is read again even when its name did not change, so that
     // an edited file takes effect.
     if (m_documents->runModal(m_settingsDialog) == QDialog::Accepted)
-        m_documents->LoadBoardLibrary();
+        m_documents->loadBoardLibrary();
 }
 
 void MainForm::tileWindows(Qt::Orientation direction)
@@ -464,8 +464,8 @@ bool MainForm::isTableKeyInPageGrid(QObject *target, const QKeyEvent *key) const
         return false;
     const QKeySequence pressed(key->keyCombination());
     const MainActions &a = *m_actions;
-    for (const QAction *action : { a.EditCut1, a.EditCopy1, a.EditPaste1, a.CopyAction, a.CutAction, a.PasteAction,
-                                   a.EditUndoAction, a.EditRedoAction }) {
+    for (const QAction *action : { a.cutAction, a.copyAction, a.pasteAction, a.copyBlockAction, a.cutBlockAction,
+                                   a.pasteBlockAction, a.undoAction, a.redoAction }) {
         if (action->isEnabled() && action->shortcuts().contains(pressed))
             return true;
     }

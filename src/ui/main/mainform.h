@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/windowcommand.h"
-#include "settings/appsettings.h"
+#include "core/settings/appsettings.h"
+#include "ui/main/windowcommand.h"
 
 #include <QMainWindow>
 #include <QVector>

@@ -1,11 +1,11 @@
 // MainForm and the files named on the command line or handed over by a
 // second start of the program.
 
-#include "mainform.h"
+#include "ui/main/mainform.h"
 
-#include "common/dialogs.h"
-#include "doc/documentmanager.h"
-#include "project/projectcontroller.h"
+#include "ui/common/dialogs.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/project/projectcontroller.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +32,7 @@ void MainForm::openFiles(const QStringList &paths)
         if (info.suffix().compare(QLatin1String("prk"), Qt::CaseInsensitive) == 0)
             m_projectController->openProjectFile(path);
         else
-            m_documents->OpenDocument(path);
+            m_documents->openDocument(path);
     }
 }
 

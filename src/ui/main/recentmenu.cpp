@@ -1,6 +1,6 @@
-#include "recentmenu.h"
+#include "ui/main/recentmenu.h"
 
-#include "settings/recentlist.h"
+#include "core/settings/recentlist.h"
 
 RecentMenu::RecentMenu(const QString &title, const RecentList *list, QWidget *parent)
     : QMenu(title, parent),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/mainactions.h"
+#include "ui/main/mainactions.h"
 
 #include <QKeySequence>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "windowlistsection.h"
+#include "ui/main/windowlistsection.h"
 
 #include <QAction>
 #include <QMdiArea>

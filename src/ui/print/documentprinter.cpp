@@ -1,9 +1,9 @@
-#include "documentprinter.h"
+#include "ui/print/documentprinter.h"
 
-#include "signaltablepages.h"
+#include "pages/signaltablepages.h"
 
-#include "common/statusnote.h"
-#include "doc/signaltable.h"
+#include "core/doc/signaltable.h"
+#include "ui/common/statusnote.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -63,7 +63,7 @@ void DocumentPrinter::preview()
         return;
     // The pages show the document as it is now, whatever happens to it
     // while the preview is open.
-    const BoardSnapshot board = document->TakeSnapshot();
+    const BoardSnapshot board = document->takeSnapshot();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document->boardName());
     QPrintPreviewDialog dialog(&printer, m_window);
@@ -93,7 +93,7 @@ void DocumentPrinter::fitPreview(QPrintPreviewDialog *dialog, const QPrinter &pr
 
 bool DocumentPrinter::printTo(const SignalTable &document, QPrinter *printer)
 {
-    return printTo(document.TakeSnapshot(), printer);
+    return printTo(document.takeSnapshot(), printer);
 }
 
 bool DocumentPrinter::printTo(const BoardSnapshot &board, QPrinter *printer)

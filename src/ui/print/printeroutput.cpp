@@ -1,6 +1,6 @@
-#include "printeroutput.h"
+#include "ui/print/printeroutput.h"
 
-#include "documentpages.h"
+#include "pages/documentpages.h"
 
 #include <QPageLayout>
 #include <QPageSize>

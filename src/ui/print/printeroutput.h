@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/documentsink.h"
+#include "core/document/documentsink.h"
 
 #include <QPainter>
 

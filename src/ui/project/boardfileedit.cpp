@@ -1,4 +1,4 @@
-#include "boardfileedit.h"
+#include "ui/project/boardfileedit.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/browselineedit.h"
+#include "ui/common/browselineedit.h"
 
 // The file-name editor that the project window lays over a board grid
 // (rackFileEdit, canFileEdit). The window runs the browse dialog and decides

@@ -1,27 +1,27 @@
-#include "projectcontroller.h"
+#include "ui/project/projectcontroller.h"
 
-#include "board/boardlibrary.h"
-#include "common/dialogs.h"
-#include "common/documentlock.h"
-#include "common/filechangewatch.h"
-#include "common/fileguard.h"
-#include "common/imagelist.h"
-#include "common/screenfit.h"
-#include "common/statusnote.h"
-#include "common/windowplacement.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "doc/tablefiles.h"
-#include "project/boardrowsmodel.h"
-#include "project/project.h"
-#include "project/projectfile.h"
-#include "project/projectwindow.h"
-#include "project/projtypedialog.h"
-#include "settings/appsettings.h"
-#include "settings/settingsgroups.h"
-#include "text/backupfile.h"
-#include "text/fileidentity.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/tablefiles.h"
+#include "core/project/boardrowsmodel.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingsgroups.h"
+#include "core/text/backupfile.h"
+#include "core/text/fileidentity.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/documentlock.h"
+#include "ui/common/filechangewatch.h"
+#include "ui/common/fileguard.h"
+#include "ui/common/imagelist.h"
+#include "ui/common/screenfit.h"
+#include "ui/common/statusnote.h"
+#include "ui/common/windowplacement.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/project/projectwindow.h"
+#include "ui/project/projtypedialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +60,7 @@ ProjectController::ProjectController(DocumentManager &documents, QSettings *stor
       m_project(new Project(this)),
       m_window(new ProjectWindow(m_project, documents.dialogParent())),
       m_projType(new ProjTypeDialog(documents.dialogParent())),
-      m_showHidePrjAction(new QAction(QStringLiteral("ShowHidePrjAction"), this)),
+      m_showHideProjectAction(new QAction(QStringLiteral("ShowHidePrjAction"), this)),
       m_showHideImage(ImageList::ShowProject),
       m_guard(new FileGuard(this))
 {
@@ -76,18 +76,18 @@ ProjectController::ProjectController(DocumentManager &documents, QSettings *stor
     });
     m_window->installEventFilter(this);
     m_window->hide();
-    m_showHidePrjAction->setObjectName(QStringLiteral("ShowHidePrjAction"));
-    connect(m_showHidePrjAction, &QAction::triggered, this, &ProjectController::swapShowHideImage);
+    m_showHideProjectAction->setObjectName(QStringLiteral("ShowHidePrjAction"));
+    connect(m_showHideProjectAction, &QAction::triggered, this, &ProjectController::swapShowHideImage);
     connect(m_window, &ProjectWindow::visibilityChanged, this, [this](bool visible) {
         // The show command is offered only while the window is hidden.
-        m_showHidePrjAction->setEnabled(!visible);
+        m_showHideProjectAction->setEnabled(!visible);
         if (!visible)
             saveSettings();
     });
     connect(m_window, &ProjectWindow::boardOpenRequested, this,
             [this](const QString &boardName, int address, const QString &fileName) {
                 swapShowHideImage();
-                OpenBoardFromProject(boardName, address, fileName);
+                openBoardFromProject(boardName, address, fileName);
             });
     connect(m_window, &ProjectWindow::lastFileNameChanged, this, &ProjectController::saveSettings);
     connect(&documents, &DocumentManager::boardLibraryChanged, this, &ProjectController::fillBoardList);
@@ -192,7 +192,7 @@ bool ProjectController::askNewProject()
     // otherwise must not throw away the rows of the current one.
     if (result != QDialog::Accepted || m_projType->projectKind() == Project::NoKind)
         return false;
-    m_project->NewProject(m_projType->projectKind(), m_projType->sensors(), m_projType->pultKind());
+    m_project->newProject(m_projType->projectKind(), m_projType->sensors(), m_projType->panelKind());
     m_window->machineNameEdit()->clear();
     m_guard->release();
     m_guard->watch(QString());
@@ -232,7 +232,7 @@ void ProjectController::openProjectFile(const QString &fileName)
 void ProjectController::loadChosenProject(const QString &fileName)
 {
     emit projectFileUsed(fileName);
-    LoadProject(fileName);
+    loadProject(fileName);
     showProjectWindow();
 }
 
@@ -241,7 +241,7 @@ void ProjectController::openRecentProject(const QString &fileName)
     m_documents.ensureBoardLibrary();
     if (!maybeSaveProject())
         return;
-    LoadProject(fileName);
+    loadProject(fileName);
     showProjectWindow();
 }
 
@@ -255,7 +255,7 @@ bool ProjectController::saveProjectToItsFile()
     // A project opened read-only is saved under another name.
     const bool saved = m_project->projectFile().contains(kUnnamedProject) || m_guard->isReadOnly()
             ? saveAfterDialog(askSaveProjectFileName())
-            : SaveProject(QString());
+            : saveProjectFile(QString());
     if (saved)
         emit projectFileUsed(m_project->projectFile());
     return saved;
@@ -299,7 +299,7 @@ void ProjectController::saveProjectAs()
 
 bool ProjectController::saveAfterDialog(const QString &fileName)
 {
-    return !fileName.isEmpty() && SaveProject(fileName);
+    return !fileName.isEmpty() && saveProjectFile(fileName);
 }
 
 void ProjectController::showOrStartProject()
@@ -330,7 +330,7 @@ QString ProjectController::askSaveProjectFileName()
                                                QStringLiteral(".prk"));
 }
 
-bool ProjectController::LoadProject(const QString &fileName)
+bool ProjectController::loadProject(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName))
         return false;
@@ -368,10 +368,10 @@ bool ProjectController::readProjectFile(const QString &fileName)
     return true;
 }
 
-bool ProjectController::SaveProject(const QString &fileName)
+bool ProjectController::saveProjectFile(const QString &fileName)
 {
     const QStringList keys = m_project->documentKeys();
-    if (!keys.isEmpty() && !SaveProjectDocuments(keys))
+    if (!keys.isEmpty() && !saveProjectDocuments(keys))
         return false;
     const QString target = fileName.isEmpty() ? m_project->projectFile() : fileName;
     QWidget *parent = m_documents.dialogParent();
@@ -435,7 +435,7 @@ bool ProjectController::isProjectDocument(const QStringList &keys, const QString
     return false;
 }
 
-bool ProjectController::SaveProjectDocuments(const QStringList &keys)
+bool ProjectController::saveProjectDocuments(const QStringList &keys)
 {
     const QList<DocumentWindow *> documents = m_documents.documents();
     for (auto it = documents.crbegin(); it != documents.crend(); ++it) {
@@ -451,20 +451,20 @@ bool ProjectController::SaveProjectDocuments(const QStringList &keys)
         const QString chosen = m_documents.askSignalFileName();
         if (!chosen.isEmpty() && !m_documents.writeDocument(document, chosen))
             return false;
-        m_project->RelinkBoardFile(document->boardName(), own, document->fileName());
+        m_project->relinkBoardFile(document->boardName(), own, document->fileName());
     }
     return true;
 }
 
-void ProjectController::OpenBoardFromProject(const QString &boardName, int address, const QString &fileName)
+void ProjectController::openBoardFromProject(const QString &boardName, int address, const QString &fileName)
 {
     if (address <= 0)
-        address = m_documents.AskBaseAddress();
+        address = m_documents.askBaseAddress();
 
     DocumentWindow *document = nullptr;
     if (fileName.isEmpty()) {
         // A row without a file: a new, empty document; the row stays without one.
-        document = m_documents.OpenDocument(m_documents.unnamedFileName());
+        document = m_documents.openDocument(m_documents.unnamedFileName());
         if (!document)
             return;
     } else if (!TableFiles::isTableToRead(fileName)) {
@@ -479,21 +479,21 @@ void ProjectController::OpenBoardFromProject(const QString &boardName, int addre
                                    .arg(fileName));
             return;
         }
-        document = m_documents.OpenDocument(m_documents.unnamedFileName());
+        document = m_documents.openDocument(m_documents.unnamedFileName());
         if (!document)
             return;
         SignalTable *table = document->document();
-        table->SetBaseAddress(address);
-        table->BuildFromBoard(m_documents.FindBoard(boardName));
+        table->setBaseAddress(address);
+        table->buildFromBoard(m_documents.findBoard(boardName));
         if (!m_documents.writeDocument(document, fileName))
             return;
-        m_project->RelinkBoardFile(boardName, fileName, document->fileName());
+        m_project->relinkBoardFile(boardName, fileName, document->fileName());
         return;
     } else {
         // A row naming an existing signal table file, perhaps open already under
         // another spelling of its name.
         const bool wasOpen = m_documents.openDocumentOf(fileName) != nullptr;
-        document = m_documents.OpenDocument(fileName);
+        document = m_documents.openDocument(fileName);
         if (!document)
             return; // its board type is not in the library; the message was shown
         if (!FileIdentity::isSameFile(document->fileName(), fileName)) {
@@ -510,7 +510,7 @@ void ProjectController::OpenBoardFromProject(const QString &boardName, int addre
                 m_documents.closeDocument(document);
             return;
         }
-        document->document()->SetBaseAddress(address);
+        document->document()->setBaseAddress(address);
         if (Dialogs::askYesNo(m_documents.dialogParent(), kSaveUnderOtherName)) {
             const QString chosen = m_documents.askSignalFileName();
             if (!chosen.isEmpty() && !m_documents.writeDocument(document, chosen))
@@ -519,9 +519,9 @@ void ProjectController::OpenBoardFromProject(const QString &boardName, int addre
     }
 
     SignalTable *table = document->document();
-    table->SetBaseAddress(address);
-    table->BuildFromBoard(m_documents.FindBoard(boardName));
+    table->setBaseAddress(address);
+    table->buildFromBoard(m_documents.findBoard(boardName));
     // The row keeps its own spelling of a file that the document shows.
     if (!FileIdentity::isSameFile(document->fileName(), fileName))
-        m_project->RelinkBoardFile(boardName, fileName, document->fileName());
+        m_project->relinkBoardFile(boardName, fileName, document->fileName());
 }

@@ -32,7 +32,7 @@ public:
     Project *project() const { return m_project; }
     ProjectWindow *window() const { return m_window; }
     // Swaps projectButton's picture; enabled exactly while the window is hidden.
-    QAction *showHidePrjAction() const { return m_showHidePrjAction; }
+    QAction *showHideProjectAction() const { return m_showHideProjectAction; }
     // ImageList::ShowProject or ImageList::Application: the picture the
     // project button shows.
     int showHideImage() const { return m_showHideImage; }
@@ -43,7 +43,7 @@ public:
     // The project file is locked while the project is open (another
     // program's lock asks whether to open it read-only; "Отмена" keeps the
     // project that was there).
-    bool LoadProject(const QString &fileName);
+    bool loadProject(const QString &fileName);
     // "Открыть проект" after its dialog, also for a file named on the
     // command line: reads the project, lists it among the recent ones and
     // shows the project window.
@@ -55,14 +55,14 @@ public:
     // the machine name as typed; an empty name means the project's own file.
     // Returns false when a document or the file could not be written (the
     // error was shown) or a document's save was refused.
-    bool SaveProject(const QString &fileName);
+    bool saveProjectFile(const QString &fileName);
     // Writes every open document whose "file=board" key is among keys (any
     // letter case), the last opened first; an unnamed one is named in the
     // save dialog and its row relinked. Stops at the first failed write.
-    bool SaveProjectDocuments(const QStringList &keys);
+    bool saveProjectDocuments(const QStringList &keys);
     // Opens, or creates, the document of a board row and links the row to
     // the file the document lives in.
-    void OpenBoardFromProject(const QString &boardName, int address, const QString &fileName);
+    void openBoardFromProject(const QString &boardName, int address, const QString &fileName);
 
     // Whether the project holds changes that its file does not: rows added,
     // removed or changed, the machine name as typed, the kind or the
@@ -132,7 +132,7 @@ private:
     Project *m_project;
     ProjectWindow *m_window;
     ProjTypeDialog *m_projType;
-    QAction *m_showHidePrjAction;
+    QAction *m_showHideProjectAction;
     int m_showHideImage;
     bool m_projectStarted = false;
     bool m_placed = false;

@@ -1,6 +1,6 @@
-#include "projectkindicons.h"
+#include "ui/project/projectkindicons.h"
 
-#include "project/project.h"
+#include "core/project/project.h"
 
 // The pictures' resource lives in a static library: nothing would pull its
 // registration into the program without this call. Q_INIT_RESOURCE may not

@@ -1,10 +1,10 @@
-#include "projectwindow.h"
+#include "ui/project/projectwindow.h"
 
-#include "common/dialogs.h"
-#include "common/windowprompt.h"
-#include "project/boardfileedit.h"
-#include "project/boardrowsmodel.h"
-#include "project/projectfile.h"
+#include "core/project/boardrowsmodel.h"
+#include "core/project/projectfile.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/windowprompt.h"
+#include "ui/project/boardfileedit.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>
@@ -132,7 +132,7 @@ QTableView *ProjectWindow::makeGrid(Project::Grid grid, const QString &name)
     view->setDropIndicatorShown(false);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
-    connect(view, &QAbstractItemView::doubleClicked, this, [this, grid] { gridDblClick(grid); });
+    connect(view, &QAbstractItemView::doubleClicked, this, [this, grid] { openGridRow(grid); });
     return view;
 }
 
@@ -356,7 +356,7 @@ bool ProjectWindow::dropBoard(QTableView *grid, QObject *source)
     const QListWidgetItem *item = m_boardList->currentItem();
     if (g < 0 || !acceptsDrag(source) || !item)
         return false;
-    m_models[g]->DropBoard(item->text());
+    m_models[g]->dropBoard(item->text());
     return true;
 }
 
@@ -366,10 +366,10 @@ void ProjectWindow::removeCurrentRow(QTableView *grid)
     const QModelIndex current = grid->currentIndex();
     if (g < 0 || !current.isValid())
         return;
-    m_models[g]->DeleteGridRow(current.row());
+    m_models[g]->deleteGridRow(current.row());
 }
 
-void ProjectWindow::gridDblClick(Project::Grid grid)
+void ProjectWindow::openGridRow(Project::Grid grid)
 {
     const QModelIndex current = m_grids[grid]->currentIndex();
     if (!current.isValid())
@@ -381,7 +381,7 @@ void ProjectWindow::gridDblClick(Project::Grid grid)
         if (!row.address.isEmpty()) {
             const OwnDialog own(this);
             WindowPrompt prompt(this);
-            address = Project::ParseHexAddress(row.address.toUpper(), &prompt);
+            address = Project::parseHexAddress(row.address.toUpper(), &prompt);
         }
         m_project->setMachineName(m_machineNameEdit->text());
         emit boardOpenRequested(row.boardName, address, row.fileName);
@@ -422,7 +422,7 @@ void ProjectWindow::afterDialog(Project::Grid grid, const QString &name)
 {
     if (name.isEmpty())
         return;
-    const QString fileName = BoardRowsModel::StFileName(name);
+    const QString fileName = BoardRowsModel::stFileName(name);
     QTableView *view = m_grids[grid];
     const int row = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
     if (!m_models[grid]->setFileName(row, fileName)) {

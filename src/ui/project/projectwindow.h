@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/project.h"
+#include "core/project/project.h"
 
 #include <QWidget>
 
@@ -62,7 +62,7 @@ public:
     void refreshFromProject();
     // Whether a drag may drop on a grid: only board types from boardList.
     bool acceptsDrag(QObject *source) const;
-    // A board type dropped on a grid (see BoardRowsModel::DropBoard);
+    // A board type dropped on a grid (see BoardRowsModel::dropBoard);
     // false when the source is refused or boardList has no current item.
     bool dropBoard(QTableView *grid, QObject *source);
     // Ctrl+Del: removes the grid's current row.
@@ -102,7 +102,7 @@ private:
     QTableView *makeGrid(Project::Grid grid, const QString &name);
     void applyMetrics();
     void hideOnDeactivation();
-    void gridDblClick(Project::Grid grid);
+    void openGridRow(Project::Grid grid);
     void showFileEdit(Project::Grid grid);
     void browse(Project::Grid grid);
     // The name chosen in a browse dialog: the current row's file name

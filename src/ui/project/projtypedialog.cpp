@@ -1,9 +1,9 @@
-#include "projtypedialog.h"
+#include "ui/project/projtypedialog.h"
 
-#include "common/dialogs.h"
-#include "project/projectkindicons.h"
-#include "project/projectkinds.h"
-#include "text/fields.h"
+#include "core/project/projectkinds.h"
+#include "core/text/fields.h"
+#include "ui/common/dialogs.h"
+#include "ui/project/projectkindicons.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -43,44 +43,45 @@ ProjTypeDialog::ProjTypeDialog(QWidget *parent)
     buttons->addWidget(makeKindButton(Project::RackAndCan, QStringLiteral("Стойка и CAN")));
     buttons->addStretch();
 
-    m_cbPult = new QComboBox;
-    m_cbPult->setObjectName(QStringLiteral("cbPult"));
-    m_cbPult->addItems(ProjectKinds::panelKindNames());
-    m_cbPult->setCurrentIndex(-1);
+    m_panelBox = new QComboBox;
+    m_panelBox->setObjectName(QStringLiteral("cbPult"));
+    m_panelBox->addItems(ProjectKinds::panelKindNames());
+    m_panelBox->setCurrentIndex(-1);
 
-    m_cb = new QComboBox;
-    m_cb->setObjectName(QStringLiteral("cb"));
-    m_cb->addItems(ProjectKinds::sensorKindNames());
-    m_cb->setCurrentIndex(-1);
-    m_cb->installEventFilter(this);
-    connect(m_cb, &QComboBox::currentIndexChanged, this, &ProjTypeDialog::cbChange);
+    m_sensorKindBox = new QComboBox;
+    m_sensorKindBox->setObjectName(QStringLiteral("cb"));
+    m_sensorKindBox->addItems(ProjectKinds::sensorKindNames());
+    m_sensorKindBox->setCurrentIndex(-1);
+    m_sensorKindBox->installEventFilter(this);
+    connect(m_sensorKindBox, &QComboBox::currentIndexChanged, this, &ProjTypeDialog::cbChange);
 
-    m_sg = new QTableWidget(3, 2);
-    m_sg->setObjectName(QStringLiteral("sg"));
-    m_sg->setHorizontalHeaderLabels({ QStringLiteral("Датчики обратной связи"), QStringLiteral("количество") });
-    m_sg->verticalHeader()->hide();
-    m_sg->horizontalHeader()->setStretchLastSection(true);
+    m_sensorGrid = new QTableWidget(3, 2);
+    m_sensorGrid->setObjectName(QStringLiteral("sg"));
+    m_sensorGrid->setHorizontalHeaderLabels({ QStringLiteral("Датчики обратной связи"), QStringLiteral("количество") });
+    m_sensorGrid->verticalHeader()->hide();
+    m_sensorGrid->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < 3; ++row) {
-        m_sg->setItem(row, 0, new QTableWidgetItem);
-        m_sg->setItem(row, 1, new QTableWidgetItem);
+        m_sensorGrid->setItem(row, 0, new QTableWidgetItem);
+        m_sensorGrid->setItem(row, 1, new QTableWidgetItem);
     }
     // The columns and the table take the room their headers need in the
     // font in use, so that no caption is cut at a larger scale or font.
-    QHeaderView *header = m_sg->horizontalHeader();
-    m_sg->setColumnWidth(0, qMax(kSensorColumnWidth, header->sectionSizeHint(0)));
-    const int frame = 2 * m_sg->frameWidth();
-    m_sg->setMinimumSize(m_sg->columnWidth(0) + header->sectionSizeHint(1) + frame,
-                         header->sizeHint().height() + 3 * m_sg->verticalHeader()->defaultSectionSize() + frame);
+    QHeaderView *header = m_sensorGrid->horizontalHeader();
+    m_sensorGrid->setColumnWidth(0, qMax(kSensorColumnWidth, header->sectionSizeHint(0)));
+    const int frame = 2 * m_sensorGrid->frameWidth();
+    m_sensorGrid->setMinimumSize(m_sensorGrid->columnWidth(0) + header->sectionSizeHint(1) + frame,
+                                 header->sizeHint().height() + 3 * m_sensorGrid->verticalHeader()->defaultSectionSize()
+                                         + frame);
 
     auto *form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Пульт")), 0, 0);
-    form->addWidget(m_cbPult, 0, 1);
-    form->addWidget(m_cb, 1, 0, 1, 2);
+    form->addWidget(m_panelBox, 0, 1);
+    form->addWidget(m_sensorKindBox, 1, 0, 1, 2);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addLayout(form);
-    layout->addWidget(m_sg);
+    layout->addWidget(m_sensorGrid);
     setMinimumSize(kMinimumSize.expandedTo(minimumSizeHint()));
     resize(kDesignedSize.expandedTo(sizeHint()));
 }
@@ -98,36 +99,36 @@ QToolButton *ProjTypeDialog::makeKindButton(int kind, const QString &toolTip)
     return button;
 }
 
-int ProjTypeDialog::pultKind() const
+int ProjTypeDialog::panelKind() const
 {
-    return m_cbPult->currentIndex() + 1;
+    return m_panelBox->currentIndex() + 1;
 }
 
 void ProjTypeDialog::cbChange()
 {
-    const int row = m_sg->currentRow();
+    const int row = m_sensorGrid->currentRow();
     if (row < 0)
         return;
-    m_sg->item(row, 0)->setText(m_cb->currentText());
-    m_sensors[row].kind = m_cb->currentIndex() + 1;
+    m_sensorGrid->item(row, 0)->setText(m_sensorKindBox->currentText());
+    m_sensors[row].kind = m_sensorKindBox->currentIndex() + 1;
 }
 
-void ProjTypeDialog::cbDblClick()
+void ProjTypeDialog::acceptOnDoubleClick()
 {
-    const int next = (m_cb->currentIndex() + 1) % m_cb->count();
-    const QSignalBlocker blocker(m_cb);
-    m_cb->setCurrentIndex(next);
+    const int next = (m_sensorKindBox->currentIndex() + 1) % m_sensorKindBox->count();
+    const QSignalBlocker blocker(m_sensorKindBox);
+    m_sensorKindBox->setCurrentIndex(next);
     cbChange();
 }
 
 void ProjTypeDialog::chooseKind(int kind)
 {
-    if (m_cbPult->currentIndex() < 0) {
+    if (m_panelBox->currentIndex() < 0) {
         Dialogs::message(this, QStringLiteral("Выберите пульт"));
         return;
     }
     for (int row = 0; row < 3; ++row) {
-        const QString text = m_sg->item(row, 1)->text();
+        const QString text = m_sensorGrid->item(row, 1)->text();
         int count = 0;
         if (!text.trimmed().isEmpty() && !Fields::toInt(text, &count)) {
             Dialogs::error(this,
@@ -150,8 +151,8 @@ void ProjTypeDialog::chooseKind(int kind)
 
 bool ProjTypeDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_cb && event->type() == QEvent::MouseButtonDblClick) {
-        cbDblClick();
+    if (watched == m_sensorKindBox && event->type() == QEvent::MouseButtonDblClick) {
+        acceptOnDoubleClick();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/project.h"
+#include "core/project/project.h"
 
 #include <QDialog>
 
@@ -22,13 +22,13 @@ public:
     int projectKind() const { return m_projectKind; }
     const SensorGroups &sensors() const { return m_sensors; }
     // A PanelKind as the project stores it; PanelKind::None when none is chosen.
-    int pultKind() const;
+    int panelKind() const;
 
-    QComboBox *panelBox() const { return m_cbPult; }
-    QTableWidget *sensorGrid() const { return m_sg; }
+    QComboBox *panelBox() const { return m_panelBox; }
+    QTableWidget *sensorGrid() const { return m_sensorGrid; }
 
     void cbChange();
-    void cbDblClick();
+    void acceptOnDoubleClick();
     void chooseKind(int kind);
 
 protected:
@@ -37,9 +37,9 @@ protected:
 private:
     QToolButton *makeKindButton(int kind, const QString &toolTip);
 
-    QComboBox *m_cbPult;
-    QComboBox *m_cb;
-    QTableWidget *m_sg;
+    QComboBox *m_panelBox;
+    QComboBox *m_sensorKindBox;
+    QTableWidget *m_sensorGrid;
     int m_projectKind = 0;
     SensorGroups m_sensors{};
 };

@@ -1,12 +1,12 @@
-#include "recovery/autosave.h"
+#include "ui/recovery/autosave.h"
 
-#include "common/dialogs.h"
-#include "doc/documentmanager.h"
-#include "doc/documentwindow.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "recovery/abandonedsessions.h"
-#include "recovery/recoveryentry.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/recovery/abandonedsessions.h"
+#include "core/recovery/recoveryentry.h"
+#include "ui/common/dialogs.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
 
 #include <QSet>
 #include <QStatusBar>
@@ -151,7 +151,7 @@ bool Autosave::restore(const RecoveryEntry &entry)
     QString message;
     // An empty board name would open the board picker; a copy always has one.
     const auto status =
-            entry.load([this](const QString &name) { return name.isEmpty() ? nullptr : m_documents.FindBoard(name); },
+            entry.load([this](const QString &name) { return name.isEmpty() ? nullptr : m_documents.findBoard(name); },
                        &table, &message);
     if (status != SignalTableFile::ReadStatus::Ok) {
         message += QStringLiteral("\nКопия сохранена до следующего запуска: %1").arg(entry.contentPath);

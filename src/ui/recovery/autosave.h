@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recovery/recoverysession.h"
+#include "core/recovery/recoverysession.h"
 
 #include <QHash>
 #include <QObject>

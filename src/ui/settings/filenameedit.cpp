@@ -1,6 +1,6 @@
-#include "filenameedit.h"
+#include "ui/settings/filenameedit.h"
 
-#include "common/dialogs.h"
+#include "ui/common/dialogs.h"
 
 #include <QFileInfo>
 

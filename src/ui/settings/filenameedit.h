@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/browselineedit.h"
+#include "ui/common/browselineedit.h"
 
 // A file name field whose browse button opens a file-open dialog (through
 // Dialogs) with the field's filter and default extension.

@@ -1,10 +1,10 @@
-#include "settingsdialog.h"
+#include "ui/settings/settingsdialog.h"
 
-#include "common/windowplacement.h"
-#include "settings/appsettings.h"
-#include "settings/filenameedit.h"
+#include "core/settings/appsettings.h"
+#include "ui/common/windowplacement.h"
+#include "ui/settings/filenameedit.h"
 
-#include "common/dialogs.h"
+#include "ui/common/dialogs.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -80,22 +80,22 @@ FileNameEdit *SettingsDialog::addField(const char *labelName, const QString &lab
 
 void SettingsDialog::loadFields()
 {
-    m_fields[0]->setFileName(m_settings->plataFileName);
-    m_fields[1]->setFileName(m_settings->pultBoshFileName);
-    m_fields[2]->setFileName(m_settings->pultTokarFileName);
+    m_fields[0]->setFileName(m_settings->boardLibraryFileName);
+    m_fields[1]->setFileName(m_settings->boschPanelFileName);
+    m_fields[2]->setFileName(m_settings->lathePanelFileName);
     m_fields[3]->setFileName(m_settings->sysFileName);
     m_keepBackups->setChecked(m_settings->keepBackups);
 }
 
 void SettingsDialog::confirmChoice()
 {
-    m_settings->plataFileName = m_fields[0]->fileName();
-    m_settings->pultBoshFileName = m_fields[1]->fileName();
-    m_settings->pultTokarFileName = m_fields[2]->fileName();
+    m_settings->boardLibraryFileName = m_fields[0]->fileName();
+    m_settings->boschPanelFileName = m_fields[1]->fileName();
+    m_settings->lathePanelFileName = m_fields[2]->fileName();
     m_settings->sysFileName = m_fields[3]->fileName();
     m_settings->keepBackups = m_keepBackups->isChecked();
     // Stored all the same: the file may be on a drive that is not there yet.
-    const QString library = m_settings->plataFileName;
+    const QString library = m_settings->boardLibraryFileName;
     if (!library.isEmpty() && !QFileInfo(library).isFile())
         Dialogs::message(this,
                          QStringLiteral("Файл библиотеки плат \"%1\" не найден. Имя сохранено, "

@@ -1,19 +1,19 @@
-#include "xlsxexportcontroller.h"
+#include "ui/xlsx/xlsxexportcontroller.h"
 
-#include "common/dialogs.h"
-#include "doc/documentmanager.h"
+#include "ui/common/dialogs.h"
+#include "ui/doc/documentmanager.h"
 
 #ifdef EZH_HAVE_XLSXWRITER
-#include "common/statusnote.h"
-#include "common/windowprompt.h"
-#include "doc/documentnames.h"
-#include "doc/documentwindow.h"
-#include "doc/projectdocumentsource.h"
-#include "doc/signaltable.h"
-#include "project/exportinputs.h"
-#include "project/project.h"
-#include "settings/appsettings.h"
-#include "xlsx/xlsxexportcommand.h"
+#include "core/doc/signaltable.h"
+#include "core/project/exportinputs.h"
+#include "core/project/project.h"
+#include "core/settings/appsettings.h"
+#include "core/xlsx/xlsxexportcommand.h"
+#include "ui/common/statusnote.h"
+#include "ui/common/windowprompt.h"
+#include "ui/doc/documentnames.h"
+#include "ui/doc/documentwindow.h"
+#include "ui/doc/projectdocumentsource.h"
 
 #include <QDir>
 #include <QFileInfo>

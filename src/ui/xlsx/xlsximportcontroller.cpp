@@ -1,15 +1,15 @@
-#include "xlsximportcontroller.h"
+#include "ui/xlsx/xlsximportcontroller.h"
 
-#include "xlsxpreviewdialog.h"
+#include "ui/xlsx/xlsxpreviewdialog.h"
 
-#include "common/dialogs.h"
-#include "common/statusnote.h"
-#include "diff/tablesource.h"
-#include "doc/documentmanager.h"
-#include "doc/documentundo.h"
-#include "doc/documentwindow.h"
-#include "project/project.h"
-#include "xlsx/xlsximport.h"
+#include "core/diff/tablesource.h"
+#include "core/project/project.h"
+#include "core/xlsx/xlsximport.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/statusnote.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentundo.h"
+#include "ui/doc/documentwindow.h"
 
 #include <QFileInfo>
 
@@ -78,7 +78,7 @@ int XlsxImportController::importWorkbook(const QString &path)
         return 0;
     int changed = 0;
     for (const XlsxBoardImport &board : preview.boards) {
-        DocumentWindow *document = m_documents.DocumentForFile(board.fileName);
+        DocumentWindow *document = m_documents.documentForFile(board.fileName);
         if (!document)
             continue; // reported by the documents room
         DocumentUndo::Step step(document->undoHistory(), QStringLiteral("импорт из Excel"));

@@ -1,4 +1,4 @@
-#include "xlsxpreviewdialog.h"
+#include "ui/xlsx/xlsxpreviewdialog.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xlsx/xlsximport.h"
+#include "core/xlsx/xlsximport.h"
 
 #include <QDialog>
 

@@ -1,5 +1,5 @@
-#include "board/boardlibrary.h"
-#include "board/boardlibrarywriter.h"
+#include "core/board/boardlibrary.h"
+#include "core/board/boardlibrarywriter.h"
 
 #include <gtest/gtest.h>
 
@@ -109,8 +109,8 @@ TEST(BoardLibrary, ParsesPlainAndPaintConnectors)
     EXPECT_EQ(xs1.pins[8].byteNo, -4);
     EXPECT_EQ(xs1.pins[9].signal, "~110V");
     EXPECT_EQ(xs1.pins[9].byteNo, -5);
-    EXPECT_EQ(library.FindBoard("DO8"), &library.boards().at(1));
-    EXPECT_EQ(library.FindBoard("do8"), nullptr);
+    EXPECT_EQ(library.findBoard("DO8"), &library.boards().at(1));
+    EXPECT_EQ(library.findBoard("do8"), nullptr);
 }
 
 TEST(BoardLibrary, DirectionLinesAndHeaders)
@@ -156,7 +156,7 @@ TEST(BoardLibrary, EmptyLibraryLoads)
 {
     const BoardLibrary library = parseOk({ "0" });
     EXPECT_EQ(library.boardCount(), 0);
-    EXPECT_EQ(library.FindBoard(""), nullptr);
+    EXPECT_EQ(library.findBoard(""), nullptr);
 }
 
 TEST(BoardLibrary, MessagesKeepPercentSignsOfNames)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "../testfiles.h"
-#include "board/boardlibrary.h"
 #include "common/qtprint.h"
-#include "doc/signaltable.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
 
 #include <QString>
 
@@ -35,8 +35,8 @@ inline std::unique_ptr<SignalTable> document(const char *board, int baseAddress,
                                              const QStringList &comments = {})
 {
     auto table = std::make_unique<SignalTable>();
-    table->BuildFromBoard(library().FindBoard(QString::fromLatin1(board)));
-    table->SetBaseAddress(baseAddress);
+    table->buildFromBoard(library().findBoard(QString::fromLatin1(board)));
+    table->setBaseAddress(baseAddress);
     for (int row = 0; row < signalTexts.size(); ++row)
         table->setSignal(0, row, signalTexts.at(row));
     for (int row = 0; row < comments.size(); ++row)

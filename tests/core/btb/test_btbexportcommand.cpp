@@ -1,11 +1,11 @@
-#include "btb/btbexportcommand.h"
-#include "btb/inifile.h"
 #include "btbtestdata.h"
 #include "common/memorydocuments.h"
 #include "common/qtprint.h"
-#include "project/project.h"
+#include "core/btb/btbexportcommand.h"
+#include "core/btb/inifile.h"
+#include "core/project/project.h"
+#include "core/settings/appsettings.h"
 #include "scriptedprompt.h"
-#include "settings/appsettings.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -30,18 +30,18 @@ class BtbCommand : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_settings.pultTokarFileName = m_dir.filePath("tokar.txt");
-        m_settings.pultBoshFileName = m_dir.filePath("bosch.txt");
+        m_settings.lathePanelFileName = m_dir.filePath("tokar.txt");
+        m_settings.boschPanelFileName = m_dir.filePath("bosch.txt");
         m_settings.sysFileName = m_dir.filePath("sys.txt");
-        TestFiles::writeLines(m_settings.pultTokarFileName, kTokarPanel);
-        TestFiles::writeLines(m_settings.pultBoshFileName, kBoschPanel);
+        TestFiles::writeLines(m_settings.lathePanelFileName, kTokarPanel);
+        TestFiles::writeLines(m_settings.boschPanelFileName, kBoschPanel);
         TestFiles::writeLines(m_settings.sysFileName, kSystem);
         m_btb = m_dir.filePath("machine.btb");
     }
 
-    void useProject(int kind, const QVector<BoardRow> &rack, const QVector<BoardRow> &can = {}, int pultKind = 1)
+    void useProject(int kind, const QVector<BoardRow> &rack, const QVector<BoardRow> &can = {}, int panelKind = 1)
     {
-        m_project.NewProject(kind, SensorGroups{}, pultKind);
+        m_project.newProject(kind, SensorGroups{}, panelKind);
         m_project.setRows(Project::RackGrid, rack);
         m_project.setRows(Project::CanGrid, can);
     }
@@ -211,15 +211,15 @@ TEST_F(BtbCommand, AddingTwiceAsksAboutEverythingAndFollowsTheAnswers)
 
 TEST_F(BtbCommand, ThePanelFileFollowsThePanelKind)
 {
-    for (const int pultKind : { 0, 1, 2, 3, 4 }) {
-        SCOPED_TRACE(pultKind);
+    for (const int panelKind : { 0, 1, 2, 3, 4 }) {
+        SCOPED_TRACE(panelKind);
         QFile::remove(m_btb);
-        useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } }, {}, pultKind);
+        useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } }, {}, panelKind);
         m_documents.add("do8.st", document("DO8", 0));
         ASSERT_TRUE(run(BtbExportCommand::Save));
         const IniFile ini = table();
-        EXPECT_EQ(ini.hasKey("Bits", "Bosch"), pultKind == 2);
-        EXPECT_EQ(ini.hasKey("Bits", "Start"), pultKind != 2);
+        EXPECT_EQ(ini.hasKey("Bits", "Bosch"), panelKind == 2);
+        EXPECT_EQ(ini.hasKey("Bits", "Start"), panelKind != 2);
         EXPECT_TRUE(ini.hasKey("Bits", "Emergency"));
     }
 }
@@ -238,10 +238,10 @@ TEST_F(BtbCommand, AnUnreadableSignalFileStopsTheCommandAndLeavesTheTableAlone)
         QString value;
         QString named; // what the message starts with or contains
     } cases[] = {
-        { &AppSettings::pultTokarFileName, missing, missing },
+        { &AppSettings::lathePanelFileName, missing, missing },
         { &AppSettings::sysFileName, missing, missing },
         { &AppSettings::sysFileName, "0", "SysFileName" },
-        { &AppSettings::pultTokarFileName, "", "PultTokarFileName" },
+        { &AppSettings::lathePanelFileName, "", "PultTokarFileName" },
         { &AppSettings::sysFileName, m_dir.path(), m_dir.path() },
     };
     for (const auto &c : cases) {
@@ -286,7 +286,7 @@ TEST_F(BtbCommand, ARunThatExportsNoBoardWritesNothing)
 // of its bits into the table.
 TEST_F(BtbCommand, ControlCharactersAndUnwritableDriversAreRefusedWithTheirBits)
 {
-    TestFiles::writeLines(m_settings.pultTokarFileName,
+    TestFiles::writeLines(m_settings.lathePanelFileName,
                           { u("Esc\x1b=PULT_in,1,"), u("Tabbed=PULT_in,2,a\tb"), u("Bell=PULT_in,3,\x07") });
     TestFiles::writeLines(m_settings.sysFileName, { u("Nul\x01x=SYS_in,1,") });
     useProject(Project::RackOnly, { { "DI16", "di16.st", "0" }, { "B=1", "b.st", "0" } });
@@ -307,8 +307,8 @@ TEST_F(BtbCommand, ControlCharactersAndUnwritableDriversAreRefusedWithTheirBits)
                             u("di16.st (DI16), разъём X1, контакт 2: \"V\\x0bt\""),
                             u("di16.st (DI16), разъём X1, контакт 3: \"Comment\", комментарий \"bad\\x0c\""),
                             u("b.st (B=1): драйвер \"In_B=1\" и его биты"),
-                            m_settings.pultTokarFileName + ":1: \"Esc\\x1b\"",
-                            m_settings.pultTokarFileName + ":3: \"Bell=PULT_in,3,\\x07\"",
+                            m_settings.lathePanelFileName + ":1: \"Esc\\x1b\"",
+                            m_settings.lathePanelFileName + ":3: \"Bell=PULT_in,3,\\x07\"",
                             m_settings.sysFileName + ":1: \"Nul\\x01x\"" }));
     const IniFile ini = table();
     EXPECT_EQ(ini.keys("Bits"), QStringList({ "Fine", "Tabbed" }));
@@ -369,7 +369,7 @@ TEST_F(BtbCommand, AnOutputThatIsAnInputIsRefused)
 // board, connector and pin, signal file lines with file and line.
 TEST_F(BtbCommand, NamesTheControllerWouldMisreadAreListedInOneMessage)
 {
-    TestFiles::writeLines(m_settings.pultTokarFileName, { "[P]=PULT_in,1,", "=empty name", "Ok=PULT_in,2," });
+    TestFiles::writeLines(m_settings.lathePanelFileName, { "[P]=PULT_in,1,", "=empty name", "Ok=PULT_in,2," });
     TestFiles::writeLines(m_settings.sysFileName, { "x;y=SYS_in,1," });
     useProject(Project::RackOnly, { { "DI16", "di16.st", "0" } });
     m_documents.add("di16.st", document("DI16", 0, { "A=1", "Fine" }));
@@ -380,7 +380,7 @@ TEST_F(BtbCommand, NamesTheControllerWouldMisreadAreListedInOneMessage)
     EXPECT_TRUE(lines.first().contains(m_btb));
     EXPECT_EQ(lines.mid(1),
               QStringList({ u("di16.st (DI16), разъём X1, контакт 1: \"A=1\""),
-                            m_settings.pultTokarFileName + ":1: \"[P]\"", m_settings.sysFileName + ":1: \"x;y\"" }));
+                            m_settings.lathePanelFileName + ":1: \"[P]\"", m_settings.sysFileName + ":1: \"x;y\"" }));
     const IniFile ini = table();
     EXPECT_EQ(ini.keys("Bits"), QStringList({ "Fine", "Ok" }));
 }

@@ -1,7 +1,7 @@
-#include "btb/exportboard.h"
-#include "btb/inifile.h"
 #include "btbtestdata.h"
-#include "project/boardplacement.h"
+#include "core/btb/exportboard.h"
+#include "core/btb/inifile.h"
+#include "core/project/boardplacement.h"
 #include "scriptedprompt.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +33,12 @@ std::unique_ptr<SignalTable> exampleBoard()
 
 } // namespace
 
-TEST(ExportBoardToBtb, WritesTheRackBoardOfTheExampleExactly)
+TEST(exportBoardToBtb, WritesTheRackBoardOfTheExampleExactly)
 {
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*exampleBoard(), kRack, 0, true, ini, prompt, &unwritable);
+    exportBoardToBtb(*exampleBoard(), kRack, 0, true, ini, prompt, &unwritable);
     EXPECT_EQ(bytesOf(ini),
               cp1251Lines(kTavrimore
                           + QStringList{ "[Type driver]", "STOJK=1,0", "[Drivers]", "In_DI16=STOJK,0,768,16,0",
@@ -47,27 +47,27 @@ TEST(ExportBoardToBtb, WritesTheRackBoardOfTheExampleExactly)
     EXPECT_TRUE(unwritable.isEmpty());
 }
 
-TEST(ExportBoardToBtb, ACanBoardIsTypedByItsNumberAndAddressedByIt)
+TEST(exportBoardToBtb, ACanBoardIsTypedByItsNumberAndAddressedByIt)
 {
     auto board = exampleBoard();
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*board, BoardPlacement{ "di16.st", 7, "CAN" }, 2, true, ini, prompt, &unwritable);
+    exportBoardToBtb(*board, BoardPlacement{ "di16.st", 7, "CAN" }, 2, true, ini, prompt, &unwritable);
     EXPECT_EQ(bytesOf(ini),
               cp1251Lines(kTavrimore
                           + QStringList{ "[Type driver]", "CAN2=7,0", "[Drivers]", "In_DI16=CAN2,0,2,16,0", "[Bits]",
                                          "X_ref=In_DI16,0,switch", "Door=In_DI16,10," }));
 }
 
-TEST(ExportBoardToBtb, TwoBoardsOfOneTypeGetSuffixedDriversAndABoardWithoutInputsNoInputDriver)
+TEST(exportBoardToBtb, TwoBoardsOfOneTypeGetSuffixedDriversAndABoardWithoutInputsNoInputDriver)
 {
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*document("DI16", 0, { "A" }), kRack, 0, true, ini, prompt, &unwritable);
-    ExportBoardToBtb(*document("DI16", 0x310, { "B" }), kRack, 0, false, ini, prompt, &unwritable);
-    ExportBoardToBtb(*document("DO8", 0x320, { "Lamp" }), kRack, 0, false, ini, prompt, &unwritable);
+    exportBoardToBtb(*document("DI16", 0, { "A" }), kRack, 0, true, ini, prompt, &unwritable);
+    exportBoardToBtb(*document("DI16", 0x310, { "B" }), kRack, 0, false, ini, prompt, &unwritable);
+    exportBoardToBtb(*document("DO8", 0x320, { "Lamp" }), kRack, 0, false, ini, prompt, &unwritable);
     EXPECT_EQ(ini.keys("Type driver"), QStringList{ "STOJK" });
     EXPECT_EQ(ini.keys("Drivers"), QStringList({ "In_DI16", "In_DI16_1", "Out_DO8" }));
     EXPECT_EQ(ini.value("Drivers", "In_DI16"), "STOJK,0,0,16,0");
@@ -78,26 +78,26 @@ TEST(ExportBoardToBtb, TwoBoardsOfOneTypeGetSuffixedDriversAndABoardWithoutInput
     EXPECT_EQ(ini.value("Bits", "Lamp"), "Out_DO8,0,");
 }
 
-TEST(ExportBoardToBtb, NamesAreTrimmedAndOnlyNamedNormalPinsAreWritten)
+TEST(exportBoardToBtb, NamesAreTrimmedAndOnlyNamedNormalPinsAreWritten)
 {
     // Pins 4 and 5 are the fixed and the information-only pin.
     auto board = document("DI16", 0, { "\t X  ref \x01", "   ", "", "+24V", "Info", "Last" });
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
+    exportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
     EXPECT_EQ(ini.keys("Bits"), QStringList({ "X__ref", "Last" }));
     EXPECT_EQ(ini.value("Bits", "Last"), "In_DI16,3,");
 }
 
-TEST(ExportBoardToBtb, AnExistingSignalIsOverwrittenOnYesAndAddedUnderTheNextFreeNameOnNo)
+TEST(exportBoardToBtb, AnExistingSignalIsOverwrittenOnYesAndAddedUnderTheNextFreeNameOnNo)
 {
     IniFile ini;
     ini.parse("[Bits]\r\nDoor=old\r\nX_ref=old\r\nx_ref_1=taken\r\n");
     ScriptedPrompt prompt;
     prompt.script({ true, false });
     QStringList unwritable;
-    ExportBoardToBtb(*exampleBoard(), kRack, 0, false, ini, prompt, &unwritable);
+    exportBoardToBtb(*exampleBoard(), kRack, 0, false, ini, prompt, &unwritable);
     EXPECT_EQ(prompt.questions,
               QStringList({ QString::fromUtf8("Выход \"X_ref\" существует! Изменить параметры?"),
                             QString::fromUtf8("Выход \"Door\" существует! Изменить параметры?") }));
@@ -109,15 +109,15 @@ TEST(ExportBoardToBtb, AnExistingSignalIsOverwrittenOnYesAndAddedUnderTheNextFre
 
 // Such a key would end the entry early, open a section or start a comment
 // when the controller reads the table.
-TEST(ExportBoardToBtb, NamesTheControllerWouldMisreadAreReportedAndTheRestWritten)
+TEST(exportBoardToBtb, NamesTheControllerWouldMisreadAreReportedAndTheRestWritten)
 {
     auto board = document("DI16", 0, { "A=B", "[X]", "C;D", "", "", "E\nF" });
     board->setFileName("/prj/di16.st");
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
-    ExportBoardToBtb(*document("DO8", 0, { "G]", "Ok" }), kRack, 0, false, ini, prompt, &unwritable);
+    exportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
+    exportBoardToBtb(*document("DO8", 0, { "G]", "Ok" }), kRack, 0, false, ini, prompt, &unwritable);
     EXPECT_EQ(ini.keys("Bits"), QStringList{ "Ok" });
     EXPECT_EQ(unwritable,
               QStringList({ QString::fromUtf8("/prj/di16.st (DI16), разъём X1, контакт 1: \"A=B\""),
@@ -128,14 +128,14 @@ TEST(ExportBoardToBtb, NamesTheControllerWouldMisreadAreReportedAndTheRestWritte
 }
 
 // The board announces one input bit, its connector carries four.
-TEST(ExportBoardToBtb, EveryNormalPinIsWrittenWhateverTheBoardsBitCount)
+TEST(exportBoardToBtb, EveryNormalPinIsWrittenWhateverTheBoardsBitCount)
 {
     auto board = document("DI16", 0, { "A", "B", "C", "", "", "D" });
     board->setHeader("DI16", 1, 0, 0, 0, 0);
     IniFile ini;
     ScriptedPrompt prompt;
     QStringList unwritable;
-    ExportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
+    exportBoardToBtb(*board, kRack, 0, true, ini, prompt, &unwritable);
     EXPECT_EQ(ini.value("Drivers", "In_DI16"), "STOJK,0,0,1,0");
     EXPECT_EQ(ini.keys("Bits"), QStringList({ "A", "B", "C", "D" }));
 }

@@ -1,6 +1,6 @@
 #include "../testfiles.h"
-#include "btb/inifile.h"
 #include "btbtestdata.h"
+#include "core/btb/inifile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #include "../testfiles.h"
-#include "board/boardlibrary.h"
-#include "check/projectcheck.h"
-#include "common/filedocumentsource.h"
 #include "common/memorydocuments.h"
 #include "common/qtprint.h"
-#include "doc/signaltable.h"
-#include "project/project.h"
-#include "project/projectfile.h"
+#include "core/board/boardlibrary.h"
+#include "core/check/projectcheck.h"
+#include "core/common/filedocumentsource.h"
+#include "core/doc/signaltable.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
 
 #include <QDir>
 
@@ -40,7 +40,7 @@ protected:
         const QString before = QDir::currentPath();
         QDir::setCurrent(checkData(QString()));
         FileDocumentSource documents(&m_library);
-        const ProjectProblems problems = CheckProject(project, documents, m_library);
+        const ProjectProblems problems = checkProject(project, documents, m_library);
         QDir::setCurrent(before);
         return problems;
     }
@@ -133,13 +133,13 @@ TEST_F(ProjectCheckTest, SparePinsOfEachConnectorAreCountedAndListed)
 {
     MemoryDocuments documents;
     SignalTable *table = documents.add("io.st", std::make_unique<SignalTable>());
-    table->BuildFromBoard(m_library.FindBoard("CANIO"));
+    table->buildFromBoard(m_library.findBoard("CANIO"));
     table->setSignal(1, 0, "Lamp"); // X2: pin 1 used, pin 2 spare; X1: both spare
     Project project;
-    project.NewProject(Project::RackOnly, SensorGroups{}, 0);
+    project.newProject(Project::RackOnly, SensorGroups{}, 0);
     project.setRows(Project::RackGrid, { BoardRow{ "CANIO", "io.st", "300" } });
 
-    const ProjectProblems problems = CheckProject(project, documents, m_library);
+    const ProjectProblems problems = checkProject(project, documents, m_library);
     ASSERT_EQ(problems.size(), 2);
     EXPECT_EQ(problems.at(0).message,
               QString::fromUtf8("плата CANIO (io.st), разъём X1, свободных контактов: 2 (1, 2)"));
@@ -169,9 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CleanProjectTest, ::testing::Values("clean.pr
 TEST_F(ProjectCheckTest, NewProjectHasOneProblemPerEmptyRow)
 {
     Project project;
-    project.NewProject(Project::RackAndCan, SensorGroups{}, 0);
+    project.newProject(Project::RackAndCan, SensorGroups{}, 0);
     FileDocumentSource documents(&m_library);
-    const ProjectProblems problems = CheckProject(project, documents, m_library);
+    const ProjectProblems problems = checkProject(project, documents, m_library);
     ASSERT_EQ(problems.size(), 2);
     EXPECT_EQ(problems.at(0).kind, ProjectProblem::NoFile);
     EXPECT_EQ(where(problems.at(0).place), "0 0 -1 -1");

@@ -1,8 +1,8 @@
 #include "../testfiles.h"
-#include "common/filedocumentsource.h"
 #include "common/recordingprompt.h"
-#include "doc/signaltable.h"
-#include "doc/tablefiles.h"
+#include "core/common/filedocumentsource.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/tablefiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -51,7 +51,7 @@ TEST_F(FileDocumentSourceTest, ReadsOnlyExistingFilesWhoseNameHoldsSt)
             write(QString::fromUtf8(c.name), kPl1Table);
         EXPECT_EQ(TableFiles::isTableToRead(path), c.isTable);
         FileDocumentSource documents(&m_library);
-        EXPECT_EQ(documents.DocumentForFile(path) != nullptr, c.isTable);
+        EXPECT_EQ(documents.documentForFile(path) != nullptr, c.isTable);
         EXPECT_FALSE(documents.lastReadFailed());
     }
 }
@@ -71,7 +71,7 @@ TEST_F(FileDocumentSourceTest, EveryFailureNamesFileAndLine)
     FileDocumentSource documents(&m_library);
     documents.reportTo(&m_prompt);
     for (const QString &path : { unknown, broken }) {
-        EXPECT_EQ(documents.DocumentForFile(path), nullptr);
+        EXPECT_EQ(documents.documentForFile(path), nullptr);
         EXPECT_TRUE(documents.lastReadFailed());
         EXPECT_TRUE(documents.lastProblem().startsWith(path + QStringLiteral(":1: "))
                     || documents.lastProblem().startsWith(path + QStringLiteral(":2: ")))
@@ -84,13 +84,13 @@ TEST_F(FileDocumentSourceTest, NotesSkippedRowsOnlyWhenReporting)
 {
     write("a.txt", kPl1Table);
     FileDocumentSource documents(&m_library);
-    EXPECT_EQ(documents.DocumentForFile(m_dir.filePath("a.txt")), nullptr);
+    EXPECT_EQ(documents.documentForFile(m_dir.filePath("a.txt")), nullptr);
     EXPECT_FALSE(documents.lastReadFailed());
     EXPECT_TRUE(m_prompt.messages.isEmpty());
 
     documents.reportTo(&m_prompt);
-    documents.DocumentForFile(m_dir.filePath("a.txt"));
-    documents.DocumentForFile(m_dir.filePath("gone.st"));
+    documents.documentForFile(m_dir.filePath("a.txt"));
+    documents.documentForFile(m_dir.filePath("gone.st"));
     EXPECT_EQ(m_prompt.messages,
               QStringList({ m_dir.filePath("a.txt") + QStringLiteral(": не файл сигналов (.st), плата пропущена"),
                             m_dir.filePath("gone.st") + QStringLiteral(": файла нет, плата пропущена") }));
@@ -106,9 +106,9 @@ TEST_F(FileDocumentSourceTest, WithoutALibraryNothingIsReadAndTheReasonIsTold)
         return nullptr;
     });
     documents.reportTo(&m_prompt);
-    EXPECT_EQ(documents.DocumentForFile(m_dir.filePath("b.txt")), nullptr);
+    EXPECT_EQ(documents.documentForFile(m_dir.filePath("b.txt")), nullptr);
     EXPECT_EQ(asked, 0); // a row without a table never needs the library
-    EXPECT_EQ(documents.DocumentForFile(path), nullptr);
+    EXPECT_EQ(documents.documentForFile(path), nullptr);
     EXPECT_TRUE(documents.lastReadFailed());
     EXPECT_EQ(m_prompt.messages.last(), QStringLiteral("нет библиотеки"));
 }
@@ -119,14 +119,14 @@ TEST_F(FileDocumentSourceTest, KeepsAllDocumentsOrOnlyTheLastOne)
     const QString b = write("b.st", kPl1Table);
     for (const auto keep : { FileDocumentSource::Keep::AllDocuments, FileDocumentSource::Keep::LastDocument }) {
         FileDocumentSource documents(&m_library, keep);
-        SignalTable *first = documents.DocumentForFile(a);
+        SignalTable *first = documents.documentForFile(a);
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(documents.DocumentForFile(a), first);
+        EXPECT_EQ(documents.documentForFile(a), first);
         first->setSignal(0, 0, QStringLiteral("EDITED"));
-        ASSERT_NE(documents.DocumentForFile(b), nullptr);
+        ASSERT_NE(documents.documentForFile(b), nullptr);
         // A kept document is the same object with its edits; a dropped one
         // is read from its file again.
         const QString expected = keep == FileDocumentSource::Keep::AllDocuments ? "EDITED" : "KN1";
-        EXPECT_EQ(documents.DocumentForFile(a)->connector(0).pins.at(0).signal, expected);
+        EXPECT_EQ(documents.documentForFile(a)->connector(0).pins.at(0).signal, expected);
     }
 }

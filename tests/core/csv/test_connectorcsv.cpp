@@ -1,8 +1,8 @@
 #include "../testfiles.h"
 #include "common/qtprint.h"
-#include "csv/csvexport.h"
-#include "csv/csvimport.h"
-#include "doc/signaltable.h"
+#include "core/csv/csvexport.h"
+#include "core/csv/csvimport.h"
+#include "core/doc/signaltable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,7 +52,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_board = csvBoard();
-        m_table.BuildFromBoard(&m_board);
+        m_table.buildFromBoard(&m_board);
         m_table.setSignal(0, 0, u("KN1"));
         m_table.setAuxText(0, 0, u("A1"));
         m_table.setComment(0, 0, u("кнопка"));

@@ -1,6 +1,6 @@
 #include "../testfiles.h"
 #include "common/qtprint.h"
-#include "csv/csvtext.h"
+#include "core/csv/csvtext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "board/boardlibrary.h"
-#include "btb/btbsections.h"
-#include "btb/exportboard.h"
-#include "btb/inifile.h"
-#include "common/userprompt.h"
-#include "diff/btbentrydiff.h"
-#include "doc/signaltable.h"
-#include "project/boardplacement.h"
+#include "core/board/boardlibrary.h"
+#include "core/btb/btbsections.h"
+#include "core/btb/exportboard.h"
+#include "core/btb/inifile.h"
+#include "core/common/userprompt.h"
+#include "core/diff/btbentrydiff.h"
+#include "core/doc/signaltable.h"
+#include "core/project/boardplacement.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ using Walk = std::vector<Board>;
 Board board(const QString &name, const QStringList &names, const BoardPlacement &placement = kRack)
 {
     auto table = std::make_shared<SignalTable>();
-    table->BuildFromBoard(library().FindBoard(name));
+    table->buildFromBoard(library().findBoard(name));
     int given = 0;
     for (int c = 0; c < table->connectors().size(); ++c) {
         for (int row = 0; row < table->connectors()[c].pinCount() && given < names.size(); ++row) {
@@ -74,7 +74,7 @@ QVector<BtbEntryChange> wholeTables(const Walk &before, const Walk &after)
         int can = 0;
         for (size_t i = 0; i < walk.size(); ++i) {
             const int number = walk[i].placement.isOnCanBus() ? ++can : 0;
-            ExportBoardToBtb(*walk[i].table, walk[i].placement, number, i == 0, ini, prompt, &unwritable);
+            exportBoardToBtb(*walk[i].table, walk[i].placement, number, i == 0, ini, prompt, &unwritable);
         }
     };
     IniFile old, now;

@@ -1,12 +1,12 @@
 #include "../testfiles.h"
-#include "board/boardlibrary.h"
 #include "common/qtprint.h"
-#include "diff/projectcomparison.h"
-#include "diff/tablecomparison.h"
-#include "diff/tablesource.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "project/project.h"
+#include "core/board/boardlibrary.h"
+#include "core/diff/projectcomparison.h"
+#include "core/diff/tablecomparison.h"
+#include "core/diff/tablesource.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/project/project.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -89,7 +89,7 @@ QStringList describe(const QVector<Change> &changes)
 std::unique_ptr<SignalTable> makeTable(const QString &board)
 {
     auto table = std::make_unique<SignalTable>();
-    table->BuildFromBoard(library().FindBoard(board));
+    table->buildFromBoard(library().findBoard(board));
     return table;
 }
 
@@ -97,7 +97,7 @@ std::unique_ptr<SignalTable> makeTable(const QString &board)
 std::unique_ptr<SignalTable> di8Table()
 {
     auto table = makeTable(QStringLiteral("DI8"));
-    table->SetBaseAddress(0x300);
+    table->setBaseAddress(0x300);
     table->setSignal(0, 0, QStringLiteral("IN1"));
     table->setAuxText(0, 0, QStringLiteral("a"));
     table->setComment(0, 0, QStringLiteral("c1"));
@@ -164,7 +164,7 @@ const TableCase kTableCases[] = {
       },
       { "moved signal DI8/X1/1 -> DI8/X1/4: IN1", "added signal DI8/X1/1:  > IN5", "changed aux DI8/X1/4: a > ",
         "changed comment DI8/X1/4: c1 > " } },
-    { "base address", [](SignalTable &t) { t.SetBaseAddress(0x340); }, { "changed base DI8: 300 > 340" } },
+    { "base address", [](SignalTable &t) { t.setBaseAddress(0x340); }, { "changed base DI8: 300 > 340" } },
     { "connector header",
       [](SignalTable &t) {
           QVector<Connector> connectors = t.connectors();
@@ -234,7 +234,7 @@ protected:
         b->setSignal(0, 0, QStringLiteral("OUT1"));
         writeTable(QStringLiteral("b.st"), *b);
         for (Project *project : { &m_before, &m_after }) {
-            project->SetProjectKind(Project::RackOnly);
+            project->setProjectKind(Project::RackOnly);
             project->setMachineName(QStringLiteral("M1"));
             project->setRows(Project::RackGrid, { row("DI8", "a.st", "300"), row("DO4", "b.st", "302") });
         }
@@ -393,7 +393,7 @@ TEST_F(ProjectChanges, RowWithoutFileNameLeavesBtbUncompared)
 TEST(RowLine, CountsTheRackBeforeTheCanGrid)
 {
     Project project;
-    project.SetProjectKind(Project::RackAndCan);
+    project.setProjectKind(Project::RackAndCan);
     project.setRows(Project::RackGrid, { BoardRow{ "A", "a.st", "" }, BoardRow{ "B", "b.st", "" } });
     EXPECT_EQ(ProjectComparison::rowLine(project, Project::RackGrid, 1), 5);
     // line 6 holds the CAN grid's count

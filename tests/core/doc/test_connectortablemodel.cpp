@@ -1,9 +1,9 @@
-#include "board/boardlibrary.h"
 #include "common/modelcomplaints.h"
 #include "common/qtprint.h"
-#include "doc/connectortablemodel.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/connectortablemodel.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(ConnectorTableModel, EditsGoIntoTheTableAndRespectFixedPins)
     ASSERT_TRUE(BoardLibrary::parse({ "1", "B", "0;0", "0;0", "1", "2 X", "input", "0~0;556~0;" }, "b.pl", &library,
                                     &error));
     SignalTable table;
-    table.BuildFromBoard(library.FindBoard("B"));
+    table.buildFromBoard(library.findBoard("B"));
     table.setModified(false);
     ConnectorTableModel model(&table, 0);
     ASSERT_EQ(model.rowCount(), 2);
@@ -46,7 +46,7 @@ TEST(ConnectorTableModel, KeepsQtsModelRulesThroughEditsAndRebuilds)
                                     "b.pl", &library, &error))
             << error.toStdString();
     SignalTable table;
-    table.BuildFromBoard(library.FindBoard("B"));
+    table.buildFromBoard(library.findBoard("B"));
     ConnectorTableModel model(&table, 0);
     ModelComplaints complaints(&model);
     int resets = 0;
@@ -55,7 +55,7 @@ TEST(ConnectorTableModel, KeepsQtsModelRulesThroughEditsAndRebuilds)
     model.setData(model.index(0, 1), "KN1");
     model.writeBlock(0, 1, TextBlock(3, 2));
     table.setAuxText(0, 2, "aux");
-    table.BuildFromBoard(library.FindBoard("S"));
+    table.buildFromBoard(library.findBoard("S"));
 
     EXPECT_TRUE(complaints.list().isEmpty()) << complaints.list().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(resets, 1);

@@ -1,7 +1,7 @@
 #include "../testfiles.h"
-#include "board/boardlibrary.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ class SignalTableFileTest : public testing::Test
 protected:
     SignalTableFile::BoardResolver resolver()
     {
-        return [this](const QString &name) { return m_library.FindBoard(name); };
+        return [this](const QString &name) { return m_library.findBoard(name); };
     }
 
     SignalTableFile::ReadStatus read(const QString &path, SignalTable *table, QString *message)
@@ -50,8 +50,8 @@ protected:
 TEST_F(SignalTableFileTest, WritesAPl1TableByteForByte)
 {
     SignalTable table;
-    table.BuildFromBoard(m_library.FindBoard("PL1"));
-    table.SetBaseAddress(0x300);
+    table.buildFromBoard(m_library.findBoard("PL1"));
+    table.setBaseAddress(0x300);
     table.setSignal(0, 0, "KN1");
     table.setAuxText(0, 0, "A1");
     table.setComment(0, 0, QStringLiteral("кнопка"));
@@ -160,7 +160,7 @@ TEST_F(SignalTableFileTest, UnknownBoardAndBadLinesLeaveTheTableAlone)
 TEST_F(SignalTableFileTest, FailedWriteKeepsNameAndModifiedMark)
 {
     SignalTable table;
-    table.BuildFromBoard(m_library.FindBoard("PL1"));
+    table.buildFromBoard(m_library.findBoard("PL1"));
     QString error;
     EXPECT_FALSE(SignalTableFile::write(m_dir.filePath("missing/dir/x.st"), &table, &error));
     EXPECT_TRUE(table.isModified());
@@ -171,15 +171,15 @@ TEST_F(SignalTableFileTest, FailedWriteKeepsNameAndModifiedMark)
 TEST_F(SignalTableFileTest, BuildingTwiceFromTheSameBoardKeepsTheTexts)
 {
     SignalTable table;
-    table.BuildFromBoard(m_library.FindBoard("PL1"));
+    table.buildFromBoard(m_library.findBoard("PL1"));
     table.setSignal(0, 0, "KN1");
     table.setModified(false);
     BoardLibrary reloaded = TestFiles::pl1Library(); // a reloaded library: same name, other object
-    table.BuildFromBoard(reloaded.FindBoard("PL1"));
+    table.buildFromBoard(reloaded.findBoard("PL1"));
     EXPECT_TRUE(table.isModified());
     EXPECT_EQ(table.pin(0, 0).signal, "KN1");
-    EXPECT_EQ(table.TotalPinRows(), 7);
-    const BoardSnapshot snapshot = table.TakeSnapshot();
+    EXPECT_EQ(table.totalPinRows(), 7);
+    const BoardSnapshot snapshot = table.takeSnapshot();
     EXPECT_EQ(snapshot.totalPins, 7);
     EXPECT_EQ(snapshot.connectors[0].pins[0].signal, "KN1");
 }
@@ -192,7 +192,7 @@ TEST_F(SignalTableFileTest, ThreeBlankLabelIsWrittenAsThreeBlanks)
             { "1", "B", "0;0", "0;0", "1", "2 X 1", "output Paint", "561~0;0~0;", "K1~1~0;K2~3~7;" }, "b.pl", &library,
             &error));
     SignalTable table;
-    table.BuildFromBoard(library.FindBoard("B"));
+    table.buildFromBoard(library.findBoard("B"));
     const QStringList lines = SignalTableFile::compose(table);
     EXPECT_EQ(lines.mid(5), (QStringList{ "2 X 1", "output Paint", "   ", "@@" }));
     EXPECT_EQ(table.pin(0, 1).drawNumber, 7);

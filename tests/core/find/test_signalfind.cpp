@@ -1,7 +1,7 @@
-#include "find/signalfind.h"
+#include "core/find/signalfind.h"
 
-#include "board/boardlibrary.h"
-#include "doc/signaltable.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,15 @@ protected:
                                     "DO2", "0;0", "2;0", "1",   "2 XS1", "output", "0~0;0~1;" };
         QString error;
         ASSERT_TRUE(BoardLibrary::parse(lines, "lib.pl", &m_library, &error)) << error.toStdString();
-        m_first.BuildFromBoard(m_library.FindBoard("DI3"));
-        m_second.BuildFromBoard(m_library.FindBoard("DO2"));
+        m_first.buildFromBoard(m_library.findBoard("DI3"));
+        m_second.buildFromBoard(m_library.findBoard("DO2"));
         ASSERT_EQ(m_first.connector(0).pinCount(), 3);
         ASSERT_EQ(m_second.connector(0).pinCount(), 2);
     }
 
     FindHits find(const QString &text, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const
     {
-        return FindInTables({ &m_first, &m_second }, text, cs);
+        return findInTables({ &m_first, &m_second }, text, cs);
     }
 
     BoardLibrary m_library;
@@ -93,6 +93,6 @@ TEST_F(SignalFindTest, blankTextFindsNothingAndNullTablesKeepTheirIndex)
     EXPECT_TRUE(find(QString()).isEmpty());
     EXPECT_TRUE(find(QStringLiteral(" ")).isEmpty());
 
-    const FindHits hits = FindInTables({ nullptr, &m_second }, QStringLiteral("a b"), Qt::CaseInsensitive);
+    const FindHits hits = findInTables({ nullptr, &m_second }, QStringLiteral("a b"), Qt::CaseInsensitive);
     expectHits(hits, { { 1, 0, 0, FindHit::Signal, "a b" } });
 }

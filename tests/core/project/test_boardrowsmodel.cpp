@@ -1,6 +1,6 @@
 #include "common/modelcomplaints.h"
 #include "common/qtprint.h"
-#include "project/boardrowsmodel.h"
+#include "core/project/boardrowsmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ BoardRow row(const char *board, const char *file, const char *address = "")
 class BoardRowsModelTest : public testing::Test
 {
 protected:
-    BoardRowsModelTest() { m_project.NewProject(Project::RackAndCan, {}, 0); }
+    BoardRowsModelTest() { m_project.newProject(Project::RackAndCan, {}, 0); }
 
     const QVector<BoardRow> &rack() const { return m_project.rows(Project::RackGrid); }
 
@@ -40,11 +40,11 @@ TEST_F(BoardRowsModelTest, ShowsTheGridWithItsHeaders)
 
 TEST_F(BoardRowsModelTest, DropFillsAFreshGridThenAppends)
 {
-    EXPECT_EQ(m_model.DropBoard("DI-32"), 0);
+    EXPECT_EQ(m_model.dropBoard("DI-32"), 0);
     EXPECT_EQ(rack(), QVector<BoardRow>{ row("DI-32", "") });
     int inserted = 0;
     QObject::connect(&m_model, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
-    EXPECT_EQ(m_model.DropBoard("DO-16"), 1);
+    EXPECT_EQ(m_model.dropBoard("DO-16"), 1);
     EXPECT_EQ(rack(), QVector<BoardRow>({ row("DI-32", ""), row("DO-16", "") }));
     EXPECT_EQ(inserted, 1);
     EXPECT_EQ(m_model.rowCount(), 2);
@@ -53,7 +53,7 @@ TEST_F(BoardRowsModelTest, DropFillsAFreshGridThenAppends)
 TEST_F(BoardRowsModelTest, DropOnAClearedFirstRowOverwritesTheLastRow)
 {
     m_project.setRows(Project::RackGrid, { row("", "a.st", "300"), row("DO-16", "b.st", "310") });
-    EXPECT_EQ(m_model.DropBoard("AXIS-4"), 1);
+    EXPECT_EQ(m_model.dropBoard("AXIS-4"), 1);
     EXPECT_EQ(rack(), QVector<BoardRow>({ row("", "a.st", "300"), row("AXIS-4", "", "310") }));
 }
 
@@ -62,17 +62,17 @@ TEST_F(BoardRowsModelTest, DeleteMovesTheRowsBelowUp)
     m_project.setRows(Project::RackGrid, { row("A", "a.st", "1"), row("B", "b.st", "2"), row("C", "c.st", "3") });
     int removed = 0;
     QObject::connect(&m_model, &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
-    EXPECT_TRUE(m_model.DeleteGridRow(1));
+    EXPECT_TRUE(m_model.deleteGridRow(1));
     EXPECT_EQ(rack(), QVector<BoardRow>({ row("A", "a.st", "1"), row("C", "c.st", "3") }));
-    EXPECT_TRUE(m_model.DeleteGridRow(1));
+    EXPECT_TRUE(m_model.deleteGridRow(1));
     EXPECT_EQ(rack(), QVector<BoardRow>{ row("A", "a.st", "1") });
     EXPECT_EQ(removed, 2);
     // The only row is emptied and stays.
-    EXPECT_TRUE(m_model.DeleteGridRow(0));
+    EXPECT_TRUE(m_model.deleteGridRow(0));
     EXPECT_EQ(rack(), QVector<BoardRow>{ BoardRow() });
     EXPECT_EQ(m_model.rowCount(), 1);
-    EXPECT_FALSE(m_model.DeleteGridRow(1));
-    EXPECT_FALSE(m_model.DeleteGridRow(-1));
+    EXPECT_FALSE(m_model.deleteGridRow(1));
+    EXPECT_FALSE(m_model.deleteGridRow(-1));
 }
 
 TEST_F(BoardRowsModelTest, EditsGoToTheProjectAndUnstorableTextIsRefused)
@@ -98,7 +98,7 @@ TEST_F(BoardRowsModelTest, FollowsChangesMadeBehindIt)
     m_project.setRows(Project::RackGrid, { row("DI-32", "a.st"), row("DO-16", "b.st") });
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(m_model.rowCount(), 2);
-    m_project.RelinkBoardFile("DO-16", "b.st", "c.st");
+    m_project.relinkBoardFile("DO-16", "b.st", "c.st");
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(m_model.data(m_model.index(1, 1)).toString(), "c.st");
     // The other grid's changes are not ours.
@@ -111,14 +111,14 @@ TEST_F(BoardRowsModelTest, FollowsChangesMadeBehindIt)
 TEST_F(BoardRowsModelTest, KeepsQtsModelRulesThroughEveryChange)
 {
     ModelComplaints complaints(&m_model);
-    m_model.DropBoard("DI-32");
-    m_model.DropBoard("DO-16");
+    m_model.dropBoard("DI-32");
+    m_model.dropBoard("DO-16");
     m_model.setData(m_model.index(1, 2), "310");
     m_project.setRows(Project::RackGrid, { row("A", "a.st"), row("B", "b.st"), row("C", "c.st") });
-    m_project.RelinkBoardFile("B", "b.st", "d.st");
-    m_model.DeleteGridRow(2);
-    m_model.DeleteGridRow(0);
-    m_model.DeleteGridRow(0);
+    m_project.relinkBoardFile("B", "b.st", "d.st");
+    m_model.deleteGridRow(2);
+    m_model.deleteGridRow(0);
+    m_model.deleteGridRow(0);
     EXPECT_TRUE(complaints.list().isEmpty()) << complaints.list().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -140,5 +140,5 @@ TEST(StFileNameTest, ReplacesTheExtensionOfTheChosenFile)
         { "", "" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(BoardRowsModel::StFileName(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.stored)) << c.chosen;
+        EXPECT_EQ(BoardRowsModel::stFileName(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.stored)) << c.chosen;
 }

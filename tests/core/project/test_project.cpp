@@ -1,6 +1,6 @@
 #include "common/recordingprompt.h"
-#include "project/project.h"
-#include "project/projectfile.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +35,14 @@ TEST(ProjectTest, NewProjectIsEmptyAndExportsNothing)
     int replaced = 0;
     QObject::connect(&project, &Project::projectReplaced, [&] { ++replaced; });
 
-    project.NewProject(Project::RackAndCan, sensors, 2);
+    project.newProject(Project::RackAndCan, sensors, 2);
 
     EXPECT_EQ(project.projectFile(), "NONAMEPRJ.prk");
     EXPECT_TRUE(project.machineName().isEmpty());
     EXPECT_EQ(project.rows(Project::RackGrid), QVector<BoardRow>{ BoardRow() });
     EXPECT_EQ(project.rows(Project::CanGrid), QVector<BoardRow>{ BoardRow() });
     EXPECT_EQ(project.sensors(), sensors);
-    EXPECT_EQ(project.pultKind(), 2);
+    EXPECT_EQ(project.panelKind(), 2);
     EXPECT_TRUE(project.hasCanGrid());
     EXPECT_EQ(replaced, 1);
 
@@ -55,14 +55,14 @@ TEST(ProjectTest, KindsOneAndTwoFixTheLocationWhenSet)
 {
     Project project;
     EXPECT_EQ(project.projectKind(), Project::NoKind);
-    project.SetProjectKind(Project::CanOnly);
+    project.setProjectKind(Project::CanOnly);
     EXPECT_EQ(project.locationCode(), 7);
     EXPECT_EQ(project.locationName(), "CAN");
-    project.SetProjectKind(Project::RackOnly);
+    project.setProjectKind(Project::RackOnly);
     EXPECT_EQ(project.locationCode(), 1);
     EXPECT_EQ(project.locationName(), "STOJK");
     // Kind 3 leaves the location to the walk, which places by grid.
-    project.SetProjectKind(Project::RackAndCan);
+    project.setProjectKind(Project::RackAndCan);
     EXPECT_EQ(project.locationCode(), 1);
     EXPECT_EQ(project.locationName(), "STOJK");
 }
@@ -70,24 +70,24 @@ TEST(ProjectTest, KindsOneAndTwoFixTheLocationWhenSet)
 TEST(ProjectTest, SettingTheSameKindChangesNothing)
 {
     Project project;
-    project.SetProjectKind(Project::RackAndCan);
+    project.setProjectKind(Project::RackAndCan);
     project.setRows(Project::RackGrid, { row("DI-32", "a.st") });
     project.setRows(Project::CanGrid, { row("AXIS-4", "c.st") });
-    project.SetProjectKind(Project::CanOnly);
-    project.SetProjectKind(Project::RackAndCan);
+    project.setProjectKind(Project::CanOnly);
+    project.setProjectKind(Project::RackAndCan);
     RecordingPrompt prompt;
     // The walk leaves no state behind: the location stays what kind 2 set.
     EXPECT_EQ(walk(project, &prompt), QStringList({ "a.st@1/STOJK", "c.st@7/CAN" }));
     int changes = 0;
     QObject::connect(&project, &Project::kindChanged, [&] { ++changes; });
 
-    project.SetProjectKind(Project::RackAndCan);
+    project.setProjectKind(Project::RackAndCan);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(project.locationCode(), 7);
     EXPECT_EQ(project.locationName(), "CAN");
 
     // A kind out of range is taken as it is, nothing else changes.
-    project.SetProjectKind(5);
+    project.setProjectKind(5);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(project.projectKind(), 5);
     EXPECT_FALSE(project.hasCanGrid());
@@ -100,7 +100,7 @@ TEST(ProjectTest, SettingTheSameKindChangesNothing)
 TEST(ProjectTest, IteratorWalksRackRowsThenCanRowsForKindThree)
 {
     Project project;
-    project.NewProject(Project::RackAndCan, {}, 0);
+    project.newProject(Project::RackAndCan, {}, 0);
     project.setRows(Project::RackGrid, { row("DI-32", "di32.st", "300"), row("DO-16", "do16.st", "310") });
     project.setRows(Project::CanGrid, { row("AXIS-4", "axis4.st") });
     RecordingPrompt prompt;
@@ -116,7 +116,7 @@ TEST(ProjectTest, IteratorOfKindsOneAndTwoNeverVisitsTheCanGrid)
     for (int kind : { Project::RackOnly, Project::CanOnly }) {
         SCOPED_TRACE(kind);
         Project project;
-        project.NewProject(kind, {}, 0);
+        project.newProject(kind, {}, 0);
         project.setRows(Project::RackGrid, { row("DI-32", "di32.st"), row("DO-16", "do16.st") });
         // Rows left in the CAN grid, one of them without a file name.
         project.setRows(Project::CanGrid, { row("AXIS-4", "axis4.st"), row("AXIS-4", "") });
@@ -149,7 +149,7 @@ TEST(ProjectTest, RowWithoutFileNameStopsTheRestart)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Project project;
-        project.NewProject(Project::RackAndCan, {}, 0);
+        project.newProject(Project::RackAndCan, {}, 0);
         project.setRows(Project::RackGrid, c.rack);
         project.setRows(Project::CanGrid, c.can);
         RecordingPrompt prompt;
@@ -163,7 +163,7 @@ TEST(ProjectTest, RowWithoutFileNameStopsTheRestart)
 TEST(ProjectTest, AWalkTakenIsNotChangedByLaterEdits)
 {
     Project project;
-    project.NewProject(Project::RackAndCan, {}, 0);
+    project.newProject(Project::RackAndCan, {}, 0);
     project.setRows(Project::RackGrid, { row("DI-32", "di32.st") });
     project.setRows(Project::CanGrid, { row("AXIS-4", "axis4.st") });
     RecordingPrompt prompt;
@@ -179,13 +179,13 @@ TEST(ProjectTest, AWalkTakenIsNotChangedByLaterEdits)
 TEST(ProjectTest, RelinkChangesTheFirstExactMatchRackGridFirst)
 {
     Project project;
-    project.NewProject(Project::RackAndCan, {}, 0);
+    project.newProject(Project::RackAndCan, {}, 0);
     project.setRows(Project::RackGrid, { row("DI-32", "a.st", "300"), row("DI-32", "a.st", "310") });
     project.setRows(Project::CanGrid, { row("DI-32", "a.st"), row("AXIS-4", "c.st") });
     QList<int> changedRows;
     QObject::connect(&project, &Project::rowChanged, [&](Project::Grid, int index) { changedRows << index; });
 
-    project.RelinkBoardFile("DI-32", "a.st", "new.st");
+    project.relinkBoardFile("DI-32", "a.st", "new.st");
     EXPECT_EQ(project.rows(Project::RackGrid),
               QVector<BoardRow>({ row("DI-32", "new.st", "300"), row("DI-32", "a.st", "310") }));
     EXPECT_EQ(changedRows, QList<int>{ 0 });
@@ -193,29 +193,29 @@ TEST(ProjectTest, RelinkChangesTheFirstExactMatchRackGridFirst)
     // Exact comparison of both names: no row matches, nothing changes.
     const auto rack = project.rows(Project::RackGrid);
     const auto can = project.rows(Project::CanGrid);
-    project.RelinkBoardFile("di-32", "a.st", "x.st");
-    project.RelinkBoardFile("DI-32", "A.st", "x.st");
+    project.relinkBoardFile("di-32", "a.st", "x.st");
+    project.relinkBoardFile("DI-32", "A.st", "x.st");
     EXPECT_EQ(project.rows(Project::RackGrid), rack);
     EXPECT_EQ(project.rows(Project::CanGrid), can);
 
     // The CAN grid is searched when the rack grid has no match.
-    project.RelinkBoardFile("AXIS-4", "c.st", "axis.st");
+    project.relinkBoardFile("AXIS-4", "c.st", "axis.st");
     EXPECT_EQ(project.rows(Project::CanGrid).at(1), row("AXIS-4", "axis.st"));
 }
 
 TEST(ProjectTest, RelinkLeavesTheCanGridAloneWhenItIsNotPartOfTheProject)
 {
     Project project;
-    project.NewProject(Project::RackOnly, {}, 0);
+    project.newProject(Project::RackOnly, {}, 0);
     project.setRows(Project::CanGrid, { row("AXIS-4", "c.st") });
-    project.RelinkBoardFile("AXIS-4", "c.st", "axis.st");
+    project.relinkBoardFile("AXIS-4", "c.st", "axis.st");
     EXPECT_EQ(project.rows(Project::CanGrid).at(0), row("AXIS-4", "c.st"));
 }
 
 TEST(ProjectTest, DocumentKeysOfKindThree)
 {
     Project project;
-    project.NewProject(Project::RackAndCan, {}, 0);
+    project.newProject(Project::RackAndCan, {}, 0);
     project.setRows(Project::RackGrid, { row("DI-32", "D:\\prj\\di32.st"), row("DO-16", "") });
     project.setRows(Project::CanGrid, { row("AXIS-4", "axis4.st") });
     EXPECT_EQ(project.documentKeys(), QStringList({ "D:\\prj\\di32.st=DI-32", "axis4.st=AXIS-4" }));
@@ -246,7 +246,7 @@ TEST_P(ParseHexAddressTest, ReadsUpperCaseHexOrRefuses)
 {
     RecordingPrompt prompt;
     const HexCase &c = GetParam();
-    EXPECT_EQ(Project::ParseHexAddress(QString::fromUtf8(c.text), &prompt), c.value);
+    EXPECT_EQ(Project::parseHexAddress(QString::fromUtf8(c.text), &prompt), c.value);
     const QStringList expected = c.value < 0 ? QStringList{ "неправильный формат адреса" } : QStringList();
     EXPECT_EQ(prompt.messages, expected);
 }
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseHexAddressTest,
 
 TEST(ParseHexAddressTest, WorksWithoutAPrompt)
 {
-    EXPECT_EQ(Project::ParseHexAddress("xyz", nullptr), -1);
+    EXPECT_EQ(Project::parseHexAddress("xyz", nullptr), -1);
 }
 
 TEST(ProjectTest, OnlyKindThreeHasACanGridEverywhere)
@@ -280,7 +280,7 @@ TEST(ProjectTest, OnlyKindThreeHasACanGridEverywhere)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
         Project project;
-        project.SetProjectKind(c.kind);
+        project.setProjectKind(c.kind);
         project.setRows(Project::RackGrid, { row("DI-32", "a.st") });
         project.setRows(Project::CanGrid, { row("AXIS-4", "c.st") });
         EXPECT_EQ(project.grids(), c.grids);

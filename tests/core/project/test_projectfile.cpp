@@ -1,6 +1,6 @@
 #include "../testfiles.h"
-#include "project/project.h"
-#include "project/projectfile.h"
+#include "core/project/project.h"
+#include "core/project/projectfile.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ protected:
     // A project that a failed load must leave exactly as it is.
     void fillExisting(Project *project)
     {
-        project->NewProject(Project::RackAndCan, { SensorGroup{ 2, 4 }, SensorGroup{}, SensorGroup{} }, 1);
+        project->newProject(Project::RackAndCan, { SensorGroup{ 2, 4 }, SensorGroup{}, SensorGroup{} }, 1);
         project->setProjectFile("keep.prk");
         project->setMachineName("Keep");
         project->setRows(Project::RackGrid, { row("DI-32", "keep.st", "300") });
@@ -107,14 +107,14 @@ TEST_F(ProjectFileTest, ProjectFilesReadAndWriteBackByteForByte)
 TEST_F(ProjectFileTest, FreshRackOnlyProjectComposesTheLinesOfAnEmptyOne)
 {
     Project fresh;
-    fresh.NewProject(Project::RackOnly, {}, 0);
+    fresh.newProject(Project::RackOnly, {}, 0);
     EXPECT_EQ(ProjectFile::compose(fresh, QString()), QStringList({ "", "1", "2", "??", "0;0;0;0;0;0;" }));
 }
 
 TEST_F(ProjectFileTest, WriterTakesTheGivenMachineNameAndOwnFileWhenNoPath)
 {
     Project project;
-    project.NewProject(Project::RackOnly, {}, 0);
+    project.newProject(Project::RackOnly, {}, 0);
     project.setMachineName("committed");
     project.setProjectFile(m_dir.filePath("own.prk"));
     QString error;
@@ -130,7 +130,7 @@ TEST_F(ProjectFileTest, KindsOneAndTwoNeitherWriteNorReadCanRows)
     for (int kind : { Project::RackOnly, Project::CanOnly }) {
         SCOPED_TRACE(kind);
         Project project;
-        project.NewProject(kind, {}, 0);
+        project.newProject(kind, {}, 0);
         project.setRows(Project::RackGrid, { row("DI-32", "a.st", "300") });
         project.setRows(Project::CanGrid, { row("AXIS-4", "c.st") });
         EXPECT_EQ(ProjectFile::compose(project, "M"),
@@ -258,7 +258,7 @@ TEST_F(ProjectFileTest, MissingFileIsToldApartAndChangesNothing)
 TEST_F(ProjectFileTest, LoadingTheSameKindKeepsTheLocation)
 {
     Project project;
-    project.SetProjectKind(Project::CanOnly);
+    project.setProjectKind(Project::CanOnly);
     fillExisting(&project);
     ASSERT_EQ(project.projectKind(), Project::RackAndCan);
     ASSERT_EQ(project.locationCode(), 7);
@@ -266,13 +266,13 @@ TEST_F(ProjectFileTest, LoadingTheSameKindKeepsTheLocation)
     ASSERT_EQ(ProjectFile::read(TestFiles::dataPath("project/rackandcan.prk"), &project, &message),
               ProjectFile::ReadStatus::Ok);
     EXPECT_EQ(project.locationCode(), 7);
-    EXPECT_EQ(project.pultKind(), 1); // the panel kind is not in the file
+    EXPECT_EQ(project.panelKind(), 1); // the panel kind is not in the file
 }
 
 TEST_F(ProjectFileTest, FailedWriteChangesNothing)
 {
     Project project;
-    project.NewProject(Project::RackAndCan, {}, 0);
+    project.newProject(Project::RackAndCan, {}, 0);
     const QString target = m_dir.filePath("p.prk");
     struct Case
     {
@@ -302,7 +302,7 @@ TEST_F(ProjectFileTest, FailedWriteChangesNothing)
 TEST_F(ProjectFileTest, FailedWriteKeepsTheOldFile)
 {
     Project project;
-    project.NewProject(Project::RackOnly, {}, 0);
+    project.newProject(Project::RackOnly, {}, 0);
     const QString path = write("old.prk", { "old", "1", "2", "??", "0;0;0;0;0;0;" });
     const QByteArray old = TestFiles::readBytes(path);
     QString error;

@@ -1,11 +1,11 @@
 #include "../testfiles.h"
-#include "board/boardlibrary.h"
-#include "doc/signaltable.h"
-#include "doc/signaltablefile.h"
-#include "recovery/abandonedsessions.h"
-#include "recovery/recoveryentry.h"
-#include "recovery/recoveryfolder.h"
-#include "recovery/recoverysession.h"
+#include "core/board/boardlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/doc/signaltablefile.h"
+#include "core/recovery/abandonedsessions.h"
+#include "core/recovery/recoveryentry.h"
+#include "core/recovery/recoveryfolder.h"
+#include "core/recovery/recoverysession.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ class RecoveryTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_table.BuildFromBoard(m_library.FindBoard("PL1"));
-        m_table.SetBaseAddress(0x300);
+        m_table.buildFromBoard(m_library.findBoard("PL1"));
+        m_table.setBaseAddress(0x300);
         m_table.setSignal(0, 0, "KN1");
         m_table.setAuxText(0, 0, "A1");
         m_table.setComment(0, 0, QStringLiteral("кнопка @ пульт"));
@@ -34,7 +34,7 @@ protected:
 
     SignalTableFile::BoardResolver resolver()
     {
-        return [this](const QString &name) { return m_library.FindBoard(name); };
+        return [this](const QString &name) { return m_library.findBoard(name); };
     }
 
     // Writes a copy of m_table from a child process that then ends at

@@ -1,4 +1,4 @@
-#include "settings/appsettings.h"
+#include "core/settings/appsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@ TEST(AppSettings, FirstStartKeepsTheDefaults)
     QSettings store(dir.filePath("s.ini"), QSettings::IniFormat);
     AppSettings settings;
     settings.load(store);
-    EXPECT_EQ(settings.plataFileName, "");
-    EXPECT_EQ(settings.pultTokarFileName, "");
-    EXPECT_EQ(settings.pultBoshFileName, "");
+    EXPECT_EQ(settings.boardLibraryFileName, "");
+    EXPECT_EQ(settings.lathePanelFileName, "");
+    EXPECT_EQ(settings.boschPanelFileName, "");
     EXPECT_EQ(settings.sysFileName, "0");
 }
 
@@ -24,9 +24,9 @@ TEST(AppSettings, SurviveASaveAndLoadWithTheLibraryPathScrambled)
     {
         QSettings store(path, QSettings::IniFormat);
         AppSettings settings;
-        settings.plataFileName = QStringLiteral("D:\\платы\\boards.pl");
-        settings.pultBoshFileName = "bosch.txt";
-        settings.pultTokarFileName = "lathe.txt";
+        settings.boardLibraryFileName = QStringLiteral("D:\\платы\\boards.pl");
+        settings.boschPanelFileName = "bosch.txt";
+        settings.lathePanelFileName = "lathe.txt";
         settings.sysFileName = "sys.txt";
         for (int i = 0; i < 9; ++i)
             settings.recentDocuments.add(QStringLiteral("doc%1.st").arg(i));
@@ -41,9 +41,9 @@ TEST(AppSettings, SurviveASaveAndLoadWithTheLibraryPathScrambled)
     EXPECT_EQ(store.value("TMainForm.MRU/Item_0").toString(), "doc8.st");
     AppSettings loaded;
     loaded.load(store);
-    EXPECT_EQ(loaded.plataFileName, QStringLiteral("D:\\платы\\boards.pl"));
-    EXPECT_EQ(loaded.pultBoshFileName, "bosch.txt");
-    EXPECT_EQ(loaded.pultTokarFileName, "lathe.txt");
+    EXPECT_EQ(loaded.boardLibraryFileName, QStringLiteral("D:\\платы\\boards.pl"));
+    EXPECT_EQ(loaded.boschPanelFileName, "bosch.txt");
+    EXPECT_EQ(loaded.lathePanelFileName, "lathe.txt");
     EXPECT_EQ(loaded.sysFileName, "sys.txt");
     EXPECT_EQ(loaded.recentDocuments.items().size(), 7);
     EXPECT_EQ(loaded.recentDocuments.items().first(), "doc8.st");
@@ -73,7 +73,7 @@ TEST(AppSettings, ScrambleIsTwoLowerCaseHexDigitsPerCharacter)
     store.setValue("TMainForm/PlataFileName", cases[1].stored);
     AppSettings loaded;
     loaded.load(store);
-    EXPECT_EQ(loaded.plataFileName, cases[1].text);
+    EXPECT_EQ(loaded.boardLibraryFileName, cases[1].text);
 }
 
 TEST(RecentList, MovesRepeatsToTheTopAndDropsTheOldest)

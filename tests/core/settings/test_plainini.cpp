@@ -1,7 +1,7 @@
 #include "../testfiles.h"
 #include "common/qtprint.h"
-#include "settings/appsettings.h"
-#include "settings/plainini.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/plainini.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -106,17 +106,17 @@ TEST(AppSettingsPlainFile, ReadsTheFourPathsAndNamesTheFileInMessages)
     AppSettings settings;
     QString error;
     ASSERT_TRUE(AppSettings::loadPlainFile(path, &settings, &error)) << error.toStdString();
-    EXPECT_EQ(settings.plataFileName, QStringLiteral("/п,л;\"а\\ты.pl"));
-    EXPECT_EQ(settings.pultTokarFileName, "t.txt");
-    EXPECT_EQ(settings.pultBoshFileName, "b.txt");
+    EXPECT_EQ(settings.boardLibraryFileName, QStringLiteral("/п,л;\"а\\ты.pl"));
+    EXPECT_EQ(settings.lathePanelFileName, "t.txt");
+    EXPECT_EQ(settings.boschPanelFileName, "b.txt");
     EXPECT_EQ(settings.sysFileName, "0"); // the default when the key is missing
     EXPECT_EQ(settings.describeSetting("SysFileName"), QStringLiteral("настройка \"SysFileName\" в файле ") + path);
 
     AppSettings kept;
-    kept.plataFileName = "old.pl";
+    kept.boardLibraryFileName = "old.pl";
     EXPECT_FALSE(AppSettings::loadPlainFile(dir.filePath("none.ini"), &kept, &error));
     EXPECT_EQ(error, dir.filePath("none.ini") + QStringLiteral(": файл настроек не найден"));
-    EXPECT_EQ(kept.plataFileName, "old.pl");
+    EXPECT_EQ(kept.boardLibraryFileName, "old.pl");
 }
 
 } // namespace

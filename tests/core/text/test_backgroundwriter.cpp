@@ -1,4 +1,4 @@
-#include "text/backgroundwriter.h"
+#include "core/text/backgroundwriter.h"
 
 #include <QBuffer>
 #include <QThread>

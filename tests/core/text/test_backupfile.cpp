@@ -1,5 +1,5 @@
 #include "../testfiles.h"
-#include "text/backupfile.h"
+#include "core/text/backupfile.h"
 
 #include <QDir>
 #include <QFileInfo>

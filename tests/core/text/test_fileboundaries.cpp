@@ -1,12 +1,12 @@
 #include "../testfiles.h"
-#include "text/backupfile.h"
-#include "text/fileidentity.h"
-#include "text/filelock.h"
-#include "text/filenamelength.h"
-#include "text/inputfile.h"
-#include "text/linefile.h"
-#include "text/outputpath.h"
-#include "text/reservedfilename.h"
+#include "core/text/backupfile.h"
+#include "core/text/fileidentity.h"
+#include "core/text/filelock.h"
+#include "core/text/filenamelength.h"
+#include "core/text/inputfile.h"
+#include "core/text/linefile.h"
+#include "core/text/outputpath.h"
+#include "core/text/reservedfilename.h"
 
 #include <gtest/gtest.h>
 

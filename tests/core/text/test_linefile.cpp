@@ -1,4 +1,4 @@
-#include "text/linefile.h"
+#include "core/text/linefile.h"
 
 #include <gtest/gtest.h>
 

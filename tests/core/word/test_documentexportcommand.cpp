@@ -2,11 +2,11 @@
 
 #include "common/memorydocuments.h"
 #include "common/recordingprompt.h"
-#include "doc/signaltable.h"
-#include "document/documentexportcommand.h"
-#include "document/exportsteps.h"
-#include "project/project.h"
-#include "word/docxpackage.h"
+#include "core/doc/signaltable.h"
+#include "core/document/documentexportcommand.h"
+#include "core/document/exportsteps.h"
+#include "core/project/project.h"
+#include "core/word/docxpackage.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ class DocumentExportCommandTest : public testing::Test
 protected:
     DocumentExportCommandTest()
     {
-        m_project.SetProjectKind(Project::RackAndCan);
+        m_project.setProjectKind(Project::RackAndCan);
         m_project.setMachineName(QStringLiteral("Станок 1"));
         m_project.setRows(Project::RackGrid, { { "DI", "a.st", "300" }, { "DO", "b.st", "310" } });
         m_project.setRows(Project::CanGrid, { { "AX", "c.st", "" } });

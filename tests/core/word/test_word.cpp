@@ -1,13 +1,13 @@
 #include "common/qtprint.h"
 #include "docxreader.h"
 
-#include "document/documentexport.h"
-#include "document/exportsteps.h"
-#include "document/sensortables.h"
-#include "document/sketchmarks.h"
-#include "word/docxbodywriter.h"
-#include "word/docxpackage.h"
-#include "word/xmlbytes.h"
+#include "core/document/documentexport.h"
+#include "core/document/exportsteps.h"
+#include "core/document/sensortables.h"
+#include "core/document/sketchmarks.h"
+#include "core/word/docxbodywriter.h"
+#include "core/word/docxpackage.h"
+#include "core/word/xmlbytes.h"
 
 #include <gtest/gtest.h>
 

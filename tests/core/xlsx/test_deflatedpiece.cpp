@@ -1,4 +1,4 @@
-#include "xlsx/deflatedpiece.h"
+#include "core/xlsx/deflatedpiece.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "xlsx/sheetnames.h"
+#include "core/xlsx/sheetnames.h"
 
 #include <gtest/gtest.h>
 

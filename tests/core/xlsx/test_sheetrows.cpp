@@ -1,7 +1,7 @@
 #include "workbookreadback.h"
 
-#include "xlsx/workbookwriter.h"
-#include "xlsx/xlsxwriterlibrary.h"
+#include "core/xlsx/workbookwriter.h"
+#include "core/xlsx/xlsxwriterlibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "common/qtprint.h"
+#include "core/xlsx/workbookreader.h"
 #include "workbookfixture.h"
-#include "xlsx/workbookreader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

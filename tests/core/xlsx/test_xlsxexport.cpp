@@ -2,10 +2,10 @@
 
 #include "common/memorydocuments.h"
 #include "common/recordingprompt.h"
-#include "doc/signaltable.h"
-#include "project/project.h"
-#include "xlsx/xlsxexportcommand.h"
-#include "xlsx/xlsxwriterlibrary.h"
+#include "core/doc/signaltable.h"
+#include "core/project/project.h"
+#include "core/xlsx/xlsxexportcommand.h"
+#include "core/xlsx/xlsxwriterlibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ class XlsxExportTest : public testing::Test
 protected:
     XlsxExportTest()
     {
-        m_project.SetProjectKind(Project::RackAndCan);
+        m_project.setProjectKind(Project::RackAndCan);
         m_project.setMachineName(QStringLiteral("Станок 1"));
         m_project.setRows(Project::RackGrid, { { "DI", "a.st", "AB0" }, { "DI", "b.st", "310" } });
         m_project.setRows(Project::CanGrid, { { "AX", "c.st", "" } });
@@ -208,7 +208,7 @@ TEST_F(XlsxExportTest, RefusesTargetsThatAreInputsOrNoFiles)
 
 TEST_F(XlsxExportTest, DocumentAloneIsOneSheetNamedAfterItsBoard)
 {
-    SignalTable *table = m_documents.DocumentForFile("a.st");
+    SignalTable *table = m_documents.documentForFile("a.st");
     table->setFileName(QStringLiteral("/machines/m1/a.st"));
     QString error;
     ASSERT_TRUE(XlsxExportCommand::exportDocument(*table, path(), {}, &error)) << error.toStdString();

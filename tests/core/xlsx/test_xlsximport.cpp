@@ -1,9 +1,9 @@
 #include "common/qtprint.h"
-#include "diff/tablesource.h"
-#include "doc/signaltable.h"
-#include "project/project.h"
-#include "xlsx/workbook.h"
-#include "xlsx/xlsximport.h"
+#include "core/diff/tablesource.h"
+#include "core/doc/signaltable.h"
+#include "core/project/project.h"
+#include "core/xlsx/workbook.h"
+#include "core/xlsx/xlsximport.h"
 
 #include <QHash>
 
@@ -97,14 +97,14 @@ protected:
     {
         m_board = importBoard();
         for (SignalTable *table : { &m_a, &m_b }) {
-            table->BuildFromBoard(&m_board);
+            table->buildFromBoard(&m_board);
             table->setModified(false);
         }
         m_a.setSignal(0, 0, u("KN1"));
         m_a.setComment(0, 0, u("кнопка"));
         m_b.setSignal(1, 0, u("LAMP"));
         m_tables.tables = { { u("a.st"), &m_a }, { u("b.st"), &m_b } };
-        m_project.SetProjectKind(Project::RackAndCan);
+        m_project.setProjectKind(Project::RackAndCan);
         m_project.setRows(Project::RackGrid, { { u("PLX"), u("a.st"), u("300") } });
         m_project.setRows(Project::CanGrid, { { u("PLX"), u("b.st"), u("") } });
     }
