@@ -124,7 +124,7 @@ void TestCompare::init()
     m_compareFile = new QAction(m_host);
     m_compareProject = new QAction(m_host);
     m_closeComparison = new QAction(m_host);
-    m_commands = new CompareCommands(*m_documents, *m_project, m_settings, bar, printer, m_host,
+    m_commands = new CompareCommands(*m_documents, *m_project->project(), m_settings, bar, printer, m_host,
                                      { m_compareFile, m_compareProject, m_closeComparison });
     m_host->show();
 }

@@ -22,7 +22,6 @@
 #include "ui/export/documentexportcontroller.h"
 #include "ui/print/documentprinter.h"
 #include "ui/print/printeroutput.h"
-#include "ui/project/projectcontroller.h"
 
 #include <QAction>
 #include <QDir>
@@ -74,12 +73,12 @@ QString fileLabel(const QString &path)
 
 } // namespace
 
-CompareCommands::CompareCommands(DocumentManager &documents, ProjectController &project, const AppSettings &settings,
+CompareCommands::CompareCommands(DocumentManager &documents, Project &project, const AppSettings &settings,
                                  ExportProgressBar *bar, DocumentPrinter *printer, QMainWindow *host,
                                  const Actions &actions)
     : QObject(host),
       m_documents(documents),
-      m_projectController(project),
+      m_project(project),
       m_settings(settings),
       m_printer(printer),
       m_actions(actions),
@@ -93,7 +92,7 @@ CompareCommands::CompareCommands(DocumentManager &documents, ProjectController &
     format.makeOutput = [plan](const QString &targetPath) -> std::unique_ptr<DocumentOutput> {
         return std::make_unique<ReprintPdf>(targetPath, plan->firstPage, plan->pages, plan->keepFrom);
     };
-    m_reprintExport = new DocumentExportController(documents, *project.project(), settings, bar, format, this);
+    m_reprintExport = new DocumentExportController(documents, project, settings, bar, format, this);
     m_reprintExport->setObjectName(QStringLiteral("ReprintExport"));
 
     connect(m_actions.compareFile, &QAction::triggered, this, &CompareCommands::compareActiveDocument);
@@ -161,7 +160,7 @@ bool CompareCommands::compareDocument(DocumentWindow *document, const QString &f
 
 void CompareCommands::compareProject()
 {
-    const QString current = m_projectController.project()->projectFile();
+    const QString current = m_project.projectFile();
     const QString file = Dialogs::instance().getOpenFileName(
             m_documents.dialogParent(), QStringLiteral("Сравнить проект с"), QFileInfo(current).absolutePath(),
             QStringLiteral("Файлы проектов ЭЖ (*.prk);;Резервные копии (*.bak);;Все файлы (*)"), QStringLiteral("prk"));
@@ -172,7 +171,7 @@ void CompareCommands::compareProject()
 bool CompareCommands::compareProjectWith(const QString &projectFile)
 {
     m_documents.ensureBoardLibrary();
-    auto changes = std::make_unique<ProjectChanges>(m_documents, *m_projectController.project());
+    auto changes = std::make_unique<ProjectChanges>(m_documents, m_project);
     QString error;
     if (!changes->start(projectFile, &error)) {
         Dialogs::error(m_documents.dialogParent(), error);
@@ -180,7 +179,7 @@ bool CompareCommands::compareProjectWith(const QString &projectFile)
     }
     endComparisons();
     connect(changes.get(), &ProjectChanges::updated, this, &CompareCommands::showProjectChanges);
-    m_project = std::move(changes);
+    m_projectChanges = std::move(changes);
     showProjectChanges();
     m_panel->show();
     m_panel->raise();
@@ -201,12 +200,12 @@ void CompareCommands::endComparisons()
         m_tableDocument->disconnect(this);
     m_tableDocument = nullptr;
     m_tables.clear();
-    m_project.reset();
+    m_projectChanges.reset();
 }
 
 void CompareCommands::showTableChanges()
 {
-    if (m_project)
+    if (m_projectChanges)
         return;
     const DocumentComparison *comparison = comparisonOf(m_tableDocument);
     if (!comparison)
@@ -218,18 +217,18 @@ void CompareCommands::showTableChanges()
 
 void CompareCommands::showProjectChanges()
 {
-    if (!m_project)
+    if (!m_projectChanges)
         return;
     const QString title = QStringLiteral("Проект %1 и %2")
-                                  .arg(fileLabel(m_projectController.project()->projectFile()),
-                                       QDir::toNativeSeparators(m_project->oldProjectFile()));
-    m_panel->showProject(title, m_project->result());
+                                  .arg(fileLabel(m_project.projectFile()),
+                                       QDir::toNativeSeparators(m_projectChanges->oldProjectFile()));
+    m_panel->showProject(title, m_projectChanges->result());
 }
 
 void CompareCommands::updateActions()
 {
     m_actions.compareFile->setEnabled(m_documents.activeDocument() != nullptr);
-    m_actions.closeComparison->setEnabled(m_project || !m_tables.empty());
+    m_actions.closeComparison->setEnabled(m_projectChanges || !m_tables.empty());
     m_panel->pdfButton()->setEnabled(m_exportIdle);
 }
 
@@ -241,8 +240,8 @@ void CompareCommands::setExportIdle(bool idle)
 
 void CompareCommands::openChange(int index, bool heading)
 {
-    if (m_project) {
-        const Comparison &result = m_project->result();
+    if (m_projectChanges) {
+        const Comparison &result = m_projectChanges->result();
         if (index >= 0 && index < result.changes.size())
             openProjectChange(result.changes.at(index), heading);
         return;
@@ -266,7 +265,7 @@ void CompareCommands::openTableChange(const Change &change)
 void CompareCommands::openProjectChange(const Change &change, bool heading)
 {
     const ChangePlace &place = change.kind == Change::Kind::Moved && !heading ? change.to : change.place;
-    const BoardRow *now = m_project->newRow(place);
+    const BoardRow *now = m_projectChanges->newRow(place);
     if (!now || now->fileName.isEmpty()) {
         StatusNote::show(m_documents.dialogParent(),
                          QStringLiteral("Платы %1 в проекте больше нет: открыть нечего").arg(place.board));
@@ -276,7 +275,7 @@ void CompareCommands::openProjectChange(const Change &change, bool heading)
     DocumentWindow *document = m_documents.documentForFile(now->fileName, &readFailed);
     if (!document)
         return;
-    const BoardRow *before = m_project->oldRow(place);
+    const BoardRow *before = m_projectChanges->oldRow(place);
     if (before && !before->fileName.isEmpty() && !comparisonOf(document)) {
         auto comparison = std::make_unique<DocumentComparison>(document, before->fileName, m_documents.boardLibrary());
         QString error;
@@ -294,10 +293,10 @@ void CompareCommands::openProjectChange(const Change &change, bool heading)
 bool CompareCommands::takeReprintPlan()
 {
     QWidget *parent = m_documents.dialogParent();
-    if (!m_project)
+    if (!m_projectChanges)
         return false;
-    m_project->rerun();
-    const Comparison &result = m_project->result();
+    m_projectChanges->rerun();
+    const Comparison &result = m_projectChanges->result();
     // Without every table the sheets to reprint are not known.
     if (result.hasUnreadable()) {
         QStringList lines;
@@ -313,8 +312,7 @@ bool CompareCommands::takeReprintPlan()
         Dialogs::message(parent, QStringLiteral("Изменённых листов нет"));
         return false;
     }
-    m_plan->firstPage =
-            ReprintSet::firstPage(result, m_project->oldProjectFile(), m_projectController.project()->projectFile());
+    m_plan->firstPage = ReprintSet::firstPage(result, m_projectChanges->oldProjectFile(), m_project.projectFile());
     m_plan->pages = ReprintSet::pages(result);
     m_plan->keepFrom = ReprintSet::keepFrom(result);
     return true;
@@ -332,7 +330,7 @@ void CompareCommands::printChangedSheets()
     if (!takeReprintPlan())
         return;
     QWidget *parent = m_documents.dialogParent();
-    Project &project = *m_projectController.project();
+    Project &project = m_project;
     const auto draw = [&](QPrinter *printer, QString *error) {
         WindowPrompt prompt(parent);
         ProjectDocumentSource documents(m_documents);

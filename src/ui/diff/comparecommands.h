@@ -14,8 +14,8 @@ class DocumentPrinter;
 class DocumentWindow;
 class ExportProgressBar;
 class ProjectChanges;
-class ProjectController;
 class QAction;
+class Project;
 class QMainWindow;
 class DocumentExportController;
 struct Change;
@@ -39,14 +39,14 @@ public:
     };
 
     // Everything must outlive the room; the dock goes into host.
-    CompareCommands(DocumentManager &documents, ProjectController &project, const AppSettings &settings,
-                    ExportProgressBar *bar, DocumentPrinter *printer, QMainWindow *host, const Actions &actions);
+    CompareCommands(DocumentManager &documents, Project &project, const AppSettings &settings, ExportProgressBar *bar,
+                    DocumentPrinter *printer, QMainWindow *host, const Actions &actions);
     ~CompareCommands() override;
 
     ChangesPanel *panel() const { return m_panel; }
     // The comparison of a document, nullptr when it is not compared.
     DocumentComparison *comparisonOf(const DocumentWindow *document) const;
-    ProjectChanges *projectChanges() const { return m_project.get(); }
+    ProjectChanges *projectChanges() const { return m_projectChanges.get(); }
     // Writes the PDF of the changed sheets.
     DocumentExportController *reprintExport() const { return m_reprintExport; }
 
@@ -86,7 +86,7 @@ private:
     bool takeReprintPlan();
 
     DocumentManager &m_documents;
-    ProjectController &m_projectController;
+    Project &m_project;
     const AppSettings &m_settings;
     DocumentPrinter *m_printer;
     Actions m_actions;
@@ -97,6 +97,6 @@ private:
     // from a project comparison.
     std::map<const DocumentWindow *, std::unique_ptr<DocumentComparison>> m_tables;
     QPointer<DocumentWindow> m_tableDocument;
-    std::unique_ptr<ProjectChanges> m_project;
+    std::unique_ptr<ProjectChanges> m_projectChanges;
     bool m_exportIdle = true;
 };

@@ -130,7 +130,7 @@ void MainForm::createRooms()
         m_actions->findAction->setStatusTip(hint);
     };
     m_compare = new CompareCommands(
-            *m_documents, *m_projectController, m_settings, m_progressBar, m_printer, this,
+            *m_documents, project, m_settings, m_progressBar, m_printer, this,
             { m_actions->compareFileAction, m_actions->compareProjectAction, m_actions->closeCompareAction });
     connect(m_findPanel, &FindPanel::scopeChanged, this, showFindScope);
     showFindScope(m_findPanel->scopeHint());
