@@ -156,15 +156,18 @@ DocumentWindow *DocumentManager::addDocumentWindow(const QString &title)
     m_open.append({ table, document, window });
     // A closed window waits for its deletion; its document is no longer open.
     connect(document, &DocumentWindow::closed, this, [this, document] { forgetWindow(document); });
-    // The document goes with its window. The area deletes its sub-windows
-    // last as it is itself destroyed; by then it is no longer a QMdiArea,
-    // and those who hear of the change must not ask it anything.
-    connect(window, &QObject::destroyed, this, [this, document, table] {
+    // The area deletes its sub-windows last as it is itself destroyed; by
+    // then it is no longer a QMdiArea, and those who hear of the change must
+    // not ask it anything.
+    connect(window, &QObject::destroyed, this, [this, document] {
         forgetWindow(document);
-        delete table;
         if (qobject_cast<QMdiArea *>(static_cast<QObject *>(m_area)))
             emit documentsChanged();
     });
+    // The document goes with its view, once the view is gone: a sub-window
+    // tells of its end before it deletes the view, which still reaches the
+    // document as it goes.
+    connect(document, &QObject::destroyed, this, [table] { delete table; });
     window->show();
     // A new document starts in the mode that the others are in.
     if (m_selectMode)
