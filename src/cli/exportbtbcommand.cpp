@@ -72,7 +72,7 @@ int runExportBtb(CliContext &context, const QStringList &args)
     Project project;
     if (!readProjectFile(context, options.projectFile, &project))
         return ExitFileError;
-    project.setPanelKind(options.panelKind);
+    project.setPanelKind(PanelKind(options.panelKind));
 
     CliPrompt prompt(context.err, options.onExisting);
     // The export is done with each board before it asks for the next.

@@ -145,7 +145,8 @@ TEST_F(PdfExportTest, EverySignalIsTextInDocumentOrderOnThePagesTheDocxBreaks)
         board(QStringLiteral("DO"), 0x310, { connector("Y1", 3) }),
     };
     ExportSteps steps(nullptr, nullptr);
-    const DocumentExport::Result result = run(boards, { { { 1, 1 }, { 0, 0 }, { 0, 0 } } }, &steps);
+    const DocumentExport::Result result =
+            run(boards, { { { SensorKind::Optical, 1 }, { SensorKind::None, 0 }, { SensorKind::None, 0 } } }, &steps);
     ASSERT_EQ(result.status, DocumentExport::Result::Status::Saved) << result.error.toStdString();
 
     const QString text = PdfText::fileText(path());

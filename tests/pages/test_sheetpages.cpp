@@ -45,7 +45,7 @@ QStringList exportPages(const std::vector<std::unique_ptr<SignalTable>> &tables,
     DocumentExport::Job job;
     job.targetPath = path;
     job.machineName = QStringLiteral("M");
-    job.sensors = { { { 1, 1 }, { 0, 0 }, { 0, 0 } } };
+    job.sensors = { { { SensorKind::Optical, 1 }, { SensorKind::None, 0 }, { SensorKind::None, 0 } } };
     size_t next = 0;
     PdfOutput pdf(path);
     ExportSteps steps(nullptr, nullptr);

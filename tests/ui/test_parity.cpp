@@ -160,7 +160,7 @@ QString TestParity::writeProject(BadFile kind)
     }
     if (kind != BadFile::Missing)
         m_dir->writeLines(QFileInfo(name).fileName(), bad);
-    m_project.newProject(Project::RackOnly, SensorGroups{}, 1);
+    m_project.newProject(Project::RackOnly, SensorGroups{}, PanelKind::Lathe);
     m_project.setRows(Project::RackGrid, { BoardRow{ "DI8", path("good.st"), "300" }, BoardRow{ "DI8", name, "310" } });
     return name;
 }

@@ -490,7 +490,7 @@ void TestProjectWindow::everyEditMarksTheProjectModifiedUntilSaved()
             m_window->removeCurrentRow(m_window->rackGrid());
         },
         [&] {
-            m_project->setSensors({ SensorGroup{ 1, 3 }, SensorGroup{}, SensorGroup{} });
+            m_project->setSensors({ SensorGroup{ SensorKind::Optical, 3 }, SensorGroup{}, SensorGroup{} });
         },
         [&] { m_project->setProjectKind(Project::RackAndCan); },
     };

@@ -225,8 +225,10 @@ bool writeProject(const QString &dirPath, const Size &size, QString *error)
         return false;
     Project project;
     // A single board makes a rack-only project: a CAN grid must not be empty.
-    project.newProject(can.isEmpty() ? Project::RackOnly : Project::RackAndCan,
-                       SensorGroups{ { { 1, 2 }, { 2, 1 }, { 3, 1 } } }, 1);
+    project.newProject(
+            can.isEmpty() ? Project::RackOnly : Project::RackAndCan,
+            SensorGroups{ { { SensorKind::Optical, 2 }, { SensorKind::Vtm, 1 }, { SensorKind::Selsyn, 1 } } },
+            PanelKind::Lathe);
     project.setRows(Project::RackGrid, rack);
     project.setRows(Project::CanGrid, can);
     return ProjectFile::write(dir.absoluteFilePath(QStringLiteral("project.prk")), &project,

@@ -12,8 +12,6 @@
 
 namespace {
 
-const int kBoschPanel = int(PanelKind::Bosch);
-
 struct FixedEntry
 {
     QString section;
@@ -93,15 +91,15 @@ void writeSignalFile(IniFile &ini, UserPrompt &prompt, const QString &path, cons
 
 } // namespace
 
-QString panelFileFor(int panelKind, const AppSettings &settings)
+QString panelFileFor(PanelKind panelKind, const AppSettings &settings)
 {
-    return panelKind == kBoschPanel ? settings.boschPanelFileName : settings.lathePanelFileName;
+    return panelKind == PanelKind::Bosch ? settings.boschPanelFileName : settings.lathePanelFileName;
 }
 
-bool readSystemSignalFiles(const AppSettings &settings, int panelKind, SystemSignalFiles *files, QString *error)
+bool readSystemSignalFiles(const AppSettings &settings, PanelKind panelKind, SystemSignalFiles *files, QString *error)
 {
     const QString panelSetting = settings.describeSetting(
-            panelKind == kBoschPanel ? QStringLiteral("PultBoshFileName") : QStringLiteral("PultTokarFileName"));
+            panelKind == PanelKind::Bosch ? QStringLiteral("PultBoshFileName") : QStringLiteral("PultTokarFileName"));
     files->panelPath = panelFileFor(panelKind, settings);
     files->systemPath = settings.sysFileName;
     return readSignalFile(files->panelPath, panelSetting, &files->panelLines, error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/project/projectkinds.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,7 @@ struct SystemSignalFiles
 // panel kind 2, else "PultTokarFileName"; the system signals file is
 // "SysFileName". Returns false with *error naming the file (or the setting,
 // when it is empty or "0") when one cannot be read.
-bool readSystemSignalFiles(const AppSettings &settings, int panelKind, SystemSignalFiles *files, QString *error);
+bool readSystemSignalFiles(const AppSettings &settings, PanelKind panelKind, SystemSignalFiles *files, QString *error);
 
 // The fixed entries of the controller's system driver SYS and operator panel
 // driver RS_PULT, then one "Bits" entry per "name=value" line of the panel
@@ -35,7 +37,6 @@ bool readSystemSignalFiles(const AppSettings &settings, int panelKind, SystemSig
 // are not written but appended to *unwritable as "FILE:LINE: name".
 void writeSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files, QStringList *unwritable);
 
-// The panel file of a panel kind (a PanelKind as the project stores it):
-// PanelKind::Bosch has its own, every other kind, none included, uses the
-// lathe panel's.
-QString panelFileFor(int panelKind, const AppSettings &settings);
+// The panel file of a panel kind: the Bosch panel has its own, every other
+// kind, none included, uses the lathe panel's.
+QString panelFileFor(PanelKind panelKind, const AppSettings &settings);

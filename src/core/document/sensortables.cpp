@@ -33,10 +33,10 @@ QString SensorTables::designation(int sensorNumber)
     return QString::number(sensorNumber) + QStringLiteral("к");
 }
 
-QString SensorTables::title(int kind, const QString &designation)
+QString SensorTables::title(SensorKind kind, const QString &designation)
 {
-    return (kind == int(SensorKind::Optical) ? QStringLiteral(" DB15F   Датчик цифровой ")
-                                             : QStringLiteral(" DB15F   Датчик положения "))
+    return (kind == SensorKind::Optical ? QStringLiteral(" DB15F   Датчик цифровой ")
+                                        : QStringLiteral(" DB15F   Датчик положения "))
             + designation;
 }
 
@@ -53,7 +53,7 @@ bool SensorTables::write(const SensorGroups &groups, ExportSteps *steps, QString
             problems->append(QStringLiteral("Датчики обратной связи, группа %1: нет шаблона для вида датчика %2; "
                                             "таблицы этой группы не записаны")
                                      .arg(j + 1)
-                                     .arg(group.kind));
+                                     .arg(int(group.kind)));
             if (!steps->step())
                 return false;
             continue;

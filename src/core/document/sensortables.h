@@ -26,7 +26,7 @@ public:
     bool write(const SensorGroups &groups, ExportSteps *steps, QStringList *problems);
 
     static QString designation(int sensorNumber);
-    static QString title(int kind, const QString &designation);
+    static QString title(SensorKind kind, const QString &designation);
 
 private:
     void writeTable(const SensorTemplate &sensor, const QString &designation);

@@ -91,8 +91,9 @@ const QStringList &lines()
     return list;
 }
 
-bool find(int kind, SensorTemplate *result)
+bool find(SensorKind sensorKind, SensorTemplate *result)
 {
+    const int kind = int(sensorKind);
     const QStringList &list = lines();
     // Each template takes 2P + 3 lines with its separator; walk from the
     // count line of one template to that of the next.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/project/projectkinds.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -28,6 +30,6 @@ const QStringList &lines();
 
 // The template of a sensor kind; a kind of 0 or less takes the first one.
 // Returns false when the kind lies past the last template.
-bool find(int kind, SensorTemplate *result);
+bool find(SensorKind kind, SensorTemplate *result);
 
 } // namespace SensorTemplates

@@ -26,7 +26,7 @@ Project::Project(QObject *parent)
 {
 }
 
-void Project::setProjectKind(int kind)
+void Project::setProjectKind(Kind kind)
 {
     if (kind == m_projectKind)
         return;
@@ -41,7 +41,7 @@ void Project::setProjectKind(int kind)
     emit kindChanged(kind);
 }
 
-void Project::newProject(int kind, const SensorGroups &sensors, int panelKind)
+void Project::newProject(Kind kind, const SensorGroups &sensors, PanelKind panelKind)
 {
     m_rows[RackGrid] = kEmptyGrid;
     m_rows[CanGrid] = kEmptyGrid;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project/boardplacement.h"
+#include "core/project/projectkinds.h"
 
 #include <QObject>
 #include <QStringList>
@@ -23,11 +24,11 @@ struct BoardRow
     }
 };
 
-// One group of feedback sensors: kind 1 "оптика", 2 "ВТМ", 3 "сельсин",
-// 0 none; count 0 means the group is not used.
+// One group of feedback sensors; count 0 means the group is not used. A
+// file may hold a kind that no SensorKind names: it is kept as read.
 struct SensorGroup
 {
-    int kind = 0;
+    SensorKind kind = SensorKind::None;
     int count = 0;
 
     bool operator==(const SensorGroup &other) const { return kind == other.kind && count == other.count; }
@@ -61,15 +62,15 @@ public:
     explicit Project(QObject *parent = nullptr);
 
     // Switches the kind; the same kind changes nothing at all.
-    void setProjectKind(int kind);
+    void setProjectKind(Kind kind);
     // Starts an empty project (both grids one empty row, "NONAMEPRJ.prk").
-    void newProject(int kind, const SensorGroups &sensors, int panelKind);
+    void newProject(Kind kind, const SensorGroups &sensors, PanelKind panelKind);
 
-    int projectKind() const { return m_projectKind; }
+    Kind projectKind() const { return m_projectKind; }
     // Whether the CAN grid belongs to a project of kind: kind 3 only; kinds
     // 1 and 2 keep all their boards in the first grid, and their files hold
     // no second table.
-    static bool kindHasCanGrid(int kind) { return kind == RackAndCan; }
+    static bool kindHasCanGrid(Kind kind) { return kind == RackAndCan; }
     bool hasCanGrid() const { return kindHasCanGrid(m_projectKind); }
     // The grids whose rows belong to the project, in the order the exports
     // walk them: the rack grid, then the CAN grid when it has one. The CAN
@@ -81,8 +82,8 @@ public:
     void setProjectFile(const QString &file);
     QString machineName() const { return m_machineName; }
     void setMachineName(const QString &name) { m_machineName = name; }
-    int panelKind() const { return m_panelKind; }
-    void setPanelKind(int kind) { m_panelKind = kind; }
+    PanelKind panelKind() const { return m_panelKind; }
+    void setPanelKind(PanelKind kind) { m_panelKind = kind; }
     const SensorGroups &sensors() const { return m_sensors; }
     void setSensors(const SensorGroups &sensors) { m_sensors = sensors; }
 
@@ -131,7 +132,7 @@ public:
     void adoptFileContent(const Project &other);
 
 signals:
-    void kindChanged(int kind);
+    void kindChanged(Project::Kind kind);
     // The rows of a grid were replaced as a whole (new project, load, setRows).
     void rowsChanged(Project::Grid grid);
     // One row changed in place (setRow, relinkBoardFile).
@@ -140,12 +141,12 @@ signals:
     void projectReplaced();
 
 private:
-    int m_projectKind = NoKind;
+    Kind m_projectKind = NoKind;
     QString m_projectFile;
     QString m_machineName;
     int m_locationCode = RackLocation;
     QString m_locationName;
-    int m_panelKind = 0;
+    PanelKind m_panelKind = PanelKind::None;
     SensorGroups m_sensors{};
     std::array<QVector<BoardRow>, 2> m_rows;
 };

@@ -87,7 +87,7 @@ bool readSensors(LineSource &source, int index, SensorGroups *sensors)
         rest = rest.mid(at + 1);
     }
     for (int g = 0; g < 3; ++g)
-        (*sensors)[g] = SensorGroup{ values[2 * g], values[2 * g + 1] };
+        (*sensors)[g] = SensorGroup{ SensorKind(values[2 * g]), values[2 * g + 1] };
     return true;
 }
 
@@ -141,14 +141,15 @@ bool parse(const QStringList &lines, const QString &fileName, Project *project, 
     const bool ok = source.line(0, QStringLiteral("название станка"), &machineName)
             && source.number(1, QStringLiteral("тип проекта"), &kind) && checkKind(source, kind)
             && readGrid(source, 2, Project::RackGrid, project, &next)
-            && (!Project::kindHasCanGrid(kind) || readGrid(source, next, Project::CanGrid, project, &next));
+            && (!Project::kindHasCanGrid(Project::Kind(kind))
+                || readGrid(source, next, Project::CanGrid, project, &next));
     SensorGroups sensors{};
     if (!ok || (source.has(next) && !readSensors(source, next, &sensors))) {
         *error = source.error();
         return false;
     }
     project->setMachineName(machineName);
-    project->setProjectKind(kind);
+    project->setProjectKind(Project::Kind(kind));
     if (source.has(next))
         project->setSensors(sensors);
     return true;
@@ -181,7 +182,7 @@ QStringList compose(const Project &project, const QString &machineName)
         appendRows(project.rows(grid), &lines);
     QString sensorLine;
     for (const SensorGroup &group : project.sensors())
-        sensorLine += QStringLiteral("%1;%2;").arg(group.kind).arg(group.count);
+        sensorLine += QStringLiteral("%1;%2;").arg(int(group.kind)).arg(group.count);
     lines.append(sensorLine);
     return lines;
 }

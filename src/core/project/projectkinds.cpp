@@ -15,13 +15,14 @@ const QStringList &sensorKindNames()
     return names;
 }
 
-QString sensorKindText(int kind)
+QString sensorKindText(SensorKind kind)
 {
-    if (kind == int(SensorKind::None))
+    const int number = int(kind);
+    if (kind == SensorKind::None)
         return QStringLiteral("нет");
-    if (kind > 0 && kind <= kLastSensorKind)
-        return sensorKindNames().at(kind - 1);
-    return QString::number(kind);
+    if (number > 0 && number <= kLastSensorKind)
+        return sensorKindNames().at(number - 1);
+    return QString::number(number);
 }
 
 } // namespace ProjectKinds

@@ -23,6 +23,6 @@ const QStringList &panelKindNames();
 const QStringList &sensorKindNames();
 // The caption of a stored sensor kind: "нет" for None, the number itself
 // for one no kind has (a file may hold any).
-QString sensorKindText(int kind);
+QString sensorKindText(SensorKind kind);
 
 } // namespace ProjectKinds

@@ -99,9 +99,9 @@ QToolButton *ProjTypeDialog::makeKindButton(int kind, const QString &toolTip)
     return button;
 }
 
-int ProjTypeDialog::panelKind() const
+PanelKind ProjTypeDialog::panelKind() const
 {
-    return m_panelBox->currentIndex() + 1;
+    return PanelKind(m_panelBox->currentIndex() + 1);
 }
 
 void ProjTypeDialog::cbChange()
@@ -110,7 +110,7 @@ void ProjTypeDialog::cbChange()
     if (row < 0)
         return;
     m_sensorGrid->item(row, 0)->setText(m_sensorKindBox->currentText());
-    m_sensors[row].kind = m_sensorKindBox->currentIndex() + 1;
+    m_sensors[row].kind = SensorKind(m_sensorKindBox->currentIndex() + 1);
 }
 
 void ProjTypeDialog::acceptOnDoubleClick()

@@ -19,10 +19,10 @@ class ProjTypeDialog : public QDialog
 public:
     explicit ProjTypeDialog(QWidget *parent = nullptr);
 
-    int projectKind() const { return m_projectKind; }
+    Project::Kind projectKind() const { return Project::Kind(m_projectKind); }
     const SensorGroups &sensors() const { return m_sensors; }
     // A PanelKind as the project stores it; PanelKind::None when none is chosen.
-    int panelKind() const;
+    PanelKind panelKind() const;
 
     QComboBox *panelBox() const { return m_panelBox; }
     QTableWidget *sensorGrid() const { return m_sensorGrid; }

@@ -39,7 +39,8 @@ protected:
         m_btb = m_dir.filePath("machine.btb");
     }
 
-    void useProject(int kind, const QVector<BoardRow> &rack, const QVector<BoardRow> &can = {}, int panelKind = 1)
+    void useProject(Project::Kind kind, const QVector<BoardRow> &rack, const QVector<BoardRow> &can = {},
+                    PanelKind panelKind = PanelKind::Lathe)
     {
         m_project.newProject(kind, SensorGroups{}, panelKind);
         m_project.setRows(Project::RackGrid, rack);
@@ -214,7 +215,7 @@ TEST_F(BtbCommand, ThePanelFileFollowsThePanelKind)
     for (const int panelKind : { 0, 1, 2, 3, 4 }) {
         SCOPED_TRACE(panelKind);
         QFile::remove(m_btb);
-        useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } }, {}, panelKind);
+        useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } }, {}, PanelKind(panelKind));
         m_documents.add("do8.st", document("DO8", 0));
         ASSERT_TRUE(run(BtbExportCommand::Save));
         const IniFile ini = table();

@@ -136,7 +136,7 @@ TEST_F(ProjectCheckTest, SparePinsOfEachConnectorAreCountedAndListed)
     table->buildFromBoard(m_library.findBoard("CANIO"));
     table->setSignal(1, 0, "Lamp"); // X2: pin 1 used, pin 2 spare; X1: both spare
     Project project;
-    project.newProject(Project::RackOnly, SensorGroups{}, 0);
+    project.newProject(Project::RackOnly, SensorGroups{}, PanelKind::None);
     project.setRows(Project::RackGrid, { BoardRow{ "CANIO", "io.st", "300" } });
 
     const ProjectProblems problems = checkProject(project, documents, m_library);
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CleanProjectTest, ::testing::Values("clean.pr
 TEST_F(ProjectCheckTest, NewProjectHasOneProblemPerEmptyRow)
 {
     Project project;
-    project.newProject(Project::RackAndCan, SensorGroups{}, 0);
+    project.newProject(Project::RackAndCan, SensorGroups{}, PanelKind::None);
     FileDocumentSource documents(&m_library);
     const ProjectProblems problems = checkProject(project, documents, m_library);
     ASSERT_EQ(problems.size(), 2);

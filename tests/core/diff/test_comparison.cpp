@@ -301,7 +301,7 @@ TEST_F(ProjectChanges, CopyInAnotherFolderIsTheSame)
 TEST_F(ProjectChanges, ProjectFieldsAndRowFields)
 {
     m_after.setMachineName(QStringLiteral("M2"));
-    m_after.setSensors({ SensorGroup{ 1, 12 }, SensorGroup{}, SensorGroup{} });
+    m_after.setSensors({ SensorGroup{ SensorKind::Optical, 12 }, SensorGroup{}, SensorGroup{} });
     m_after.setRow(Project::RackGrid, 1, row("DO4", "b.st", "304"));
     const Comparison result = compare();
     EXPECT_EQ(describe(result.changes),

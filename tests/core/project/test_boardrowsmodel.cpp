@@ -14,7 +14,7 @@ BoardRow row(const char *board, const char *file, const char *address = "")
 class BoardRowsModelTest : public testing::Test
 {
 protected:
-    BoardRowsModelTest() { m_project.newProject(Project::RackAndCan, {}, 0); }
+    BoardRowsModelTest() { m_project.newProject(Project::RackAndCan, {}, PanelKind::None); }
 
     const QVector<BoardRow> &rack() const { return m_project.rows(Project::RackGrid); }
 

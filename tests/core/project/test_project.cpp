@@ -31,18 +31,19 @@ TEST(ProjectTest, NewProjectIsEmptyAndExportsNothing)
     project.setMachineName("old");
     project.setProjectFile("old.prk");
     project.setRows(Project::RackGrid, { row("DI-32", "a.st"), row("DO-16", "b.st") });
-    const SensorGroups sensors{ SensorGroup{ 1, 2 }, SensorGroup{ 3, 1 }, SensorGroup{} };
+    const SensorGroups sensors{ SensorGroup{ SensorKind::Optical, 2 }, SensorGroup{ SensorKind::Selsyn, 1 },
+                                SensorGroup{} };
     int replaced = 0;
     QObject::connect(&project, &Project::projectReplaced, [&] { ++replaced; });
 
-    project.newProject(Project::RackAndCan, sensors, 2);
+    project.newProject(Project::RackAndCan, sensors, PanelKind::Bosch);
 
     EXPECT_EQ(project.projectFile(), "NONAMEPRJ.prk");
     EXPECT_TRUE(project.machineName().isEmpty());
     EXPECT_EQ(project.rows(Project::RackGrid), QVector<BoardRow>{ BoardRow() });
     EXPECT_EQ(project.rows(Project::CanGrid), QVector<BoardRow>{ BoardRow() });
     EXPECT_EQ(project.sensors(), sensors);
-    EXPECT_EQ(project.panelKind(), 2);
+    EXPECT_EQ(project.panelKind(), PanelKind::Bosch);
     EXPECT_TRUE(project.hasCanGrid());
     EXPECT_EQ(replaced, 1);
 
@@ -87,7 +88,7 @@ TEST(ProjectTest, SettingTheSameKindChangesNothing)
     EXPECT_EQ(project.locationName(), "CAN");
 
     // A kind out of range is taken as it is, nothing else changes.
-    project.setProjectKind(5);
+    project.setProjectKind(Project::Kind(5));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(project.projectKind(), 5);
     EXPECT_FALSE(project.hasCanGrid());
@@ -100,7 +101,7 @@ TEST(ProjectTest, SettingTheSameKindChangesNothing)
 TEST(ProjectTest, IteratorWalksRackRowsThenCanRowsForKindThree)
 {
     Project project;
-    project.newProject(Project::RackAndCan, {}, 0);
+    project.newProject(Project::RackAndCan, {}, PanelKind::None);
     project.setRows(Project::RackGrid, { row("DI-32", "di32.st", "300"), row("DO-16", "do16.st", "310") });
     project.setRows(Project::CanGrid, { row("AXIS-4", "axis4.st") });
     RecordingPrompt prompt;
@@ -113,10 +114,10 @@ TEST(ProjectTest, IteratorWalksRackRowsThenCanRowsForKindThree)
 
 TEST(ProjectTest, IteratorOfKindsOneAndTwoNeverVisitsTheCanGrid)
 {
-    for (int kind : { Project::RackOnly, Project::CanOnly }) {
+    for (Project::Kind kind : { Project::RackOnly, Project::CanOnly }) {
         SCOPED_TRACE(kind);
         Project project;
-        project.newProject(kind, {}, 0);
+        project.newProject(kind, {}, PanelKind::None);
         project.setRows(Project::RackGrid, { row("DI-32", "di32.st"), row("DO-16", "do16.st") });
         // Rows left in the CAN grid, one of them without a file name.
         project.setRows(Project::CanGrid, { row("AXIS-4", "axis4.st"), row("AXIS-4", "") });
@@ -149,7 +150,7 @@ TEST(ProjectTest, RowWithoutFileNameStopsTheRestart)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Project project;
-        project.newProject(Project::RackAndCan, {}, 0);
+        project.newProject(Project::RackAndCan, {}, PanelKind::None);
         project.setRows(Project::RackGrid, c.rack);
         project.setRows(Project::CanGrid, c.can);
         RecordingPrompt prompt;
@@ -163,7 +164,7 @@ TEST(ProjectTest, RowWithoutFileNameStopsTheRestart)
 TEST(ProjectTest, AWalkTakenIsNotChangedByLaterEdits)
 {
     Project project;
-    project.newProject(Project::RackAndCan, {}, 0);
+    project.newProject(Project::RackAndCan, {}, PanelKind::None);
     project.setRows(Project::RackGrid, { row("DI-32", "di32.st") });
     project.setRows(Project::CanGrid, { row("AXIS-4", "axis4.st") });
     RecordingPrompt prompt;
@@ -179,7 +180,7 @@ TEST(ProjectTest, AWalkTakenIsNotChangedByLaterEdits)
 TEST(ProjectTest, RelinkChangesTheFirstExactMatchRackGridFirst)
 {
     Project project;
-    project.newProject(Project::RackAndCan, {}, 0);
+    project.newProject(Project::RackAndCan, {}, PanelKind::None);
     project.setRows(Project::RackGrid, { row("DI-32", "a.st", "300"), row("DI-32", "a.st", "310") });
     project.setRows(Project::CanGrid, { row("DI-32", "a.st"), row("AXIS-4", "c.st") });
     QList<int> changedRows;
@@ -206,7 +207,7 @@ TEST(ProjectTest, RelinkChangesTheFirstExactMatchRackGridFirst)
 TEST(ProjectTest, RelinkLeavesTheCanGridAloneWhenItIsNotPartOfTheProject)
 {
     Project project;
-    project.newProject(Project::RackOnly, {}, 0);
+    project.newProject(Project::RackOnly, {}, PanelKind::None);
     project.setRows(Project::CanGrid, { row("AXIS-4", "c.st") });
     project.relinkBoardFile("AXIS-4", "c.st", "axis.st");
     EXPECT_EQ(project.rows(Project::CanGrid).at(0), row("AXIS-4", "c.st"));
@@ -215,7 +216,7 @@ TEST(ProjectTest, RelinkLeavesTheCanGridAloneWhenItIsNotPartOfTheProject)
 TEST(ProjectTest, DocumentKeysOfKindThree)
 {
     Project project;
-    project.newProject(Project::RackAndCan, {}, 0);
+    project.newProject(Project::RackAndCan, {}, PanelKind::None);
     project.setRows(Project::RackGrid, { row("DI-32", "D:\\prj\\di32.st"), row("DO-16", "") });
     project.setRows(Project::CanGrid, { row("AXIS-4", "axis4.st") });
     EXPECT_EQ(project.documentKeys(), QStringList({ "D:\\prj\\di32.st=DI-32", "axis4.st=AXIS-4" }));
@@ -280,7 +281,7 @@ TEST(ProjectTest, OnlyKindThreeHasACanGridEverywhere)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
         Project project;
-        project.setProjectKind(c.kind);
+        project.setProjectKind(Project::Kind(c.kind));
         project.setRows(Project::RackGrid, { row("DI-32", "a.st") });
         project.setRows(Project::CanGrid, { row("AXIS-4", "c.st") });
         EXPECT_EQ(project.grids(), c.grids);

@@ -52,7 +52,8 @@ protected:
     // A project that a failed load must leave exactly as it is.
     void fillExisting(Project *project)
     {
-        project->newProject(Project::RackAndCan, { SensorGroup{ 2, 4 }, SensorGroup{}, SensorGroup{} }, 1);
+        project->newProject(Project::RackAndCan, { SensorGroup{ SensorKind::Vtm, 4 }, SensorGroup{}, SensorGroup{} },
+                            PanelKind::Lathe);
         project->setProjectFile("keep.prk");
         project->setMachineName("Keep");
         project->setRows(Project::RackGrid, { row("DI-32", "keep.st", "300") });
@@ -80,7 +81,7 @@ TEST_F(ProjectFileTest, ProjectFilesReadAndWriteBackByteForByte)
           Project::RackAndCan,
           { row("DI-32", "D:\\prj\\di32.st", "300"), row("DO-16", "D:\\prj\\do16.st", "310") },
           { row("AXIS-4", "D:\\prj\\axis4.st") },
-          { SensorGroup{ 1, 2 }, SensorGroup{ 3, 1 }, SensorGroup{} } },
+          { SensorGroup{ SensorKind::Optical, 2 }, SensorGroup{ SensorKind::Selsyn, 1 }, SensorGroup{} } },
         { "rackonly.prk", "", Project::RackOnly, { BoardRow() }, { BoardRow() }, {} },
     };
     for (const auto &c : cases) {
@@ -107,14 +108,14 @@ TEST_F(ProjectFileTest, ProjectFilesReadAndWriteBackByteForByte)
 TEST_F(ProjectFileTest, FreshRackOnlyProjectComposesTheLinesOfAnEmptyOne)
 {
     Project fresh;
-    fresh.newProject(Project::RackOnly, {}, 0);
+    fresh.newProject(Project::RackOnly, {}, PanelKind::None);
     EXPECT_EQ(ProjectFile::compose(fresh, QString()), QStringList({ "", "1", "2", "??", "0;0;0;0;0;0;" }));
 }
 
 TEST_F(ProjectFileTest, WriterTakesTheGivenMachineNameAndOwnFileWhenNoPath)
 {
     Project project;
-    project.newProject(Project::RackOnly, {}, 0);
+    project.newProject(Project::RackOnly, {}, PanelKind::None);
     project.setMachineName("committed");
     project.setProjectFile(m_dir.filePath("own.prk"));
     QString error;
@@ -127,10 +128,10 @@ TEST_F(ProjectFileTest, WriterTakesTheGivenMachineNameAndOwnFileWhenNoPath)
 
 TEST_F(ProjectFileTest, KindsOneAndTwoNeitherWriteNorReadCanRows)
 {
-    for (int kind : { Project::RackOnly, Project::CanOnly }) {
+    for (Project::Kind kind : { Project::RackOnly, Project::CanOnly }) {
         SCOPED_TRACE(kind);
         Project project;
-        project.newProject(kind, {}, 0);
+        project.newProject(kind, {}, PanelKind::None);
         project.setRows(Project::RackGrid, { row("DI-32", "a.st", "300") });
         project.setRows(Project::CanGrid, { row("AXIS-4", "c.st") });
         EXPECT_EQ(ProjectFile::compose(project, "M"),
@@ -162,7 +163,8 @@ TEST_F(ProjectFileTest, RowsAreCutAtTheFirstQuestionMarks)
 
 TEST_F(ProjectFileTest, SensorLineVariants)
 {
-    const SensorGroups before{ SensorGroup{ 2, 4 }, SensorGroup{ 1, 1 }, SensorGroup{ 3, 3 } };
+    const SensorGroups before{ SensorGroup{ SensorKind::Vtm, 4 }, SensorGroup{ SensorKind::Optical, 1 },
+                               SensorGroup{ SensorKind::Selsyn, 3 } };
     struct Case
     {
         const char *name;
@@ -171,17 +173,21 @@ TEST_F(ProjectFileTest, SensorLineVariants)
     };
     const Case cases[] = {
         { "no sensor line keeps the sensors", {}, before },
-        { "short line fills zeros", { "1;2;3;" }, { SensorGroup{ 1, 2 }, SensorGroup{ 3, 0 }, SensorGroup{} } },
+        { "short line fills zeros",
+          { "1;2;3;" },
+          { SensorGroup{ SensorKind::Optical, 2 }, SensorGroup{ SensorKind::Selsyn, 0 }, SensorGroup{} } },
         { "a number without \";\" counts as missing",
           { "1;2;3" },
-          { SensorGroup{ 1, 2 }, SensorGroup{}, SensorGroup{} } },
+          { SensorGroup{ SensorKind::Optical, 2 }, SensorGroup{}, SensorGroup{} } },
         { "empty line is all zeros", { "" }, SensorGroups{} },
         { "a count below 0 is an unused group",
           { "1;-1;2;-999;3;2;" },
-          { SensorGroup{ 1, 0 }, SensorGroup{ 2, 0 }, SensorGroup{ 3, 2 } } },
+          { SensorGroup{ SensorKind::Optical, 0 }, SensorGroup{ SensorKind::Vtm, 0 },
+            SensorGroup{ SensorKind::Selsyn, 2 } } },
         { "lines after the sensor line are ignored",
           { "1;1;2;2;3;3;", "rest" },
-          { SensorGroup{ 1, 1 }, SensorGroup{ 2, 2 }, SensorGroup{ 3, 3 } } },
+          { SensorGroup{ SensorKind::Optical, 1 }, SensorGroup{ SensorKind::Vtm, 2 },
+            SensorGroup{ SensorKind::Selsyn, 3 } } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,13 +272,13 @@ TEST_F(ProjectFileTest, LoadingTheSameKindKeepsTheLocation)
     ASSERT_EQ(ProjectFile::read(TestFiles::dataPath("project/rackandcan.prk"), &project, &message),
               ProjectFile::ReadStatus::Ok);
     EXPECT_EQ(project.locationCode(), 7);
-    EXPECT_EQ(project.panelKind(), 1); // the panel kind is not in the file
+    EXPECT_EQ(project.panelKind(), PanelKind::Lathe); // the panel kind is not in the file
 }
 
 TEST_F(ProjectFileTest, FailedWriteChangesNothing)
 {
     Project project;
-    project.newProject(Project::RackAndCan, {}, 0);
+    project.newProject(Project::RackAndCan, {}, PanelKind::None);
     const QString target = m_dir.filePath("p.prk");
     struct Case
     {
@@ -302,7 +308,7 @@ TEST_F(ProjectFileTest, FailedWriteChangesNothing)
 TEST_F(ProjectFileTest, FailedWriteKeepsTheOldFile)
 {
     Project project;
-    project.newProject(Project::RackOnly, {}, 0);
+    project.newProject(Project::RackOnly, {}, PanelKind::None);
     const QString path = write("old.prk", { "old", "1", "2", "??", "0;0;0;0;0;0;" });
     const QByteArray old = TestFiles::readBytes(path);
     QString error;

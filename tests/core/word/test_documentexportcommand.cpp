@@ -39,7 +39,7 @@ protected:
         m_project.setMachineName(QStringLiteral("Станок 1"));
         m_project.setRows(Project::RackGrid, { { "DI", "a.st", "300" }, { "DO", "b.st", "310" } });
         m_project.setRows(Project::CanGrid, { { "AX", "c.st", "" } });
-        m_project.setSensors({ { { 1, 1 }, { 0, 0 }, { 0, 0 } } });
+        m_project.setSensors({ { { SensorKind::Optical, 1 }, { SensorKind::None, 0 }, { SensorKind::None, 0 } } });
         m_documents.add("a.st", makeTable("DI", 2));
         m_documents.add("b.st", makeTable("DO", 3));
         m_documents.add("c.st", makeTable("AX", 4));

@@ -214,7 +214,8 @@ TEST_F(DocumentExportTest, ConnectorWithoutPinsKeepsItsHeadingsOnly)
 
 TEST_F(DocumentExportTest, OneOpticalSensorGivesItsHeadingAndTable)
 {
-    const DocxReader::Body body = written({}, { { { 1, 1 }, { 0, 0 }, { 0, 0 } } });
+    const DocxReader::Body body =
+            written({}, { { { SensorKind::Optical, 1 }, { SensorKind::None, 0 }, { SensorKind::None, 0 } } });
     EXPECT_EQ(body.outline(),
               (QStringList{ "", QStringLiteral("  Датчики обратной связи: оптика"),
                             QStringLiteral(" DB15F   Датчик цифровой 1к"), "T", "" }));
@@ -261,7 +262,8 @@ TEST_F(DocumentExportTest, OneOpticalSensorGivesItsHeadingAndTable)
 
 TEST_F(DocumentExportTest, SensorNumbersRunOverGroupsWithOneHeadingPerGroup)
 {
-    const DocxReader::Body body = written({}, { { { 1, 1 }, { 2, 1 }, { 0, 1 } } });
+    const DocxReader::Body body =
+            written({}, { { { SensorKind::Optical, 1 }, { SensorKind::Vtm, 1 }, { SensorKind::None, 1 } } });
     QStringList titles;
     for (const DocxReader::Block &block : body.blocks) {
         if (!block.text.isEmpty())
@@ -295,7 +297,7 @@ struct SensorBreakCase
 void PrintTo(const SensorBreakCase &c, std::ostream *os)
 {
     for (const SensorGroup &group : c.groups)
-        *os << group.kind << ":" << group.count << " ";
+        *os << int(group.kind) << ":" << group.count << " ";
 }
 
 class SensorPageBreakTest : public DocumentExportTest, public testing::WithParamInterface<SensorBreakCase>
@@ -313,25 +315,27 @@ TEST_P(SensorPageBreakTest, BreaksAfterThirtyEightLines)
     EXPECT_EQ(outline, GetParam().outline);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sensors, SensorPageBreakTest,
-                         testing::Values(
-                                 // 1 + 3 x 14 > 38: a new page after the third table, and the
-                                 // fourth table starts with the heading again.
-                                 SensorBreakCase{ { { { 1, 4 }, { 0, 0 }, { 0, 0 } } },
-                                                  { "", "H", "S", "T", "", "S", "T", "", "S", "T", "B", "", "H", "S",
-                                                    "T", "" } },
-                                 // The last table of the first group may be followed by a break ...
-                                 SensorBreakCase{ { { { 1, 3 }, { 0, 0 }, { 0, 0 } } },
-                                                  { "", "H", "S", "T", "", "S", "T", "", "S", "T", "B", "" } },
-                                 // ... that of the third group never is.
-                                 SensorBreakCase{ { { { 0, 0 }, { 0, 0 }, { 1, 3 } } },
-                                                  { "", "H", "S", "T", "", "S", "T", "", "S", "T", "" } },
-                                 // No sensors: nothing is written.
-                                 SensorBreakCase{ { { { 1, 0 }, { 2, 0 }, { 3, -1 } } }, { "" } }));
+INSTANTIATE_TEST_SUITE_P(
+        Sensors, SensorPageBreakTest,
+        testing::Values(
+                // 1 + 3 x 14 > 38: a new page after the third table, and the
+                // fourth table starts with the heading again.
+                SensorBreakCase{ { { { SensorKind::Optical, 4 }, { SensorKind::None, 0 }, { SensorKind::None, 0 } } },
+                                 { "", "H", "S", "T", "", "S", "T", "", "S", "T", "B", "", "H", "S", "T", "" } },
+                // The last table of the first group may be followed by a break ...
+                SensorBreakCase{ { { { SensorKind::Optical, 3 }, { SensorKind::None, 0 }, { SensorKind::None, 0 } } },
+                                 { "", "H", "S", "T", "", "S", "T", "", "S", "T", "B", "" } },
+                // ... that of the third group never is.
+                SensorBreakCase{ { { { SensorKind::None, 0 }, { SensorKind::None, 0 }, { SensorKind::Optical, 3 } } },
+                                 { "", "H", "S", "T", "", "S", "T", "", "S", "T", "" } },
+                // No sensors: nothing is written.
+                SensorBreakCase{ { { { SensorKind::Optical, 0 }, { SensorKind::Vtm, 0 }, { SensorKind::Selsyn, -1 } } },
+                                 { "" } }));
 
 TEST_F(DocumentExportTest, SensorKindWithoutTemplateIsReportedAndLeftOut)
 {
-    const DocumentExport::Result result = run({}, { { { 4, 2 }, { 3, 1 }, { 0, 0 } } });
+    const DocumentExport::Result result =
+            run({}, { { { SensorKind(4), 2 }, { SensorKind::Selsyn, 1 }, { SensorKind::None, 0 } } });
     ASSERT_EQ(result.status, DocumentExport::Result::Status::Saved);
     ASSERT_EQ(result.problems.size(), 1);
     EXPECT_TRUE(result.problems.first().contains(QStringLiteral("группа 1"))) << result.problems.first().toStdString();
@@ -348,7 +352,7 @@ TEST_F(DocumentExportTest, StepCountIsTheNumberOfStepsOfARun)
         board(QStringLiteral("A"), 0, { connector("X1", true, 5), connector("X2", false, 0) }),
         board(QStringLiteral("B"), 0, { connector("X1", true, 7, true) }),
     };
-    const SensorGroups sensors = { { { 1, 2 }, { 9, 1 }, { 3, 1 } } };
+    const SensorGroups sensors = { { { SensorKind::Optical, 2 }, { SensorKind(9), 1 }, { SensorKind::Selsyn, 1 } } };
     run(boards, sensors);
     EXPECT_EQ(m_steps, DocumentExport::stepCount({ { 2, 5 }, { 1, 7 } }, sensors));
     EXPECT_EQ(m_steps, 3 + (2 + 5) + (1 + 7) + (2 + 1) + 1 + (1 + 1));
