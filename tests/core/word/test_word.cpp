@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <QBuffer>
 #include <QDir>
@@ -368,14 +369,18 @@ TEST_F(DocumentExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
     DocumentExport::Job job;
     job.targetPath = path();
     ExportSteps quiet(nullptr, nullptr);
-    DocxPackage failing(job.targetPath);
+    // Each output is dropped after its run, as its owner would: an output
+    // that is not committed leaves nothing behind once it is gone (on
+    // Windows its temporary file is visible until then).
+    auto failing = std::make_unique<DocxPackage>(job.targetPath);
     const DocumentExport::Result failed = DocumentExport::run(
             job,
             [](BoardSnapshot *, QString *error) {
                 *error = QStringLiteral("b.st: gone");
                 return DocumentExport::NextBoard::Failed;
             },
-            &quiet, &failing);
+            &quiet, failing.get());
+    failing.reset();
     EXPECT_EQ(failed.status, DocumentExport::Result::Status::Failed);
     EXPECT_EQ(failed.error, "b.st: gone");
 
@@ -384,7 +389,7 @@ TEST_F(DocumentExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
     ExportSteps steps([&]() { cancel = ++calls == 3; }, &cancel);
     const BoardSnapshot b = board(QStringLiteral("A"), 0, { connector("X1", true, 5) });
     bool given = false;
-    DocxPackage cancelling(job.targetPath);
+    auto cancelling = std::make_unique<DocxPackage>(job.targetPath);
     const DocumentExport::Result cancelled = DocumentExport::run(
             job,
             [&](BoardSnapshot *snapshot, QString *) {
@@ -394,7 +399,8 @@ TEST_F(DocumentExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
                 *snapshot = b;
                 return DocumentExport::NextBoard::Board;
             },
-            &steps, &cancelling);
+            &steps, cancelling.get());
+    cancelling.reset();
     EXPECT_EQ(cancelled.status, DocumentExport::Result::Status::Cancelled);
     EXPECT_EQ(calls, 3);
 
