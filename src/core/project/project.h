@@ -45,7 +45,9 @@ class Project : public QObject
     Q_OBJECT
 
 public:
-    enum Kind { NoKind = 0, RackOnly = 1, CanOnly = 2, RackAndCan = 3 };
+    // Fixed to int: a kind read from elsewhere is kept as it is, even one no
+    // name stands for.
+    enum Kind : int { NoKind = 0, RackOnly = 1, CanOnly = 2, RackAndCan = 3 };
     enum Location { RackLocation = BoardPlacement::kRackCode, CanLocation = BoardPlacement::kCanCode };
     enum Grid { RackGrid = 0, CanGrid = 1 };
 
