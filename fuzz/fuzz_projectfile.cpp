@@ -22,7 +22,7 @@ QString state(const Project &project)
 {
     QString sensors;
     for (const SensorGroup &group : project.sensors())
-        sensors += QStringLiteral("%1;%2;").arg(group.kind).arg(group.count);
+        sensors += QStringLiteral("%1;%2;").arg(int(group.kind)).arg(group.count);
     return QStringList{ project.projectFile(),
                         project.machineName(),
                         QString::number(project.projectKind()),
@@ -35,7 +35,8 @@ QString state(const Project &project)
 // A project that is not fresh, so that a failed read has something to keep.
 void fillBefore(Project *project)
 {
-    project->newProject(Project::RackAndCan, SensorGroups{ { { 1, 2 }, { 3, 1 }, { 0, 0 } } }, 2);
+    project->newProject(Project::RackAndCan, SensorGroups{ { { SensorKind::Optical, 2 }, { SensorKind::Selsyn, 1 }, { SensorKind::None, 0 } } },
+                        PanelKind::Bosch);
     project->setMachineName(QStringLiteral("Станок до чтения"));
     project->setRows(Project::RackGrid, { { QStringLiteral("DI16"), QStringLiteral("a.st"), QStringLiteral("300") } });
     project->setRows(Project::CanGrid, { { QStringLiteral("DO8"), QStringLiteral("b.st"), QString() } });
