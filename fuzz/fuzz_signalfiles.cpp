@@ -101,7 +101,7 @@ void writeBoth(const QStringList &panel, const QStringList &system, const AppSet
     QStringList unwritable;
     QString error;
     SystemSignalFiles files;
-    FUZZ_CHECK(readSystemSignalFiles(settings, 1, &files, &error), error);
+    FUZZ_CHECK(readSystemSignalFiles(settings, PanelKind::Lathe, &files, &error), error);
     writeSystemDrivers(ini, prompt, files, &unwritable);
 
     QHash<QString, Expected> expected;
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (refused) {
         SystemSignalFiles files;
         QString error;
-        FUZZ_CHECK(!readSystemSignalFiles(settings, 1, &files, &error), QString());
+        FUZZ_CHECK(!readSystemSignalFiles(settings, PanelKind::Lathe, &files, &error), QString());
         FUZZ_CHECK(error.contains(QLatin1String(":")), error);
         return 0;
     }
