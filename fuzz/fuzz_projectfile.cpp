@@ -35,8 +35,10 @@ QString state(const Project &project)
 // A project that is not fresh, so that a failed read has something to keep.
 void fillBefore(Project *project)
 {
-    project->newProject(Project::RackAndCan, SensorGroups{ { { SensorKind::Optical, 2 }, { SensorKind::Selsyn, 1 }, { SensorKind::None, 0 } } },
-                        PanelKind::Bosch);
+    project->newProject(
+            Project::RackAndCan,
+            SensorGroups{ { { SensorKind::Optical, 2 }, { SensorKind::Selsyn, 1 }, { SensorKind::None, 0 } } },
+            PanelKind::Bosch);
     project->setMachineName(QStringLiteral("Станок до чтения"));
     project->setRows(Project::RackGrid, { { QStringLiteral("DI16"), QStringLiteral("a.st"), QStringLiteral("300") } });
     project->setRows(Project::CanGrid, { { QStringLiteral("DO8"), QStringLiteral("b.st"), QString() } });
