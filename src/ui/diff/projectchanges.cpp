@@ -1,7 +1,5 @@
 #include "ui/diff/projectchanges.h"
 
-#include "ui/diff/windowtablesource.h"
-
 #include "core/board/boardlibrary.h"
 #include "core/diff/projectcomparison.h"
 #include "core/diff/tablesource.h"
@@ -9,9 +7,10 @@
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
 #include "ui/doc/documentmanager.h"
+#include "ui/doc/documenttablesource.h"
 #include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 
-#include <QMdiArea>
 #include <QTimer>
 
 namespace {
@@ -72,7 +71,7 @@ void ProjectChanges::rerun()
     const BoardLibrary noLibrary;
     const BoardLibrary *library = m_documents.boardLibrary();
     LibraryTableSource oldTables(library ? *library : noLibrary);
-    WindowTableSource newTables(m_documents.documents(), library);
+    DocumentTableSource newTables(m_documents);
     m_result = ProjectComparison::compare(*m_old, m_project, oldTables, newTables);
     watchDocuments();
     emit updated();
@@ -82,8 +81,8 @@ void ProjectChanges::rerun()
 // next edit of its rows.
 void ProjectChanges::watchDocuments()
 {
-    for (DocumentWindow *child : m_documents.documents()) {
-        const SignalTable *document = child->document();
+    for (const TableDocument *open : m_documents.tableDocuments()) {
+        const SignalTable *document = open->table();
         connect(document, &SignalTable::pinChanged, this, &ProjectChanges::scheduleRerun, Qt::UniqueConnection);
         connect(document, &SignalTable::baseAddressChanged, this, &ProjectChanges::scheduleRerun, Qt::UniqueConnection);
         connect(document, &SignalTable::structureChanged, this, &ProjectChanges::scheduleRerun, Qt::UniqueConnection);

@@ -2,49 +2,16 @@
 
 #include "ui/xlsx/xlsxpreviewdialog.h"
 
-#include "core/diff/tablesource.h"
 #include "core/project/project.h"
 #include "core/xlsx/xlsximport.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/statusnote.h"
 #include "ui/doc/documentmanager.h"
+#include "ui/doc/documenttablesource.h"
 #include "ui/doc/documentundo.h"
 #include "ui/doc/documentwindow.h"
 
 #include <QFileInfo>
-
-namespace {
-
-// The tables as the window sees them: an open document's texts (unsaved
-// edits included), else the file.
-class WindowTables : public TableSource
-{
-public:
-    explicit WindowTables(DocumentManager &documents)
-        : m_documents(documents)
-    {
-    }
-
-    std::unique_ptr<SignalTable> read(const QString &fileName, QString *problem) override
-    {
-        if (DocumentWindow *open = m_documents.openDocumentOf(fileName)) {
-            auto copy = std::make_unique<SignalTable>();
-            copy->adoptContent(*open->document());
-            return copy;
-        }
-        m_documents.ensureBoardLibrary();
-        if (!m_documents.boardLibrary()) {
-            *problem = QStringLiteral("%1: не загружена библиотека плат").arg(fileName);
-            return nullptr;
-        }
-        return LibraryTableSource(*m_documents.boardLibrary()).read(fileName, problem);
-    }
-
-private:
-    DocumentManager &m_documents;
-};
-
-} // namespace
 
 XlsxImportController::XlsxImportController(DocumentManager &documents, const Project &project, QObject *parent)
     : QObject(parent),
@@ -66,7 +33,8 @@ void XlsxImportController::importFromDialog()
 int XlsxImportController::importWorkbook(const QString &path)
 {
     QWidget *parent = m_documents.dialogParent();
-    WindowTables tables(m_documents);
+    m_documents.ensureBoardLibrary();
+    DocumentTableSource tables(m_documents);
     XlsxImportPreview preview;
     QString error;
     if (!XlsxImport::preview(path, m_project, tables, &preview, &error)) {
