@@ -132,6 +132,17 @@ void DocumentManager::closeDocument(DocumentWindow *document)
         window->close();
 }
 
+bool DocumentManager::allowClose()
+{
+    // A copy: a document saved under a new name may change the list.
+    const QList<DocumentView> open = m_open;
+    for (const DocumentView &view : open) {
+        if (view.frame && !view.frame->isHidden() && !view.window->closeQuery())
+            return false;
+    }
+    return true;
+}
+
 QString DocumentManager::unnamedFileName() const
 {
     int open = 0;

@@ -143,6 +143,11 @@ public:
     QWidget *dialogParent() const { return m_dialogParent; }
     const AppSettings &settings() const { return m_settings; }
 
+    // Whether every document may close, for a program that is ending: each
+    // runs its own close check (" Сохранить?") without closing, and one
+    // refusal is enough.
+    bool allowClose();
+
     // Lets go of every document's file lock, for a program that is ending:
     // a new start may take the files at once, whatever the end still does.
     void releaseFileLocks();

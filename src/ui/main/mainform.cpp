@@ -405,31 +405,11 @@ void MainForm::minimizeAll()
         window->showMinimized();
 }
 
-bool MainForm::documentsAllowClose()
-{
-    // Every document runs its own close check (" Сохранить?") without
-    // closing; one refusal keeps the main window open.
-    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
-        if (!window->widget() || window->isHidden())
-            continue;
-        if (auto *document = qobject_cast<DocumentWindow *>(window->widget())) {
-            if (!document->closeQuery())
-                return false;
-            continue;
-        }
-        QCloseEvent check;
-        QCoreApplication::sendEvent(window->widget(), &check);
-        if (!check.isAccepted())
-            return false;
-    }
-    return true;
-}
-
 void MainForm::closeEvent(QCloseEvent *event)
 {
     // The project first: saving it saves its documents, which then ask
     // nothing more.
-    if (!m_projectController->maybeSaveProject() || !documentsAllowClose() || !m_exportIdle) {
+    if (!m_projectController->maybeSaveProject() || !m_documents->allowClose() || !m_exportIdle) {
         event->ignore();
         return;
     }

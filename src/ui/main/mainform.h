@@ -130,7 +130,6 @@ private:
     void updateActions();
     void setModeImage(int image);
     void restoreSettings();
-    bool documentsAllowClose();
     bool isTableKeyInPageGrid(QObject *target, const QKeyEvent *key) const;
     void showSettingsDialog();
     void openRecentProject(const QString &path);
