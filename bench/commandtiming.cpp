@@ -154,9 +154,20 @@ int main(int argc, char *argv[])
         TimingDialogs dialogs(clock);
         if (!command.answer.isEmpty())
             dialogs.answer = settingsFolder.filePath(command.answer);
+        qint64 checkShownMs = -1;
+        QObject::connect(window->checkPanel(), &CheckPanel::checkStarted, [&] { checkShownMs = clock.elapsed(); });
         command.action(window->actions())->trigger();
         const qint64 returned = clock.elapsed();
-        const qint64 shown = dialogs.firstDialogMs >= 0 ? dialogs.firstDialogMs : returned;
+        // What the user sees first: a dialog, the check's panel, else the end.
+        qint64 shown = returned;
+        QString firstSign = QStringLiteral("it is done");
+        if (dialogs.firstDialogMs >= 0) {
+            shown = dialogs.firstDialogMs;
+            firstSign = QStringLiteral("its dialog");
+        } else if (checkShownMs >= 0) {
+            shown = checkShownMs;
+            firstSign = QStringLiteral("its panel");
+        }
         QCoreApplication::processEvents();
         const int windows = window->findChild<QMdiArea *>()->subWindowList().size();
         const int menuItems = windowMenuItems(*window);
@@ -166,8 +177,7 @@ int main(int argc, char *argv[])
         window.reset();
         const qint64 closed = clock.elapsed();
         slow = slow || shown > 200 || closed > 1000;
-        out << command.caption << ": " << shown << " ms until "
-            << (dialogs.firstDialogMs >= 0 ? "its dialog" : "it is done") << ", " << returned
+        out << command.caption << ": " << shown << " ms until " << firstSign << ", " << returned
             << " ms until the command returned; document windows then: " << windows
             << ", items of \"Окно\": " << menuItems << "; closing the program: " << closed << " ms\n";
         for (const QString &message : dialogs.messages)

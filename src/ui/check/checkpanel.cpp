@@ -140,8 +140,11 @@ void CheckPanel::showEvent(QShowEvent *event)
 {
     QDockWidget::showEvent(event);
     placeFirstTime();
-    if (m_stale)
-        QTimer::singleShot(0, this, &CheckPanel::refresh);
+    // Not when the command that showed the panel checks anyway.
+    QTimer::singleShot(0, this, [this] {
+        if (m_stale)
+            refresh();
+    });
 }
 
 bool CheckPanel::hasProject() const
@@ -154,10 +157,15 @@ void CheckPanel::runCheck()
     // Loaded here, where a broken library may be reported once, and not by
     // the reruns, which follow every edit.
     m_documents.ensureBoardLibrary();
-    ProjectDocumentSource documents(m_documents);
-    checkWith(documents);
     show();
     raise();
+    if (hasProject()) {
+        m_summary->setText(QStringLiteral("Проверка проекта..."));
+        repaint();
+        emit checkStarted();
+    }
+    ProjectDocumentSource documents(m_documents);
+    checkWith(documents);
 }
 
 void CheckPanel::refresh()

@@ -41,7 +41,8 @@ public:
 
     // Checks the project of the main window over its open documents and the
     // files of the other boards (read without opening a window; a file that
-    // cannot be read is reported) and shows the result.
+    // cannot be read is reported) and shows the result. The panel shows
+    // first, saying that the check runs: a large project takes a moment.
     void runCheck();
     // Checks again without opening anything (see above); the panel's
     // visibility stays as it is.
@@ -57,6 +58,8 @@ public:
     QLabel *summary() const { return m_summary; }
 
 signals:
+    // The command's run has shown the panel and begins to check.
+    void checkStarted();
     // After every run of the check: the command's, a rerun or "Обновить".
     void checkFinished();
     // A problem of a project row was activated: the project window should
