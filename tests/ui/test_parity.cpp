@@ -63,8 +63,8 @@ private slots:
 
     void btbExport_data() { cases(); }
     void btbExport();
-    void wordExport_data() { cases(); }
-    void wordExport();
+    void documentExport_data() { cases(); }
+    void documentExport();
     void projectCheck_data() { cases(); }
     void projectCheck();
 
@@ -218,7 +218,7 @@ void TestParity::btbExport()
         QVERIFY(m_form->documentManager()->documents().isEmpty());
 }
 
-void TestParity::wordExport()
+void TestParity::documentExport()
 {
     QFETCH(BadFile, kind);
     QFETCH(Side, side);
