@@ -1,3 +1,4 @@
+#include "common/projecthost.h"
 #include "core/board/boardlibrary.h"
 #include "core/doc/signaltable.h"
 #include "core/doc/signaltablefile.h"
@@ -10,8 +11,6 @@
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
 #include "ui/find/findpanel.h"
-#include "ui/main/mainactions.h"
-#include "ui/main/mainform.h"
 #include "ui/project/projectcontroller.h"
 #include "ui/project/projectwindow.h"
 
@@ -29,7 +28,8 @@
 #include <memory>
 
 // "Проверить проект" in the window: the dock lists what the check finds in
-// the project of the project window, and a line leads to its place.
+// the project of the project window, and a line leads to its place. The
+// room is built with the documents and the project, without the main window.
 class TestCheckPanel : public QObject
 {
     Q_OBJECT
@@ -55,8 +55,12 @@ private:
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<MainForm> m_form;
     BoardLibrary m_library;
+    AppSettings m_settings;
+    std::unique_ptr<ProjectHost> m_host;
+    DocumentManager *m_documents = nullptr;    // owned by the host
+    ProjectController *m_controller = nullptr; // owned by the host
+    CheckPanel *m_panel = nullptr;             // owned by the host
 };
 
 void TestCheckPanel::writeBoard(const QString &name, int address, const QStringList &signalTexts)
@@ -76,12 +80,12 @@ void TestCheckPanel::loadProject(const QStringList &rows)
     QStringList lines = { QStringLiteral("Станок"), "1", QString::number(rows.size() + 1) };
     lines << rows << "1;2;0;0;0;0;";
     m_dir->writeLines("m.prk", lines);
-    QVERIFY(m_form->projectController()->loadProject(path("m.prk")));
+    QVERIFY(m_controller->loadProject(path("m.prk")));
 }
 
 int TestCheckPanel::lineOf(ProjectProblem::Kind kind) const
 {
-    const ProjectProblems &problems = m_form->checkPanel()->problems();
+    const ProjectProblems &problems = m_panel->problems();
     for (int i = 0; i < problems.size(); ++i) {
         if (problems.at(i).kind == kind)
             return i;
@@ -94,14 +98,20 @@ void TestCheckPanel::init()
     m_dir = std::make_unique<TestFolder>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_dir->writeLibrary("lib.pl", TestBoards::di8Library, &m_library);
-    m_dir->writeLibrarySettings("lib.pl");
-    m_form = std::make_unique<MainForm>(m_dir->settingsFile());
-    m_form->show();
+    m_settings = AppSettings();
+    m_settings.boardLibraryFileName = path("lib.pl");
+    m_host = std::make_unique<ProjectHost>(m_settings, m_dir->settingsFile());
+    m_documents = m_host->documents;
+    m_controller = m_host->projectController;
+    m_panel = new CheckPanel(*m_documents, *m_controller->project(), m_host->window);
+    // The check room knows no project window: its owner leads a row problem there.
+    connect(m_panel, &CheckPanel::projectRowRequested, m_controller, &ProjectController::showProjectRow);
 }
 
 void TestCheckPanel::cleanup()
 {
-    m_form.reset();
+    m_host.reset();
+    settle();
     m_dialogs.reset();
     m_dir.reset();
 }
@@ -111,25 +121,24 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
     writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
     writeBoard("b2.st", 0x310, { "door", "Fan", "Pump" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310", "DI8??" });
-    QVERIFY(!m_form->checkPanel()->isVisible());
-    QVERIFY(m_form->documentManager()->documents().isEmpty());
+    QVERIFY(!m_panel->isVisible());
+    QVERIFY(m_documents->documents().isEmpty());
 
-    m_form->actions().checkProjectAction->trigger();
+    m_panel->runCheck();
 
-    CheckPanel *panel = m_form->checkPanel();
-    QVERIFY(panel->isVisible());
-    QCOMPARE(panel->windowTitle(), QStringLiteral("Проверка проекта"));
-    QCOMPARE(m_form->dockWidgetArea(panel), Qt::BottomDockWidgetArea);
+    QVERIFY(m_panel->isVisible());
+    QCOMPARE(m_panel->windowTitle(), QStringLiteral("Проверка проекта"));
+    QCOMPARE(m_host->window->dockWidgetArea(m_panel), Qt::BottomDockWidgetArea);
     QVector<ProjectProblem::Kind> kinds;
-    for (const ProjectProblem &problem : panel->problems())
+    for (const ProjectProblem &problem : m_panel->problems())
         kinds << problem.kind;
     QCOMPARE(kinds,
              (QVector<ProjectProblem::Kind>{ ProjectProblem::SparePins, ProjectProblem::DuplicateSignal,
                                              ProjectProblem::NoFile }));
-    QTableWidget *list = panel->list();
+    QTableWidget *list = m_panel->list();
     QCOMPARE(list->rowCount(), 3);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(list->item(i, CheckPanel::ProblemColumn)->text(), panel->problems().at(i).message);
+        QCOMPARE(list->item(i, CheckPanel::ProblemColumn)->text(), m_panel->problems().at(i).message);
     // The duplicate names its own board, connector and pin in the columns too.
     QCOMPARE(list->item(1, CheckPanel::BoardColumn)->text(), QStringLiteral("DI8"));
     QCOMPARE(list->item(1, CheckPanel::ConnectorColumn)->text(), m_library.findBoard("DI8")->connectors.at(0).name);
@@ -137,7 +146,7 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
              m_library.findBoard("DI8")->connectors.at(0).pins.at(0).pinLabel);
     QVERIFY(list->item(2, CheckPanel::PinColumn)->text().isEmpty());
     // The boards' files were read for the check: no window opened.
-    QVERIFY(m_form->documentManager()->documents().isEmpty());
+    QVERIFY(m_documents->documents().isEmpty());
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
@@ -146,9 +155,8 @@ void TestCheckPanel::activatingAPinProblemOpensItsDocumentAtTheCell()
     writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
     writeBoard("b2.st", 0x310, { "Fan", "Pump", "DOOR" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310" });
-    m_form->checkPanel()->runCheck();
-    CheckPanel *panel = m_form->checkPanel();
-    QTableWidget *list = panel->list();
+    m_panel->runCheck();
+    QTableWidget *list = m_panel->list();
 
     struct Case
     {
@@ -171,7 +179,7 @@ void TestCheckPanel::activatingAPinProblemOpensItsDocumentAtTheCell()
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         }
-        DocumentWindow *document = m_form->documentManager()->activeDocument();
+        DocumentWindow *document = m_documents->activeDocument();
         QVERIFY(document);
         QCOMPARE(document->fileName(), c.file);
         QCOMPARE(document->pageOfGrid(), 0);
@@ -184,18 +192,18 @@ void TestCheckPanel::activatingARowProblemSelectsTheRowOfTheProjectWindow()
 {
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8??", "DI8?" + path("b1.st") + "?300" });
-    m_form->checkPanel()->runCheck();
+    m_panel->runCheck();
     const int line = lineOf(ProjectProblem::NoFile);
     QVERIFY(line >= 0);
-    QCOMPARE(m_form->checkPanel()->problems().at(line).place.row, 1);
+    QCOMPARE(m_panel->problems().at(line).place.row, 1);
 
-    m_form->checkPanel()->openProblem(line);
-    ProjectWindow *window = m_form->projectController()->window();
+    m_panel->openProblem(line);
+    ProjectWindow *window = m_controller->window();
     QVERIFY(window->isVisible());
     QCOMPARE(window->rackGrid()->currentIndex().row(), 1);
 
     window->hide();
-    m_form->checkPanel()->openProblem(lineOf(ProjectProblem::SameFileTwice));
+    m_panel->openProblem(lineOf(ProjectProblem::SameFileTwice));
     QVERIFY(window->isVisible());
     QCOMPARE(window->rackGrid()->currentIndex().row(), 2);
 }
@@ -204,27 +212,26 @@ void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
 {
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    m_form->checkPanel()->runCheck();
-    CheckPanel *panel = m_form->checkPanel();
-    QVERIFY(panel->problems().isEmpty());
-    QCOMPARE(panel->list()->rowCount(), 1);
-    QCOMPARE(panel->list()->item(0, CheckPanel::ProblemColumn)->text(), QStringLiteral("Проблем не найдено"));
+    m_panel->runCheck();
+    QVERIFY(m_panel->problems().isEmpty());
+    QCOMPARE(m_panel->list()->rowCount(), 1);
+    QCOMPARE(m_panel->list()->item(0, CheckPanel::ProblemColumn)->text(), QStringLiteral("Проблем не найдено"));
     // The line stands for no problem: activating it does nothing.
-    panel->openProblem(0);
-    QVERIFY(!m_form->projectController()->window()->isVisible());
+    m_panel->openProblem(0);
+    QVERIFY(!m_controller->window()->isVisible());
 
-    panel->close();
-    QVERIFY(!panel->isVisible());
+    m_panel->close();
+    QVERIFY(!m_panel->isVisible());
     // A problem appears, unsaved, in the document the user opens; the next
     // run sees it.
-    DocumentWindow *document = m_form->documentManager()->openDocument(path("b1.st"));
+    DocumentWindow *document = m_documents->openDocument(path("b1.st"));
     QVERIFY(document);
     document->document()->setSignal(0, 1, QString());
-    m_form->checkPanel()->runCheck();
-    QVERIFY(panel->isVisible());
-    QCOMPARE(panel->problems().size(), 1);
-    QCOMPARE(panel->problems().first().kind, ProjectProblem::SparePins);
-    QCOMPARE(panel->list()->item(0, CheckPanel::ProblemColumn)->text(), panel->problems().first().message);
+    m_panel->runCheck();
+    QVERIFY(m_panel->isVisible());
+    QCOMPARE(m_panel->problems().size(), 1);
+    QCOMPARE(m_panel->problems().first().kind, ProjectProblem::SparePins);
+    QCOMPARE(m_panel->list()->item(0, CheckPanel::ProblemColumn)->text(), m_panel->problems().first().message);
 }
 
 void TestCheckPanel::showsSeveritiesAndHidesNotesOnRequest()
@@ -232,9 +239,8 @@ void TestCheckPanel::showsSeveritiesAndHidesNotesOnRequest()
     writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
     writeBoard("b2.st", 0x310, { "door", "Fan", "Pump" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310", "DI8??" });
-    m_form->checkPanel()->runCheck();
-    CheckPanel *panel = m_form->checkPanel();
-    QTableWidget *list = panel->list();
+    m_panel->runCheck();
+    QTableWidget *list = m_panel->list();
     QCOMPARE(list->rowCount(), 3);
     const QStringList severities = { "замечание", "ошибка", "ошибка" };
     for (int i = 0; i < 3; ++i)
@@ -242,36 +248,35 @@ void TestCheckPanel::showsSeveritiesAndHidesNotesOnRequest()
     // The note sums up the connector's spare pins.
     QCOMPARE(list->item(0, CheckPanel::PinColumn)->text(),
              m_library.findBoard("DI8")->connectors.at(0).pins.at(1).pinLabel);
-    QCOMPARE(panel->summary()->text(), QStringLiteral("Ошибок: 2, замечаний: 1"));
+    QCOMPARE(m_panel->summary()->text(), QStringLiteral("Ошибок: 2, замечаний: 1"));
 
-    panel->hideNotesOption()->click();
+    m_panel->hideNotesOption()->click();
     QVERIFY(list->isRowHidden(0));
     QVERIFY(!list->isRowHidden(1) && !list->isRowHidden(2));
-    QCOMPARE(panel->summary()->text(), QStringLiteral("Ошибок: 2, замечаний: 1 (замечания скрыты)"));
+    QCOMPARE(m_panel->summary()->text(), QStringLiteral("Ошибок: 2, замечаний: 1 (замечания скрыты)"));
     // A rerun keeps them hidden.
-    panel->refreshButton()->click();
+    m_panel->refreshButton()->click();
     QVERIFY(list->isRowHidden(0));
-    panel->hideNotesOption()->click();
+    m_panel->hideNotesOption()->click();
     QVERIFY(!list->isRowHidden(0));
 }
 
 void TestCheckPanel::withoutAProjectSaysThereIsNone()
 {
-    m_form->actions().checkProjectAction->trigger();
-    CheckPanel *panel = m_form->checkPanel();
-    QVERIFY(panel->isVisible());
-    QVERIFY(panel->problems().isEmpty());
-    QCOMPARE(panel->list()->rowCount(), 1);
-    QCOMPARE(panel->list()->item(0, CheckPanel::ProblemColumn)->text(),
+    m_panel->runCheck();
+    QVERIFY(m_panel->isVisible());
+    QVERIFY(m_panel->problems().isEmpty());
+    QCOMPARE(m_panel->list()->rowCount(), 1);
+    QCOMPARE(m_panel->list()->item(0, CheckPanel::ProblemColumn)->text(),
              QStringLiteral("Проект не открыт: проверять нечего"));
-    QCOMPARE(panel->summary()->text(), QStringLiteral("Проект не открыт"));
+    QCOMPARE(m_panel->summary()->text(), QStringLiteral("Проект не открыт"));
     QVERIFY(m_dialogs->messages.isEmpty());
 
     // Opening a project checks it.
     writeBoard("b1.st", 0x300, { "A", "", "C" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    QTRY_COMPARE(panel->problems().size(), 1);
-    QCOMPARE(panel->problems().first().kind, ProjectProblem::SparePins);
+    QTRY_COMPARE(m_panel->problems().size(), 1);
+    QCOMPARE(m_panel->problems().first().kind, ProjectProblem::SparePins);
 }
 
 // Edits rerun the check once they pause; the reruns look at the open
@@ -281,41 +286,40 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     writeBoard("b2.st", 0x310, { "D", "E", "F" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    QVERIFY(m_form->documentManager()->openDocument(path("b1.st")));
-    m_form->checkPanel()->runCheck();
-    CheckPanel *panel = m_form->checkPanel();
-    QVERIFY(panel->problems().isEmpty());
+    QVERIFY(m_documents->openDocument(path("b1.st")));
+    m_panel->runCheck();
+    QVERIFY(m_panel->problems().isEmpty());
     // Only the window the user opened.
-    QCOMPARE(m_form->documentManager()->documents().size(), 1);
-    QSignalSpy reruns(panel, &CheckPanel::checkFinished);
+    QCOMPARE(m_documents->documents().size(), 1);
+    QSignalSpy reruns(m_panel, &CheckPanel::checkFinished);
 
     // A burst of edits in the open document: one rerun, with the last state.
-    SignalTable *document = m_form->documentManager()->documents().first()->document();
+    SignalTable *document = m_documents->documents().first()->document();
     document->setSignal(0, 1, QString());
     document->setSignal(0, 2, QString());
     document->setSignal(0, 2, QStringLiteral("C"));
     QTRY_COMPARE(reruns.size(), 1);
-    QCOMPARE(panel->problems().size(), 1);
-    QCOMPARE(panel->problems().first().kind, ProjectProblem::SparePins);
+    QCOMPARE(m_panel->problems().size(), 1);
+    QCOMPARE(m_panel->problems().first().kind, ProjectProblem::SparePins);
     QTest::qWait(2 * CheckPanel::kRerunDelayMs);
     QCOMPARE(reruns.size(), 1);
 
     // Closing the document without saving drops the edit: the file counts.
-    m_form->documentManager()->subWindowOf(m_form->documentManager()->documents().first())->close();
+    m_documents->subWindowOf(m_documents->documents().first())->close();
     QTRY_COMPARE(reruns.size(), 2);
-    QTRY_VERIFY(m_form->documentManager()->documents().isEmpty());
-    QVERIFY(panel->problems().isEmpty());
+    QTRY_VERIFY(m_documents->documents().isEmpty());
+    QVERIFY(m_panel->problems().isEmpty());
 
     // A changed row of the project: the new board's file is read, not opened.
-    m_form->projectController()->project()->setRows(
+    m_controller->project()->setRows(
             Project::RackGrid, { BoardRow{ "DI8", path("b2.st"), "300" }, BoardRow{ "DI8", path("none.st"), "" } });
     QTRY_COMPARE(reruns.size(), 3);
-    QCOMPARE(panel->problems().size(), 1);
-    QCOMPARE(panel->problems().first().kind, ProjectProblem::FileNotOpened);
-    QVERIFY(m_form->documentManager()->documents().isEmpty());
+    QCOMPARE(m_panel->problems().size(), 1);
+    QCOMPARE(m_panel->problems().first().kind, ProjectProblem::FileNotOpened);
+    QVERIFY(m_documents->documents().isEmpty());
 
     // "Обновить" checks at once.
-    panel->refreshButton()->click();
+    m_panel->refreshButton()->click();
     QCOMPARE(reruns.size(), 4);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
@@ -324,16 +328,17 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
 // tab in front of it), and the problem column most of that.
 void TestCheckPanel::firstLayoutKeepsTheProblemsReadable()
 {
-    m_form->resize(1000, 700);
-    m_form->findPanel()->showPanel();
+    QMainWindow *host = m_host->window;
+    host->resize(1000, 700);
+    auto *find = new FindPanel(*m_documents, *m_controller->project(), host, m_host->store.get());
+    find->showPanel();
     writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    m_form->checkPanel()->runCheck();
-    CheckPanel *panel = m_form->checkPanel();
-    QTRY_VERIFY(panel->width() >= m_form->width() * 9 / 10);
-    QCOMPARE(m_form->tabifiedDockWidgets(panel), QList<QDockWidget *>{ m_form->findPanel() });
-    QVERIFY(panel->height() >= 5 * panel->list()->verticalHeader()->defaultSectionSize());
-    QVERIFY(panel->list()->columnWidth(CheckPanel::ProblemColumn) >= panel->list()->viewport()->width() / 2);
+    m_panel->runCheck();
+    QTRY_VERIFY(m_panel->width() >= host->width() * 9 / 10);
+    QCOMPARE(host->tabifiedDockWidgets(m_panel), QList<QDockWidget *>{ find });
+    QVERIFY(m_panel->height() >= 5 * m_panel->list()->verticalHeader()->defaultSectionSize());
+    QVERIFY(m_panel->list()->columnWidth(CheckPanel::ProblemColumn) >= m_panel->list()->viewport()->width() / 2);
 }
 
 QTEST_MAIN(TestCheckPanel)

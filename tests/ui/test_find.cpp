@@ -1,3 +1,4 @@
+#include "common/projecthost.h"
 #include "core/board/boardlibrary.h"
 #include "core/doc/connectortablemodel.h"
 #include "core/doc/signaltable.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -25,7 +27,8 @@
 #include <memory>
 
 // Find (Ctrl+F) over the open documents, and over the project's boards on
-// request: the list names every hit and leads to its cell.
+// request: the list names every hit and leads to its cell. The room is built
+// with the documents and the project; the main window only for its action.
 class TestFind : public QObject
 {
     Q_OBJECT
@@ -35,6 +38,7 @@ private slots:
     void cleanup();
 
     void ctrlFShowsThePanelReadyForTyping();
+    void theFindActionsHintSaysWhatIsSearched();
     void projectBoardsChoiceIsKeptAndTheHintSaysWhatIsSearched();
     void findsEveryHitInThreeDocumentsAndJumpsToEach();
     void matchCaseNarrowsTheHits();
@@ -53,11 +57,16 @@ private:
     void writeBoard(const QString &name, const QVector<Texts> &pins);
     DocumentWindow *open(const QString &name);
     void search(const QString &text);
+    // The room over the test's settings file, as a new start of the program.
+    void buildRoom();
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<MainForm> m_form;
     BoardLibrary m_library;
+    AppSettings m_settings;
+    std::unique_ptr<ProjectHost> m_host;
+    DocumentManager *m_documents = nullptr; // owned by the host
+    FindPanel *m_panel = nullptr;           // owned by the host
 };
 
 void TestFind::writeBoard(const QString &name, const QVector<Texts> &pins)
@@ -75,14 +84,22 @@ void TestFind::writeBoard(const QString &name, const QVector<Texts> &pins)
 
 DocumentWindow *TestFind::open(const QString &name)
 {
-    return m_form->documentManager()->openDocument(path(name));
+    return m_documents->openDocument(path(name));
 }
 
 void TestFind::search(const QString &text)
 {
-    m_form->findPanel()->showPanel();
-    m_form->findPanel()->textField()->setText(text);
-    QTest::keyClick(m_form->findPanel()->textField(), Qt::Key_Return);
+    m_panel->showPanel();
+    m_panel->textField()->setText(text);
+    QTest::keyClick(m_panel->textField(), Qt::Key_Return);
+}
+
+void TestFind::buildRoom()
+{
+    m_host.reset();
+    m_host = std::make_unique<ProjectHost>(m_settings, m_dir->settingsFile());
+    m_documents = m_host->documents;
+    m_panel = new FindPanel(*m_documents, *m_host->projectController->project(), m_host->window, m_host->store.get());
 }
 
 void TestFind::init()
@@ -94,48 +111,69 @@ void TestFind::init()
     writeBoard("a.st", { { "Pump_on", "", "" }, { "Fan", "", "" }, { "Lamp", "", "насос pump" } });
     writeBoard("b.st", { { "Door", "", "" }, { "Fan2", "PUMP 2", "" }, { "", "", "" } });
     writeBoard("c.st", { { "", "", "" }, { "", "", "" }, { "pump_off", "", "" } });
-    m_form = std::make_unique<MainForm>(m_dir->settingsFile());
-    m_form->show();
+    m_settings = AppSettings();
+    m_settings.boardLibraryFileName = path("lib.pl");
+    buildRoom();
 }
 
 void TestFind::cleanup()
 {
-    m_form.reset();
+    m_host.reset();
+    settle();
     m_dialogs.reset();
     m_dir.reset();
 }
 
+// The key and the hint of "Найти..." belong to the main window's action.
 void TestFind::ctrlFShowsThePanelReadyForTyping()
 {
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    FindPanel *panel = m_form->findPanel();
+    m_host.reset();
+    const auto form = std::make_unique<MainForm>(m_dir->settingsFile());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    FindPanel *panel = form->findPanel();
     QVERIFY(!panel->isVisible());
-    QCOMPARE(m_form->actions().findAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
-    QTest::keyClick(m_form.get(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(form->actions().findAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(panel->isVisible());
     QCOMPARE(QApplication::focusWidget(), panel->textField());
 }
 
-void TestFind::projectBoardsChoiceIsKeptAndTheHintSaysWhatIsSearched()
+void TestFind::theFindActionsHintSaysWhatIsSearched()
 {
-    QAction *find = m_form->actions().findAction;
-    QCheckBox *projectBoards = m_form->findPanel()->projectOption();
-    QVERIFY(!projectBoards->isChecked());
+    m_host.reset();
+    auto form = std::make_unique<MainForm>(m_dir->settingsFile());
+    QAction *find = form->actions().findAction;
     QCOMPARE(find->statusTip(), QStringLiteral("Найти сигнал или текст во всех открытых документах"));
-    projectBoards->setChecked(true);
+    form->findPanel()->projectOption()->setChecked(true);
     const QString both = QStringLiteral("Найти сигнал или текст в открытых документах и в файлах плат проекта");
     QCOMPARE(find->statusTip(), both);
     QCOMPARE(find->toolTip(), both);
+    // At the next start the hint follows the kept choice.
+    QVERIFY(form->saveSettings());
+    form = std::make_unique<MainForm>(m_dir->settingsFile());
+    QCOMPARE(form->actions().findAction->statusTip(), both);
+}
+
+void TestFind::projectBoardsChoiceIsKeptAndTheHintSaysWhatIsSearched()
+{
+    QSignalSpy scopes(m_panel, &FindPanel::scopeChanged);
+    QCheckBox *projectBoards = m_panel->projectOption();
+    QVERIFY(!projectBoards->isChecked());
+    QCOMPARE(m_panel->scopeHint(), QStringLiteral("Найти сигнал или текст во всех открытых документах"));
+    projectBoards->setChecked(true);
+    const QString both = QStringLiteral("Найти сигнал или текст в открытых документах и в файлах плат проекта");
+    QCOMPARE(m_panel->scopeHint(), both);
+    QCOMPARE(scopes.size(), 1);
+    QCOMPARE(scopes.first().first().toString(), both);
 
     // The next start keeps the choice.
-    QVERIFY(m_form->saveSettings());
-    m_form = std::make_unique<MainForm>(m_dir->settingsFile());
-    QVERIFY(m_form->findPanel()->projectOption()->isChecked());
-    QCOMPARE(m_form->actions().findAction->statusTip(), both);
-    m_form->findPanel()->projectOption()->setChecked(false);
-    QVERIFY(m_form->saveSettings());
-    m_form = std::make_unique<MainForm>(m_dir->settingsFile());
-    QVERIFY(!m_form->findPanel()->projectOption()->isChecked());
+    buildRoom();
+    QVERIFY(m_panel->projectOption()->isChecked());
+    QCOMPARE(m_panel->scopeHint(), both);
+    m_panel->projectOption()->setChecked(false);
+    buildRoom();
+    QVERIFY(!m_panel->projectOption()->isChecked());
 }
 
 void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
@@ -146,8 +184,7 @@ void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
     QVERIFY(a && b && c);
     search("pump");
 
-    FindPanel *panel = m_form->findPanel();
-    QTableWidget *list = panel->list();
+    QTableWidget *list = m_panel->list();
     struct Expected
     {
         DocumentWindow *document;
@@ -176,28 +213,28 @@ void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
         const QRect cell = list->visualItemRect(list->item(i, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(m_form->documentManager()->activeDocument(), e.document);
+        QCOMPARE(m_documents->activeDocument(), e.document);
         QCOMPARE(e.document->grid(0)->currentIndex(), e.document->pageModel(0)->index(e.pin, e.column));
     }
     // Enter on a selected line does the same.
     list->setFocus();
     list->setCurrentCell(3, 0);
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(m_form->documentManager()->activeDocument(), c);
+    QCOMPARE(m_documents->activeDocument(), c);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
 void TestFind::matchCaseNarrowsTheHits()
 {
     QVERIFY(open("a.st") && open("b.st"));
-    m_form->findPanel()->showPanel();
-    m_form->findPanel()->caseOption()->setChecked(true);
+    m_panel->showPanel();
+    m_panel->caseOption()->setChecked(true);
     search("PUMP");
-    QCOMPARE(m_form->findPanel()->hitCount(), 1);
-    QCOMPARE(m_form->findPanel()->list()->item(0, FindPanel::TextColumn)->text(), QStringLiteral("PUMP 2"));
+    QCOMPARE(m_panel->hitCount(), 1);
+    QCOMPARE(m_panel->list()->item(0, FindPanel::TextColumn)->text(), QStringLiteral("PUMP 2"));
     search("");
-    QCOMPARE(m_form->findPanel()->hitCount(), 0);
-    QCOMPARE(m_form->findPanel()->list()->rowCount(), 0);
+    QCOMPARE(m_panel->hitCount(), 0);
+    QCOMPARE(m_panel->list()->rowCount(), 0);
 }
 
 void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
@@ -205,18 +242,18 @@ void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
     m_dir->writeLines("m.prk",
                       { QStringLiteral("Станок"), "1", "4", "DI8?" + path("a.st") + "?300",
                         "DI8?" + path("b.st") + "?310", "DI8?" + path("c.st") + "?320", "1;2;0;0;0;0;" });
-    QVERIFY(m_form->projectController()->loadProject(path("m.prk")));
+    QVERIFY(m_host->projectController->loadProject(path("m.prk")));
     DocumentWindow *a = open("a.st");
     QVERIFY(a);
     // An unsaved edit counts; the file of an open document is not read.
     a->document()->setSignal(0, 1, "pump_new");
     search("pump");
-    QCOMPARE(m_form->findPanel()->hitCount(), 3);
-    QCOMPARE(m_form->documentManager()->documents().size(), 1);
+    QCOMPARE(m_panel->hitCount(), 3);
+    QCOMPARE(m_documents->documents().size(), 1);
 
-    m_form->findPanel()->projectOption()->setChecked(true);
+    m_panel->projectOption()->setChecked(true);
     search("pump");
-    QTableWidget *list = m_form->findPanel()->list();
+    QTableWidget *list = m_panel->list();
     const QStringList expectedFiles = { path("a.st"), path("a.st"), path("a.st"), path("b.st"), path("c.st") };
     const QStringList expectedTexts = { "Pump_on", "pump_new", QStringLiteral("насос pump"), "PUMP 2", "pump_off" };
     QCOMPARE(list->rowCount(), expectedFiles.size());
@@ -224,18 +261,18 @@ void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
         QCOMPARE(list->item(i, FindPanel::DocumentColumn)->text(), expectedFiles.at(i));
         QCOMPARE(list->item(i, FindPanel::TextColumn)->text(), expectedTexts.at(i));
     }
-    QCOMPARE(m_form->documentManager()->documents().size(), 1);
+    QCOMPARE(m_documents->documents().size(), 1);
 
     // Only the board the user jumps to is opened, with the cursor on the hit.
-    m_form->findPanel()->openHit(4);
-    QCOMPARE(m_form->documentManager()->documents().size(), 2);
-    DocumentWindow *c = m_form->documentManager()->activeDocument();
+    m_panel->openHit(4);
+    QCOMPARE(m_documents->documents().size(), 2);
+    DocumentWindow *c = m_documents->activeDocument();
     QVERIFY(c && c != a);
     QCOMPARE(c->fileName(), path("c.st"));
     QCOMPARE(c->grid(0)->currentIndex(), c->pageModel(0)->index(2, ConnectorTableModel::SignalColumn));
     // Jumping there again finds it open.
-    m_form->findPanel()->openHit(4);
-    QCOMPARE(m_form->documentManager()->documents().size(), 2);
+    m_panel->openHit(4);
+    QCOMPARE(m_documents->documents().size(), 2);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
@@ -245,14 +282,14 @@ void TestFind::anUnreadableProjectBoardIsNamed()
     m_dir->writeLines("m.prk",
                       { QStringLiteral("Станок"), "1", "3", "DI8?" + path("broken.st") + "?300",
                         "DI8?" + path("b.st") + "?310", "1;2;0;0;0;0;" });
-    QVERIFY(m_form->projectController()->loadProject(path("m.prk")));
-    m_form->findPanel()->showPanel();
-    m_form->findPanel()->projectOption()->setChecked(true);
+    QVERIFY(m_host->projectController->loadProject(path("m.prk")));
+    m_panel->showPanel();
+    m_panel->projectOption()->setChecked(true);
     search("pump");
-    QCOMPARE(m_form->findPanel()->hitCount(), 1);
+    QCOMPARE(m_panel->hitCount(), 1);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().contains(path("broken.st")), qPrintable(m_dialogs->messages.first()));
-    QVERIFY(m_form->documentManager()->documents().isEmpty());
+    QVERIFY(m_documents->documents().isEmpty());
 }
 
 void TestFind::aHitOfAClosedDocumentLeadsNowhere()
@@ -261,15 +298,15 @@ void TestFind::aHitOfAClosedDocumentLeadsNowhere()
     DocumentWindow *c = open("c.st");
     DocumentWindow *b = open("b.st");
     search("pump_off");
-    QCOMPARE(m_form->findPanel()->hitCount(), 1);
-    m_form->documentManager()->subWindowOf(c)->close();
+    QCOMPARE(m_panel->hitCount(), 1);
+    m_documents->subWindowOf(c)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(m_form->documentManager()->documents().size(), 2);
-    DocumentWindow *active = m_form->documentManager()->activeDocument();
+    QCOMPARE(m_documents->documents().size(), 2);
+    DocumentWindow *active = m_documents->activeDocument();
     QVERIFY(active);
-    m_form->findPanel()->openHit(0);
-    QCOMPARE(m_form->documentManager()->activeDocument(), active);
-    QCOMPARE(m_form->documentManager()->documents(), (QList<DocumentWindow *>{ a, b }));
+    m_panel->openHit(0);
+    QCOMPARE(m_documents->activeDocument(), active);
+    QCOMPARE(m_documents->documents(), (QList<DocumentWindow *>{ a, b }));
 }
 
 QTEST_MAIN(TestFind)

@@ -1,3 +1,4 @@
+#include "common/projecthost.h"
 #include "core/doc/connectortablemodel.h"
 #include "core/doc/signaltable.h"
 #include "core/project/boardrowsmodel.h"
@@ -26,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QToolButton>
@@ -48,6 +50,9 @@ QStringList rowTexts(const Project &project, Project::Grid grid)
 
 } // namespace
 
+// The project room: the project window, its grids and the project commands.
+// Built with the documents alone, without the main window, except where
+// the main window's own part is tested (its recent projects, its closing).
 class TestProjectWindow : public QObject
 {
     Q_OBJECT
@@ -67,6 +72,7 @@ private slots:
     void unusableRowFileIsLeftAlone();
     void malformedProjectKeepsPrevious();
     void saveWritesDocumentsThenProjectAndReloads();
+    void aSavedProjectIsAmongTheRecentOnes();
     void windowHidesWhenMainWindowTakesActivation();
     void windowOpensShowingTheProject_data();
     void windowOpensShowingTheProject();
@@ -76,13 +82,20 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
-    // A main window with the library configured and a project of the kind.
+    // The project room with the library configured and a project of the kind.
     void start(int kind);
+    // The same in the main window.
+    void startMainForm(int kind);
+    void startProject(QMainWindow *host, DocumentManager *documents, ProjectController *controller, int kind);
     void doubleClick(QTableView *grid, int row, int column);
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
+    AppSettings m_settings;
+    std::unique_ptr<ProjectHost> m_host;
     std::unique_ptr<MainForm> m_main;
+    QMainWindow *m_mainWindow = nullptr; // the host's or m_main
+    DocumentManager *m_documents = nullptr;
     ProjectController *m_controller = nullptr;
     ProjectWindow *m_window = nullptr;
     Project *m_project = nullptr;
@@ -110,6 +123,9 @@ void TestProjectWindow::init()
 void TestProjectWindow::cleanup()
 {
     m_main.reset();
+    m_host.reset();
+    m_mainWindow = nullptr;
+    m_documents = nullptr;
     m_controller = nullptr;
     m_window = nullptr;
     m_project = nullptr;
@@ -120,9 +136,26 @@ void TestProjectWindow::cleanup()
 
 void TestProjectWindow::start(int kind)
 {
+    m_settings = AppSettings();
+    m_settings.boardLibraryFileName = path("boards.pl");
+    m_host = std::make_unique<ProjectHost>(m_settings, m_dir->settingsFile());
+    startProject(m_host->window, m_host->documents, m_host->projectController, kind);
+}
+
+void TestProjectWindow::startMainForm(int kind)
+{
     m_main = std::make_unique<MainForm>(m_dir->settingsFile());
     m_main->settings().boardLibraryFileName = path("boards.pl");
-    m_main->documentManager()->setModalRunner([this](QDialog *dialog) {
+    startProject(m_main.get(), m_main->documentManager(), m_main->projectController(), kind);
+}
+
+void TestProjectWindow::startProject(QMainWindow *host, DocumentManager *documents, ProjectController *controller,
+                                     int kind)
+{
+    m_mainWindow = host;
+    m_documents = documents;
+    m_controller = controller;
+    documents->setModalRunner([this](QDialog *dialog) {
         if (auto *address = qobject_cast<BaseAddressDialog *>(dialog)) {
             ++m_addressAsked;
             address->setValue(m_address);
@@ -139,10 +172,9 @@ void TestProjectWindow::start(int kind)
         }
         return int(QDialog::Rejected);
     });
-    m_controller = m_main->projectController();
     m_window = m_controller->window();
     m_project = m_controller->project();
-    m_main->show();
+    m_mainWindow->show();
     m_kindToChoose = kind;
     m_controller->newProject();
     QCOMPARE(m_project->projectKind(), kind);
@@ -243,11 +275,13 @@ void TestProjectWindow::browsedNameGetsStExtension()
     QCOMPARE(m_project->rows(Project::CanGrid).at(0).fileName, QString());
 
     // The settings keep the last browsed names for the next run.
-    QVERIFY(m_main->saveSettings());
-    m_main.reset();
-    MainForm next(path("settings.ini"));
-    QCOMPARE(next.projectController()->window()->lastFileName(Project::CanGrid), QStringLiteral("D:\\x\\board.st"));
-    QCOMPARE(next.projectController()->window()->lastFileName(Project::RackGrid), QString());
+    m_controller->saveSettings();
+    m_host->store->sync();
+    QCOMPARE(m_host->store->status(), QSettings::NoError);
+    m_host.reset();
+    ProjectHost next(m_settings, m_dir->settingsFile());
+    QCOMPARE(next.projectController->window()->lastFileName(Project::CanGrid), QStringLiteral("D:\\x\\board.st"));
+    QCOMPARE(next.projectController->window()->lastFileName(Project::RackGrid), QString());
 }
 
 void TestProjectWindow::rowWithoutFileCreatesAndWritesDocument()
@@ -260,8 +294,8 @@ void TestProjectWindow::rowWithoutFileCreatesAndWritesDocument()
 
     QCOMPARE(m_addressAsked, 0); // lower-case hexadecimal is read as upper case
     QVERIFY(QFileInfo::exists(file));
-    QCOMPARE(m_main->documentManager()->documents().size(), 1);
-    DocumentWindow *document = m_main->documentManager()->documents().first();
+    QCOMPARE(m_documents->documents().size(), 1);
+    DocumentWindow *document = m_documents->documents().first();
     QCOMPARE(document->fileName(), file);
     QCOMPARE(document->boardName(), QStringLiteral("DO8"));
     QCOMPARE(document->document()->baseAddress(), 0x31A);
@@ -282,7 +316,7 @@ void TestProjectWindow::rowWithoutFileCreatesAndWritesDocument()
     doubleClick(m_window->canGrid(), 0, 0);
     QCOMPARE(m_dialogs->messages, QStringList({ "неправильный формат адреса" }));
     QCOMPARE(m_addressAsked, 1);
-    QCOMPARE(m_main->documentManager()->documents().last()->document()->baseAddress(), 0x200);
+    QCOMPARE(m_documents->documents().last()->document()->baseAddress(), 0x200);
     QCOMPARE(m_controller->showHideImage(), 30);
 }
 
@@ -303,7 +337,7 @@ void TestProjectWindow::existingFileOfOtherBoardIsClosed()
     QCOMPARE(m_dialogs->messages,
              QStringList({ " Имя платы в проекте не соответствует имени платы, \n\r сохраненной в файл!" }));
     QVERIFY(m_dialogs->questions.isEmpty()); // closed unchanged, without " Сохранить?"
-    QVERIFY(m_main->documentManager()->documents().isEmpty());
+    QVERIFY(m_documents->documents().isEmpty());
     QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, file);
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -323,9 +357,9 @@ void TestProjectWindow::existingFileSavedUnderOtherNameRelinksRow()
 
     QCOMPARE(m_dialogs->questions, QStringList({ "Файл существует. Сохранить под другим именем?" }));
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Сохранение файла сигналов" }));
-    QCOMPARE(m_main->documentManager()->documents().size(), 1);
-    QCOMPARE(m_main->documentManager()->documents().first()->fileName(), copy);
-    QCOMPARE(m_main->documentManager()->documents().first()->document()->baseAddress(), 0x310);
+    QCOMPARE(m_documents->documents().size(), 1);
+    QCOMPARE(m_documents->documents().first()->fileName(), copy);
+    QCOMPARE(m_documents->documents().first()->document()->baseAddress(), 0x310);
     QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, copy);
     QVERIFY(QFileInfo::exists(copy));
 }
@@ -339,7 +373,7 @@ void TestProjectWindow::unusableRowFileIsLeftAlone()
     m_controller->openBoardFromProject("DI8", 0x300, file);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY(m_dialogs->messages.first().startsWith(file + ": "));
-    QVERIFY(m_main->documentManager()->documents().isEmpty());
+    QVERIFY(m_documents->documents().isEmpty());
     QStringList lines;
     QString error;
     QVERIFY(LineFile::readLines(file, &lines, &error));
@@ -388,7 +422,7 @@ void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
     const QString board = path("di.st");
     m_project->setRows(Project::RackGrid, { { "DI8", board, "300" } });
     m_controller->openBoardFromProject("DI8", 0x300, board);
-    DocumentWindow *document = m_main->documentManager()->documents().first();
+    DocumentWindow *document = m_documents->documents().first();
     ConnectorTableModel *page = document->pageModel(0);
     QVERIFY(page->setData(page->index(0, 1), "KN_PUSK"));
     QVERIFY(document->document()->isModified());
@@ -396,11 +430,13 @@ void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
     m_window->machineNameEdit()->setText("Станок 7");
     const QString project = path("stanok.prk");
     m_dialogs->fileNames << project;
+    QSignalSpy used(m_controller, &ProjectController::projectFileUsed);
     m_controller->saveProject();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Сохранить проект" }));
     QVERIFY(!document->document()->isModified());
     QCOMPARE(m_project->projectFile(), project);
-    QCOMPARE(m_main->settings().recentProjects.items().value(0), project);
+    QCOMPARE(used.size(), 1);
+    QCOMPARE(used.last().first().toString(), project);
 
     // Saved once, the project is saved again without a dialog.
     m_controller->saveProject();
@@ -416,13 +452,29 @@ void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
     // A cancelled save dialog writes nothing and lists nothing.
     m_kindToChoose = 1;
     m_controller->newProject();
+    const qsizetype usedBefore = used.size();
     m_controller->saveProject();
-    QCOMPARE(m_main->settings().recentProjects.items(), QStringList({ project }));
+    QCOMPARE(used.size(), usedBefore);
 
     m_controller->openRecentProject(project);
     QCOMPARE(m_project->projectFile(), project);
     QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 7"));
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "DI8?" + board + "?300" }));
+}
+
+// The main window keeps the list of recent projects.
+void TestProjectWindow::aSavedProjectIsAmongTheRecentOnes()
+{
+    startMainForm(1);
+    const QString project = path("stanok.prk");
+    m_dialogs->fileNames << project;
+    m_controller->saveProject();
+    QCOMPARE(m_main->settings().recentProjects.items(), QStringList({ project }));
+    // A cancelled save dialog lists nothing.
+    m_kindToChoose = 1;
+    m_controller->newProject();
+    m_controller->saveProject();
+    QCOMPARE(m_main->settings().recentProjects.items(), QStringList({ project }));
 }
 
 void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
@@ -434,7 +486,7 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
         return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
     };
     start(1);
-    QVERIFY(becomesActive(m_main.get()));
+    QVERIFY(becomesActive(m_mainWindow));
     QTRY_VERIFY(!m_window->isVisible());
     m_controller->showProjectWindow();
     if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window; }))
@@ -453,7 +505,7 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
     QVERIFY(becomesActive(m_window));
     QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("не сохранено"));
 
-    QVERIFY(becomesActive(m_main.get()));
+    QVERIFY(becomesActive(m_mainWindow));
     QTRY_VERIFY(!m_window->isVisible());
     QVERIFY(m_controller->showHideProjectAction()->isEnabled());
 
@@ -518,7 +570,11 @@ void TestProjectWindow::projectChangesAreAskedAboutBeforeTheyGo()
 {
     QFETCH(QString, command);
     QFETCH(int, answer);
-    start(1);
+    // Closing is the main window's.
+    if (command == "exit")
+        startMainForm(1);
+    else
+        start(1);
     const QString saved = path("stanok.prk");
     const QString other = path("other.prk");
     m_dir->writeLines(other, { "Другой", "1", "2", "DO8??", "0;0;0;0;0;0;" });
@@ -541,7 +597,7 @@ void TestProjectWindow::projectChangesAreAskedAboutBeforeTheyGo()
     } else if (command == "recent") {
         m_controller->openRecentProject(other);
     } else {
-        m_main->close();
+        m_mainWindow->close();
     }
 
     QCOMPARE(m_dialogs->questions, QStringList({ "Проект изменён. Сохранить?" }));
@@ -554,7 +610,7 @@ void TestProjectWindow::projectChangesAreAskedAboutBeforeTheyGo()
         QCOMPARE(m_project->rows(Project::RackGrid).size(), 2);
         QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 3"));
         QVERIFY(m_controller->isModified());
-        QVERIFY(m_main->isVisible());
+        QVERIFY(m_mainWindow->isVisible());
         QCOMPARE(after, before);
         return;
     }
@@ -565,7 +621,7 @@ void TestProjectWindow::projectChangesAreAskedAboutBeforeTheyGo()
     else
         QCOMPARE(after, before);
     if (command == "exit")
-        QVERIFY(!m_main->isVisible());
+        QVERIFY(!m_mainWindow->isVisible());
     else
         QCOMPARE(m_project->projectFile(), command == "new" ? QStringLiteral("NONAMEPRJ.prk") : other);
 }
