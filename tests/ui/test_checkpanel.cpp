@@ -124,7 +124,14 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
     QVERIFY(!m_panel->isVisible());
     QVERIFY(m_documents->documents().isEmpty());
 
+    // A large project takes a moment: the panel shows first and says so.
+    bool shownFirst = false;
+    connect(m_panel, &CheckPanel::checkStarted, this, [&] {
+        shownFirst = m_panel->isVisible() && m_panel->problems().isEmpty()
+                && m_panel->summary()->text() == QStringLiteral("Проверка проекта...");
+    });
     m_panel->runCheck();
+    QVERIFY(shownFirst);
 
     QVERIFY(m_panel->isVisible());
     QCOMPARE(m_panel->windowTitle(), QStringLiteral("Проверка проекта"));
