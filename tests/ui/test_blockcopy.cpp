@@ -1,7 +1,9 @@
 #include "closewindow.h"
+#include "common/tableclipboardhost.h"
 #include "core/doc/connectortablemodel.h"
 #include "core/doc/signaltable.h"
 #include "core/doc/textblock.h"
+#include "core/settings/appsettings.h"
 #include "core/text/linefile.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
@@ -58,6 +60,10 @@ using Texts = QVector<QStringList>;
 
 } // namespace
 
+// The table copy, cut and paste: texts of the cell editor through the text
+// buffer, blocks of cells through the block buffer. The documents room and
+// its table clipboard are built without the main window; the test of the
+// main window's keys on a page grid builds a main window of its own.
 class TestBlockCopy : public QObject
 {
     Q_OBJECT
@@ -77,7 +83,13 @@ private slots:
     void blockClippedAtPageEnd();
     void unsavableTextsAreReportedOnceAndLeftOut();
 
+    // The main window's own: its table keys on a page grid.
+    void tableKeysOnAPageGridRunTheBlockCommands();
+
 private:
+    // Replaces the room's host by a main window, shown and active.
+    void useMainForm();
+    TableClipboard *clipboard() const { return m_window ? m_window->tableClipboard() : m_host->clipboard; }
     DocumentWindow *openBoard(const QString &board);
     void activate(DocumentWindow *document);
     // Puts the focus on the grid of page and selects the cells of rect
@@ -88,7 +100,10 @@ private:
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
+    AppSettings m_settings;
+    std::unique_ptr<TableClipboardHost> m_host;
     std::unique_ptr<MainForm> m_window;
+    DocumentManager *m_documents = nullptr; // of the host or of m_window
     int m_opened = 0;
 };
 
@@ -103,11 +118,12 @@ void TestBlockCopy::init()
     QVERIFY(m_dir->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_dir->writeLines("boards.pl", kLibrary);
-    m_window = std::make_unique<MainForm>(m_dir->settingsFile());
-    m_window->settings().boardLibraryFileName = m_dir->path("boards.pl");
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_settings = AppSettings();
+    m_settings.boardLibraryFileName = m_dir->path("boards.pl");
+    m_host = std::make_unique<TableClipboardHost>(m_settings);
+    m_documents = m_host->documents;
+    m_host->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_host->window.get()));
     QGuiApplication::clipboard()->clear();
 }
 
@@ -115,15 +131,30 @@ void TestBlockCopy::cleanup()
 {
     // Nothing is saved when the windows close.
     m_dialogs->answers.clear();
+    m_documents = nullptr;
+    m_host.reset();
     closeWithoutSaving(m_window);
+    settle();
     m_dialogs.reset();
     m_dir.reset();
 }
 
+void TestBlockCopy::useMainForm()
+{
+    m_host.reset();
+    settle();
+    m_window = std::make_unique<MainForm>(m_dir->settingsFile());
+    m_window->settings().boardLibraryFileName = m_dir->path("boards.pl");
+    m_documents = m_window->documentManager();
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
 DocumentWindow *TestBlockCopy::openBoard(const QString &board)
 {
-    DocumentWindow *document = m_window->documentManager()->openDocument(QStringLiteral("NONAME%1.st").arg(++m_opened));
-    document->document()->buildFromBoard(m_window->documentManager()->findBoard(board));
+    DocumentWindow *document = m_documents->openDocument(QStringLiteral("NONAME%1.st").arg(++m_opened));
+    document->document()->buildFromBoard(m_documents->findBoard(board));
     document->document()->setModified(false);
     activate(document);
     return document;
@@ -131,8 +162,8 @@ DocumentWindow *TestBlockCopy::openBoard(const QString &board)
 
 void TestBlockCopy::activate(DocumentWindow *document)
 {
-    m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(document));
-    QCOMPARE(m_window->documentManager()->activeDocument(), document);
+    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(document));
+    QCOMPARE(m_documents->activeDocument(), document);
 }
 
 void TestBlockCopy::selectCells(DocumentWindow *document, int page, const QRect &rect)
@@ -173,18 +204,17 @@ void TestBlockCopy::textCopyAndCutFillTheTextBuffer()
     QLineEdit *editor = document->inPlaceEditor();
     QTest::keyClicks(editor, "KN12");
     document->document()->setModified(false);
-    QComboBox *buffer = m_window->textBuffer();
-    const MainActions &a = m_window->actions();
+    QComboBox *buffer = m_host->textBuffer;
 
     // Nothing selected: nothing to keep.
     editor->deselect();
-    a.copyBlockAction->trigger();
+    clipboard()->copy();
     QCOMPARE(buffer->count(), 0);
 
     // The same text twice is listed twice; the last one is the buffer's text.
     editor->selectAll();
-    a.copyBlockAction->trigger();
-    a.copyAction->trigger();
+    clipboard()->copy();
+    clipboard()->copy();
     QCOMPARE(buffer->count(), 2);
     QCOMPARE(buffer->itemText(0), QString("KN12"));
     QCOMPARE(buffer->itemText(1), QString("KN12"));
@@ -195,7 +225,7 @@ void TestBlockCopy::textCopyAndCutFillTheTextBuffer()
 
     // Cut takes the selection out of the cell, as typing would.
     editor->setSelection(1, 2);
-    a.cutAction->trigger();
+    clipboard()->cut();
     QCOMPARE(buffer->count(), 3);
     QCOMPARE(buffer->currentText(), QString("N1"));
     QCOMPARE(editor->text(), QString("K2"));
@@ -209,24 +239,24 @@ void TestBlockCopy::textPasteTakesBufferThenClipboard()
     QTRY_VERIFY(document->inPlaceEditor());
     QLineEdit *editor = document->inPlaceEditor();
     QTest::keyClicks(editor, "KN");
-    QComboBox *buffer = m_window->textBuffer();
+    QComboBox *buffer = m_host->textBuffer;
     buffer->addItem("12");
     buffer->setCurrentIndex(0);
     QGuiApplication::clipboard()->setText("CLIP");
 
     // Inserted at the caret.
-    m_window->actions().pasteBlockAction->trigger();
+    clipboard()->paste();
     QCOMPARE(document->document()->pin(0, 0).signal, QString("KN12"));
 
     // An empty buffer text: the clipboard's text replaces the selection.
     buffer->setEditText(QString());
     editor->setSelection(0, 2);
-    m_window->actions().pasteAction->trigger();
+    clipboard()->paste();
     QCOMPARE(document->document()->pin(0, 0).signal, QString("CLIP12"));
 
     // Both empty: nothing happens.
     QGuiApplication::clipboard()->clear();
-    m_window->tableClipboard()->paste();
+    clipboard()->paste();
     QCOMPARE(document->document()->pin(0, 0).signal, QString("CLIP12"));
 
     // Picking a text in the buffer takes the focus, and the cell editor
@@ -234,7 +264,7 @@ void TestBlockCopy::textPasteTakesBufferThenClipboard()
     buffer->setFocus();
     buffer->setEditText("LAMP");
     QTRY_VERIFY(!document->inPlaceEditor());
-    m_window->tableClipboard()->paste();
+    clipboard()->paste();
     QVERIFY(document->inPlaceEditor());
     QCOMPARE(document->document()->pin(0, 0).signal, QString("LAMP"));
 }
@@ -245,18 +275,18 @@ void TestBlockCopy::blockOverFixedPinRow()
     const Texts before = { { "S0", "A0" }, { "S1", "A1" }, { "", "A2" },  { "S3", "A3" },
                            { "S4", "A4" }, { "S5", "A5" }, { "S6", "A6" } };
     fill(document, 0, before);
-    m_window->actions().changeModeAction->trigger();
+    m_documents->toggleMode();
     QVERIFY(document->selectMode());
 
     // Rows 1 to 3 over the fixed pin of row 2: its label is copied, and
     // cutting leaves that row alone.
     selectCells(document, 0, QRect(QPoint(1, 1), QPoint(2, 3)));
-    m_window->actions().cutBlockAction->trigger();
+    clipboard()->cut();
     TextBlock expected(3, 2);
     const QStringList copied = { "S1", "A1", "Общ. станка", "A2", "S3", "A3" };
     for (int i = 0; i < copied.size(); ++i)
         expected.setText(i / 2, i % 2, copied.at(i));
-    QCOMPARE(m_window->tableClipboard()->blockBuffer(), expected);
+    QCOMPARE(clipboard()->blockBuffer(), expected);
     Texts cut = before;
     cut[1] = { "", "" };
     cut[2] = { "Общ. станка", "A2" };
@@ -270,7 +300,7 @@ void TestBlockCopy::blockOverFixedPinRow()
     // Pasted back from row 1: the fixed row keeps its texts, the row below
     // it still gets its own; paste marks the document.
     selectCells(document, 0, QRect(QPoint(1, 1), QPoint(1, 1)));
-    QTest::keySequence(document->pageGrid(0), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    clipboard()->paste();
     Texts pasted = cut;
     pasted[1] = { "S1", "A1" };
     pasted[3] = { "S3", "A3" };
@@ -280,8 +310,8 @@ void TestBlockCopy::blockOverFixedPinRow()
     // A cut of nothing but the fixed row copies it, changes nothing and
     // marks nothing.
     selectCells(document, 0, QRect(QPoint(1, 2), QPoint(2, 2)));
-    m_window->tableClipboard()->cut();
-    QCOMPARE(m_window->tableClipboard()->blockBuffer().text(0, 0), QString("Общ. станка"));
+    clipboard()->cut();
+    QCOMPARE(clipboard()->blockBuffer().text(0, 0), QString("Общ. станка"));
     QCOMPARE(texts(document, 0), pasted);
     QVERIFY(!document->document()->isModified());
 }
@@ -293,15 +323,15 @@ void TestBlockCopy::blockFromLabelColumnIsTwoColumnsWide()
     document->toggleMode();
 
     selectCells(document, 0, QRect(QPoint(0, 0), QPoint(2, 1)));
-    QTest::keySequence(document->pageGrid(0), QKeySequence(Qt::CTRL | Qt::Key_C));
-    QCOMPARE(m_window->tableClipboard()->blockBuffer().rowCount(), 2);
-    QCOMPARE(m_window->tableClipboard()->blockBuffer().columnCount(), 2);
-    QCOMPARE(m_window->tableClipboard()->blockBuffer().text(1, 0), QString("S1"));
+    clipboard()->copy();
+    QCOMPARE(clipboard()->blockBuffer().rowCount(), 2);
+    QCOMPARE(clipboard()->blockBuffer().columnCount(), 2);
+    QCOMPARE(clipboard()->blockBuffer().text(1, 0), QString("S1"));
     QVERIFY(!document->document()->isModified());
 
     // Pasted into a selection that starts at the pin labels: columns 1 and 2.
     selectCells(document, 0, QRect(QPoint(0, 4), QPoint(2, 6)));
-    m_window->tableClipboard()->paste();
+    clipboard()->paste();
     QCOMPARE(texts(document, 0).mid(4, 2), Texts({ { "S0", "A0" }, { "S1", "A1" } }));
     QCOMPARE(document->document()->pin(0, 4).pinLabel, QString("5"));
     QCOMPARE(texts(document, 0).at(6), QStringList({ "", "" }));
@@ -314,11 +344,11 @@ void TestBlockCopy::pasteBeforeAnyCopyEmptiesFiveByFive()
     for (int row = 0; row < 7; ++row)
         full << QStringList{ QString("S%1").arg(row), QString("A%1").arg(row) };
     fill(document, 0, full);
-    QCOMPARE(m_window->tableClipboard()->blockBuffer(), TextBlock(5, 5));
+    QCOMPARE(clipboard()->blockBuffer(), TextBlock(5, 5));
     document->toggleMode();
 
     selectCells(document, 0, QRect(QPoint(1, 1), QPoint(1, 1)));
-    m_window->tableClipboard()->paste();
+    clipboard()->paste();
     const Texts after = texts(document, 0);
     QCOMPARE(after.at(0), QStringList({ "S0", "A0" }));
     QCOMPARE(after.at(1), QStringList({ "", "" }));
@@ -341,10 +371,10 @@ void TestBlockCopy::blockCommandsNeedTheFocusOnAGrid()
     address->setFocus();
     QVERIFY(!document->focusedGrid());
     const Texts before = texts(document, 0);
-    m_window->tableClipboard()->copy();
-    m_window->tableClipboard()->cut();
-    QCOMPARE(m_window->tableClipboard()->blockBuffer(), TextBlock());
-    m_window->tableClipboard()->paste();
+    clipboard()->copy();
+    clipboard()->cut();
+    QCOMPARE(clipboard()->blockBuffer(), TextBlock());
+    clipboard()->paste();
     QCOMPARE(texts(document, 0), before);
     QVERIFY(!document->document()->isModified());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("outside"));
@@ -357,18 +387,18 @@ void TestBlockCopy::blockPastesIntoDocumentOfAnotherBoard()
     source->toggleMode();
     source->findChild<QTabWidget *>("pc")->setCurrentIndex(1);
     selectCells(source, 1, QRect(QPoint(1, 0), QPoint(2, 2)));
-    m_window->tableClipboard()->copy();
+    clipboard()->copy();
 
-    // The buffer belongs to the main window and outlives the document.
+    // The buffer belongs to the table clipboard and outlives the document.
     m_dialogs->answers.enqueue(QMessageBox::No);
-    m_window->documentManager()->subWindowOf(source)->close();
+    m_documents->subWindowOf(source)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(m_window->documentManager()->documents().size(), 0);
+    QCOMPARE(m_documents->documents().size(), 0);
 
     DocumentWindow *target = openBoard("B2");
     target->toggleMode();
     selectCells(target, 0, QRect(QPoint(1, 1), QPoint(2, 1)));
-    m_window->tableClipboard()->paste();
+    clipboard()->paste();
     QCOMPARE(texts(target, 0), Texts({ { "", "" }, { "LAMP1", "H1" }, { "+24V", "" }, { "LAMP3", "H3" } }));
 }
 
@@ -379,14 +409,14 @@ void TestBlockCopy::blockClippedAtPageEnd()
     fill(document, 1, { { "T0", "B0" }, { "T1", "B1" }, { "T2", "B2" } });
     document->toggleMode();
     selectCells(document, 0, QRect(QPoint(1, 0), QPoint(2, 3)));
-    m_window->tableClipboard()->copy();
-    QCOMPARE(m_window->tableClipboard()->blockBuffer().rowCount(), 4);
+    clipboard()->copy();
+    QCOMPARE(clipboard()->blockBuffer().rowCount(), 4);
 
     // Three rows left on page X2 from row 1, one column from column 2: what
     // fits is written, the rest is dropped.
     document->findChild<QTabWidget *>("pc")->setCurrentIndex(1);
     selectCells(document, 1, QRect(QPoint(2, 1), QPoint(2, 1)));
-    m_window->tableClipboard()->paste();
+    clipboard()->paste();
     QCOMPARE(texts(document, 1), Texts({ { "T0", "B0" }, { "T1", "S0" }, { "T2", "S1" } }));
     QVERIFY(m_dialogs->messages.isEmpty());
 }
@@ -400,14 +430,34 @@ void TestBlockCopy::unsavableTextsAreReportedOnceAndLeftOut()
     document->toggleMode();
     fill(document, 0, { { "a@b", "" }, { "OK", "Ω" }, { "", "" }, { "", "" }, { "OLD4", "" }, { "", "OLD5" } });
     selectCells(document, 0, QRect(QPoint(1, 0), QPoint(2, 1)));
-    m_window->tableClipboard()->copy();
+    clipboard()->copy();
 
     selectCells(document, 0, QRect(QPoint(1, 4), QPoint(1, 4)));
-    m_window->tableClipboard()->paste();
+    clipboard()->paste();
     QCOMPARE(texts(document, 0).mid(4, 2), Texts({ { "OLD4", "" }, { "OK", "OLD5" } }));
     QCOMPARE(m_dialogs->messages.size(), 1);
     const QString message = m_dialogs->messages.first();
     QVERIFY2(message.contains("X1") && message.contains("a@b") && message.contains("Ω"), qPrintable(message));
+}
+
+void TestBlockCopy::tableKeysOnAPageGridRunTheBlockCommands()
+{
+    useMainForm();
+    DocumentWindow *document = openBoard("B1");
+    fill(document, 0, { { "S0", "A0" }, { "S1", "A1" } });
+    document->toggleMode();
+
+    // Ctrl+C on the grid copies the block, not the grid's current cell.
+    selectCells(document, 0, QRect(QPoint(1, 0), QPoint(2, 1)));
+    QTest::keySequence(document->pageGrid(0), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QCOMPARE(clipboard()->blockBuffer().rowCount(), 2);
+    QCOMPARE(clipboard()->blockBuffer().text(1, 0), QString("S1"));
+
+    // Shift+Insert pastes it and marks the document.
+    selectCells(document, 0, QRect(QPoint(1, 4), QPoint(1, 4)));
+    QTest::keySequence(document->pageGrid(0), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    QCOMPARE(texts(document, 0).mid(4, 2), Texts({ { "S0", "A0" }, { "S1", "A1" } }));
+    QVERIFY(document->document()->isModified());
 }
 
 QTEST_MAIN(TestBlockCopy)

@@ -1,16 +1,17 @@
-#include "closewindow.h"
+#include "common/documentshost.h"
 #include "core/csv/csvexport.h"
 #include "core/doc/signaltable.h"
+#include "core/settings/appsettings.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
 #include "ui/doc/csvimportdialog.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
-#include "ui/main/mainform.h"
 
 #include <QAction>
 #include <QFile>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -37,6 +38,9 @@ Board csvBoard()
 
 } // namespace
 
+// A page of a document to and from a CSV file, through the document
+// window's popup commands; the documents room is built without the main
+// window.
 class TestCsvWindow : public QObject
 {
     Q_OBJECT
@@ -57,7 +61,9 @@ private:
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<MainForm> m_window;
+    AppSettings m_settings;
+    std::unique_ptr<DocumentsHost> m_host;
+    DocumentManager *m_documents = nullptr;
     Board m_board = csvBoard();
     QStringList m_shown;
     QStringList m_shownProblems;
@@ -70,26 +76,28 @@ void TestCsvWindow::init()
     m_dir = std::make_unique<TestFolder>();
     QVERIFY(m_dir->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_window = std::make_unique<MainForm>(m_dir->settingsFile());
-    m_window->show();
+    m_settings = AppSettings();
+    m_host = std::make_unique<DocumentsHost>(m_settings);
+    m_documents = m_host->documents;
 }
 
 void TestCsvWindow::cleanup()
 {
-    closeWithoutSaving(m_window);
+    m_host.reset();
+    settle();
     m_dialogs.reset();
     m_dir.reset();
 }
 
 DocumentWindow *TestCsvWindow::openDocument()
 {
-    DocumentWindow *document = m_window->documentManager()->addDocumentWindow(QStringLiteral("NONAME1.st"));
+    DocumentWindow *document = m_documents->addDocumentWindow(QStringLiteral("NONAME1.st"));
     document->document()->buildFromBoard(&m_board);
     // The texts the fixture was edited from.
     document->document()->setAuxText(0, 0, "A1");
     document->document()->setComment(0, 0, "кнопка");
     document->document()->setModified(false);
-    m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(document));
+    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(document));
     return document;
 }
 
@@ -97,7 +105,7 @@ void TestCsvWindow::import(DocumentWindow *document, const QString &path, int an
 {
     m_shown.clear();
     m_shownProblems.clear();
-    m_window->documentManager()->setModalRunner([&](QDialog *dialog) {
+    m_documents->setModalRunner([&](QDialog *dialog) {
         auto *preview = qobject_cast<CsvImportDialog *>(dialog);
         if (!preview)
             return int(QDialog::Rejected);
@@ -156,7 +164,7 @@ void TestCsvWindow::spreadsheetFileImportsAsPreviewed()
     QCOMPARE(m_shown.join('\n'), shown.join('\n'));
     QCOMPARE(m_shownProblems.size(), 5);
     QVERIFY(m_applyEnabled);
-    QCOMPARE(m_window->statusBar()->currentMessage(),
+    QCOMPARE(m_host->window->statusBar()->currentMessage(),
              QStringLiteral("Страница X1 заполнена из CSV: %1, изменено ячеек: 2").arg(file));
     // Exactly what the preview showed, and nothing on fixed pins.
     QCOMPARE(table->pin(0, 0).comment, QString("кнопка; пуск"));
@@ -184,7 +192,7 @@ void TestCsvWindow::exportProposesBoardAndConnectorBesideTheTable()
     document->exportCsvAction()->trigger();
     QCOMPARE(m_dialogs->fileDialogDirectories.value(0), QStringLiteral("CSVB_X1.csv"));
 
-    QVERIFY(m_window->documentManager()->writeDocument(document, m_dir->path("t.st")));
+    QVERIFY(m_documents->writeDocument(document, m_dir->path("t.st")));
     document->exportCsvAction()->trigger();
     QCOMPARE(m_dialogs->fileDialogDirectories.value(1), m_dir->path("CSVB_X1.csv"));
 }

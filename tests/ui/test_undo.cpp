@@ -1,7 +1,9 @@
 #include "closewindow.h"
+#include "common/tableclipboardhost.h"
 #include "core/doc/connectortablemodel.h"
 #include "core/doc/signaltable.h"
 #include "core/doc/textblock.h"
+#include "core/settings/appsettings.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -44,6 +46,10 @@ QStringList signalsOf(const SignalTable *table)
 
 } // namespace
 
+// The undo history of a document window: each edit one step, the saved
+// state, the block commands. The documents room and its table clipboard are
+// built without the main window; the tests of the main window's undo key
+// and actions build a main window of their own.
 class TestUndo : public QObject
 {
     Q_OBJECT
@@ -56,17 +62,34 @@ private slots:
     void blockPasteAndCutAreOneStepEach();
     void baseAddressAndCommentAreOneStepEach();
     void undoToTheSavedStateClearsTheMark();
-    void actionsFollowTheActiveDocument();
     void spreadsheetTextPastesAsABlock();
+
+    // The main window's own: its undo key and actions.
+    void undoKeyInTheCellEditorUndoesTheDocument();
+    void actionsFollowTheActiveDocument();
 
 private:
     DocumentWindow *openDocument();
-    void undo() { m_window->actions().undoAction->trigger(); }
-    void redo() { m_window->actions().redoAction->trigger(); }
+    // What "Отменить" and "Повторить" run.
+    void undo()
+    {
+        if (DocumentWindow *document = m_documents->activeDocument())
+            document->undo();
+    }
+    void redo()
+    {
+        if (DocumentWindow *document = m_documents->activeDocument())
+            document->redo();
+    }
+    // Replaces the room's host by a main window, shown and active.
+    void useMainForm();
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
+    AppSettings m_settings;
+    std::unique_ptr<TableClipboardHost> m_host;
     std::unique_ptr<MainForm> m_window;
+    DocumentManager *m_documents = nullptr; // of the host or of m_window
     Board m_board = undoBoard();
     int m_opened = 0;
 };
@@ -77,28 +100,42 @@ void TestUndo::init()
     m_dir = std::make_unique<TestFolder>();
     QVERIFY(m_dir->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_window = std::make_unique<MainForm>(m_dir->settingsFile());
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_settings = AppSettings();
+    m_host = std::make_unique<TableClipboardHost>(m_settings);
+    m_documents = m_host->documents;
+    m_host->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_host->window.get()));
     QGuiApplication::clipboard()->clear();
 }
 
 void TestUndo::cleanup()
 {
     m_dialogs->answers.clear();
+    m_documents = nullptr;
+    m_host.reset();
     closeWithoutSaving(m_window);
+    settle();
     m_dialogs.reset();
     m_dir.reset();
 }
 
+void TestUndo::useMainForm()
+{
+    m_host.reset();
+    settle();
+    m_window = std::make_unique<MainForm>(m_dir->settingsFile());
+    m_documents = m_window->documentManager();
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
 DocumentWindow *TestUndo::openDocument()
 {
-    DocumentWindow *document =
-            m_window->documentManager()->addDocumentWindow(QStringLiteral("NONAME%1.st").arg(++m_opened));
+    DocumentWindow *document = m_documents->addDocumentWindow(QStringLiteral("NONAME%1.st").arg(++m_opened));
     document->document()->buildFromBoard(&m_board);
     document->document()->setModified(false);
-    m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(document));
+    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(document));
     return document;
 }
 
@@ -112,8 +149,9 @@ void TestUndo::typingInACellIsOneStep()
     QCOMPARE(table->pin(0, 0).signal, QString("KN1"));
     QCOMPARE(document->undoStack()->count(), 1);
 
-    // Ctrl+Z in the open editor takes back the typing as a document step.
-    QTest::keyClick(document->inPlaceEditor(), Qt::Key_Z, Qt::ControlModifier);
+    // Undo with the editor open takes back the typing as a document step.
+    QVERIFY(document->inPlaceEditor());
+    undo();
     QCOMPARE(table->pin(0, 0).signal, QString());
     QVERIFY(!table->isModified());
     redo();
@@ -209,7 +247,7 @@ void TestUndo::undoToTheSavedStateClearsTheMark()
     DocumentWindow *document = openDocument();
     SignalTable *table = document->document();
     table->setSignal(0, 0, "A");
-    QVERIFY(m_window->documentManager()->writeDocument(document, m_dir->path("saved.st")));
+    QVERIFY(m_documents->writeDocument(document, m_dir->path("saved.st")));
     QVERIFY(!table->isModified());
     table->setSignal(0, 1, "B");
     QVERIFY(table->isModified());
@@ -223,31 +261,12 @@ void TestUndo::undoToTheSavedStateClearsTheMark()
     QVERIFY(!table->isModified());
 
     // A document that was never saved stays modified however far back.
-    DocumentWindow *fresh = m_window->documentManager()->addDocumentWindow(QStringLiteral("NONAME99.st"));
+    DocumentWindow *fresh = m_documents->addDocumentWindow(QStringLiteral("NONAME99.st"));
     fresh->document()->buildFromBoard(&m_board);
-    m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(fresh));
+    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(fresh));
     fresh->document()->setSignal(0, 0, "X");
     undo();
     QVERIFY(fresh->document()->isModified());
-}
-
-void TestUndo::actionsFollowTheActiveDocument()
-{
-    const MainActions &a = m_window->actions();
-    DocumentWindow *first = openDocument();
-    first->document()->setSignal(0, 0, "ONE");
-    QVERIFY(a.undoAction->isEnabled());
-    QVERIFY(!a.redoAction->isEnabled());
-    DocumentWindow *second = openDocument();
-    QVERIFY(!a.undoAction->isEnabled());
-    undo();
-    QCOMPARE(first->document()->pin(0, 0).signal, QString("ONE"));
-    m_window->documentManager()->mdiArea()->setActiveSubWindow(m_window->documentManager()->subWindowOf(first));
-    QVERIFY(a.undoAction->isEnabled());
-    undo();
-    QCOMPARE(first->document()->pin(0, 0).signal, QString());
-    QVERIFY(a.redoAction->isEnabled());
-    Q_UNUSED(second);
 }
 
 void TestUndo::spreadsheetTextPastesAsABlock()
@@ -263,7 +282,7 @@ void TestUndo::spreadsheetTextPastesAsABlock()
 
     // Two rows from a spreadsheet, the second cell quoted for its quote.
     QGuiApplication::clipboard()->setText("K1\t\"a \"\"b\"\"\"\r\nK2\tx\r\n");
-    m_window->actions().pasteBlockAction->trigger();
+    m_host->clipboard->paste();
     QCOMPARE(signalsOf(table), QStringList({ "K1|a \"b\"", "K2|x", "+24V|", "|" }));
     QCOMPARE(document->undoStack()->count(), 1);
     undo();
@@ -274,16 +293,16 @@ void TestUndo::spreadsheetTextPastesAsABlock()
     grid->selectionModel()->select(QItemSelection(model->index(0, 1), model->index(0, 2)),
                                    QItemSelectionModel::ClearAndSelect);
     table->setSignal(0, 0, "OWN");
-    m_window->actions().copyBlockAction->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), m_window->tableClipboard()->blockBuffer().toTabSeparated());
+    m_host->clipboard->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), m_host->clipboard->blockBuffer().toTabSeparated());
     grid->setCurrentIndex(model->index(1, 1));
     grid->selectionModel()->select(model->index(1, 1), QItemSelectionModel::ClearAndSelect);
-    m_window->actions().pasteBlockAction->trigger();
+    m_host->clipboard->paste();
     QCOMPARE(table->pin(0, 1).signal, QString("OWN"));
     QGuiApplication::clipboard()->setText("plain");
     grid->setCurrentIndex(model->index(3, 1));
     grid->selectionModel()->select(model->index(3, 1), QItemSelectionModel::ClearAndSelect);
-    m_window->actions().pasteBlockAction->trigger();
+    m_host->clipboard->paste();
     QCOMPARE(table->pin(0, 3).signal, QString("OWN"));
 
     // In edit mode a single spreadsheet cell loses its line break.
@@ -293,8 +312,48 @@ void TestUndo::spreadsheetTextPastesAsABlock()
     grid->setCurrentIndex(model->index(1, 2));
     QTRY_VERIFY(document->inPlaceEditor() || (grid->edit(model->index(1, 2)), document->inPlaceEditor()));
     document->inPlaceEditor()->clear();
-    m_window->actions().pasteBlockAction->trigger();
+    m_host->clipboard->paste();
     QCOMPARE(table->pin(0, 1).auxText, QString("CELL"));
+}
+
+void TestUndo::undoKeyInTheCellEditorUndoesTheDocument()
+{
+    useMainForm();
+    DocumentWindow *document = openDocument();
+    SignalTable *table = document->document();
+    document->pageGrid(0)->setFocus();
+    QTRY_VERIFY(document->inPlaceEditor());
+    QTest::keyClicks(document->inPlaceEditor(), "KN1");
+    QCOMPARE(document->undoStack()->count(), 1);
+
+    // Ctrl+Z in the open editor is the window's undo, not the editor's own:
+    // the typing goes back as a document step, which redo brings back.
+    QTest::keyClick(document->inPlaceEditor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(table->pin(0, 0).signal, QString());
+    QVERIFY(!table->isModified());
+    QCOMPARE(document->undoStack()->index(), 0);
+    m_window->actions().redoAction->trigger();
+    QCOMPARE(table->pin(0, 0).signal, QString("KN1"));
+}
+
+void TestUndo::actionsFollowTheActiveDocument()
+{
+    useMainForm();
+    const MainActions &a = m_window->actions();
+    DocumentWindow *first = openDocument();
+    first->document()->setSignal(0, 0, "ONE");
+    QVERIFY(a.undoAction->isEnabled());
+    QVERIFY(!a.redoAction->isEnabled());
+    DocumentWindow *second = openDocument();
+    QVERIFY(!a.undoAction->isEnabled());
+    a.undoAction->trigger();
+    QCOMPARE(first->document()->pin(0, 0).signal, QString("ONE"));
+    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(first));
+    QVERIFY(a.undoAction->isEnabled());
+    a.undoAction->trigger();
+    QCOMPARE(first->document()->pin(0, 0).signal, QString());
+    QVERIFY(a.redoAction->isEnabled());
+    Q_UNUSED(second);
 }
 
 QTEST_MAIN(TestUndo)

@@ -15,6 +15,18 @@ TableClipboard::TableClipboard(DocumentManager &documents, QComboBox *textBuffer
 {
 }
 
+QComboBox *TableClipboard::createTextBuffer(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("cbBuff"));
+    // Typed texts are pasted as they are, never added to the list.
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setToolTip(QStringLiteral("Текстовый буфер обмена"));
+    box->setStatusTip(QStringLiteral("Выберите текст для вставки из буфера"));
+    return box;
+}
+
 void TableClipboard::copyOrCut(bool cut)
 {
     DocumentWindow *document = m_documents.activeDocument();

@@ -6,6 +6,7 @@
 
 class DocumentManager;
 class QComboBox;
+class QWidget;
 
 // The table copy, cut and paste of the active document: in edit mode the
 // selected text of the cell editor, kept in the text buffer box of the
@@ -19,6 +20,11 @@ public:
     // textBuffer: the toolbar's "Текстовый буфер обмена"; both must outlive
     // the clipboard.
     TableClipboard(DocumentManager &documents, QComboBox *textBuffer, QObject *parent = nullptr);
+
+    // A new "Текстовый буфер обмена" box, owned by parent: the texts copied
+    // in edit mode are listed in it, and the one shown (picked or typed)
+    // is the one paste takes.
+    static QComboBox *createTextBuffer(QWidget *parent);
 
     // The block of the last table copy or cut in select mode; 5 x 5 empty
     // texts before the first one.

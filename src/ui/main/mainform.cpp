@@ -236,13 +236,8 @@ CommandLayout MainForm::layoutCommands(const QVector<WindowCommand> &commands)
     m_recentDocumentsMenu->setObjectName(QStringLiteral("ReopenFile"));
     layout.add({ Place::FileMenu, 2 }, m_recentDocumentsMenu);
 
-    m_textBuffer = new QComboBox(this);
-    m_textBuffer->setObjectName(QStringLiteral("cbBuff"));
-    m_textBuffer->setEditable(true);
-    m_textBuffer->setInsertPolicy(QComboBox::NoInsert);
+    m_textBuffer = TableClipboard::createTextBuffer(this);
     m_textBuffer->setFixedWidth(kTextBufferWidth);
-    m_textBuffer->setToolTip(QStringLiteral("Текстовый буфер обмена"));
-    m_textBuffer->setStatusTip(QStringLiteral("Выберите текст для вставки из буфера"));
     layout.add({ Place::BoardToolbar, 59 }, m_textBuffer);
 
     m_projectButton = new QToolButton(this);
