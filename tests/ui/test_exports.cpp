@@ -11,7 +11,6 @@
 #include "testfolder.h"
 #include "ui/btb/btbcommands.h"
 #include "ui/doc/documentmanager.h"
-#include "ui/doc/documentwindow.h"
 #include "ui/export/documentexportcontroller.h"
 #include "ui/export/exportprogressbar.h"
 #include "ui/main/mainactions.h"
