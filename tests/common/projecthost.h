@@ -25,6 +25,8 @@ public:
     {
     }
 
+    Project &project() const { return *projectController->project(); }
+
     std::unique_ptr<QSettings> store;
     std::unique_ptr<DocumentsHost> documentsHost;
     QMainWindow *window;

@@ -1,20 +1,23 @@
+#include "closewindow.h"
 #include "common/pdftext.h"
+#include "common/projecthost.h"
 #include "core/board/boardlibrary.h"
 #include "core/doc/signaltable.h"
 #include "core/doc/signaltablefile.h"
 #include "core/settings/appsettings.h"
 #include "core/text/linefile.h"
+#include "formats/documentformats.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 #include "ui/btb/btbcommands.h"
 #include "ui/doc/documentmanager.h"
-#include "ui/doc/documentwindow.h"
 #include "ui/export/documentexportcontroller.h"
 #include "ui/export/exportprogressbar.h"
 #include "ui/main/mainactions.h"
 #include "ui/main/mainform.h"
 #include "ui/print/documentprinter.h"
 #include "ui/project/projectcontroller.h"
+#include "ui/xlsx/xlsxexportcontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,8 +33,9 @@
 #include <functional>
 #include <memory>
 
-// The two exports as the window runs them: over a project loaded in the
-// project window, with the documents of its boards opened as windows.
+// The exports as the window runs them: over a project loaded in the project
+// window, with the documents of its boards opened as windows. The rooms are
+// built with what they need; the main window only for its own actions.
 class TestExports : public QObject
 {
     Q_OBJECT
@@ -50,6 +54,11 @@ private slots:
     void printWritesEveryConnectorPageWithItsSignals();
     void excelExportWritesTheProjectOrTheActiveDocument();
 
+    // The main window's own part: its actions, their rules and keys.
+    void exportActionsWaitWhileEitherFormatRuns_data();
+    void exportActionsWaitWhileEitherFormatRuns();
+    void documentCommandsFollowTheActiveDocument();
+
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
     QStringList btbLines(const QString &name) const;
@@ -57,9 +66,22 @@ private:
     // and cancelled: 1 when it would ask before replacing an existing
     // file, 0 when not, -1 when no file dialog came up.
     int fileDialogConfirmsReplacing(const std::function<void()> &command);
+    // The print dialog's part: the user picks the PDF file name as the printer.
+    DocumentPrinter::PrinterChoice printToFile(const QString &name) const;
+    bool excelExportMissing() const;
+    // The main window in place of the rooms, over the same project. The
+    // rooms go first: the window's project would find their lock on it.
+    void replaceTheRoomsByTheMainWindow();
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
+    AppSettings m_settings;
+    std::unique_ptr<ProjectHost> m_host;
+    // The rooms, owned by the host's window.
+    ExportProgressBar *m_bar = nullptr;
+    BtbCommands *m_btb = nullptr;
+    DocumentPrinter *m_printer = nullptr;
+    XlsxExportController *m_xlsx = nullptr;
     std::unique_ptr<MainForm> m_form;
 };
 
@@ -84,21 +106,51 @@ void TestExports::init()
     QVERIFY(SignalTableFile::write(path("b1.st"), &table, &error));
     m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "2", "DI8?" + path("b1.st") + "?300", "1;2;0;0;0;0;" });
 
-    AppSettings settings;
-    settings.boardLibraryFileName = path("lib.pl");
-    settings.lathePanelFileName = path("pult.txt");
-    settings.boschPanelFileName = path("pult.txt");
-    settings.sysFileName = path("sys.txt");
-    m_dir->writeSettings(settings);
-    m_form = std::make_unique<MainForm>(m_dir->settingsFile());
-    QVERIFY(m_form->projectController()->loadProject(path("m.prk")));
+    m_settings = AppSettings();
+    m_settings.boardLibraryFileName = path("lib.pl");
+    m_settings.lathePanelFileName = path("pult.txt");
+    m_settings.boschPanelFileName = path("pult.txt");
+    m_settings.sysFileName = path("sys.txt");
+    m_dir->writeSettings(m_settings);
+    m_host = std::make_unique<ProjectHost>(m_settings, m_dir->settingsFile());
+    QMainWindow *window = m_host->window;
+    DocumentManager &documents = *m_host->documents;
+    m_bar = new ExportProgressBar(window);
+    m_btb = new BtbCommands(documents, m_host->project(), m_settings, window);
+    m_printer = new DocumentPrinter(documents, window);
+    m_xlsx = new XlsxExportController(documents, m_host->project(), m_settings, window);
+    QVERIFY(m_host->projectController->loadProject(path("m.prk")));
 }
 
 void TestExports::cleanup()
 {
-    m_form.reset();
+    closeWithoutSaving(m_form);
+    m_host.reset();
+    settle();
     m_dialogs.reset();
     m_dir.reset();
+}
+
+void TestExports::replaceTheRoomsByTheMainWindow()
+{
+    m_host.reset();
+    settle();
+    m_form = std::make_unique<MainForm>(m_dir->settingsFile());
+    QVERIFY(m_form->projectController()->loadProject(path("m.prk")));
+}
+
+DocumentPrinter::PrinterChoice TestExports::printToFile(const QString &name) const
+{
+    return [file = path(name)](QPrinter *chosen) {
+        chosen->setOutputFormat(QPrinter::PdfFormat);
+        chosen->setOutputFileName(file);
+        return true;
+    };
+}
+
+bool TestExports::excelExportMissing() const
+{
+    return !m_dialogs->messages.isEmpty() && m_dialogs->messages.first().contains(QStringLiteral("недоступен"));
 }
 
 void TestExports::exportRunsInTheBackgroundAndReturnsToIdle_data()
@@ -119,27 +171,29 @@ void TestExports::exportRunsInTheBackgroundAndReturnsToIdle()
     QFETCH(QString, output);
     QFETCH(QString, dialogTitle);
     QFETCH(QByteArray, fileStart);
+    const DocumentFormat *documentFormat = findDocumentFormat(format);
+    QVERIFY(documentFormat);
+    DocumentExportController controller(*m_host->documents, m_host->project(), m_settings, m_bar, *documentFormat);
+    QSignalSpy started(&controller, &DocumentExportController::started);
+    QSignalSpy finished(&controller, &DocumentExportController::finished);
     m_dialogs->fileNames << path(output);
-    DocumentExportController *controller = m_form->documentExport(format);
-    QVERIFY(controller);
-    QSignalSpy finished(controller, &DocumentExportController::finished);
-    m_form->actions().byName(format == "pdf" ? "ActionExportToPdf" : "ActionExportToWord")->trigger();
-    // One export at a time: both formats wait while either runs.
-    QVERIFY(!m_form->exportIdle());
-    QVERIFY(!m_form->actions().byName("ActionExportToWord")->isEnabled());
-    QVERIFY(!m_form->actions().byName("ActionExportToPdf")->isEnabled());
+    controller.exportDocument();
+    QVERIFY(controller.isRunning());
+    QCOMPARE(started.size(), 1);
+    // A second start while it runs asks nothing and starts nothing.
+    controller.exportDocument();
+    QCOMPARE(started.size(), 1);
     QVERIFY(finished.wait(20000));
-    QVERIFY(m_form->exportIdle());
-    QVERIFY(m_form->actions().byName("ActionExportToWord")->isEnabled());
-    QVERIFY(m_form->actions().byName("ActionExportToPdf")->isEnabled());
-    QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
+    QVERIFY(!controller.isRunning());
+    QCOMPARE(m_bar->text(), QStringLiteral("OK"));
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
     QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(m_host->window->statusBar()->currentMessage(), QStringLiteral("Документ записан: %1").arg(path(output)));
     QFile written(path(output));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.read(fileStart.size()), fileStart);
     // The board's table was read from its file: no window opened for it.
-    QVERIFY(m_form->documentManager()->documents().isEmpty());
+    QVERIFY(m_host->documents->documents().isEmpty());
     if (format == "pdf") {
         const QString text = PdfText::fileText(path(output));
         QVERIFY2(text.indexOf("X ref") >= 0 && text.indexOf("Door") > text.indexOf("X ref"), qPrintable(text));
@@ -148,21 +202,26 @@ void TestExports::exportRunsInTheBackgroundAndReturnsToIdle()
 
 void TestExports::exportCancelledInTheSaveDialogWritesNothing_data()
 {
-    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("dialogTitle");
-    QTest::newRow("Word") << false << QStringLiteral("Куда сохранить документ Word?");
-    QTest::newRow("PDF") << true << QStringLiteral("Куда сохранить документ PDF?");
+    QTest::newRow("Word") << "doc" << QStringLiteral("Куда сохранить документ Word?");
+    QTest::newRow("PDF") << "pdf" << QStringLiteral("Куда сохранить документ PDF?");
 }
 
 void TestExports::exportCancelledInTheSaveDialogWritesNothing()
 {
-    QFETCH(bool, pdf);
+    QFETCH(QString, format);
     QFETCH(QString, dialogTitle);
+    const DocumentFormat *documentFormat = findDocumentFormat(format);
+    QVERIFY(documentFormat);
+    DocumentExportController controller(*m_host->documents, m_host->project(), m_settings, m_bar, *documentFormat);
+    QSignalSpy started(&controller, &DocumentExportController::started);
     // No file name queued: the save dialog is answered with Cancel.
-    (pdf ? m_form->actions().byName("ActionExportToPdf") : m_form->actions().byName("ActionExportToWord"))->trigger();
+    controller.exportDocument();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
-    QVERIFY(m_form->exportIdle());
-    QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
+    QVERIFY(!controller.isRunning());
+    QCOMPARE(started.size(), 0);
+    QCOMPARE(m_bar->text(), QStringLiteral("OK"));
     // Neither a document nor a temporary file of one.
     QCOMPARE(QDir(m_dir->folder()).entryList({ "*.docx*", "*.pdf*" }, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(m_dialogs->messages.isEmpty());
@@ -171,7 +230,7 @@ void TestExports::exportCancelledInTheSaveDialogWritesNothing()
 void TestExports::btbExportWritesTheProjectsBoards()
 {
     m_dialogs->fileNames << path("out.btb");
-    m_form->btbCommands()->saveToBtb();
+    m_btb->saveToBtb();
     QStringList lines;
     QString error;
     QVERIFY(LineFile::readLines(path("out.btb"), &lines, &error));
@@ -214,21 +273,21 @@ void TestExports::addToBtbAsksNoOverwriteQuestion()
 {
     // "Cохранить в формате ЭЖ" replaces the file it names; "Добавить в .btb"
     // adds to it, so choosing an existing file is no replacement.
-    QCOMPARE(fileDialogConfirmsReplacing([this] { m_form->btbCommands()->saveToBtb(); }), 1);
-    QCOMPARE(fileDialogConfirmsReplacing([this] { m_form->btbCommands()->addToBtb(); }), 0);
+    QCOMPARE(fileDialogConfirmsReplacing([this] { m_btb->saveToBtb(); }), 1);
+    QCOMPARE(fileDialogConfirmsReplacing([this] { m_btb->addToBtb(); }), 0);
 }
 
 void TestExports::addToBtbAnswersTheRestOfTheRunAtOnce()
 {
     m_dialogs->fileNames << path("out.btb");
-    m_form->btbCommands()->saveToBtb();
+    m_btb->saveToBtb();
     QVERIFY(m_dialogs->questions.isEmpty());
     m_dir->writeLines("pult.txt", { "Start=PULT_in,4,другая" });
 
     // Yes and No answer one entry each, as ever.
     m_dialogs->fileNames << path("out.btb");
     m_dialogs->answers << QMessageBox::Yes << QMessageBox::No;
-    m_form->btbCommands()->addToBtb();
+    m_btb->addToBtb();
     const int perEntry = m_dialogs->questions.size();
     QVERIFY2(perEntry > 6, qPrintable(m_dialogs->questions.join('\n')));
     for (const QString &question : m_dialogs->questions)
@@ -241,14 +300,14 @@ void TestExports::addToBtbAnswersTheRestOfTheRunAtOnce()
     const QStringList before = btbLines("out.btb");
     m_dialogs->fileNames << path("out.btb");
     m_dialogs->answers << QMessageBox::NoToAll;
-    m_form->btbCommands()->addToBtb();
+    m_btb->addToBtb();
     QCOMPARE(m_dialogs->questions.size(), perEntry + 1);
     QVERIFY(btbLines("out.btb").contains(QStringLiteral("Start=PULT_in,3,кнопка")));
 
     // "Да для всех": one question, and every existing entry is replaced.
     m_dialogs->fileNames << path("out.btb");
     m_dialogs->answers << QMessageBox::YesToAll;
-    m_form->btbCommands()->addToBtb();
+    m_btb->addToBtb();
     QCOMPARE(m_dialogs->questions.size(), perEntry + 2);
     const QStringList after = btbLines("out.btb");
     QVERIFY(after.contains(QStringLiteral("Start=PULT_in,4,другая")));
@@ -258,25 +317,13 @@ void TestExports::addToBtbAnswersTheRestOfTheRunAtOnce()
 
 void TestExports::printWritesEveryConnectorPageWithItsSignals()
 {
-    QVERIFY(!m_form->actions().printAction->isEnabled());
-    QVERIFY(!m_form->actions().printPreviewAction->isEnabled());
-    DocumentWindow *document = m_form->documentManager()->openDocument(path("b1.st"));
-    QVERIFY(document);
-    QVERIFY(m_form->actions().printAction->isVisible());
-    QVERIFY(m_form->actions().printAction->isEnabled());
-    QVERIFY(m_form->actions().printPreviewAction->isEnabled());
-    QCOMPARE(m_form->actions().printAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-
-    // The print dialog's part: the user picks a PDF file as the printer.
-    auto *printer = m_form->findChild<DocumentPrinter *>();
-    QVERIFY(printer);
-    printer->setPrinterChoice([this](QPrinter *chosen) {
-        chosen->setOutputFormat(QPrinter::PdfFormat);
-        chosen->setOutputFileName(path("printed.pdf"));
-        return true;
-    });
-    m_form->actions().printAction->trigger();
-    QCOMPARE(m_form->statusBar()->currentMessage(),
+    m_printer->setPrinterChoice(printToFile("printed.pdf"));
+    // Without an active document there is nothing to print.
+    m_printer->print();
+    QVERIFY(!QFile::exists(path("printed.pdf")));
+    QVERIFY(m_host->documents->openDocument(path("b1.st")));
+    m_printer->print();
+    QCOMPARE(m_host->window->statusBar()->currentMessage(),
              QStringLiteral("Отправлено на печать: %1 (%2)").arg(path("b1.st"), path("printed.pdf")));
     const QString text = PdfText::fileText(path("printed.pdf"));
     QVERIFY2(text.contains(QStringLiteral("DI8  X1 input   базовый адрес - 300 (HEX)")), qPrintable(text));
@@ -289,26 +336,94 @@ void TestExports::printWritesEveryConnectorPageWithItsSignals()
 
 void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
 {
-    const MainActions &actions = m_form->actions();
-    QVERIFY(!actions.exportDocumentToExcelAction->isEnabled());
+    // Without an active document the document's export asks nothing.
+    m_xlsx->exportActiveDocument();
+    QVERIFY(m_dialogs->fileDialogTitles.isEmpty());
     m_dialogs->fileNames << path("m.xlsx");
-    actions.exportProjectToExcelAction->trigger();
-    if (!m_dialogs->messages.isEmpty() && m_dialogs->messages.first().contains(QStringLiteral("недоступен")))
+    m_xlsx->exportProject();
+    if (excelExportMissing())
         QSKIP("this build has no Excel export");
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
     QVERIFY(QFile::exists(path("m.xlsx")));
-    QCOMPARE(m_form->statusBar()->currentMessage(), QStringLiteral("Книга Excel записана: %1").arg(path("m.xlsx")));
+    QCOMPARE(m_host->window->statusBar()->currentMessage(),
+             QStringLiteral("Книга Excel записана: %1").arg(path("m.xlsx")));
     // The board's table was read from its file: no window opened for it.
-    QVERIFY(m_form->documentManager()->documents().isEmpty());
-    QVERIFY(!actions.exportDocumentToExcelAction->isEnabled());
+    QVERIFY(m_host->documents->documents().isEmpty());
     // The file menu's command writes the document the user opened.
-    QVERIFY(m_form->documentManager()->openDocument(path("b1.st")));
-    QVERIFY(actions.exportDocumentToExcelAction->isEnabled());
+    QVERIFY(m_host->documents->openDocument(path("b1.st")));
     m_dialogs->fileNames << path("b1.xlsx");
-    actions.exportDocumentToExcelAction->trigger();
+    m_xlsx->exportActiveDocument();
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
     QVERIFY(QFile::exists(path("b1.xlsx")));
     QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Экспортировать в Excel"));
+}
+
+void TestExports::exportActionsWaitWhileEitherFormatRuns_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("Word") << "doc"
+                          << "ActionExportToWord"
+                          << "out.docx";
+    QTest::newRow("PDF") << "pdf"
+                         << "ActionExportToPdf"
+                         << "out.pdf";
+}
+
+void TestExports::exportActionsWaitWhileEitherFormatRuns()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, action);
+    QFETCH(QString, output);
+    replaceTheRoomsByTheMainWindow();
+    const MainActions &actions = m_form->actions();
+    DocumentExportController *controller = m_form->documentExport(format);
+    QVERIFY(controller);
+    QSignalSpy finished(controller, &DocumentExportController::finished);
+    m_dialogs->fileNames << path(output);
+    actions.byName(action)->trigger();
+    // One export at a time: both formats wait while either runs.
+    QVERIFY(!m_form->exportIdle());
+    QVERIFY(!actions.byName("ActionExportToWord")->isEnabled());
+    QVERIFY(!actions.byName("ActionExportToPdf")->isEnabled());
+    QVERIFY(finished.wait(20000));
+    QVERIFY(m_form->exportIdle());
+    QVERIFY(actions.byName("ActionExportToWord")->isEnabled());
+    QVERIFY(actions.byName("ActionExportToPdf")->isEnabled());
+    // The toolbar's bar is the one the export fills.
+    QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
+    QVERIFY(QFile::exists(path(output)));
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestExports::documentCommandsFollowTheActiveDocument()
+{
+    replaceTheRoomsByTheMainWindow();
+    const MainActions &actions = m_form->actions();
+    QVERIFY(!actions.printAction->isEnabled());
+    QVERIFY(!actions.printPreviewAction->isEnabled());
+    QVERIFY(!actions.exportDocumentToExcelAction->isEnabled());
+    QVERIFY(m_form->documentManager()->openDocument(path("b1.st")));
+    QVERIFY(actions.printAction->isVisible());
+    QVERIFY(actions.printAction->isEnabled());
+    QVERIFY(actions.printPreviewAction->isEnabled());
+    QCOMPARE(actions.printAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QVERIFY(actions.exportDocumentToExcelAction->isEnabled());
+
+    // The actions reach their rooms.
+    m_form->printer()->setPrinterChoice(printToFile("printed.pdf"));
+    actions.printAction->trigger();
+    QVERIFY(QFile::exists(path("printed.pdf")));
+    m_dialogs->fileNames << path("m.xlsx");
+    actions.exportProjectToExcelAction->trigger();
+    if (excelExportMissing())
+        QSKIP("this build has no Excel export");
+    QVERIFY(QFile::exists(path("m.xlsx")));
+    m_dialogs->fileNames << path("b1.xlsx");
+    actions.exportDocumentToExcelAction->trigger();
+    QVERIFY(QFile::exists(path("b1.xlsx")));
+    QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
 }
 
 QTEST_MAIN(TestExports)

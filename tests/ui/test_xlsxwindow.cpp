@@ -1,15 +1,14 @@
-#include "closewindow.h"
+#include "common/projecthost.h"
 #include "core/doc/signaltable.h"
+#include "core/settings/appsettings.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
-#include "ui/main/mainactions.h"
-#include "ui/main/mainform.h"
 #include "ui/project/projectcontroller.h"
+#include "ui/xlsx/xlsximportcontroller.h"
 #include "ui/xlsx/xlsxpreviewdialog.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -22,7 +21,9 @@
 #include <memory>
 
 // "Импортировать из Excel..." over the project of tests/data/xlsx: one of
-// its two tables open in a window, the other only on disk.
+// its two tables open in a window, the other only on disk. The room is
+// built with the documents and the project it needs, without the main
+// window.
 class TestXlsxWindow : public QObject
 {
     Q_OBJECT
@@ -42,7 +43,9 @@ private:
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<MainForm> m_window;
+    AppSettings m_settings;
+    std::unique_ptr<ProjectHost> m_host;
+    XlsxImportController *m_import = nullptr; // owned by the host's window
     QString m_oldCurrent;
     // The tables as the data folder holds them, read before the working
     // folder changes: on Windows a path without a drive letter follows the
@@ -83,17 +86,19 @@ void TestXlsxWindow::init()
     // program has always done.
     m_oldCurrent = QDir::currentPath();
     QDir::setCurrent(m_dir->folder());
-    m_dir->writeLibrarySettings(QStringLiteral("boards.pl"));
+    m_settings = AppSettings();
+    m_settings.boardLibraryFileName = m_dir->path(QStringLiteral("boards.pl"));
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_window = std::make_unique<MainForm>(m_dir->settingsFile());
-    m_window->show();
-    QVERIFY(m_window->projectController()->loadProject(m_dir->path(QStringLiteral("project.prk"))));
-    QVERIFY(m_window->documentManager()->openDocument(QStringLiteral("a.st")));
+    m_host = std::make_unique<ProjectHost>(m_settings, m_dir->settingsFile());
+    m_import = new XlsxImportController(*m_host->documents, m_host->project(), m_host->window);
+    QVERIFY(m_host->projectController->loadProject(m_dir->path(QStringLiteral("project.prk"))));
+    QVERIFY(m_host->documents->openDocument(QStringLiteral("a.st")));
 }
 
 void TestXlsxWindow::cleanup()
 {
-    closeWithoutSaving(m_window);
+    m_host.reset();
+    settle();
     m_dialogs.reset();
     QDir::setCurrent(m_oldCurrent);
     m_dir.reset();
@@ -102,7 +107,7 @@ void TestXlsxWindow::cleanup()
 void TestXlsxWindow::importEdits(int answer)
 {
     m_shown.clear();
-    m_window->documentManager()->setModalRunner([&](QDialog *dialog) {
+    m_host->documents->setModalRunner([&](QDialog *dialog) {
         auto *preview = qobject_cast<XlsxPreviewDialog *>(dialog);
         if (!preview)
             return int(QDialog::Rejected);
@@ -113,12 +118,12 @@ void TestXlsxWindow::importEdits(int answer)
         return answer;
     });
     m_dialogs->fileNames.enqueue(m_dir->path(QStringLiteral("edit.xlsx")));
-    m_window->actions().importExcelAction->trigger();
+    m_import->importFromDialog();
 }
 
 void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
 {
-    DocumentManager *documents = m_window->documentManager();
+    DocumentManager *documents = m_host->documents;
     DocumentWindow *a = documents->openDocumentOf(QStringLiteral("a.st"));
     QVERIFY(a);
     // The preview compares with the open window, unsaved edits included:
@@ -159,7 +164,7 @@ void TestXlsxWindow::cancelledPreviewChangesNothing()
 {
     importEdits(QDialog::Rejected);
     QCOMPARE(m_shown.size(), 5);
-    DocumentManager *documents = m_window->documentManager();
+    DocumentManager *documents = m_host->documents;
     QVERIFY(!documents->openDocumentOf(QStringLiteral("b.st")));
     DocumentWindow *a = documents->openDocumentOf(QStringLiteral("a.st"));
     QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));

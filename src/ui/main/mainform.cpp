@@ -112,13 +112,7 @@ void MainForm::createRooms()
         m_documentExports.append(controller);
     }
     m_xlsxExport = new XlsxExportController(*m_documents, project, m_settings, this);
-    m_printer = new DocumentPrinter(
-            this,
-            [this]() -> const SignalTable * {
-                DocumentWindow *document = m_documents->activeDocument();
-                return document ? document->document() : nullptr;
-            },
-            this);
+    m_printer = new DocumentPrinter(*m_documents, this);
     m_btbCommands = new BtbCommands(*m_documents, project, m_settings, this);
     m_tableClipboard = new TableClipboard(*m_documents, m_textBuffer, this);
     m_checkPanel = new CheckPanel(*m_documents, *m_projectController->project(), this);

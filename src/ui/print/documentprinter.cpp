@@ -4,6 +4,8 @@
 
 #include "core/doc/signaltable.h"
 #include "ui/common/statusnote.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -25,6 +27,17 @@ DocumentPrinter::DocumentPrinter(QWidget *window, ActiveDocument activeDocument,
         QPrintDialog dialog(printer, m_window);
         return dialog.exec() == QDialog::Accepted;
     };
+}
+
+DocumentPrinter::DocumentPrinter(DocumentManager &documents, QObject *parent)
+    : DocumentPrinter(
+            documents.dialogParent(),
+            [&documents]() -> const SignalTable * {
+                DocumentWindow *document = documents.activeDocument();
+                return document ? document->document() : nullptr;
+            },
+            parent)
+{
 }
 
 void DocumentPrinter::print()

@@ -5,6 +5,7 @@
 #include <functional>
 
 struct BoardSnapshot;
+class DocumentManager;
 class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
@@ -24,6 +25,9 @@ public:
     using PrinterChoice = std::function<bool(QPrinter *printer)>;
 
     DocumentPrinter(QWidget *window, ActiveDocument activeDocument, QObject *parent = nullptr);
+    // Prints the active document of documents, over its dialog parent;
+    // documents must outlive the printer.
+    explicit DocumentPrinter(DocumentManager &documents, QObject *parent = nullptr);
 
     void print();
     void preview();
