@@ -264,6 +264,11 @@ void DocumentWindow::clearPages()
     const QVector<Page> pages = std::exchange(m_pages, {});
     for (const Page &page : pages) {
         page.grid->retire();
+        // The model goes before its view, which is then left with none.
+        // That is far cheaper than setModel(nullptr), which undoes each of
+        // the view's connections to the model by name: seconds when a few
+        // hundred documents close at once.
+        delete page.model;
         m_connectorTabs->removeTab(m_connectorTabs->indexOf(page.box));
         delete page.box;
     }

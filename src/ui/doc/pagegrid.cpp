@@ -156,7 +156,6 @@ void PageGrid::retire()
     m_retired = true;
     if (QWidget *editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr)
         closeEditor(editor, QAbstractItemDelegate::NoHint);
-    setModel(nullptr);
 }
 
 QRect PageGrid::selectionRect() const

@@ -55,8 +55,9 @@ public:
     // its cell with the text committed and unselected, so that the next key
     // adds to it instead of replacing it.
     void commitAndMove(CellEditorKeys::Side side);
-    // Detaches the grid from its page before it is destroyed: the document's
-    // structure has changed, so its cells must not be read or written again.
+    // Closes the editor and opens none again, before the page's model and
+    // then the grid are destroyed: the document's structure has changed, so
+    // its cells must not be read or written again.
     void retire();
     // The selected cells as a rectangle (x columns, y rows, inclusive);
     // the current cell when nothing is selected; null without a current cell.
