@@ -2,7 +2,8 @@
 # time by hostileworkbooks.py. The three that inflate to far more than they
 # are each get a message naming them, under a limit of 2 GB of address
 # space where LIMIT is set (a sanitizer's shadow memory needs far more),
-# instead of running out of memory; so is a document type declaration.
+# instead of running out of memory; the texts a table cannot take are
+# refused by sheet and cell; a duplicated signal is reported and taken.
 #
 #   cmake -DCLI=... -DPYTHON=... -DGENERATOR=... -DDATA=... -DWORK=... [-DLIMIT=ON] -P hostileworkbooks.cmake
 
@@ -40,3 +41,19 @@ foreach(book shared nested parts dtd)
   expect_in_err("${book}.xlsx: ${${book}}")
   expect_tables_unchanged()
 endforeach()
+
+# The cells refused, nothing written.
+set(control "управляющий символ U+0000 в позиции 3 не может стоять в тексте")
+set(long "в ячейке 32768 знаков, а Excel вмещает не больше 32767")
+set(formula "формула без вычисленного значения")
+foreach(book control long formula)
+  run_in(${WORK} 1 ${CLI} --settings cli.ini import-xlsx project.prk ${book}.xlsx)
+  expect_out("Не принято:" "  Лист \"S1\", C3: ${${book}}")
+  expect_in_err("${book}.xlsx: не принято ячеек: 1; таблицы не изменены")
+  expect_tables_unchanged()
+endforeach()
+
+# A signal that another pin has: shown as the check shows it, and taken.
+run_in(${WORK} 0 ${CLI} --settings cli.ini import-xlsx --dry-run project.prk duplicate.xlsx)
+expect_out("Плата a.st (DI8), лист \"S1\":" "  X1/4: добавлен IN2"
+           "  плата DI8 (a.st), разъём X1, контакт 4: сигнал \"IN2\" уже есть: плата DI8 (a.st), разъём X1, контакт 2")

@@ -9,7 +9,11 @@ that inflate to far more than they are,
 and sheets of a.st of tests/data/xlsx (board DI8) whose pin X1/1 or X1/4
 has a text a signal table cannot take or should not:
 
+    control.xlsx   a NUL character
+    long.xlsx      32,768 characters, more than a spreadsheet cell holds
     dtd.xlsx       an entity of a document type declaration
+    formula.xlsx   a formula without a computed value, as a script writes it
+    duplicate.xlsx the signal of X1/2 again
 
     python3 hostileworkbooks.py FOLDER
 """
@@ -65,8 +69,12 @@ def main():
     write(folder + "/parts.xlsx", [f"worksheets/sheet{i}.xml" for i in range(1, 13)],
           {f"worksheets/sheet{i}.xml": sheet(rows) for i in range(1, 13)})
     texts = {
+        "control": board_sheet("1", ' t="inlineStr"><is><t>IN_x0000_</t></is></c>'),
+        "long": board_sheet("1", ' t="inlineStr"><is><t>' + "S" * 32768 + "</t></is></c>"),
         "dtd": board_sheet("1", ' t="inlineStr"><is><t>IN&x;9</t></is></c>',
                            b'<!DOCTYPE worksheet [<!ENTITY x "1">]>'),
+        "formula": board_sheet("1", '><f>D3&amp;"1"</f><v></v></c>'),
+        "duplicate": board_sheet("4", ' t="inlineStr"><is><t>IN2</t></is></c>'),
     }
     for name, content in texts.items():
         write(f"{folder}/{name}.xlsx", ["worksheets/sheet1.xml"], {"worksheets/sheet1.xml": content})
