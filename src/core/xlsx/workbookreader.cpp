@@ -125,14 +125,18 @@ private:
 // the limit (the parser keeps every open element, so a part of nothing but
 // start tags would use up the memory) or it declares a DTD. The reading
 // loops below call these members, never the base class's ones, which do not
-// count.
+// count. The part is read through a device, which the parser decodes a
+// piece at a time; given the bytes, it would decode them all at once, twice
+// their size again.
 class PartXml : public QXmlStreamReader
 {
 public:
     PartXml(const QByteArray &bytes, const Limits &limits)
-        : QXmlStreamReader(bytes),
-          m_maxDepth(limits.maxDepth)
+        : m_maxDepth(limits.maxDepth)
     {
+        m_buffer.setData(bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        setDevice(&m_buffer);
     }
 
     TokenType readNext()
@@ -168,6 +172,7 @@ public:
     }
 
 private:
+    QBuffer m_buffer;
     int m_maxDepth;
     int m_depth = 0;
 };
