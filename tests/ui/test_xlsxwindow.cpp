@@ -1,5 +1,6 @@
 #include "common/projecthost.h"
 #include "core/doc/signaltable.h"
+#include "core/project/project.h"
 #include "core/settings/appsettings.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
@@ -34,6 +35,7 @@ private slots:
 
     void acceptedPreviewIsOneUndoStepPerDocument();
     void cancelledPreviewChangesNothing();
+    void previewShowsADuplicatedSignal();
 
 private:
     QByteArray fixture(const char *name) const;
@@ -169,6 +171,23 @@ void TestXlsxWindow::cancelledPreviewChangesNothing()
     DocumentWindow *a = documents->openDocumentOf(QStringLiteral("a.st"));
     QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
     QVERIFY(!a->document()->isModified());
+}
+
+void TestXlsxWindow::previewShowsADuplicatedSignal()
+{
+    // A third board the workbook leaves alone has, typed and unsaved, the
+    // signal the workbook gives a.st's X1/1.
+    QVERIFY(QFile::copy(m_dir->path(QStringLiteral("a.st")), m_dir->path(QStringLiteral("c.st"))));
+    Project &project = m_host->project();
+    QVector<BoardRow> rows = project.rows(Project::RackGrid);
+    rows.append({ QStringLiteral("DI8"), QStringLiteral("c.st"), QStringLiteral("304") });
+    project.setRows(Project::RackGrid, rows);
+    QVERIFY(m_host->documents->openDocument(QStringLiteral("c.st")));
+    m_host->documents->openDocumentOf(QStringLiteral("c.st"))->document()->setSignal(0, 3, QStringLiteral("IN9"));
+    importEdits(QDialog::Rejected);
+    QVERIFY2(m_shown.contains(QStringLiteral("плата DI8 (a.st), разъём X1, контакт 1: сигнал \"IN9\" уже есть: "
+                                             "плата DI8 (c.st), разъём X1, контакт 4")),
+             qPrintable(m_shown.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestXlsxWindow)

@@ -11,6 +11,10 @@ struct WorkbookCell
     int column = 0; // from 0: A is 0
     QString text;
     bool isError = false; // a formula error such as "#N/A"; text holds it
+    // A formula the file keeps no result of (a script wrote it and no
+    // spreadsheet has computed it yet): text is empty, but not because the
+    // cell is.
+    bool isUncalculated = false;
 };
 
 // A row with at least one cell; rows the file leaves out are not listed.

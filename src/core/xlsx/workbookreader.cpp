@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -27,7 +28,9 @@ struct PartError
     QString message;
 };
 
-// The zip container, read from memory, every part inflated under the size limit.
+// The zip container, read from memory, every part inflated under the size
+// limits, of its own and of all parts together, and at most once: sheets
+// that share a part would inflate it again for each of them.
 class Package
 {
 public:
@@ -51,9 +54,19 @@ public:
             *error = QStringLiteral("нет части %1").arg(part);
             return false;
         }
+        const QString name = m_zip->getCurrentFileName();
+        if (m_read.contains(name)) {
+            *error = QStringLiteral("часть %1 указана дважды").arg(part);
+            return false;
+        }
+        m_read.insert(name);
         QuaZipFileInfo64 info;
-        if (m_zip->getCurrentFileInfo(&info) && info.uncompressedSize > quint64(m_limits.maxPartBytes))
-            return tooLarge(part, error);
+        if (m_zip->getCurrentFileInfo(&info)) {
+            if (info.uncompressedSize > quint64(m_limits.maxPartBytes))
+                return tooLarge(part, error);
+            if (m_total + info.uncompressedSize > quint64(m_limits.maxTotalBytes))
+                return workbookTooLarge(error);
+        }
         QuaZipFile file(m_zip.get());
         if (!file.open(QIODevice::ReadOnly)) {
             *error = QStringLiteral("часть %1 не распаковывается").arg(part);
@@ -71,6 +84,9 @@ public:
                 break;
             if (result.size() + got > m_limits.maxPartBytes)
                 return tooLarge(part, error);
+            if (m_total + got > m_limits.maxTotalBytes)
+                return workbookTooLarge(error);
+            m_total += got;
             result.append(chunk, int(got));
         }
         file.close();
@@ -91,10 +107,74 @@ private:
         return false;
     }
 
+    bool workbookTooLarge(QString *error) const
+    {
+        *error = QStringLiteral("книга в распакованном виде больше %1 МБ").arg(m_limits.maxTotalBytes / (1024 * 1024));
+        return false;
+    }
+
     QByteArray m_bytes;
     const Limits &m_limits;
+    QSet<QString> m_read; // the parts inflated so far, as the archive names them
+    qint64 m_total = 0;   // their inflated bytes
     QBuffer m_buffer;
     std::unique_ptr<QuaZip> m_zip;
+};
+
+// The XML of one part, refused as soon as its elements nest deeper than
+// the limit (the parser keeps every open element, so a part of nothing but
+// start tags would use up the memory) or it declares a DTD. The reading
+// loops below call these members, never the base class's ones, which do not
+// count. The part is read through a device, which the parser decodes a
+// piece at a time; given the bytes, it would decode them all at once, twice
+// their size again.
+class PartXml : public QXmlStreamReader
+{
+public:
+    PartXml(const QByteArray &bytes, const Limits &limits)
+        : m_maxDepth(limits.maxDepth)
+    {
+        m_buffer.setData(bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        setDevice(&m_buffer);
+    }
+
+    TokenType readNext()
+    {
+        const TokenType token = QXmlStreamReader::readNext();
+        if (token == StartElement && ++m_depth > m_maxDepth)
+            raiseError(QStringLiteral("элементы вложены глубже %1 уровней").arg(m_maxDepth));
+        else if (token == EndElement)
+            --m_depth;
+        else if (token == DTD)
+            raiseError(QStringLiteral("книга с объявлением DTD не принимается"));
+        return tokenType();
+    }
+
+    // The text of the current element; an element inside it is an error.
+    QString readElementText()
+    {
+        const QString text = QXmlStreamReader::readElementText();
+        if (isEndElement())
+            --m_depth;
+        return text;
+    }
+
+    void skipCurrentElement()
+    {
+        for (int open = 1; open > 0 && !atEnd();) {
+            readNext();
+            if (isStartElement())
+                ++open;
+            else if (isEndElement())
+                --open;
+        }
+    }
+
+private:
+    QBuffer m_buffer;
+    int m_maxDepth;
+    int m_depth = 0;
 };
 
 // Texts may hold characters XML cannot carry written as "_xHHHH_".
@@ -168,8 +248,8 @@ QString resolveTarget(const QString &sourceFolder, const QString &target)
     return QDir::cleanPath(sourceFolder + target);
 }
 
-bool readRelationships(Package &package, const QString &part, QHash<QString, Relationship> *relationships,
-                       QString *error)
+bool readRelationships(Package &package, const QString &part, const Limits &limits,
+                       QHash<QString, Relationship> *relationships, QString *error)
 {
     const QString relsPart = relationshipsPartOf(part);
     if (!package.has(relsPart))
@@ -177,7 +257,7 @@ bool readRelationships(Package &package, const QString &part, QHash<QString, Rel
     QByteArray bytes;
     if (!package.read(relsPart, &bytes, error))
         return false;
-    QXmlStreamReader xml(bytes);
+    PartXml xml(bytes, limits);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
@@ -202,7 +282,7 @@ QString targetOfType(const QHash<QString, Relationship> &relationships, const ch
 
 // The text of a string item (<si>, <is>): its <t>, or its rich-text runs
 // joined; the phonetic hints of East Asian texts are no part of it.
-QString readStringItem(QXmlStreamReader &xml)
+QString readStringItem(PartXml &xml)
 {
     QString text;
     const QString element = xml.name().toString();
@@ -230,7 +310,7 @@ bool readSharedStrings(Package &package, const QString &part, const Limits &limi
     QByteArray bytes;
     if (!package.read(part, &bytes, error))
         return false;
-    QXmlStreamReader xml(bytes);
+    PartXml xml(bytes, limits);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
@@ -279,16 +359,17 @@ QString numberText(const QString &value)
 class SheetReader
 {
 public:
-    SheetReader(const QString &part, const QStringList &strings, const Limits &limits)
+    SheetReader(const QString &part, const QStringList &strings, const Limits &limits, int *workbookCells)
         : m_part(part),
           m_strings(strings),
-          m_limits(limits)
+          m_limits(limits),
+          m_workbookCells(workbookCells)
     {
     }
 
     bool read(const QByteArray &bytes, Worksheet *sheet, QString *error)
     {
-        QXmlStreamReader xml(bytes);
+        PartXml xml(bytes, m_limits);
         while (!xml.atEnd() && m_error.isEmpty()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QLatin1String("row"))
@@ -302,7 +383,7 @@ public:
     }
 
 private:
-    void readRow(QXmlStreamReader &xml, Worksheet *sheet)
+    void readRow(PartXml &xml, Worksheet *sheet)
     {
         WorkbookRow row;
         const QString number = attribute(xml, "r");
@@ -323,8 +404,15 @@ private:
                 if (!readCell(xml, row.number, lastColumn, &cell))
                     return;
                 lastColumn = cell.column;
-                if (!cell.text.isEmpty())
-                    row.cells.append(cell);
+                if (cell.text.isEmpty() && !cell.isUncalculated)
+                    continue;
+                if (++m_cells > m_limits.maxSheetCells || ++*m_workbookCells > m_limits.maxCells) {
+                    m_error = m_cells > m_limits.maxSheetCells
+                            ? QStringLiteral("ячеек на листе больше %1").arg(m_limits.maxSheetCells)
+                            : QStringLiteral("ячеек в книге больше %1").arg(m_limits.maxCells);
+                    return;
+                }
+                row.cells.append(cell);
             } else if (xml.isEndElement() && xml.name() == QLatin1String("row")) {
                 break;
             }
@@ -333,7 +421,7 @@ private:
             sheet->rows.append(row);
     }
 
-    bool readCell(QXmlStreamReader &xml, int rowNumber, int lastColumn, WorkbookCell *cell)
+    bool readCell(PartXml &xml, int rowNumber, int lastColumn, WorkbookCell *cell)
     {
         const QString reference = attribute(xml, "r");
         const QString type = attribute(xml, "t");
@@ -346,6 +434,7 @@ private:
         }
         QString value;
         bool hasValue = false;
+        bool hasFormula = false;
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
@@ -354,10 +443,18 @@ private:
             } else if (xml.isStartElement() && xml.name() == QLatin1String("is")) {
                 cell->text = readStringItem(xml);
             } else if (xml.isStartElement()) {
-                xml.skipCurrentElement(); // the formula itself: its cached value is in <v>
+                // the formula itself: its cached value is in <v>
+                hasFormula = hasFormula || xml.name() == QLatin1String("f");
+                xml.skipCurrentElement();
             } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
                 break;
             }
+        }
+        // A script writes a formula with no <v> or an empty one; only a
+        // formula of text type can have computed the empty text.
+        if (hasFormula && (!hasValue || (value.isEmpty() && type != QLatin1String("str")))) {
+            cell->isUncalculated = true;
+            return true;
         }
         if (!hasValue)
             return true;
@@ -387,6 +484,8 @@ private:
     const QStringList &m_strings;
     const Limits &m_limits;
     int m_lastRow = 0;
+    int m_cells = 0;      // kept so far
+    int *m_workbookCells; // the same over the sheets before and this one
     QString m_error;
 };
 
@@ -396,12 +495,13 @@ struct SheetEntry
     QString relationship;
 };
 
-bool readSheetList(Package &package, const QString &part, QVector<SheetEntry> *sheets, QString *error)
+bool readSheetList(Package &package, const QString &part, const Limits &limits, QVector<SheetEntry> *sheets,
+                   QString *error)
 {
     QByteArray bytes;
     if (!package.read(part, &bytes, error))
         return false;
-    QXmlStreamReader xml(bytes);
+    PartXml xml(bytes, limits);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("sheet"))
@@ -413,15 +513,15 @@ bool readSheetList(Package &package, const QString &part, QVector<SheetEntry> *s
 bool readPackage(Package &package, const Limits &limits, Workbook *workbook, QString *error)
 {
     QHash<QString, Relationship> rootRelationships;
-    if (!readRelationships(package, QStringLiteral(""), &rootRelationships, error))
+    if (!readRelationships(package, QStringLiteral(""), limits, &rootRelationships, error))
         return false;
     QString workbookPart = targetOfType(rootRelationships, kOfficeDocumentType);
     if (workbookPart.isEmpty())
         workbookPart = QStringLiteral("xl/workbook.xml");
     QVector<SheetEntry> entries;
     QHash<QString, Relationship> relationships;
-    if (!readSheetList(package, workbookPart, &entries, error)
-        || !readRelationships(package, workbookPart, &relationships, error))
+    if (!readSheetList(package, workbookPart, limits, &entries, error)
+        || !readRelationships(package, workbookPart, limits, &relationships, error))
         return false;
     QStringList strings;
     const QString stringsPart = targetOfType(relationships, kSharedStringsType);
@@ -429,6 +529,7 @@ bool readPackage(Package &package, const Limits &limits, Workbook *workbook, QSt
         && !readSharedStrings(package, stringsPart, limits, &strings, error))
         return false;
     Workbook result;
+    int cells = 0;
     for (const SheetEntry &entry : entries) {
         const QString part = relationships.value(entry.relationship).target;
         if (part.isEmpty()) {
@@ -438,7 +539,8 @@ bool readPackage(Package &package, const Limits &limits, Workbook *workbook, QSt
         QByteArray bytes;
         Worksheet sheet;
         sheet.name = entry.name;
-        if (!package.read(part, &bytes, error) || !SheetReader(part, strings, limits).read(bytes, &sheet, error))
+        if (!package.read(part, &bytes, error)
+            || !SheetReader(part, strings, limits, &cells).read(bytes, &sheet, error))
             return false;
         result.sheets.append(sheet);
     }

@@ -1,5 +1,7 @@
 #include "core/xlsx/xlsximport.h"
 
+#include "core/btb/exportboard.h"
+#include "core/btb/inifile.h"
 #include "core/diff/pindiff.h"
 #include "core/diff/tablecomparison.h"
 #include "core/diff/tablesource.h"
@@ -9,6 +11,7 @@
 #include "core/xlsx/workbookreader.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -25,6 +28,9 @@ namespace {
 using Field = SignalTable::PinField;
 
 const int kHeaderSearchRows = 10;
+// The most characters a spreadsheet cell holds: a longer text comes from
+// no spreadsheet.
+const int kMaxCellText = 32767;
 const int kTypeColumn = 1; // B1
 const int kFileColumn = 3; // D1
 
@@ -177,11 +183,20 @@ private:
     {
         bool blank = true;
         for (int c = 0; c < ColumnCount; ++c) {
-            if (m_columns[c] >= 0 && !row.text(m_columns[c]).isEmpty())
+            const WorkbookCell *cell = m_columns[c] >= 0 ? row.cell(m_columns[c]) : nullptr;
+            if (cell && (!cell->text.isEmpty() || cell->isUncalculated))
                 blank = false;
         }
         if (blank)
             return;
+        // Its text is unknown, not empty: taking it as empty would wipe the pin.
+        for (int c = 0; c < ColumnCount; ++c) {
+            const WorkbookCell *cell = m_columns[c] >= 0 ? row.cell(m_columns[c]) : nullptr;
+            if (cell && cell->isUncalculated) {
+                refuse(address(row, Column(c)), QStringLiteral("формула без вычисленного значения"));
+                return;
+            }
+        }
         const QString connectorName = row.text(m_columns[ConnectorColumn]);
         const QString label = row.text(m_columns[LabelColumn]);
         const int connector = m_index.connector(connectorName);
@@ -245,6 +260,18 @@ private:
             return QStringLiteral("ошибка в формуле: %1").arg(text);
         if (text == old)
             return QString();
+        if (text.size() > kMaxCellText)
+            return QStringLiteral("в ячейке %1 знаков, а Excel вмещает не больше %2")
+                    .arg(text.size())
+                    .arg(kMaxCellText);
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            // line breaks have a message of their own below
+            if ((c.unicode() < 0x20 && c != QLatin1Char('\r') && c != QLatin1Char('\n')) || c.unicode() == 0x7f)
+                return QStringLiteral("управляющий символ U+%1 в позиции %2 не может стоять в тексте")
+                        .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                        .arg(i + 1);
+        }
         if (pin.isFixed() && field == Field::Signal)
             return text.trimmed() == old.trimmed()
                     ? QString()
@@ -282,6 +309,92 @@ QString identityCell(const Worksheet &sheet, int column)
 void refuseSheet(QVector<XlsxRefusal> *refusals, const Worksheet &sheet, const QString &cell, const QString &reason)
 {
     refusals->append({ sheet.name, cell, reason + QStringLiteral("; лист не принят"), true });
+}
+
+// A bit pin of the project after the import, named as the check names it.
+struct NamedPin
+{
+    QString name;
+    QString place;  // "плата PLX (a.st), разъём X1, контакт 01"
+    int board = -1; // the import's board, or -1 for a table it leaves alone
+    int connector = -1;
+    int pin = -1;
+};
+
+bool setsSignal(const XlsxBoardImport &board, int connector, int pin)
+{
+    return std::any_of(board.edits.begin(), board.edits.end(), [&](const XlsxCellEdit &edit) {
+        return edit.field == Field::Signal && edit.connector == connector && edit.pin == pin;
+    });
+}
+
+// Flags each signal set by the import whose key another bit pin of the
+// project has afterwards, with the keys and the walk of the project check;
+// of two set signals with one key only the later is flagged, as the check
+// would. after[i] is the table of boards[i] with its edits made.
+void flagDuplicates(const QVector<RowRef> &rows, TableSource &tables,
+                    const QVector<std::shared_ptr<SignalTable>> &after, XlsxImportPreview *preview)
+{
+    QHash<QString, int> imported; // file -> board of the import
+    bool setsSignals = false;
+    for (int i = 0; i < preview->boards.size(); ++i) {
+        imported.insert(preview->boards.at(i).fileName, i);
+        for (const XlsxCellEdit &edit : preview->boards.at(i).edits)
+            setsSignals = setsSignals || (edit.field == Field::Signal && !edit.newText.trimmed().isEmpty());
+    }
+    if (!setsSignals)
+        return;
+    QHash<QString, QVector<NamedPin>> pinsOfKey; // in the check's order
+    QSet<QString> files;
+    for (const RowRef &row : rows) {
+        const QString &file = row.board.fileName;
+        if (files.contains(file))
+            continue; // the check leaves a second row of a file out
+        files.insert(file);
+        const int board = imported.value(file, -1);
+        std::shared_ptr<SignalTable> table = board >= 0 ? after.at(board) : nullptr;
+        if (!table) {
+            QString ignored; // the check says why a table cannot be read
+            table = tables.read(file, &ignored);
+            if (!table)
+                continue;
+        }
+        for (int c = 0; c < table->connectorCount(); ++c) {
+            const Connector &connector = table->connector(c);
+            for (int p = 0; p < connector.pinCount(); ++p) {
+                const Pin &pin = connector.pins.at(p);
+                const QString name = BtbNames::bitName(pin.signal);
+                if (!pin.carriesBit() || name.isEmpty() || !BtbNames::isSafeBitName(name))
+                    continue;
+                const QString label = pin.pinLabel.isEmpty() ? QString::number(p + 1) : pin.pinLabel;
+                pinsOfKey[IniFile::fold(name)].append({ name,
+                                                        QStringLiteral("плата %1 (%2), разъём %3, контакт %4")
+                                                                .arg(row.board.boardName, file, connector.name, label),
+                                                        board, c, p });
+            }
+        }
+    }
+    for (int i = 0; i < preview->boards.size(); ++i) {
+        XlsxBoardImport &board = preview->boards[i];
+        for (const XlsxCellEdit &edit : board.edits) {
+            if (edit.field != Field::Signal)
+                continue;
+            const QVector<NamedPin> same = pinsOfKey.value(IniFile::fold(BtbNames::bitName(edit.newText)));
+            const auto self = std::find_if(same.begin(), same.end(), [&](const NamedPin &pin) {
+                return pin.board == i && pin.connector == edit.connector && pin.pin == edit.pin;
+            });
+            if (self == same.end() || same.size() < 2)
+                continue;
+            const NamedPin &other = self == same.begin() ? same.at(1) : same.first();
+            // The later of two set signals reports the pair.
+            if (self == same.begin() && other.board >= 0
+                && setsSignal(preview->boards.at(other.board), other.connector, other.pin))
+                continue;
+            const QString spelt = other.name == self->name ? QString() : QStringLiteral(" как \"%1\"").arg(other.name);
+            board.duplicates.append(QStringLiteral("%1: сигнал \"%2\" уже есть%3: %4")
+                                            .arg(self->place, self->name, spelt, other.place));
+        }
+    }
 }
 
 void applyEdits(SignalTable *table, const QVector<XlsxCellEdit> &edits)
@@ -327,6 +440,7 @@ XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, con
     const QVector<RowRef> rows = projectRows(project);
     QHash<QString, QString> sheetOfFile;
     QVector<PinDiff> pins;
+    QVector<std::shared_ptr<SignalTable>> after; // of each board of the import, its edits made
     for (const Worksheet &sheet : workbook.sheets) {
         if (sheet.name == QStringLiteral("Проект") || sheet.rows.isEmpty())
             continue;
@@ -364,17 +478,19 @@ XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, con
         SheetImport(sheet, *before, &board, &result.refusals).run();
         if (board.edits.isEmpty())
             continue;
-        SignalTable after;
-        after.adoptContent(*before);
-        applyEdits(&after, board.edits);
+        auto edited = std::make_shared<SignalTable>();
+        edited->adoptContent(*before);
+        applyEdits(edited.get(), board.edits);
         ChangePlace place;
         place.board = file;
         place.grid = row->grid;
         place.gridRow = row->row;
         QVector<Change> ignored; // texts only: the header and address stay as they are
-        TableComparison::compare(*before, after, place, result.boards.size(), &ignored, &pins);
+        TableComparison::compare(*before, *edited, place, result.boards.size(), &ignored, &pins);
         result.boards.append(board);
+        after.append(edited);
     }
+    flagDuplicates(rows, tables, after, &result);
     QVector<QVector<Change>> sections(result.boards.size());
     resolvePinDiffs(pins, &sections);
     for (int i = 0; i < sections.size(); ++i)
@@ -415,6 +531,8 @@ QStringList describe(const XlsxImportPreview &preview)
         lines.append(QStringLiteral("Плата %1 (%2), лист \"%3\":").arg(board.fileName, board.boardName, board.sheet));
         for (const Change &change : board.changes)
             lines.append(QStringLiteral("  ") + changeLine(change));
+        for (const QString &duplicate : board.duplicates)
+            lines.append(QStringLiteral("  ") + duplicate);
     }
     if (!preview.refusals.isEmpty()) {
         lines.append(QStringLiteral("Не принято:"));

@@ -41,6 +41,10 @@ struct XlsxBoardImport
     QString boardName; // its board type
     QVector<XlsxCellEdit> edits;
     QVector<Change> changes; // the same, as the comparison of the two versions sees it
+    // The signals the import sets that another bit pin of the project has
+    // once it is done, in the project check's words ("плата ..., разъём ...,
+    // контакт ...: сигнал "N" уже есть: ..."): taken, but worth a look.
+    QStringList duplicates;
 };
 
 // What importing a workbook into a project would do: per board (in the
@@ -72,8 +76,9 @@ struct XlsxImportPreview
 // Refused, each with sheet, cell and reason: a connector or pin the board
 // does not have, a pin named twice, a fixed pin's signal changed or given
 // a comment, a text the signal table file cannot hold ("@", line breaks,
-// characters outside code page 1251), a formula error; a row with a
-// refused cell is left out whole. A sheet that names no project row (other
+// other control characters, characters outside code page 1251), a text
+// longer than a spreadsheet cell holds, a formula error or a formula
+// without a computed value; a row with a refused cell is left out whole. A sheet that names no project row (other
 // than "Проект" and empty sheets), a board named by an earlier sheet, or a
 // table that cannot be read refuses its sheet whole.
 namespace XlsxImport {
@@ -94,8 +99,9 @@ bool preview(const QString &path, const Project &project, TableSource &tables, X
 // cells changed.
 int apply(SignalTable *table, const XlsxBoardImport &board);
 
-// The preview as text, in Russian: per board its changes, then the refused
-// cells; "Изменений нет." when there is nothing at all.
+// The preview as text, in Russian: per board its changes and duplicated
+// signals, then the refused cells; "Изменений нет." when there is nothing
+// at all.
 QStringList describe(const XlsxImportPreview &preview);
 
 } // namespace XlsxImport

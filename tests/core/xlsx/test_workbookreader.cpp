@@ -11,14 +11,16 @@ namespace {
 
 using WorkbookFixture::workbook;
 
-// Every non-empty cell as "ADDRESS=text", hidden rows marked with "~".
+// Every non-empty cell as "ADDRESS=text", hidden rows marked with "~",
+// errors with "!", formulas without a result with "?".
 QStringList cellsOf(const Worksheet &sheet)
 {
     QStringList cells;
     for (const WorkbookRow &row : sheet.rows) {
         for (const WorkbookCell &cell : row.cells)
             cells.append(cellAddress(cell.column, row.number) + (row.hidden ? u("~") : QString())
-                         + (cell.isError ? u("!") : QString()) + u("=") + cell.text);
+                         + (cell.isError ? u("!") : QString()) + (cell.isUncalculated ? u("?") : QString()) + u("=")
+                         + cell.text);
     }
     return cells;
 }
@@ -56,10 +58,15 @@ const ReaderCase kReaderCases[] = {
       "<row r=\"3\"><c r=\"A3\"><v>1</v></c><c r=\"B3\" t=\"n\"><v>12.0</v></c><c r=\"C3\"><v>0.1</v></c>"
       "<c r=\"D3\"><v>1E+3</v></c></row>",
       "", "A3=1|B3=12|C3=0.1|D3=1000" },
-    { "formulas by cached value, none without one",
+    { "formulas by cached value, marked without one",
       "<row r=\"1\"><c r=\"A1\" t=\"str\"><f>B1&amp;\"1\"</f><v>IN1</v></c><c r=\"B1\"><f>1+1</f><v>2</v></c>"
       "<c r=\"C1\"><f>D1</f></c><c r=\"D1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c></row>",
-      "", "A1=IN1|B1=2|D1!=#DIV/0!" },
+      "", "A1=IN1|B1=2|C1?=|D1!=#DIV/0!" },
+    // A script writes an empty result; a spreadsheet's empty text is of type "str".
+    { "a formula with an empty result as a script writes it",
+      "<row r=\"2\"><c r=\"A2\"><f>B2&amp;\"x\"</f><v></v></c><c r=\"B2\" t=\"str\"><f>\"\"</f><v></v></c>"
+      "<c r=\"C2\" t=\"str\"><f>\"\"</f></c></row>",
+      "", "A2?=|C2?=" },
     { "empty and hidden rows",
       "<row r=\"1\"/><row r=\"4\" hidden=\"1\"><c r=\"B4\" t=\"inlineStr\"><is><t>скрыт</t></is></c>"
       "</row><row r=\"5\"><c r=\"A5\" t=\"s\"/></row>",
@@ -123,6 +130,24 @@ struct RefusedCase
     const char *message; // a part of the message
 };
 
+// A workbook of sheets given as whole parts (no XML declaration around them).
+QByteArray workbookOfParts(const QVector<QByteArray> &sheets, const QStringList &targets = QStringList())
+{
+    QByteArray list, relationships;
+    QVector<WorkbookFixture::Part> parts;
+    for (int i = 0; i < sheets.size(); ++i) {
+        const QByteArray id = QByteArray::number(i + 1);
+        const QByteArray target = targets.isEmpty() ? "s" + id + ".xml" : targets.at(i).toUtf8();
+        list += "<sheet name=\"S" + id + "\" r:id=\"r" + id + "\"/>";
+        relationships += "<Relationship Id=\"r" + id + "\" Target=\"" + target + "\"/>";
+        if (!sheets.at(i).isNull())
+            parts.append({ u("xl/") + QString::fromUtf8(target), sheets.at(i) });
+    }
+    parts.append({ u("xl/workbook.xml"), "<workbook xmlns:r=\"r\"><sheets>" + list + "</sheets></workbook>" });
+    parts.append({ u("xl/_rels/workbook.xml.rels"), "<Relationships>" + relationships + "</Relationships>" });
+    return WorkbookFixture::zip(parts);
+}
+
 TEST(WorkbookReader, RefusesWhatWouldOnlyUseUpMemory)
 {
     WorkbookReader::Limits few;
@@ -142,7 +167,35 @@ TEST(WorkbookReader, RefusesWhatWouldOnlyUseUpMemory)
                 "<Relationships><Relationship Id=\"a\" Target=\"s.xml\"/></Relationships>" },
               { u("xl/s.xml"), bombSheet } });
     ASSERT_LT(bomb.size(), 1024 * 1024);
+    // Parts of blanks: each within the limit of a part, together beyond that of the workbook.
+    WorkbookReader::Limits small;
+    small.maxTotalBytes = 2 * 1024 * 1024;
+    const QByteArray blanks = "<worksheet>" + QByteArray(1536 * 1024, ' ') + "</worksheet>";
+    const QByteArray twoCells = "<worksheet><sheetData><row r=\"1\"><c><v>1</v></c><c><v>2</v></c></row>"
+                                "</sheetData></worksheet>";
+    WorkbookReader::Limits fewCells;
+    fewCells.maxSheetCells = 1;
+    WorkbookReader::Limits fewInAll;
+    fewInAll.maxCells = 3;
+    const QString nested = u("<x>").repeated(65) + u("</x>").repeated(65);
     const RefusedCase cases[] = {
+        { "sheets that share a part", workbookOfParts({ twoCells, QByteArray() }, { u("a.xml"), u("a.xml") }),
+          WorkbookReader::Limits(), "часть xl/a.xml указана дважды" },
+        { "parts beyond the limit of the workbook", workbookOfParts({ blanks, blanks }), small,
+          "книга в распакованном виде больше 2 МБ" },
+        { "elements nested deeper than the limit in a cell",
+          workbook({ { u("Лист"), u("<row r=\"1\"><c r=\"A1\">") + nested + u("<v>1</v></c></row>") } }),
+          WorkbookReader::Limits(), "xl/worksheets/sheet1.xml, строка 1: элементы вложены глубже 64 уровней" },
+        { "elements nested deeper than the limit in a shared string",
+          workbook({ { u("Лист"), QString() } }, u("<si><r>") + nested + u("</r></si>")), WorkbookReader::Limits(),
+          "xl/sharedStrings.xml, строка 1: элементы вложены глубже 64 уровней" },
+        { "cells beyond the limit of a sheet", workbookOfParts({ twoCells }), fewCells, "ячеек на листе больше 1" },
+        { "cells beyond the limit of the workbook", workbookOfParts({ twoCells, twoCells }), fewInAll,
+          "xl/s2.xml, строка 1: ячеек в книге больше 3" },
+        { "a document type declaration",
+          workbookOfParts({ "<!DOCTYPE worksheet [<!ENTITY x \"\">]><worksheet><sheetData><row r=\"1\">"
+                            "<c t=\"inlineStr\"><is><t>X&x;X</t></is></c></row></sheetData></worksheet>" }),
+          WorkbookReader::Limits(), "xl/s1.xml, строка 1: книга с объявлением DTD не принимается" },
         { "zip bomb", bomb, WorkbookReader::Limits(), "xl/s.xml в распакованном виде больше 64 МБ" },
         { "rows beyond the sheet's end",
           workbook({ { u("Лист"), u("<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row>") } }),

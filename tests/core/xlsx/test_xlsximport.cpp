@@ -64,7 +64,8 @@ public:
 
 using Rows = QVector<QStringList>;
 
-// A sheet whose rows are numbered from 1; empty texts leave their cells out.
+// A sheet whose rows are numbered from 1; empty texts leave their cells out,
+// "#..." is a formula error and "=" a formula without a computed value.
 Worksheet sheet(const QString &name, const Rows &rows)
 {
     Worksheet result;
@@ -73,8 +74,15 @@ Worksheet sheet(const QString &name, const Rows &rows)
         WorkbookRow row;
         row.number = r + 1;
         for (int c = 0; c < rows.at(r).size(); ++c) {
-            if (!rows.at(r).at(c).isEmpty())
-                row.cells.append({ c, rows.at(r).at(c), rows.at(r).at(c).startsWith(u("#")) });
+            const QString &text = rows.at(r).at(c);
+            if (text.isEmpty())
+                continue;
+            WorkbookCell cell{ c, text, text.startsWith(u("#")) };
+            if (text == u("=")) {
+                cell.text.clear();
+                cell.isUncalculated = true;
+            }
+            row.cells.append(cell);
         }
         if (!row.cells.isEmpty())
             result.rows.append(row);
@@ -169,6 +177,21 @@ TEST_F(XlsxImportTest, ChangesAndRefusedCellsOfOneSheet)
               "представим в кодировке Windows-1251."),
             u("  Лист \"СТОЙКА PLX\", C10: ошибка в формуле: #N/A"),
             u("  Лист \"СТОЙКА PLX\", B12: контакт X2/2 уже указан в строке 11") } },
+        { "texts no spreadsheet or signal table holds, formulas nothing has computed",
+          { { u("X1"), u("01"), u("KN") + QChar(0) },
+            { u("X1"), u("02"), u(""), u(""), u("a\tb") },
+            { u("X2"), u("1"), QString(32768, u'S') },
+            { u("X2"), u("2"), u("=") },
+            { u(""), u(""), u("=") },
+            { u("X1"), u("3"), u("+24V"), u("\x7f") },
+            { u("X1"), u("4"), u("IN4"), u("X") } },
+          { heading, u("  X1/4: добавлен IN4"), u("  X1/4: второй текст: (пусто) → X"), u("Не принято:"),
+            u("  Лист \"СТОЙКА PLX\", C3: управляющий символ U+0000 в позиции 3 не может стоять в тексте"),
+            u("  Лист \"СТОЙКА PLX\", E4: управляющий символ U+0009 в позиции 2 не может стоять в тексте"),
+            u("  Лист \"СТОЙКА PLX\", C5: в ячейке 32768 знаков, а Excel вмещает не больше 32767"),
+            u("  Лист \"СТОЙКА PLX\", C6: формула без вычисленного значения"),
+            u("  Лист \"СТОЙКА PLX\", C7: формула без вычисленного значения"),
+            u("  Лист \"СТОЙКА PLX\", D8: управляющий символ U+007F в позиции 1 не может стоять в тексте") } },
         { "a row with a refused cell is left out whole",
           { { u("X1"), u("01"), u("IN@"), u(""), u("") } },
           { u("Не принято:"),
@@ -228,6 +251,27 @@ TEST_F(XlsxImportTest, ATableThatCannotBeReadRefusesItsSheet)
     ASSERT_EQ(preview.refusals.size(), 1);
     EXPECT_EQ(preview.refusals[0].text(), u("Лист \"b\", D1: b.st: не удаётся открыть файл; лист не принят"));
     EXPECT_FALSE(preview.hasChanges());
+}
+
+TEST_F(XlsxImportTest, SignalsThatDuplicateOthersAreFlaggedAsTheCheckWould)
+{
+    // KN1 moves within a.st, "lamp" is b.st's LAMP in other letters, and
+    // KN1 set twice is reported once, by the later pin.
+    const XlsxImportPreview preview = previewOf({ boardSheet(u("a"), u("PLX"), u("a.st"),
+                                                             { { u("X1"), u("01"), u(""), u(""), u("") },
+                                                               { u("X1"), u("02"), u("KN1") },
+                                                               { u("X2"), u("1"), u("lamp") },
+                                                               { u("X2"), u("2"), u(" kn1") } }) });
+    ASSERT_EQ(preview.boards.size(), 1);
+    EXPECT_TRUE(preview.refusals.isEmpty());
+    EXPECT_EQ(preview.boards[0].duplicates,
+              (QStringList{ u("плата PLX (a.st), разъём X2, контакт 1: сигнал \"lamp\" уже есть как \"LAMP\": "
+                              "плата PLX (b.st), разъём X2, контакт 1"),
+                            u("плата PLX (a.st), разъём X2, контакт 2: сигнал \"kn1\" уже есть как \"KN1\": "
+                              "плата PLX (a.st), разъём X1, контакт 02") }));
+    const QStringList lines = XlsxImport::describe(preview);
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{ u("  ") + preview.boards[0].duplicates[0], u("  ") + preview.boards[0].duplicates[1] }));
 }
 
 TEST_F(XlsxImportTest, ApplyMakesThePreviewedEditsOnly)
