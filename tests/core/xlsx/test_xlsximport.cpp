@@ -93,6 +93,19 @@ Worksheet boardSheet(const QString &name, const QString &type, const QString &fi
     return sheet(name, rows + pins);
 }
 
+// A symbolic link at link to target; false where there are none (Windows
+// makes a shortcut file instead, which no file system call follows).
+bool makeLink(const QString &target, const QString &link)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(target);
+    Q_UNUSED(link);
+    return false;
+#else
+    return QFile::link(target, link);
+#endif
+}
+
 class XlsxImportTest : public ::testing::Test
 {
 protected:
@@ -235,7 +248,7 @@ TEST_F(XlsxImportTest, RowsReachingOneTableRefuseTheLaterSheet)
     QFile(real).open(QIODevice::WriteOnly);
     QStringList others{ dir.path() + u("/./a.st"), dir.filePath(u("sub/../a.st")) };
     QDir(dir.path()).mkdir(u("sub"));
-    if (QFile::link(real, dir.filePath(u("link.st"))))
+    if (makeLink(real, dir.filePath(u("link.st"))))
         others.append(dir.filePath(u("link.st")));
     for (const QString &other : others) {
         m_tables.tables = { { real, &m_a }, { other, &m_a } };
