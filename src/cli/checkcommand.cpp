@@ -85,6 +85,8 @@ FileVerdict checkProjectFile(CliContext &context, const QString &path)
 {
     Project project;
     QString error;
+    if (!recoverProjectImport(context, path))
+        return { true, false };
     if (ProjectFile::read(path, &project, &error) != ProjectFile::ReadStatus::Ok) {
         context.err << error << Qt::endl;
         return { true, false };

@@ -25,6 +25,11 @@ enum ExitCode { ExitDone = 0, ExitFileError = 1, ExitUsage = 2 };
 // Prints message and the usage text to standard error; returns ExitUsage.
 int usageError(CliContext &context, const QString &message);
 
-// Reads a project file for a command; false after a message on standard
-// error naming the file.
+// Ends an import into the project at path that a crash or a kill
+// interrupted (XlsxImport::recoverInterrupted), saying on standard error
+// what it did; false when the tables could not be brought back to one state.
+bool recoverProjectImport(CliContext &context, const QString &path);
+
+// Reads a project file for a command, after recoverProjectImport; false
+// after a message on standard error naming the file.
 bool readProjectFile(CliContext &context, const QString &path, Project *project);

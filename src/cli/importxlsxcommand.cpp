@@ -58,7 +58,7 @@ int runImportXlsx(CliContext &context, const QStringList &args)
     if (dryRun || !preview.hasChanges())
         return ExitDone;
     const QStringList inputs = exportInputFiles(project, context.settings) << workbookFile;
-    if (!XlsxImport::writeChangedTables(preview, tables, context.settings.keepBackups, inputs, &error)) {
+    if (!XlsxImport::writeChangedTables(preview, tables, projectFile, context.settings.keepBackups, inputs, &error)) {
         context.err << error << Qt::endl;
         return ExitFileError;
     }
@@ -80,7 +80,9 @@ CliCommand importXlsxCommand()
                                       "      тип платы); сигнал, который уже есть в проекте, показан под платой.\n"
                                       "      Книгу, которая распаковывается в слишком много данных, не читает. Без\n"
                                       "      --dry-run записывает изменённые таблицы .st (с .bak, под их\n"
-                                      "      блокировкой). Если хоть одна ячейка не принята, ничего не пишет и\n"
+                                      "      блокировкой): все или ни одной; импорт, прерванный сбоем или\n"
+                                      "      kill, следующий запуск с этим проектом отменяет или доводит до\n"
+                                      "      конца. Если хоть одна ячейка не принята, ничего не пишет и\n"
                                       "      возвращает 1.\n");
     command.run = runImportXlsx;
     return command;

@@ -7,7 +7,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-foreach(name boards.pl cli.ini project.prk a.st b.st edit.xlsx refused.xlsx libreoffice.xlsx)
+foreach(name boards.pl cli.ini project.prk twice.prk a.st b.st edit.xlsx refused.xlsx libreoffice.xlsx twice.xlsx)
   file(COPY ${DATA}/${name} DESTINATION ${WORK})
 endforeach()
 
@@ -50,6 +50,16 @@ run(2 import-xlsx project.prk)
 run(2 import-xlsx --force project.prk edit.xlsx)
 run(1 import-xlsx project.prk missing.xlsx)
 expect_in_err("missing.xlsx")
+expect_tables_unchanged()
+
+# two rows of one table ("a.st", "./a.st"), a change on each one's sheet:
+# the second sheet is refused, since its write would lose the first's
+run(1 import-xlsx twice.prk twice.xlsx)
+expect_out("Не принято:")
+string(FIND "${run_out}" "  Лист \"a снова\", D1: файл ./a.st - тот же файл, что a.st, уже прочитанный с листа \"a\"; лист не принят\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the second sheet of a.st is not refused:\n${run_out}")
+endif()
 expect_tables_unchanged()
 
 # the real run: both tables written, each with the backup of what it was

@@ -1,5 +1,6 @@
 #include "core/text/fileidentity.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,6 +29,18 @@ bool isSameFile(const QString &a, const QString &b)
     if (!ec)
         return same;
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+QString key(const QString &name)
+{
+    const QFileInfo info(name);
+    QString path = info.canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(info.absoluteFilePath());
+#ifdef Q_OS_WIN
+    path = path.toCaseFolded();
+#endif
+    return path;
 }
 
 QString notRegularFileProblem(const QString &path)

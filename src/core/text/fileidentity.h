@@ -17,6 +17,12 @@ std::filesystem::path toPath(const QString &name);
 // when their absolute paths are equal.
 bool isSameFile(const QString &a, const QString &b);
 
+// One text for each file, however it is named: the canonical path (links
+// followed, "./" and ".." gone) of a file that exists, else its cleaned
+// absolute path; case-folded on Windows, whose file names ignore case.
+// Names with equal keys reach one file.
+QString key(const QString &name);
+
 // Why path cannot be opened as an input: "FILE: не удаётся открыть файл: это
 // не обычный файл" for a folder, device, pipe or socket (a device would be
 // read without end, a pipe would block, and a lock file would land beside

@@ -7,6 +7,7 @@
 #include "core/diff/tablesource.h"
 #include "core/doc/signaltablefile.h"
 #include "core/project/project.h"
+#include "core/text/fileidentity.h"
 #include "core/xlsx/workbook.h"
 #include "core/xlsx/workbookreader.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 QString XlsxRefusal::text() const
 {
@@ -438,7 +440,7 @@ XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, con
     XlsxImportPreview result;
     result.fileName = fileName;
     const QVector<RowRef> rows = projectRows(project);
-    QHash<QString, QString> sheetOfFile;
+    QHash<QString, std::pair<QString, QString>> sheetOfFile; // file identity -> the file and sheet that read it
     QVector<PinDiff> pins;
     QVector<std::shared_ptr<SignalTable>> after; // of each board of the import, its edits made
     for (const Worksheet &sheet : workbook.sheets) {
@@ -460,12 +462,20 @@ XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, con
                                 .arg(type, file, row->board.boardName));
             continue;
         }
-        if (sheetOfFile.contains(file)) {
+        // By the file itself: two rows may reach one table through a link or
+        // by another spelling, and each sheet's changes would be written over
+        // the table as it was, the second losing the first.
+        const QString key = FileIdentity::key(file);
+        if (const auto earlier = sheetOfFile.constFind(key); earlier != sheetOfFile.cend()) {
+            const auto &[earlierFile, earlierSheet] = *earlier;
             refuseSheet(&result.refusals, sheet, QStringLiteral("D1"),
-                        QStringLiteral("файл %1 уже прочитан с листа \"%2\"").arg(file, sheetOfFile.value(file)));
+                        earlierFile == file
+                                ? QStringLiteral("файл %1 уже прочитан с листа \"%2\"").arg(file, earlierSheet)
+                                : QStringLiteral("файл %1 - тот же файл, что %2, уже прочитанный с листа \"%3\"")
+                                          .arg(file, earlierFile, earlierSheet));
             continue;
         }
-        sheetOfFile.insert(file, sheet.name);
+        sheetOfFile.insert(key, { file, sheet.name });
         QString problem;
         std::unique_ptr<SignalTable> before = tables.read(file, &problem);
         if (!before || before->boardName() != type) {

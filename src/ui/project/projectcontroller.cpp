@@ -10,6 +10,7 @@
 #include "core/settings/settingsgroups.h"
 #include "core/text/backupfile.h"
 #include "core/text/fileidentity.h"
+#include "core/xlsx/xlsximportfiles.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/documentlock.h"
 #include "ui/common/filechangewatch.h"
@@ -337,6 +338,15 @@ bool ProjectController::loadProject(const QString &fileName)
     if (const QString problem = FileIdentity::notRegularFileProblem(fileName); !problem.isEmpty()) {
         Dialogs::error(m_documents.dialogParent(), problem);
         return false;
+    }
+    // An import that the command line did not end (killed, or the machine
+    // went down) is ended before its tables are read.
+    bool failed = false;
+    if (const QString message = XlsxImport::recoverInterrupted(fileName, &failed); !message.isEmpty()) {
+        if (failed)
+            Dialogs::error(m_documents.dialogParent(), message);
+        else
+            Dialogs::message(m_documents.dialogParent(), message);
     }
     // The same project read again keeps its lock.
     if (m_guard->isLockFor(fileName))

@@ -5,7 +5,10 @@
 #include "core/xlsx/workbook.h"
 #include "core/xlsx/xlsximport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,19 @@ Worksheet boardSheet(const QString &name, const QString &type, const QString &fi
     Rows rows{ { u("Плата"), type, u("Файл"), file, u("Адрес"), u("300") },
                { u("Разъём"), u("Контакт"), u("Сигнал"), u("Текст 2"), u("Комментарий"), u("Бит") } };
     return sheet(name, rows + pins);
+}
+
+// A symbolic link at link to target; false where there are none (Windows
+// makes a shortcut file instead, which no file system call follows).
+bool makeLink(const QString &target, const QString &link)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(target);
+    Q_UNUSED(link);
+    return false;
+#else
+    return QFile::link(target, link);
+#endif
 }
 
 class XlsxImportTest : public ::testing::Test
@@ -241,6 +257,38 @@ TEST_F(XlsxImportTest, SheetsRefusedWhole)
                               "\"Сигнал\" в первых 10 строках; лист не принят") }));
     for (const XlsxRefusal &refusal : preview.refusals)
         EXPECT_TRUE(refusal.wholeSheet);
+}
+
+// Two project rows that reach one table, through a link or by another
+// spelling of its path: each sheet would be applied to the table as it was,
+// and the second write would lose the first one's changes. The second sheet
+// is refused like a sheet naming a file twice.
+TEST_F(XlsxImportTest, RowsReachingOneTableRefuseTheLaterSheet)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString real = dir.filePath(u("a.st"));
+    QFile(real).open(QIODevice::WriteOnly);
+    QStringList others{ dir.path() + u("/./a.st"), dir.filePath(u("sub/../a.st")) };
+    QDir(dir.path()).mkdir(u("sub"));
+    if (makeLink(real, dir.filePath(u("link.st"))))
+        others.append(dir.filePath(u("link.st")));
+    for (const QString &other : others) {
+        m_tables.tables = { { real, &m_a }, { other, &m_a } };
+        m_project.setRows(Project::RackGrid, { { u("PLX"), real, u("300") } });
+        m_project.setRows(Project::CanGrid, { { u("PLX"), other, u("") } });
+        const XlsxImportPreview preview = previewOf({
+                boardSheet(u("a"), u("PLX"), real, { { u("X1"), u("01"), u("NEW"), u(""), u("кнопка") } }),
+                boardSheet(u("b"), u("PLX"), other, { { u("X2"), u("1"), u("Y1"), u(""), u("") } }),
+        });
+        ASSERT_EQ(preview.boards.size(), 1) << qPrintable(other);
+        EXPECT_EQ(preview.boards[0].fileName, real);
+        ASSERT_EQ(preview.refusals.size(), 1) << qPrintable(other);
+        EXPECT_EQ(preview.refusals[0].text(),
+                  u("Лист \"b\", D1: файл %1 - тот же файл, что %2, уже прочитанный с листа \"a\"; лист не принят")
+                          .arg(other, real));
+        EXPECT_TRUE(preview.refusals[0].wholeSheet);
+    }
 }
 
 TEST_F(XlsxImportTest, ATableThatCannotBeReadRefusesItsSheet)

@@ -63,6 +63,22 @@ def with_formula(book):
     book["СТОЙКА DO4"]["C4"] = '="OUT"&2'
 
 
+def twice_in_one_table():
+    """Two sheets of a.st as twice.prk names it twice ("a.st", "./a.st"),
+    each with a change of its own."""
+    book = openpyxl.Workbook()
+    book.active.title = "Проект"
+    name, board, file, address, pins = BOARDS[0]
+    for title, spelling, cell, text in (("a", "a.st", "C3", "IN9"), ("a снова", "./a.st", "E4", "провод")):
+        sheet = book.create_sheet(title)
+        sheet.append(["Плата", board, "Файл", spelling, "Адрес", address])
+        sheet.append(HEADER)
+        for pin in pins:
+            sheet.append([text if text != "" else None for text in pin])
+        sheet[cell] = text
+    return book
+
+
 def saved_by_libreoffice(edit, name):
     with tempfile.TemporaryDirectory() as folder:
         source = pathlib.Path(folder, "source.xlsx")
@@ -76,4 +92,5 @@ def saved_by_libreoffice(edit, name):
 
 workbook(typical_edits).save("edit.xlsx")
 workbook(with_refused_cell).save("refused.xlsx")
+twice_in_one_table().save("twice.xlsx")
 saved_by_libreoffice(with_formula, "libreoffice.xlsx")
