@@ -2,7 +2,7 @@
 # a copy of its own: the preview, --dry-run, all or nothing when a cell is
 # refused, and the real write with its backups.
 #
-#   cmake -DCLI=... -DDATA=... -DWORK=... -P importxlsx.cmake
+#   cmake -DCLI=... -DDATA=... -DWORK=... [-DTARGET_WINDOWS=ON] -P importxlsx.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -51,6 +51,25 @@ run(2 import-xlsx --force project.prk edit.xlsx)
 run(1 import-xlsx project.prk missing.xlsx)
 expect_in_err("missing.xlsx")
 expect_tables_unchanged()
+
+# a table's lock file that is no regular file is refused by name at once,
+# never read: a pipe would block for ever, /dev/zero would never end
+if(NOT TARGET_WINDOWS)
+  set(run_timeout 20)
+  execute_process(COMMAND mkfifo ${WORK}/a.st.lock RESULT_VARIABLE fifo_failed)
+  if(NOT fifo_failed)
+    run(1 import-xlsx project.prk edit.xlsx)
+    expect_in_err("a.st.lock: файл блокировки — не обычный файл")
+    expect_tables_unchanged()
+    file(REMOVE ${WORK}/a.st.lock)
+  endif()
+  file(CREATE_LINK /dev/zero ${WORK}/b.st.lock SYMBOLIC)
+  run(1 import-xlsx project.prk edit.xlsx)
+  expect_in_err("b.st.lock: файл блокировки — не обычный файл")
+  expect_tables_unchanged()
+  file(REMOVE ${WORK}/b.st.lock)
+  unset(run_timeout)
+endif()
 
 # the real run: both tables written, each with the backup of what it was
 run(0 import-xlsx project.prk edit.xlsx)

@@ -69,6 +69,27 @@ if(EXISTS ${WORK}/null.docx AND NOT mknod_failed)
   endif()
 endif()
 
+# A lock file that is no regular file is refused by name at once, never
+# read: a pipe would block for ever, /dev/zero would never end.
+if(NOT TARGET_WINDOWS)
+  set(run_timeout 20)
+  execute_process(COMMAND mkfifo ${btb}/piped.btb.lock RESULT_VARIABLE fifo_failed)
+  file(CREATE_LINK /dev/zero ${btb}/zero.btb.lock SYMBOLIC)
+  set(outputs zero.btb)
+  if(NOT fifo_failed)
+    list(APPEND outputs piped.btb)
+  endif()
+  foreach(output IN LISTS outputs)
+    run(${btb} settings.ini 1 export-btb project.prk ${output})
+    expect_in_err("${output}.lock: файл блокировки — не обычный файл")
+    if(EXISTS ${btb}/${output})
+      message(FATAL_ERROR "${output} was written beside a lock that is no regular file")
+    endif()
+    file(REMOVE ${btb}/${output}.lock)
+  endforeach()
+  unset(run_timeout)
+endif()
+
 # Outputs that are one of the inputs, spelt as they come.
 file(CREATE_LINK ${btb}/sys.txt ${btb}/sys-link.btb SYMBOLIC)
 foreach(output project.prk di16.st ../boards.pl tokar.txt sys.txt settings.ini ./sys.txt sys-link.btb)
