@@ -4,7 +4,7 @@
 # signal files, or exports no board at all, writes nothing; two runs adding
 # to one table at the same time both get their entries in.
 #
-#   cmake -DCLI=... -DBTB_DATA=... -DWORD_DATA=... -DWORK=... [-DXLSX=ON] -P outputsafety.cmake
+#   cmake -DCLI=... -DBTB_DATA=... -DWORD_DATA=... -DDIFF_DATA=... -DWORK=... [-DXLSX=ON] -P outputsafety.cmake
 #
 # XLSX: the build has the Excel export, whose outputs are checked as well.
 
@@ -15,8 +15,10 @@ file(MAKE_DIRECTORY ${WORK})
 file(COPY ${BTB_DATA}/ DESTINATION ${WORK}/btb)
 file(COPY ${BTB_DATA}/../boards.pl DESTINATION ${WORK})
 file(COPY ${WORD_DATA}/ DESTINATION ${WORK}/word)
+file(COPY ${DIFF_DATA}/ DESTINATION ${WORK}/diff)
 set(btb ${WORK}/btb)
 set(word ${WORK}/word)
+set(diff ${WORK}/diff)
 
 # run(DIR SETTINGS CODE ARGS...): the tool in DIR with the settings file;
 # CODE is the exit status it must give; standard error is left in run_err.
@@ -121,8 +123,17 @@ foreach(output in4.st boards.pl cli.ini ./in4.st)
     expect_unchanged(${word}/${output})
   endif()
 endforeach()
+# export-pdf --changed-since reads the old project and its tables too
+# (old.st and b.st belong to old.prk alone).
+foreach(output old.prk old.st b.st ./old.st new.st)
+  remember(${diff}/${output})
+  run(${diff} cli.ini 1 export-pdf new2.prk ${output} --changed-since old.prk)
+  expect_in_err("${output}: ")
+  expect_unchanged(${diff}/${output})
+endforeach()
 expect_no_leftovers(${btb})
 expect_no_leftovers(${word})
+expect_no_leftovers(${diff})
 
 # A good table, then runs that must leave it alone.
 run(${btb} settings.ini 0 export-btb project.prk machine.btb)
