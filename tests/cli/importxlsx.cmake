@@ -86,3 +86,17 @@ expect_out("X1	1	IN9	a	c1" "X1	2	IN2		провод")
 # and the same workbook again changes nothing more
 run(0 import-xlsx project.prk edit.xlsx)
 expect_out("Изменений нет.")
+
+# code page 1251 text that is valid UTF-8 by chance ("Р№" are the bytes of
+# "й") in a table of ours with no other letters: read as written, with a
+# warning naming the line
+string(ASCII 208 185 pair)
+file(READ ${WORK}/b.st table)
+string(REPLACE "\r\n" "\n" table "${table}") # file(READ) may keep or drop the CR
+string(REPLACE "\n" "\r\n" table "${table}")
+string(REPLACE "OUT1@" "OUT1${pair}@" table "${table}")
+file(WRITE ${WORK}/b.st "${table}")
+run(0 check b.st)
+expect_in_err("b.st:8: \"Р№\" может быть буквой \"й\" в кодировке UTF-8; файл прочитан в кодировке Windows-1251")
+run(0 show b.st)
+expect_out("X2	1	OUT1Р№		")
