@@ -130,10 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzSupport::writeFile(settings.lathePanelFileName, panelBytes);
     FuzzSupport::writeFile(settings.sysFileName, systemBytes);
 
-    // A byte the code page does not define, or UTF-8 text with Cyrillic
-    // letters, refuses the file as a whole.
+    // A byte the code page does not define, or text that surely is UTF-8
+    // with Cyrillic letters, refuses the file as a whole.
     const bool refused = panelBytes.contains('\x98') || systemBytes.contains('\x98')
-            || LineFile::isUtf8Cyrillic(panelBytes) || LineFile::isUtf8Cyrillic(systemBytes);
+            || LineFile::guessUtf8Cyrillic(panelBytes) == LineFile::Utf8Guess::Sure
+            || LineFile::guessUtf8Cyrillic(systemBytes) == LineFile::Utf8Guess::Sure;
     if (refused) {
         SystemSignalFiles files;
         QString error;

@@ -38,7 +38,7 @@ QString checkLibrary(const QString &path, bool *ok)
             .arg(path, QString::number(library.boardCount()), QString::number(connectors), QString::number(pins));
 }
 
-QString checkSignalTable(const QString &path, CliBoardLibrary &boards, bool *ok)
+QString checkSignalTable(const QString &path, CliBoardLibrary &boards, bool *ok, QString *warning)
 {
     *ok = false;
     QString error;
@@ -48,6 +48,7 @@ QString checkSignalTable(const QString &path, CliBoardLibrary &boards, bool *ok)
     SignalTable table;
     if (TableFiles::read(path, *library, &table, &error) != SignalTableFile::ReadStatus::Ok)
         return error;
+    *warning = error;
     *ok = true;
     return QStringLiteral("%1: плата %2, разъёмов: %3, контактов: %4")
             .arg(path, table.boardName(), QString::number(table.connectorCount()),
@@ -117,13 +118,15 @@ FileVerdict checkFile(CliContext &context, const QString &path)
     if (suffix == QLatin1String("prk"))
         return checkProjectFile(context, path);
     bool ok = false;
-    QString line;
+    QString line, warning;
     if (suffix == QLatin1String("pl"))
         line = checkLibrary(path, &ok);
     else if (suffix == QLatin1String("st"))
-        line = checkSignalTable(path, context.library, &ok);
+        line = checkSignalTable(path, context.library, &ok, &warning);
     else
         line = QStringLiteral("%1: неизвестный тип файла (ожидались .pl, .st или .prk)").arg(path);
+    if (!warning.isEmpty())
+        context.err << warning << Qt::endl;
     (ok ? context.out : context.err) << line << Qt::endl;
     return { !ok, false };
 }

@@ -25,7 +25,7 @@ int runDocumentExport(CliContext &context, const QStringList &args, const Docume
     Project project;
     if (!readProjectFile(context, projectPath, &project))
         return ExitFileError;
-    const QStringList inputs = exportInputFiles(project, context.settings);
+    const QStringList inputs = exportInputFiles(project, context.settings) + kind.inputs;
     QString message;
     if (!checkOutputPath(outputPath, inputs, &message)) {
         context.err << message << Qt::endl;
@@ -63,11 +63,13 @@ CliCommand formatExportCommand(const DocumentFormat &format)
     command.name = QStringLiteral("export-") + format.id;
     command.usage = QStringLiteral("  ") + usageLine + QLatin1Char('\n') + format.commandLineHelp;
     command.needsGuiApplication = format.needsGuiApplication;
-    const DocumentExportKind kind{ command.name, QStringLiteral("Использование: ezh-signals-cli ") + usageLine,
+    const DocumentExportKind kind{ command.name,
+                                   QStringLiteral("Использование: ezh-signals-cli ") + usageLine,
                                    [format](DocumentExportCommand &command, const QString &output, ExportSteps *steps) {
                                        const std::unique_ptr<DocumentOutput> written = format.makeOutput(output);
                                        return command.run(output, steps, written.get());
-                                   } };
+                                   },
+                                   {} };
     command.run = [kind](CliContext &context, const QStringList &args) {
         return runDocumentExport(context, args, kind);
     };

@@ -21,6 +21,9 @@ struct DocumentExportKind
     QString usage;
     std::function<DocumentExport::Result(DocumentExportCommand &command, const QString &output, ExportSteps *steps)>
             write;
+    // Files the run reads besides the project's own, which the output must
+    // not be either.
+    QStringList inputs;
 };
 
 // PROJECT.prk OUTPUT: reads the project, refuses an output that is one of

@@ -7,6 +7,7 @@
 #include "core/diff/reprintset.h"
 #include "core/diff/tablesource.h"
 #include "core/document/documentexportcommand.h"
+#include "core/project/exportinputs.h"
 #include "core/project/project.h"
 #include "core/text/outputpath.h"
 #include "pages/pdfoutput.h"
@@ -32,13 +33,18 @@ int runReprintPdf(CliContext &context, const QStringList &args)
                     << QString::fromUtf8(kUsage) << Qt::endl;
         return ExitUsage;
     }
+    Project before, after;
+    if (!readProjectFile(context, oldFile, &before))
+        return ExitFileError;
+    // The old project and its tables are read too: the output is none of
+    // them (the new project's files are checked by the export itself).
+    const QStringList oldInputs = exportInputFiles(before, context.settings);
     QString error;
-    if (!checkOutputPath(files.at(1), { oldFile }, &error)) {
+    if (!checkOutputPath(files.at(1), oldInputs, &error)) {
         context.err << error << Qt::endl;
         return ExitFileError;
     }
-    Project before, after;
-    if (!readProjectFile(context, oldFile, &before) || !readProjectFile(context, files.at(0), &after))
+    if (!readProjectFile(context, files.at(0), &after))
         return ExitFileError;
     const BoardLibrary *library = context.library.get(&error);
     if (!library) {
@@ -68,7 +74,8 @@ int runReprintPdf(CliContext &context, const QStringList &args)
                                        PdfOutput pdf(output);
                                        ReprintOutput reprint(pdf, firstPage, pages, sensorPage);
                                        return command.run(output, steps, &reprint);
-                                   } };
+                                   },
+                                   oldInputs };
     return runDocumentExport(context, files, kind);
 }
 

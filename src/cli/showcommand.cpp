@@ -49,6 +49,8 @@ int runShow(CliContext &context, const QStringList &args)
         context.err << error << Qt::endl;
         return ExitFileError;
     }
+    if (!error.isEmpty())
+        context.err << error << Qt::endl; // how the file was read
     writeTable(*table, context.out);
     return ExitDone;
 }

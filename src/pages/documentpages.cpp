@@ -6,11 +6,15 @@
 
 #include <QStringView>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kTwip = 1 / 20.0;
 constexpr double kFontSize = 12;
 constexpr double kCellMargin = 108 * kTwip;
+// Ends a text cut to its cell, so that the reader knows there is more.
+const QString kCutMark = QStringLiteral("\u2026");
 
 // The row below continues a merge group of this row.
 bool continuesBelow(const DocumentTable &table, int row)
@@ -153,9 +157,16 @@ void DocumentPages::drawCellText(const DocumentTable &table, int row, int column
     const double margin = cell.noSideMargins ? 0 : kCellMargin;
     const double indent = cell.textIndent * kTwip;
     const double width = cell.width * kTwip - 2 * margin - indent;
-    // An exact row shows only the first line of a text that wraps.
+    // An exact row shows only the first line of a text that wraps; a line
+    // too long for the cell is cut there, with a mark.
     const QString first = textLines(cell.text).first();
-    const QString shown = first.left(fittingLength(first, width));
+    QString shown = first.left(fittingLength(first, width));
+    if (shown.size() < first.size()) {
+        shown = first.left(fittingLength(first, width - m_canvas.advance(kCutMark)));
+        while (shown.endsWith(QLatin1Char(' ')))
+            shown.chop(1);
+        shown += kCutMark;
+    }
     double baseline = top + m_canvas.ascent();
     if (cell.centredVertically)
         baseline = top + (groupHeight(table, row, column) - m_canvas.lineHeight()) / 2 + m_canvas.ascent();
@@ -167,12 +178,25 @@ void DocumentPages::drawCellText(const DocumentTable &table, int row, int column
 qsizetype DocumentPages::fittingLength(QStringView text, double width) const
 {
     // No glyph of the font is wider than its size: short texts fit unmeasured.
-    if (text.size() * kFontSize <= width)
+    if (text.isEmpty() || text.size() * kFontSize <= width)
         return text.size();
-    const QString all = text.toString();
-    if (m_canvas.advance(all) <= width)
-        return text.size();
-    qsizetype length = text.size();
+    // Only a head of the text is measured, one surely wider than the line,
+    // so that the time follows the line's length, not the text's: the sum of
+    // the glyphs' own widths finds it, and a head that still fits (joined
+    // glyphs may be narrower than their sum) grows until it does not.
+    qsizetype end = 0;
+    double sum = 0;
+    do {
+        sum += m_canvas.advance(text.at(end++));
+    } while (end < text.size() && sum <= 2 * width);
+    QString all = text.left(end).toString();
+    while (m_canvas.advance(all) <= width) {
+        if (end == text.size())
+            return text.size();
+        end = std::min(text.size(), 2 * end);
+        all = text.left(end).toString();
+    }
+    qsizetype length = all.size();
     while (length > 1 && m_canvas.advance(all.left(length)) > width)
         --length;
     const qsizetype blank = all.lastIndexOf(QLatin1Char(' '), length);

@@ -36,6 +36,7 @@ public:
     // Ascent, descent and the font's line gap, as a word processor spaces lines.
     double lineHeight() const { return m_metrics.lineSpacing() / m_scale; }
     double advance(const QString &text) const { return m_metrics.horizontalAdvance(text) / m_scale; }
+    double advance(QChar c) const { return m_metrics.horizontalAdvance(c) / m_scale; }
     // Text at a baseline.
     void text(double x, double baseline, const QString &text);
     // A line of the given width in points.

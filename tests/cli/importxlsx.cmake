@@ -2,7 +2,7 @@
 # a copy of its own: the preview, --dry-run, all or nothing when a cell is
 # refused, and the real write with its backups.
 #
-#   cmake -DCLI=... -DDATA=... -DWORK=... -P importxlsx.cmake
+#   cmake -DCLI=... -DDATA=... -DWORK=... [-DTARGET_WINDOWS=ON] -P importxlsx.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -62,6 +62,25 @@ if(at EQUAL -1)
 endif()
 expect_tables_unchanged()
 
+# a table's lock file that is no regular file is refused by name at once,
+# never read: a pipe would block for ever, /dev/zero would never end
+if(NOT TARGET_WINDOWS)
+  set(run_timeout 20)
+  execute_process(COMMAND mkfifo ${WORK}/a.st.lock RESULT_VARIABLE fifo_failed)
+  if(NOT fifo_failed)
+    run(1 import-xlsx project.prk edit.xlsx)
+    expect_in_err("a.st.lock: файл блокировки — не обычный файл")
+    expect_tables_unchanged()
+    file(REMOVE ${WORK}/a.st.lock)
+  endif()
+  file(CREATE_LINK /dev/zero ${WORK}/b.st.lock SYMBOLIC)
+  run(1 import-xlsx project.prk edit.xlsx)
+  expect_in_err("b.st.lock: файл блокировки — не обычный файл")
+  expect_tables_unchanged()
+  file(REMOVE ${WORK}/b.st.lock)
+  unset(run_timeout)
+endif()
+
 # the real run: both tables written, each with the backup of what it was
 run(0 import-xlsx project.prk edit.xlsx)
 expect_out(${preview})
@@ -77,3 +96,17 @@ expect_out("X1	1	IN9	a	c1" "X1	2	IN2		провод")
 # and the same workbook again changes nothing more
 run(0 import-xlsx project.prk edit.xlsx)
 expect_out("Изменений нет.")
+
+# code page 1251 text that is valid UTF-8 by chance ("Р№" are the bytes of
+# "й") in a table of ours with no other letters: read as written, with a
+# warning naming the line
+string(ASCII 208 185 pair)
+file(READ ${WORK}/b.st table)
+string(REPLACE "\r\n" "\n" table "${table}") # file(READ) may keep or drop the CR
+string(REPLACE "\n" "\r\n" table "${table}")
+string(REPLACE "OUT1@" "OUT1${pair}@" table "${table}")
+file(WRITE ${WORK}/b.st "${table}")
+run(0 check b.st)
+expect_in_err("b.st:8: \"Р№\" может быть буквой \"й\" в кодировке UTF-8; файл прочитан в кодировке Windows-1251")
+run(0 show b.st)
+expect_out("X2	1	OUT1Р№		")

@@ -4,7 +4,7 @@
 # signal files, or exports no board at all, writes nothing; two runs adding
 # to one table at the same time both get their entries in.
 #
-#   cmake -DCLI=... -DBTB_DATA=... -DWORD_DATA=... -DWORK=... [-DXLSX=ON] -P outputsafety.cmake
+#   cmake -DCLI=... -DBTB_DATA=... -DWORD_DATA=... -DDIFF_DATA=... -DWORK=... [-DXLSX=ON] -P outputsafety.cmake
 #
 # XLSX: the build has the Excel export, whose outputs are checked as well.
 
@@ -15,8 +15,10 @@ file(MAKE_DIRECTORY ${WORK})
 file(COPY ${BTB_DATA}/ DESTINATION ${WORK}/btb)
 file(COPY ${BTB_DATA}/../boards.pl DESTINATION ${WORK})
 file(COPY ${WORD_DATA}/ DESTINATION ${WORK}/word)
+file(COPY ${DIFF_DATA}/ DESTINATION ${WORK}/diff)
 set(btb ${WORK}/btb)
 set(word ${WORK}/word)
+set(diff ${WORK}/diff)
 
 # run(DIR SETTINGS CODE ARGS...): the tool in DIR with the settings file;
 # CODE is the exit status it must give; standard error is left in run_err.
@@ -69,6 +71,27 @@ if(EXISTS ${WORK}/null.docx AND NOT mknod_failed)
   endif()
 endif()
 
+# A lock file that is no regular file is refused by name at once, never
+# read: a pipe would block for ever, /dev/zero would never end.
+if(NOT TARGET_WINDOWS)
+  set(run_timeout 20)
+  execute_process(COMMAND mkfifo ${btb}/piped.btb.lock RESULT_VARIABLE fifo_failed)
+  file(CREATE_LINK /dev/zero ${btb}/zero.btb.lock SYMBOLIC)
+  set(outputs zero.btb)
+  if(NOT fifo_failed)
+    list(APPEND outputs piped.btb)
+  endif()
+  foreach(output IN LISTS outputs)
+    run(${btb} settings.ini 1 export-btb project.prk ${output})
+    expect_in_err("${output}.lock: файл блокировки — не обычный файл")
+    if(EXISTS ${btb}/${output})
+      message(FATAL_ERROR "${output} was written beside a lock that is no regular file")
+    endif()
+    file(REMOVE ${btb}/${output}.lock)
+  endforeach()
+  unset(run_timeout)
+endif()
+
 # Outputs that are one of the inputs, spelt as they come.
 file(CREATE_LINK ${btb}/sys.txt ${btb}/sys-link.btb SYMBOLIC)
 foreach(output project.prk di16.st ../boards.pl tokar.txt sys.txt settings.ini ./sys.txt sys-link.btb)
@@ -100,8 +123,17 @@ foreach(output in4.st boards.pl cli.ini ./in4.st)
     expect_unchanged(${word}/${output})
   endif()
 endforeach()
+# export-pdf --changed-since reads the old project and its tables too
+# (old.st and b.st belong to old.prk alone).
+foreach(output old.prk old.st b.st ./old.st new.st)
+  remember(${diff}/${output})
+  run(${diff} cli.ini 1 export-pdf new2.prk ${output} --changed-since old.prk)
+  expect_in_err("${output}: ")
+  expect_unchanged(${diff}/${output})
+endforeach()
 expect_no_leftovers(${btb})
 expect_no_leftovers(${word})
+expect_no_leftovers(${diff})
 
 # A good table, then runs that must leave it alone.
 run(${btb} settings.ini 0 export-btb project.prk machine.btb)

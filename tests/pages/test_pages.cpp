@@ -4,6 +4,7 @@
 #include "core/document/documentexport.h"
 #include "core/document/exportsteps.h"
 #include "pages/documentpages.h"
+#include "pages/pagefont.h"
 #include "pages/pdfoutput.h"
 #include "pages/signaltablepages.h"
 
@@ -225,6 +226,42 @@ TEST(DocumentPagesTest, PageBreaksAndMergeGroupsStartNewPages)
     ASSERT_EQ(merged.texts.size(), 2);
     EXPECT_TRUE(merged.texts.at(0).endsWith("R55")) << merged.texts.at(0).toStdString();
     EXPECT_TRUE(merged.texts.at(1).startsWith("R56")) << merged.texts.at(1).toStdString();
+}
+
+// A text far too long for its cell (one word, or words) is cut within the
+// cell with a mark; the cell beside it and the rows below keep their place.
+TEST(DocumentPagesTest, ALongTextIsCutWithinItsCellWithAMark)
+{
+    const int cellWidth = 2000; // twips: 100 pt
+    const QStringList texts = { QString(20000, QLatin1Char('W')), QStringLiteral("word ").repeated(4000) };
+    const Drawn drawn = draw([&](DocumentBuilder &d) {
+        DocumentTable &table = addRows(d, 3);
+        table.setColumnWidth(0, cellWidth);
+        table.setColumnWidth(1, cellWidth);
+        table.cell(1, 1).text = texts.at(0);
+        table.cell(2, 1).text = texts.at(1);
+    });
+    ASSERT_EQ(drawn.pages, 1);
+    // The texts in drawing order: R1, R2, the first long text, R3, the second.
+    const QString page = drawn.texts.first();
+    ASSERT_TRUE(page.startsWith("R1R2")) << page.toStdString();
+    const qsizetype third = page.indexOf("R3");
+    ASSERT_GT(third, 0) << page.toStdString();
+    const QStringList shownTexts = { page.mid(4, third - 4), page.mid(third + 2) };
+
+    QBuffer buffer;
+    QPdfWriter writer(&buffer);
+    const QFontMetricsF metrics(PageFont::serif(12), &writer);
+    const double points = writer.resolution() / 72.0;
+    const double room = cellWidth / 20.0 - 2 * 108 / 20.0; // less the cell's margins
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QString shown = shownTexts.at(i);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+        EXPECT_TRUE(texts.at(i).startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_GT(shown.size(), 5);
+        EXPECT_LE(metrics.horizontalAdvance(shown) / points, room) << shown.toStdString();
+    }
 }
 
 TEST(SignalTablePagesTest, EveryConnectorOnItsOwnPagesWithItsSignals)

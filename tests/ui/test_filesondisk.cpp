@@ -97,6 +97,7 @@ private slots:
     void aFileHeldOnAnotherHostOpensOnlyReadOnly();
     void aProjectHeldElsewhereIsSavedUnderAnotherName();
     void aFileWhoseLockCannotBeMadeOpensWithoutOne();
+    void aLockThatIsNoRegularFileIsNeverRead();
     void anotherRunningProgramHoldsTheFileUntilItIsKilled();
     void readOnlyTextsNameWhatHoldsTheFile_data();
     void readOnlyTextsNameWhatHoldsTheFile();
@@ -285,6 +286,47 @@ void TestFilesOnDisk::aFileWhoseLockCannotBeMadeOpensWithoutOne()
     document->document()->setSignal(0, 0, QStringLiteral("KN5"));
     QVERIFY(m_window->documentManager()->writeDocument(document, QString()));
     QCOMPARE(signalOf(document, 0), QStringLiteral("KN5"));
+}
+
+// A pipe or a link to a device where the lock goes would block the window
+// for ever when read as a lock: the file opens only read-only, the question
+// naming the lock file.
+void TestFilesOnDisk::aLockThatIsNoRegularFileIsNeverRead()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("named pipes are made here with mkfifo");
+#else
+    QCOMPARE(::mkfifo(QFile::encodeName(path("a.st.lock")).constData(), 0600), 0);
+    m_dir->writeLines(QStringLiteral("stanok.prk"), kProject);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path("stanok.prk.lock")));
+    m_window = makeWindow();
+
+    m_dialogs->answers.enqueue(QMessageBox::Cancel);
+    QVERIFY(!m_window->documentManager()->openDocument(path("a.st")));
+    m_dialogs->answers.enqueue(QMessageBox::Open);
+    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
+    QVERIFY(document);
+    m_dialogs->answers.enqueue(QMessageBox::Open);
+    QVERIFY(m_window->projectController()->loadProject(path("stanok.prk")));
+    settle();
+    QCOMPARE(m_dialogs->questions.size(), 3);
+    for (const QString &lock : { path("a.st.lock"), path("a.st.lock"), path("stanok.prk.lock") }) {
+        const QString question = m_dialogs->questions.takeFirst();
+        QVERIFY2(question.contains(lock + ": файл блокировки — не обычный файл"), qPrintable(question));
+    }
+    QVERIFY(document->tableDocument()->isReadOnly());
+    QVERIFY(m_window->projectController()->fileGuard()->isReadOnly());
+    QVERIFY2(document->fileNotice().contains(path("a.st.lock")), qPrintable(document->fileNotice()));
+
+    // Saving over it is refused as well, naming the lock file.
+    m_dialogs->fileNames.enqueue(path("a.st"));
+    m_window->documentManager()->saveActiveDocumentAs();
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY2(m_dialogs->messages.first().contains(path("a.st.lock")), qPrintable(m_dialogs->messages.first()));
+    closeWithoutSaving(m_window);
+    QVERIFY(QFile::remove(path("a.st.lock")));
+    QVERIFY(QFile::remove(path("stanok.prk.lock")));
+#endif
 }
 
 // Two programs: the second one is asked; once the first is killed its lock

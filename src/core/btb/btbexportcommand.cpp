@@ -80,6 +80,8 @@ bool BtbExportCommand::run(const QString &fileName)
     SystemSignalFiles signalFiles;
     if (!readSystemSignalFiles(m_settings, m_project.panelKind(), &signalFiles, &error))
         return fail(error);
+    for (const QString &warning : signalFiles.warnings)
+        m_prompt.showMessage(warning);
     IniFile ini;
     if (!ini.load(fileName, &error))
         return fail(error);

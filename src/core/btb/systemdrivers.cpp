@@ -46,15 +46,20 @@ void writeFixedEntries(IniFile &ini, UserPrompt &prompt)
 
 // setting: the setting that names the file, described for messages (key
 // and settings file), so that the user knows where to mend a wrong path.
-bool readSignalFile(const QString &path, const QString &setting, QStringList *lines, QString *error)
+bool readSignalFile(const QString &path, const QString &setting, QStringList *lines, QString *error,
+                    QStringList *warnings)
 {
     // "0" is what the settings hold before the user has chosen a file.
     if (path.isEmpty() || path == QLatin1String("0")) {
         *error = QStringLiteral("Не задан файл сигналов (%1)").arg(setting);
         return false;
     }
-    if (LineFile::readLines(path, lines, error, LineFile::Utf8Cyrillic::Refuse))
+    QString warning;
+    if (LineFile::readLines(path, lines, error, LineFile::Utf8Cyrillic::Refuse, &warning)) {
+        if (!warning.isEmpty())
+            warnings->append(warning);
         return true;
+    }
     *error += QStringLiteral(" (%1)").arg(setting);
     return false;
 }
@@ -102,9 +107,10 @@ bool readSystemSignalFiles(const AppSettings &settings, PanelKind panelKind, Sys
             panelKind == PanelKind::Bosch ? QStringLiteral("PultBoshFileName") : QStringLiteral("PultTokarFileName"));
     files->panelPath = panelFileFor(panelKind, settings);
     files->systemPath = settings.sysFileName;
-    return readSignalFile(files->panelPath, panelSetting, &files->panelLines, error)
+    files->warnings.clear();
+    return readSignalFile(files->panelPath, panelSetting, &files->panelLines, error, &files->warnings)
             && readSignalFile(files->systemPath, settings.describeSetting(QStringLiteral("SysFileName")),
-                              &files->systemLines, error);
+                              &files->systemLines, error, &files->warnings);
 }
 
 void writeSystemDrivers(IniFile &ini, UserPrompt &prompt, const SystemSignalFiles &files, QStringList *unwritable)

@@ -18,6 +18,8 @@ struct SystemSignalFiles
     QStringList panelLines;
     QString systemPath;
     QStringList systemLines;
+    // Files read as code page 1251 that might be UTF-8, one note each.
+    QStringList warnings;
 };
 
 // Reads both files. The panel file is the setting "PultBoshFileName" for

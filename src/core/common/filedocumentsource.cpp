@@ -53,6 +53,9 @@ SignalTable *FileDocumentSource::read(const QString &fileName)
         report(message);
         return nullptr;
     }
+    // A warning about how the file was read; the table is there.
+    if (!message.isEmpty() && m_prompt)
+        m_prompt->showMessage(message);
     return m_documents.emplace(fileName, std::move(table)).first->second.get();
 }
 

@@ -38,9 +38,9 @@ public:
     explicit FileDocumentSource(LibraryGetter library, Keep keep = Keep::AllDocuments);
     ~FileDocumentSource() override;
 
-    // With a prompt, each skipped row and each failed read is told to it
-    // (a script deserves a note where the window stays silent); without
-    // one the source is silent and lastProblem() says why.
+    // With a prompt, each skipped row, each failed read and each warning of
+    // a read is told to it (a script deserves a note where the window stays
+    // silent); without one the source is silent and lastProblem() says why.
     void reportTo(UserPrompt *prompt) { m_prompt = prompt; }
 
     // The document of fileName, read now when it is a table to read;

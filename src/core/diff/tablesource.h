@@ -16,6 +16,7 @@ public:
 
     // The table of fileName, owned by the caller, or nullptr with *problem
     // naming the file (and the line, when the file is there but wrong).
+    // After a table, *problem is empty or a warning about how it was read.
     virtual std::unique_ptr<SignalTable> read(const QString &fileName, QString *problem) = 0;
 };
 

@@ -125,7 +125,8 @@ ReadStatus read(const QString &path, const BoardResolver &resolveBoard, SignalTa
     // The lines are views into the decoded file: only the texts kept are
     // copied.
     QString text;
-    if (!LineFile::readText(path, &text, message, LineFile::Utf8Cyrillic::Refuse))
+    QString warning;
+    if (!LineFile::readText(path, &text, message, LineFile::Utf8Cyrillic::Refuse, &warning))
         return ReadStatus::Failed;
     LineSource source(LineFile::lineViews(text), path);
     QString boardName;
@@ -165,6 +166,7 @@ ReadStatus read(const QString &path, const BoardResolver &resolveBoard, SignalTa
     table->setModified(false);
     emit table->structureChanged();
     emit table->baseAddressChanged(baseAddress);
+    *message = warning;
     return ReadStatus::Ok;
 }
 

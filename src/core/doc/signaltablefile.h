@@ -24,7 +24,9 @@ enum class ReadStatus {
 };
 
 // Reads a file into *table. Only a complete read changes the table; then its
-// file name is the path and it is not modified.
+// file name is the path and it is not modified, and *message is empty or a
+// warning ("FILE:LINE: what") about a file that might be UTF-8 but was read
+// as code page 1251.
 ReadStatus read(const QString &path, const BoardResolver &resolveBoard, SignalTable *table, QString *message);
 
 // Why a text cannot stand in a pin's signal or auxiliary text, or empty

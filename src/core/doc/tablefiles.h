@@ -17,7 +17,8 @@ namespace TableFiles {
 bool isTableToRead(const QString &fileName);
 
 // Reads path into *table as SignalTableFile::read does, but *message is
-// "FILE:LINE: what" for every failure, an unknown board type included.
+// "FILE:LINE: what" for every failure, an unknown board type included; after
+// a read that succeeds it is empty or the reader's warning.
 // reason, when given, gets the failure without its place, for a caller that
 // names the file in its own way.
 SignalTableFile::ReadStatus read(const QString &path, const SignalTableFile::BoardResolver &resolveBoard,

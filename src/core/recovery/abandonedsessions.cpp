@@ -1,6 +1,7 @@
 #include "core/recovery/abandonedsessions.h"
 
 #include "core/recovery/recoveryfolder.h"
+#include "core/text/filelock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,6 +24,10 @@ const QStringList kContentFiles{ QStringLiteral("*.st") };
 // proves nothing: a program may run for days.
 bool takeAbandonedLock(QLockFile *lock, const QString &path)
 {
+    // A pipe or a device there would block or never end when read.
+    QString ignored;
+    if (!FileLock::checkLockFile(path, &ignored))
+        return false;
     lock->setStaleLockTime(0);
     if (lock->tryLock(0))
         return true;

@@ -2,6 +2,7 @@
 
 #include "core/recovery/recoveryentry.h"
 #include "core/recovery/recoveryfolder.h"
+#include "core/text/filelock.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -56,6 +57,8 @@ bool RecoverySession::open(QString *error)
         return false;
     }
     const QString folder = QDir(m_root).filePath(newSessionName());
+    if (!FileLock::checkLockFile(RecoveryFolder::lockFileOf(folder), error))
+        return false;
     auto lock = std::make_unique<QLockFile>(RecoveryFolder::lockFileOf(folder));
     // The lock comes first: a folder is never seen unlocked while its
     // owner runs.

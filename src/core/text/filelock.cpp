@@ -21,8 +21,22 @@ QString FileLock::lockFilePathFor(const QString &file)
     return file + QStringLiteral(".lock");
 }
 
+bool FileLock::checkLockFile(const QString &lockFilePath, QString *error)
+{
+    const QFileInfo info(lockFilePath);
+    // A folder is no lock either, but opening one never blocks: the lock
+    // then fails as where the folder is read-only.
+    if (!info.isSymLink() && (!info.exists() || info.isFile() || info.isDir()))
+        return true;
+    *error = QStringLiteral("%1: файл блокировки — не обычный файл (канал, устройство или ссылка); удалите его")
+                     .arg(lockFilePath);
+    return false;
+}
+
 bool FileLock::tryLock(int timeoutMs, QString *error)
 {
+    if (!checkLockFile(m_lockFilePath, error))
+        return false;
     int limit = 0;
     if (!FileNameLength::fits(m_lockFilePath, 0, &limit)) {
         *error = QStringLiteral("%1: не удаётся создать файл блокировки: имя файла длиннее %2 байт")
@@ -57,6 +71,9 @@ void FileLock::unlock()
 
 QString FileLock::holderDescription(const QString &lockFilePath)
 {
+    QString ignored;
+    if (!checkLockFile(lockFilePath, &ignored))
+        return QString();
     QLockFile probe(lockFilePath);
     qint64 pid = 0;
     QString host;

@@ -17,6 +17,11 @@ public:
 
     static QString lockFilePathFor(const QString &file);
 
+    // Whether lockFilePath is absent, a regular file or a folder (no link).
+    // Anything else (a pipe, a device, a link) could block or never end when
+    // read as a lock, so it is refused with *error naming it.
+    static bool checkLockFile(const QString &lockFilePath, QString *error);
+
     // Waits up to timeoutMs for the lock. On failure *error names the lock
     // file and, when another program holds it, that program: its process,
     // host and since when.
@@ -26,7 +31,8 @@ public:
     QString lockFilePath() const { return m_lockFilePath; }
 
     // Who holds the lock file now ("процесс 123 (ezh-signals) на компьютере
-    // host с 17.12.2026 08:10"), or an empty string when nobody does.
+    // host с 17.12.2026 08:10"), or an empty string when nobody does or the
+    // lock file is no regular file.
     static QString holderDescription(const QString &lockFilePath);
 
     // How long the exports wait for a table that another run is writing.

@@ -304,7 +304,10 @@ FileTransaction::Recovery FileTransaction::recover(const QString &journalPath, Q
 {
     if (!exists(journalPath))
         return Recovery::Nothing;
-    QLockFile journalLock(FileLock::lockFilePathFor(journalPath));
+    const QString journalLockPath = FileLock::lockFilePathFor(journalPath);
+    if (!FileLock::checkLockFile(journalLockPath, error))
+        return Recovery::Failed;
+    QLockFile journalLock(journalLockPath);
     journalLock.setStaleLockTime(0);
     if (!journalLock.tryLock(0)) {
         if (journalLock.error() == QLockFile::LockFailedError)

@@ -91,78 +91,137 @@ bool appendEncoded(QStringView text, QByteArray *bytes, QString *problem)
     return false;
 }
 
-bool readLines(const QString &path, QStringList *lines, QString *error, Utf8Cyrillic utf8)
+bool readLines(const QString &path, QStringList *lines, QString *error, Utf8Cyrillic utf8, QString *warning)
 {
     QString text;
-    if (!readText(path, &text, error, utf8))
+    if (!readText(path, &text, error, utf8, warning))
         return false;
     *lines = splitLines(text);
     return true;
 }
 
-bool readText(const QString &path, QString *text, QString *error, Utf8Cyrillic utf8)
+bool readText(const QString &path, QString *text, QString *error, Utf8Cyrillic utf8, QString *warning)
 {
+    if (warning)
+        warning->clear();
     QByteArray bytes;
-    return InputFile::read(path, &bytes, error) && decodeFile(path, bytes, text, error, utf8);
+    return InputFile::read(path, &bytes, error) && decodeFile(path, bytes, text, error, utf8, warning);
 }
+
+namespace {
+
+bool isCyrillicLetter(char32_t code)
+{
+    return QChar::script(code) == QChar::Script_Cyrillic && QChar::isLetter(code);
+}
+
+// A word long enough that code page 1251 text never makes it by chance:
+// there it would be a capital letter and a sign, three times in a row.
+constexpr int kSureWordLetters = 3;
+
+// guessUtf8Cyrillic, and the bytes of the first Cyrillic letter
+// (*firstCyrillic, an offset and a length; -1 when there is none).
+Utf8Guess guess(const QByteArray &bytes, qsizetype *firstCyrillic, int *firstLength)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    *firstCyrillic = -1;
+    *firstLength = 0;
+    int run = 0;
+    bool word = false;
+    for (qsizetype i = 0; i < size;) {
+        const uchar lead = data[i];
+        int continuations = 0;
+        char32_t code = lead;
+        if (lead < 0x80) {
+            continuations = 0;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            continuations = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            continuations = 2;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            continuations = 3;
+            code = lead & 0x07;
+        } else {
+            return Utf8Guess::No;
+        }
+        if (size - i <= continuations)
+            return Utf8Guess::No;
+        for (int k = 1; k <= continuations; ++k) {
+            if ((data[i + k] & 0xC0) != 0x80)
+                return Utf8Guess::No;
+            code = (code << 6) | (data[i + k] & 0x3F);
+        }
+        if (isCyrillicLetter(code)) {
+            if (*firstCyrillic < 0) {
+                *firstCyrillic = i;
+                *firstLength = 1 + continuations;
+            }
+            word = word || ++run >= kSureWordLetters;
+        } else {
+            run = 0;
+        }
+        i += 1 + continuations;
+    }
+    if (*firstCyrillic < 0)
+        return Utf8Guess::No;
+    // Nothing this program writes holds a byte the code page lacks.
+    return word || Cp1251::firstUndefinedByte(bytes) >= 0 ? Utf8Guess::Sure : Utf8Guess::Unsure;
+}
+
+qsizetype lineAt(const QByteArray &bytes, qsizetype offset)
+{
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (bytes.at(i) == '\n' || (bytes.at(i) == '\r' && bytes.at(i + 1) != '\n'))
+            ++line;
+    }
+    return line;
+}
+
+} // namespace
 
 bool checkDefinedBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     const qsizetype undefined = Cp1251::firstUndefinedByte(bytes);
     if (undefined < 0)
         return true;
-    qsizetype line = 1;
-    for (qsizetype i = 0; i < undefined; ++i) {
-        if (bytes.at(i) == '\n' || (bytes.at(i) == '\r' && bytes.at(i + 1) != '\n'))
-            ++line;
-    }
     *error = QStringLiteral("%1:%2: байт 0x%3 не определён в кодировке Windows-1251")
-                     .arg(path, QString::number(line), QString::number(uchar(bytes.at(undefined)), 16).toUpper());
+                     .arg(path, QString::number(lineAt(bytes, undefined)),
+                          QString::number(uchar(bytes.at(undefined)), 16).toUpper());
     return false;
 }
 
-bool isUtf8Cyrillic(const QByteArray &bytes)
+Utf8Guess guessUtf8Cyrillic(const QByteArray &bytes)
 {
-    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
-    const qsizetype size = bytes.size();
-    bool cyrillic = false;
-    // Code page 1251 text fails within its first few letters: a letter is a
-    // byte of 0xC0 and above, never the continuation a UTF-8 lead expects.
-    for (qsizetype i = 0; i < size;) {
-        const uchar lead = data[i];
-        int continuations = 0;
-        if (lead < 0x80)
-            continuations = 0;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            continuations = 1;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            continuations = 2;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            continuations = 3;
-        else
-            return false;
-        if (size - i <= continuations)
-            return false;
-        for (int k = 1; k <= continuations; ++k) {
-            if ((data[i + k] & 0xC0) != 0x80)
-                return false;
-        }
-        // U+0400..U+04FF: leads 0xD0 to 0xD3.
-        cyrillic = cyrillic || (lead >= 0xD0 && lead <= 0xD3);
-        i += 1 + continuations;
-    }
-    return cyrillic;
+    qsizetype first = -1;
+    int length = 0;
+    return guess(bytes, &first, &length);
 }
 
-bool decodeFile(const QString &path, const QByteArray &bytes, QString *text, QString *error, Utf8Cyrillic utf8)
+bool decodeFile(const QString &path, const QByteArray &bytes, QString *text, QString *error, Utf8Cyrillic utf8,
+                QString *warning)
 {
-    if (utf8 == Utf8Cyrillic::Refuse && isUtf8Cyrillic(bytes)) {
+    if (warning)
+        warning->clear();
+    qsizetype first = -1;
+    int length = 0;
+    const Utf8Guess utf8Guess = utf8 == Utf8Cyrillic::Refuse ? guess(bytes, &first, &length) : Utf8Guess::No;
+    if (utf8Guess == Utf8Guess::Sure) {
         *error = QStringLiteral("%1: файл в кодировке UTF-8, а нужна Windows-1251").arg(path);
         return false;
     }
     if (!checkDefinedBytes(path, bytes, error))
         return false;
     *text = decode(bytes);
+    if (utf8Guess == Utf8Guess::Unsure && warning) {
+        const QByteArray letter = bytes.mid(first, length);
+        *warning = QStringLiteral("%1:%2: \"%3\" может быть буквой \"%4\" в кодировке UTF-8; файл прочитан в "
+                                  "кодировке Windows-1251")
+                           .arg(path, QString::number(lineAt(bytes, first)), decode(letter), QString::fromUtf8(letter));
+    }
     return true;
 }
 

@@ -35,26 +35,40 @@ bool appendEncoded(QStringView text, QByteArray *bytes, QString *problem = nullp
 // two others, and "И" a byte the code page does not define.
 enum class Utf8Cyrillic {
     Read,   // read it as code page 1251 like any other file
-    Refuse, // refuse the whole file, saying so
+    Refuse, // refuse the whole file when it surely is UTF-8, saying so
+};
+
+// How a whole file looks as UTF-8 text with Cyrillic letters. Code page
+// 1251 text may be valid UTF-8 by chance ("Р№" is the bytes of "й"), but
+// only where each letter is followed by signs. A word of three Cyrillic
+// letters would take three such letters in a row, and a byte the code page
+// does not define is in no file this program writes: either is UTF-8.
+enum class Utf8Guess {
+    No,     // not valid UTF-8, or no Cyrillic letter in it
+    Unsure, // valid UTF-8 with Cyrillic letters, but no word of them
+    Sure,   // a Cyrillic word, or a byte that code page 1251 lacks
 };
 
 // Reads a whole file as lines. On failure returns false and sets *error to a
-// message that names the file.
-bool readLines(const QString &path, QStringList *lines, QString *error, Utf8Cyrillic utf8 = Utf8Cyrillic::Read);
+// message that names the file. *warning, when given, gets a note naming the
+// file and line where a refusing reader read as code page 1251 a file that
+// might be UTF-8 (Utf8Guess::Unsure), and is empty otherwise.
+bool readLines(const QString &path, QStringList *lines, QString *error, Utf8Cyrillic utf8 = Utf8Cyrillic::Read,
+               QString *warning = nullptr);
 
-// Reads and decodes a whole file; failures as readLines. A read error
-// (an I/O error, a folder, no regular file, a file beyond
+// Reads and decodes a whole file; failures and warnings as readLines. A read
+// error (an I/O error, a folder, no regular file, a file beyond
 // InputFile::kMaxSize) and a byte that code page 1251 does not define are
 // failures, never a shorter or altered text.
-bool readText(const QString &path, QString *text, QString *error, Utf8Cyrillic utf8 = Utf8Cyrillic::Read);
+bool readText(const QString &path, QString *text, QString *error, Utf8Cyrillic utf8 = Utf8Cyrillic::Read,
+              QString *warning = nullptr);
 
 // Decodes the bytes read from path; a byte that code page 1251 does not
-// define fails with *error naming the file and line, a UTF-8 file with
-// Cyrillic letters (when refused) with *error naming the file.
+// define fails with *error naming the file and line, a file that surely is
+// UTF-8 with Cyrillic letters (when refused) with *error naming the file.
 bool decodeFile(const QString &path, const QByteArray &bytes, QString *text, QString *error,
-                Utf8Cyrillic utf8 = Utf8Cyrillic::Read);
-// Whether bytes are valid UTF-8 holding at least one Cyrillic letter.
-bool isUtf8Cyrillic(const QByteArray &bytes);
+                Utf8Cyrillic utf8 = Utf8Cyrillic::Read, QString *warning = nullptr);
+Utf8Guess guessUtf8Cyrillic(const QByteArray &bytes);
 // The check of decodeFile alone.
 bool checkDefinedBytes(const QString &path, const QByteArray &bytes, QString *error);
 

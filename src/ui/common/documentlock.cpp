@@ -55,6 +55,12 @@ DocumentLock::Outcome DocumentLock::take(const QString &file, std::unique_ptr<Fi
             return Outcome::HeldByOther;
         }
     }
+    // A lock file that would block or never end when read: nothing of ours
+    // may write the file, and the user is told which file is in the way.
+    if (!FileLock::checkLockFile(FileLock::lockFilePathFor(file), error)) {
+        *holder = QStringLiteral("файл блокировки %1, который не обычный файл").arg(FileLock::lockFilePathFor(file));
+        return Outcome::HeldByOther;
+    }
     auto candidate = std::make_unique<FileLock>(file);
     if (candidate->tryLock(0, error)) {
         *lock = std::move(candidate);

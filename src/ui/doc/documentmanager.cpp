@@ -222,6 +222,8 @@ DocumentManager::ReadOutcome DocumentManager::readDocument(DocumentWindow *docum
             fileName, [this](const QString &name) { return findBoard(name); }, document->document(), &message, &reason);
     switch (status) {
     case SignalTableFile::ReadStatus::Ok:
+        if (!message.isEmpty())
+            StatusNote::show(m_dialogParent, message);
         emit documentFileRead(fileName);
         document->tableDocument()->fileGuard()->watch(fileName);
         return ReadOutcome::Read;

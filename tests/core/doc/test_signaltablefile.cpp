@@ -197,3 +197,64 @@ TEST_F(SignalTableFileTest, ThreeBlankLabelIsWrittenAsThreeBlanks)
     EXPECT_EQ(lines.mid(5), (QStringList{ "2 X 1", "output Paint", "   ", "@@" }));
     EXPECT_EQ(table.pin(0, 1).drawNumber, 7);
 }
+
+// Code page 1251 text may be valid UTF-8 by chance: a capital letter and a
+// sign ("Р№" are the bytes of "й"). Every such pair in a table of this
+// program's own reads back as it was written, with a warning where it might
+// be a Cyrillic letter: the bytes of each table as the write makes them, read
+// as the reader reads a file, and three of them through the files.
+TEST_F(SignalTableFileTest, ReadsBackEveryPairThatIsValidUtf8ByChance)
+{
+    BoardLibrary library;
+    QString error;
+    ASSERT_TRUE(BoardLibrary::parse({ "1", "DI2", "2;0", "0;0", "1", "2 X1", "input", "0~0;0~1;" }, "di2.pl", &library,
+                                    &error))
+            << error.toStdString();
+    const QString path = m_dir.filePath("di2.st");
+    SignalTable table;
+    table.buildFromBoard(library.findBoard("DI2"));
+    table.setSignal(0, 1, "IN2");
+    const auto warningFor = [&path](const QString &text, const QChar letter) {
+        return QStringLiteral("%1:8: \"%2\" может быть буквой \"%3\" в кодировке UTF-8; файл прочитан в кодировке "
+                              "Windows-1251")
+                .arg(path, text, letter);
+    };
+    int warned = 0;
+    // UTF-8 leads of two bytes, then continuation bytes.
+    for (int lead = 0xC2; lead <= 0xDF; ++lead) {
+        for (int next = 0x80; next <= 0xBF; ++next) {
+            const QByteArray pair = QByteArray(1, char(lead)) + char(next);
+            const QString text = LineFile::decode(pair);
+            if (!SignalTableFile::pinTextProblem(text).isEmpty())
+                continue; // no text the program writes (0x98)
+            SCOPED_TRACE(pair.toHex().toStdString());
+            table.setSignal(0, 0, "IN" + text);
+            QByteArray bytes;
+            ASSERT_TRUE(LineFile::encodeLines(SignalTableFile::compose(table), &bytes, &error));
+            QString decoded, warning;
+            ASSERT_TRUE(LineFile::decodeFile(path, bytes, &decoded, &error, LineFile::Utf8Cyrillic::Refuse, &warning))
+                    << error.toStdString();
+            EXPECT_EQ(LineFile::splitLines(decoded), SignalTableFile::compose(table));
+            const QChar letter = QString::fromUtf8(pair).at(0);
+            const bool cyrillic = letter.script() == QChar::Script_Cyrillic && letter.isLetter();
+            EXPECT_EQ(warning, cyrillic ? warningFor(text, letter) : QString());
+            warned += cyrillic ? 1 : 0;
+        }
+    }
+    // D0..D3 with a letter after them: the Cyrillic block.
+    EXPECT_GT(warned, 200);
+
+    for (const QString &text : { QStringLiteral("Р№"), QStringLiteral("Т°C"), QStringLiteral("Р\u00A0") }) {
+        SCOPED_TRACE(text.toStdString());
+        table.setSignal(0, 0, "IN" + text);
+        ASSERT_TRUE(SignalTableFile::write(path, &table, &error)) << error.toStdString();
+        SignalTable back;
+        QString message;
+        ASSERT_EQ(SignalTableFile::read(
+                          path, [&library](const QString &name) { return library.findBoard(name); }, &back, &message),
+                  SignalTableFile::ReadStatus::Ok)
+                << message.toStdString();
+        EXPECT_EQ(back.pin(0, 0).signal, "IN" + text);
+        EXPECT_EQ(message, warningFor(text.left(2), QString::fromUtf8(TestFiles::cp1251(text.left(2))).at(0)));
+    }
+}

@@ -11,10 +11,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -219,6 +224,31 @@ TEST_F(RecoveryTest, UnreadableLockCountsAsAbandonedOnlyOnceItIsOld)
     ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     lock.close();
     EXPECT_EQ(AbandonedSessions(m_root).claim().size(), 1);
+}
+
+// A pipe or a link to a device where a session's lock goes would block or
+// never end when read as a lock: the session is left alone.
+TEST_F(RecoveryTest, LockThatIsNoRegularFileIsNeverRead)
+{
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "named pipes are made here with mkfifo";
+#else
+    leaveUnclosedSession({ "doc1" });
+    const QStringList folders = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 1);
+    const QString lock = RecoveryFolder::lockFileOf(QDir(m_root).filePath(folders.first()));
+    const QString stray = RecoveryFolder::lockFileOf(QDir(m_root).filePath("gone"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(stray).constData(), 0600), 0);
+    EXPECT_TRUE(AbandonedSessions(m_root).claim().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(lock));
+    ASSERT_TRUE(QFile::remove(stray));
+    ASSERT_TRUE(QFile::link("/dev/zero", lock));
+    ASSERT_TRUE(QFile::link("/dev/zero", stray));
+    EXPECT_TRUE(AbandonedSessions(m_root).claim().isEmpty());
+    EXPECT_TRUE(QFileInfo(stray).isSymLink());
+#endif
 }
 
 TEST_F(RecoveryTest, CopyWithoutSidecarIsStillOffered)

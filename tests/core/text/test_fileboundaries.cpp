@@ -201,23 +201,32 @@ TEST(InputFile, ReadsRegularFilesUpToTheLimit)
     }
 }
 
-// A UTF-8 file with Cyrillic letters is refused by name where its texts
+// A UTF-8 file with Cyrillic words is refused by name where its texts
 // would go into the table; code page 1251 text, plain ASCII and UTF-8
-// without Cyrillic are not mistaken for it.
+// without Cyrillic are not mistaken for it, and code page 1251 text that is
+// valid UTF-8 by chance is only a guess.
 TEST(LineFile, TellsAUtf8FileWithCyrillicLetters)
 {
+    using Guess = LineFile::Utf8Guess;
     const struct
     {
         QByteArray bytes;
-        bool utf8Cyrillic;
+        Guess guess;
     } cases[] = {
-        { QString("Питание=SYS_out,0,\r\n").toUtf8(), true },         { QString("Door@@И\r\n").toUtf8(), true },
-        { TestFiles::cp1251("Питание=SYS_out,0,\r\nРЎ\r\n"), false }, { "Door=SYS_out,0,\r\n", false },
-        { QString("Temperature 20 °C\r\n").toUtf8(), false },         { QByteArray("\xD0"), false },
+        { QString("Питание=SYS_out,0,\r\n").toUtf8(), Guess::Sure },
+        { QString("Door@@И\r\n").toUtf8(), Guess::Sure }, // "И" is D0 98, and 0x98 is no code page 1251 byte
+        { QString("Ёж@@\r\nЖ@@\r\n").toUtf8(), Guess::Unsure },
+        { TestFiles::cp1251("Питание=SYS_out,0,\r\nРЎ\r\n"), Guess::No },
+        { TestFiles::cp1251("IN1@@Р№\r\nT@Т°C@\r\nР\u00A0@@\r\n"), Guess::Unsure },
+        { TestFiles::cp1251("Р№Р№@@\r\n"), Guess::Unsure },
+        { TestFiles::cp1251("Р№Р№Р№@@\r\n"), Guess::Sure },
+        { "Door=SYS_out,0,\r\n", Guess::No },
+        { QString("Temperature 20 °C\r\n").toUtf8(), Guess::No },
+        { QByteArray("\xD0"), Guess::No },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bytes.toHex().toStdString());
-        EXPECT_EQ(LineFile::isUtf8Cyrillic(c.bytes), c.utf8Cyrillic);
+        EXPECT_EQ(LineFile::guessUtf8Cyrillic(c.bytes), c.guess);
     }
 
     QTemporaryDir dir;
