@@ -366,9 +366,24 @@ bool DocumentWindow::pasteBlock(const TextBlock &buffer)
     if (cells.isNull())
         return false;
     markTouched();
-    const QString refused = BlockCommands::paste(*grid->pageModel(), *undoHistory(), cells, buffer);
-    if (!refused.isEmpty())
-        Dialogs::error(this, refused);
+    const QString report = BlockCommands::paste(*grid->pageModel(), *undoHistory(), cells, buffer);
+    if (!report.isEmpty())
+        Dialogs::instance().inform(this, report, QMessageBox::Warning);
+    return true;
+}
+
+bool DocumentWindow::pasteCells(const TextBlock &cells)
+{
+    PageGrid *grid = pageGrid(pageOfGrid());
+    const QModelIndex current = grid ? grid->currentIndex() : QModelIndex();
+    if (!current.isValid())
+        return false;
+    // What was typed so far is the cell's before the block covers it.
+    grid->commitEditor();
+    const QRect target(qMax(current.column(), int(ConnectorTableModel::SignalColumn)), current.row(), 1, 1);
+    const QString report = BlockCommands::paste(*grid->pageModel(), *undoHistory(), target, cells);
+    if (!report.isEmpty())
+        Dialogs::instance().inform(this, report, QMessageBox::Warning);
     return true;
 }
 

@@ -114,9 +114,14 @@ public:
     bool copyBlock(TextBlock &buffer, bool cut);
     // Writes buffer, at its own size, from the selection's top-left corner
     // and marks the document modified. Rows of fixed pins keep their texts;
-    // what falls off the page is left out; texts the file cannot hold are
-    // left out and reported in one message.
+    // what falls off the page is left out; what was left out, and why, is
+    // reported in one message.
     bool pasteBlock(const TextBlock &buffer);
+    // Edit mode: cells copied in another program (a spreadsheet's tab
+    // separated rows), which no single cell can hold, written as a block
+    // from the current cell of the active page, as pasteBlock writes. Marks
+    // the document modified only when a text changed. False without a page.
+    bool pasteCells(const TextBlock &cells);
 
     // A line in the window's toolbar about its file ("Только для чтения:
     // ..."); an empty text hides it.
