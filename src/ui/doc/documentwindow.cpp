@@ -602,23 +602,33 @@ void DocumentWindow::importPage()
                                 [this](QDialog *dialog) { return runModal(dialog); });
 }
 
-bool DocumentWindow::closeQuery()
+bool DocumentWindow::closeQuery(std::optional<bool> *answerForAll)
 {
     // What is still in an in-place editor belongs to the document.
     for (const Page &page : std::as_const(m_pages))
         page.grid->commitEditor();
     if (!m_document->isModified())
         return true;
+    if (answerForAll && answerForAll->has_value())
+        return !**answerForAll || (m_saveHandler && m_saveHandler(this));
     // With several modified documents (at exit, say) each question must
     // say which one it is about.
     showInFront();
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    if (answerForAll)
+        buttons |= QMessageBox::YesToAll | QMessageBox::NoToAll;
     const QMessageBox::StandardButton answer = Dialogs::instance().askTitled(
-            this, QFileInfo(m_title).fileName(), QStringLiteral(" Сохранить?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
+            this, QFileInfo(m_title).fileName(), QStringLiteral(" Сохранить?"), buttons, QMessageBox::Warning);
     switch (answer) {
+    case QMessageBox::YesToAll:
+        *answerForAll = true;
+        [[fallthrough]];
     case QMessageBox::Yes:
         // A cancelled or failed save keeps the window, and the changes, open.
         return m_saveHandler && m_saveHandler(this);
+    case QMessageBox::NoToAll:
+        *answerForAll = false;
+        [[fallthrough]];
     case QMessageBox::No:
         return true;
     default:

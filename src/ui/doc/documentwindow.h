@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CommentBoxes;
 class ConnectorTableModel;
@@ -157,8 +158,11 @@ public:
 
     // The close check: true when the window may close. A modified document
     // becomes the active window and asks " Сохранить?" under its file name;
-    // Yes closes only when the save succeeded.
-    bool closeQuery();
+    // Yes closes only when the save succeeded. In a run of close checks (at
+    // exit) answerForAll is the run's: the question also offers "Да для
+    // всех" and "Нет для всех", and once one of them is chosen it answers
+    // the rest of the run without asking.
+    bool closeQuery(std::optional<bool> *answerForAll = nullptr);
 
     // Sets the title from the document's file name (kept when it has none)
     // and marks it while the document is modified: the window title holds
