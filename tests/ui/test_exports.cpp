@@ -177,15 +177,19 @@ void TestExports::exportRunsInTheBackgroundAndReturnsToIdle()
     QSignalSpy started(&controller, &DocumentExportController::started);
     QSignalSpy finished(&controller, &DocumentExportController::finished);
     m_dialogs->fileNames << path(output);
+    QVERIFY(m_host->window->isVisible() && !m_bar->isVisible());
     controller.exportDocument();
     QVERIFY(controller.isRunning());
     QCOMPARE(started.size(), 1);
+    // The bar is seen while the export runs, and only then.
+    QVERIFY(m_bar->isVisible());
+    QCOMPARE(m_bar->text(), QStringLiteral("0%"));
     // A second start while it runs asks nothing and starts nothing.
     controller.exportDocument();
     QCOMPARE(started.size(), 1);
     QVERIFY(finished.wait(20000));
     QVERIFY(!controller.isRunning());
-    QCOMPARE(m_bar->text(), QStringLiteral("OK"));
+    QVERIFY(!m_bar->isVisible());
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
     QVERIFY(m_dialogs->messages.isEmpty());
     QCOMPARE(m_host->window->statusBar()->currentMessage(), QStringLiteral("Документ записан: %1").arg(path(output)));
@@ -221,7 +225,7 @@ void TestExports::exportCancelledInTheSaveDialogWritesNothing()
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
     QVERIFY(!controller.isRunning());
     QCOMPARE(started.size(), 0);
-    QCOMPARE(m_bar->text(), QStringLiteral("OK"));
+    QVERIFY(!m_bar->isVisible());
     // Neither a document nor a temporary file of one.
     QCOMPARE(QDir(m_dir->folder()).entryList({ "*.docx*", "*.pdf*" }, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(m_dialogs->messages.isEmpty());
@@ -382,7 +386,12 @@ void TestExports::exportActionsWaitWhileEitherFormatRuns()
     QVERIFY(controller);
     QSignalSpy finished(controller, &DocumentExportController::finished);
     m_dialogs->fileNames << path(output);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(!m_form->progressBar()->isVisible());
     actions.byName(action)->trigger();
+    // The toolbar shows its bar while the export runs, and only then.
+    QTRY_VERIFY(m_form->progressBar()->isVisible());
     // One export at a time: both formats wait while either runs.
     QVERIFY(!m_form->exportIdle());
     QVERIFY(!actions.byName("ActionExportToWord")->isEnabled());
@@ -391,8 +400,7 @@ void TestExports::exportActionsWaitWhileEitherFormatRuns()
     QVERIFY(m_form->exportIdle());
     QVERIFY(actions.byName("ActionExportToWord")->isEnabled());
     QVERIFY(actions.byName("ActionExportToPdf")->isEnabled());
-    // The toolbar's bar is the one the export fills.
-    QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
+    QTRY_VERIFY(!m_form->progressBar()->isVisible());
     QVERIFY(QFile::exists(path(output)));
     QVERIFY(m_dialogs->messages.isEmpty());
 }

@@ -46,20 +46,17 @@ void DocumentExportController::exportDocument()
         release();
         return;
     }
-    ExportProgressBar *bar = m_bar;
-    bar->setMaximum(m_command->stepCount());
-    bar->setPosition(0);
-
     const QString target = Dialogs::instance().getSaveFileName(parent, m_format.question,
                                                                QFileInfo(m_project.projectFile()).absolutePath(),
                                                                m_format.filter, m_format.suffix);
     if (target.isEmpty()) {
-        bar->fill();
         release();
         return;
     }
 
     m_target = target;
+    ExportProgressBar *bar = m_bar;
+    bar->start(m_command->stepCount());
     m_thread = new DocumentExportThread(
             m_command->job(target), this,
             [this](BoardSnapshot *snapshot, QString *error) { return m_command->takeNextSnapshot(snapshot, error); },
@@ -75,7 +72,7 @@ void DocumentExportController::onThreadFinished()
     const DocumentExport::Result result = m_thread->result();
     m_thread->deleteLater();
     m_thread = nullptr;
-    m_bar->fill();
+    m_bar->finish();
     release();
     if (result.status == DocumentExport::Result::Status::Failed)
         Dialogs::error(m_documents.dialogParent(), result.error);
