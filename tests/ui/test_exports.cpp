@@ -11,6 +11,7 @@
 #include "testfolder.h"
 #include "ui/btb/btbcommands.h"
 #include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
 #include "ui/export/documentexportcontroller.h"
 #include "ui/export/exportprogressbar.h"
 #include "ui/main/mainactions.h"
@@ -53,6 +54,8 @@ private slots:
     void addToBtbAnswersTheRestOfTheRunAtOnce();
     void printWritesEveryConnectorPageWithItsSignals();
     void excelExportWritesTheProjectOrTheActiveDocument();
+    void projectExportsAskWhenTheCheckFindsErrors_data();
+    void projectExportsAskWhenTheCheckFindsErrors();
 
     // The main window's own part: its actions, their rules and keys.
     void exportActionsWaitWhileEitherFormatRuns_data();
@@ -360,6 +363,68 @@ void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
     QVERIFY(QFile::exists(path("b1.xlsx")));
     QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Экспортировать в Excel"));
+}
+
+void TestExports::projectExportsAskWhenTheCheckFindsErrors_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("Cохранить в формате ЭЖ") << "btb"
+                                            << "out.btb";
+    QTest::newRow("Добавить в .btb") << "btb add"
+                                     << "out.btb";
+    QTest::newRow("Word") << "doc"
+                          << "out.docx";
+    QTest::newRow("PDF") << "pdf"
+                         << "out.pdf";
+    QTest::newRow("Excel") << "xlsx"
+                           << "out.xlsx";
+}
+
+// A project that the check finds wrong is exported only when the user,
+// told how many errors there are, says so.
+void TestExports::projectExportsAskWhenTheCheckFindsErrors()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, output);
+    // An unsaved edit counts: pin 2 takes pin 1's name.
+    DocumentWindow *document = m_host->documents->openDocument(path("b1.st"));
+    QVERIFY(document);
+    document->document()->setSignal(0, 1, "X ref");
+    std::unique_ptr<DocumentExportController> controller;
+    if (const DocumentFormat *format = findDocumentFormat(command))
+        controller = std::make_unique<DocumentExportController>(*m_host->documents, m_host->project(), m_settings,
+                                                                m_bar, *format);
+    const auto run = [&] {
+        if (command == "btb")
+            m_btb->saveToBtb();
+        else if (command == "btb add")
+            m_btb->addToBtb();
+        else if (command == "xlsx")
+            m_xlsx->exportProject();
+        else
+            controller->exportDocument();
+    };
+
+    m_dialogs->fileNames << path(output);
+    m_dialogs->answers << QMessageBox::No;
+    run();
+    if (excelExportMissing())
+        QSKIP("this build has no Excel export");
+    QCOMPARE(m_dialogs->questions,
+             QStringList{ QStringLiteral("Проверка проекта нашла ошибок: 1 (\"Проверить проект\" покажет их).\n"
+                                         "Экспортировать всё равно?") });
+    QVERIFY(m_dialogs->fileDialogTitles.isEmpty());
+    QVERIFY(!QFile::exists(path(output)));
+
+    m_dialogs->answers << QMessageBox::Yes;
+    run();
+    // The export's own questions (the .btb's about the name twice) follow.
+    QCOMPARE(m_dialogs->questions.value(1), m_dialogs->questions.value(0));
+    QCOMPARE(m_dialogs->fileDialogTitles.size(), 1);
+    if (controller && controller->isRunning())
+        QVERIFY(QSignalSpy(controller.get(), &DocumentExportController::finished).wait(20000));
+    QVERIFY(QFile::exists(path(output)));
 }
 
 void TestExports::exportActionsWaitWhileEitherFormatRuns_data()

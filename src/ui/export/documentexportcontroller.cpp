@@ -9,6 +9,7 @@
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/projectdocumentsource.h"
 #include "ui/export/documentexportthread.h"
+#include "ui/export/exportcheck.h"
 #include "ui/export/exportprogressbar.h"
 
 #include <QFileInfo>
@@ -42,7 +43,7 @@ void DocumentExportController::exportDocument()
     m_source = std::make_unique<ProjectDocumentSource>(m_documents);
     m_command = std::make_unique<DocumentExportCommand>(m_project, *m_source, *m_prompt);
     m_command->setInputFiles(exportInputFiles(m_project, m_settings));
-    if (!m_command->start()) {
+    if (!m_command->start() || !ExportCheck::confirm(m_documents, m_project)) {
         release();
         return;
     }
