@@ -94,6 +94,9 @@ CompareCommands::CompareCommands(DocumentManager &documents, Project &project, c
     };
     m_reprintExport = new DocumentExportController(documents, project, settings, bar, format, this);
     m_reprintExport->setObjectName(QStringLiteral("ReprintExport"));
+    // The changed sheets only: what the check finds is the full export's
+    // matter.
+    m_reprintExport->setChecksProject(false);
 
     connect(m_actions.compareFile, &QAction::triggered, this, &CompareCommands::compareActiveDocument);
     connect(m_actions.compareProject, &QAction::triggered, this, &CompareCommands::compareProject);

@@ -43,7 +43,7 @@ void DocumentExportController::exportDocument()
     m_source = std::make_unique<ProjectDocumentSource>(m_documents);
     m_command = std::make_unique<DocumentExportCommand>(m_project, *m_source, *m_prompt);
     m_command->setInputFiles(exportInputFiles(m_project, m_settings));
-    if (!m_command->start() || !ExportCheck::confirm(m_documents, m_project)) {
+    if (!m_command->start() || (m_checksProject && !ExportCheck::confirm(m_documents, m_project))) {
         release();
         return;
     }
