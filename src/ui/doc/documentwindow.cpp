@@ -427,8 +427,13 @@ void DocumentWindow::setCellMarks(CellMarks marks)
 
 void DocumentWindow::refreshCellMarks()
 {
-    for (const Page &page : std::as_const(m_pages))
+    for (const Page &page : std::as_const(m_pages)) {
         page.grid->viewport()->update();
+        // An open editor covers its cell: it shows the cell's mark itself.
+        auto *delegate = qobject_cast<CellDelegate *>(page.grid->itemDelegate());
+        if (delegate && page.grid->inPlaceEditor())
+            delegate->markEditor(page.grid->inPlaceEditor(), page.grid->currentIndex());
+    }
 }
 
 CellMark DocumentWindow::cellMark(int page, int row, int column) const
