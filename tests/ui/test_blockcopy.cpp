@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <memory>
@@ -75,6 +76,7 @@ private slots:
 
     void textCopyAndCutFillTheTextBuffer();
     void textPasteTakesBufferThenClipboard();
+    void clipboardCellsPastedInEditMode();
     void blockOverFixedPinRow();
     void blockFromLabelColumnIsTwoColumnsWide();
     void pasteBeforeAnyCopyEmptiesFiveByFive();
@@ -269,6 +271,40 @@ void TestBlockCopy::textPasteTakesBufferThenClipboard()
     QCOMPARE(document->document()->pin(0, 0).signal, QString("LAMP"));
 }
 
+// Cells copied in a spreadsheet cannot go into one cell: in edit mode
+// they are pasted as a block from the current cell, as in select mode, and
+// what does not fit is said. A paste that changes nothing marks nothing.
+void TestBlockCopy::clipboardCellsPastedInEditMode()
+{
+    DocumentWindow *document = openBoard("B1");
+    fill(document, 0, { { "S0", "A0" } });
+    selectCells(document, 0, QRect(QPoint(1, 5), QPoint(1, 5)));
+    QTRY_VERIFY(document->inPlaceEditor());
+    document->document()->setModified(false);
+    const int steps = document->undoStack()->count();
+
+    QGuiApplication::clipboard()->setText("A\tB\r\nC\tD\r\nE\tF\r\n");
+    clipboard()->paste();
+    QCOMPARE(texts(document, 0).mid(5, 2), Texts({ { "A", "B" }, { "C", "D" } }));
+    QCOMPARE(texts(document, 0).at(0), QStringList({ "S0", "A0" }));
+    QVERIFY(document->document()->isModified());
+    QCOMPARE(document->undoStack()->count(), steps + 1);
+    QCOMPARE(m_dialogs->messages,
+             QStringList{ QStringLiteral("Разъём X1: вставлено строк: 2 из 3.\n"
+                                         "Не вставлено строк: 1 - ниже последнего контакта разъёма (7) "
+                                         "контактов нет.") });
+
+    // A text no cell can hold goes nowhere, and the table stays unchanged.
+    document->document()->setModified(false);
+    selectCells(document, 0, QRect(QPoint(1, 0), QPoint(1, 0)));
+    QTRY_VERIFY(document->inPlaceEditor());
+    document->document()->setModified(false);
+    QGuiApplication::clipboard()->setText("a@b");
+    clipboard()->paste();
+    QCOMPARE(texts(document, 0).at(0), QStringList({ "S0", "A0" }));
+    QVERIFY(!document->document()->isModified());
+}
+
 void TestBlockCopy::blockOverFixedPinRow()
 {
     DocumentWindow *document = openBoard("B1");
@@ -306,6 +342,9 @@ void TestBlockCopy::blockOverFixedPinRow()
     pasted[3] = { "S3", "A3" };
     QCOMPARE(texts(document, 0), pasted);
     QVERIFY(document->document()->isModified());
+    QCOMPARE(m_dialogs->messages,
+             QStringList{ QStringLiteral("Разъём X1: вставлено строк: 2 из 3.\n"
+                                         "Не вставлено строк: 1 - на контактах с постоянной надписью (3).") });
 
     // A cut of nothing but the fixed row copies it, changes nothing and
     // marks nothing.
@@ -418,7 +457,12 @@ void TestBlockCopy::blockClippedAtPageEnd()
     selectCells(document, 1, QRect(QPoint(2, 1), QPoint(2, 1)));
     clipboard()->paste();
     QCOMPARE(texts(document, 1), Texts({ { "T0", "B0" }, { "T1", "S0" }, { "T2", "S1" } }));
-    QVERIFY(m_dialogs->messages.isEmpty());
+    // The user hears how much went in, and why the rest did not.
+    QCOMPARE(m_dialogs->messages,
+             QStringList{ QStringLiteral("Разъём X2: вставлено строк: 2 из 4.\n"
+                                         "Не вставлено строк: 2 - ниже последнего контакта разъёма (3) "
+                                         "контактов нет.\n"
+                                         "Не вставлено столбцов: 1 из 2 - правее второго текста столбцов нет.") });
 }
 
 void TestBlockCopy::unsavableTextsAreReportedOnceAndLeftOut()

@@ -82,6 +82,7 @@ private slots:
     void anUnreadableFileIsReportedAndChangesNothing();
     void projectChangesAreGroupedByBoard();
     void aProjectRowOpensItsBoardWithItsComparison();
+    void aSignalMovedToAnotherBoardIsTintedAsMovedInEveryOpenBoard();
     void theChangedSheetsBecomeAPdf();
 
 private:
@@ -426,10 +427,58 @@ void TestCompare::aProjectRowOpensItsBoardWithItsComparison()
     QVERIFY(document);
     QCOMPARE(document->fileName(), path("a.st"));
     QCOMPARE(document->grid(0)->currentIndex().row(), 4);
-    QVERIFY(m_commands->comparisonOf(document));
     QCOMPARE(document->cellMark(0, 4, 1).background, ChangeTints::color(Change::Kind::Moved));
     // The dock still lists the project.
     QVERIFY(m_commands->panel()->printButton()->isVisible());
+}
+
+// SQ10 left board a for a bare pin of board c; its second text stayed on
+// a with the signal that took its place.
+void TestCompare::aSignalMovedToAnotherBoardIsTintedAsMovedInEveryOpenBoard()
+{
+    writeTable("a_old.st", { { "SQ10", "K1" }, { "B", "y" } });
+    writeTable("c_old.st", { { "", "" }, { "", "" }, { "", "" }, { "", "" }, { "", "" }, { "F", "" } });
+    writeTable("a.st", { { "N5", "K1" }, { "B", "y" } });
+    writeTable("c.st", { { "", "" }, { "", "" }, { "SQ10", "" }, { "", "" }, { "", "" }, { "F", "" } });
+    writeProject("old.prk", { "a_old.st", "c_old.st" });
+    writeProject("new.prk", { "a.st", "c.st" });
+    QVERIFY(m_project->loadProject(path("new.prk")));
+    // Open before the comparison starts: tinted at once, not only once a
+    // line of the dock has been opened.
+    DocumentWindow *a = openDocument("a.st");
+    QVERIFY(m_commands->compareProjectWith(path("old.prk")));
+    const Comparison &result = m_commands->projectChanges()->result();
+    QStringList lines;
+    for (const Change &change : result.changes) {
+        if (change.subject == Change::Subject::Signal || change.subject == Change::Subject::AuxText)
+            lines << ChangeTints::name(change.kind) + ": " + change.place.path() + " " + change.after;
+    }
+    // Nothing about a second text: c's pin 3 never had "K1".
+    QCOMPARE(lines,
+             (QStringList{ QStringLiteral("перенесено: a.st/X1/1 SQ10"), QStringLiteral("добавлено: a.st/X1/1 N5") }));
+
+    const QColor moved = ChangeTints::color(Change::Kind::Moved);
+    QCOMPARE(a->cellMark(0, 0, ConnectorTableModel::SignalColumn).background, moved);
+    QVERIFY(a->cellMark(0, 0, ConnectorTableModel::AuxTextColumn).isNull());
+    // A board opened later, in any way, is tinted as well.
+    DocumentWindow *c = openDocument("c.st");
+    QVERIFY(c);
+    QCOMPARE(c->cellMark(0, 2, ConnectorTableModel::SignalColumn).background, moved);
+    QVERIFY(c->cellMark(0, 2, ConnectorTableModel::SignalColumn).toolTip.startsWith(QStringLiteral("перенесено: ")));
+    QVERIFY(c->cellMark(0, 2, ConnectorTableModel::AuxTextColumn).isNull());
+
+    // The current cell, with its editor open, still shows its tint.
+    m_documents->showDocument(c);
+    QTableView *grid = c->grid(0);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(2, ConnectorTableModel::SignalColumn));
+    grid->edit(grid->currentIndex());
+    QTRY_VERIFY(c->inPlaceEditor());
+    QCOMPARE(pixelOfCell(c, 2, ConnectorTableModel::SignalColumn), moved);
+
+    m_closeComparison->trigger();
+    QVERIFY(a->cellMark(0, 0, ConnectorTableModel::SignalColumn).isNull());
+    QVERIFY(c->cellMark(0, 2, ConnectorTableModel::SignalColumn).isNull());
 }
 
 void TestCompare::theChangedSheetsBecomeAPdf()

@@ -94,6 +94,8 @@ private slots:
     void closeQuestion_data();
     void closeQuestion();
     void closingSubWindowAsksOnce();
+    void closingManyAnswersForAll_data();
+    void closingManyAnswersForAll();
     void baseAddressBox();
     void sketchMatchesGridRows();
     void rebuildingPages();
@@ -571,6 +573,67 @@ void TestDocumentWindow::closeQuestion()
         QVERIFY(LineFile::readLines(target, &lines, &error));
         QCOMPARE(lines.value(7), QString("KN1@@"));
     }
+}
+
+void TestDocumentWindow::closingManyAnswersForAll_data()
+{
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QList<bool>>("written"); // per document
+    QTest::addColumn<bool>("allowed");
+
+    using B = QMessageBox;
+    QTest::newRow("yes for all") << QList<B::StandardButton>{ B::YesToAll } << 1 << QList<bool>{ true, true, true }
+                                 << true;
+    QTest::newRow("yes, then no for all")
+            << QList<B::StandardButton>{ B::Yes, B::NoToAll } << 2 << QList<bool>{ true, false, false } << true;
+    QTest::newRow("no for all") << QList<B::StandardButton>{ B::NoToAll } << 1 << QList<bool>{ false, false, false }
+                                << true;
+    QTest::newRow("cancel still stops the run")
+            << QList<B::StandardButton>{ B::No, B::Cancel } << 2 << QList<bool>{ false, false, false } << false;
+}
+
+// At exit every changed table asks " Сохранить?", and one answer may do for
+// all of them.
+void TestDocumentWindow::closingManyAnswersForAll()
+{
+    QFETCH(QList<QMessageBox::StandardButton>, answers);
+    QFETCH(int, questions);
+    QFETCH(QList<bool>, written);
+    QFETCH(bool, allowed);
+
+    QWidget host;
+    auto *area = new QMdiArea(&host);
+    const AppSettings settings;
+    DocumentManager documents(area, settings, &host);
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        files << m_dir.path(QStringLiteral("many%1.st").arg(i));
+        QFile::remove(files.last());
+        DocumentWindow *window = documents.addDocumentWindow("ONE");
+        window->document()->buildFromBoard(m_library.findBoard("ONE"));
+        window->document()->setFileName(files.last());
+        window->document()->setSignal(0, 0, "KN1");
+        window->document()->setModified(true);
+    }
+    m_dialogs->answers << answers;
+
+    QCOMPARE(documents.allowClose(), allowed);
+    QCOMPARE(m_dialogs->questions, QStringList(questions, " Сохранить?"));
+    for (const QMessageBox::StandardButtons offered : std::as_const(m_dialogs->buttons))
+        QVERIFY(offered.testFlags(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll
+                                  | QMessageBox::NoToAll));
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY2(QFile::exists(files.at(i)) == written.at(i), qPrintable(files.at(i)));
+
+    // A single changed table has nothing to answer for all.
+    for (DocumentWindow *window : documents.documents())
+        window->document()->setModified(window == documents.documents().first());
+    m_dialogs->buttons.clear();
+    m_dialogs->answers << QMessageBox::No;
+    QVERIFY(documents.allowClose());
+    QCOMPARE(m_dialogs->buttons,
+             QList<QMessageBox::StandardButtons>{ QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel });
 }
 
 void TestDocumentWindow::closingSubWindowAsksOnce()

@@ -11,6 +11,7 @@
 #include "testfolder.h"
 #include "ui/btb/btbcommands.h"
 #include "ui/doc/documentmanager.h"
+#include "ui/doc/documentwindow.h"
 #include "ui/export/documentexportcontroller.h"
 #include "ui/export/exportprogressbar.h"
 #include "ui/main/mainactions.h"
@@ -53,6 +54,8 @@ private slots:
     void addToBtbAnswersTheRestOfTheRunAtOnce();
     void printWritesEveryConnectorPageWithItsSignals();
     void excelExportWritesTheProjectOrTheActiveDocument();
+    void projectExportsAskWhenTheCheckFindsErrors_data();
+    void projectExportsAskWhenTheCheckFindsErrors();
 
     // The main window's own part: its actions, their rules and keys.
     void exportActionsWaitWhileEitherFormatRuns_data();
@@ -177,15 +180,19 @@ void TestExports::exportRunsInTheBackgroundAndReturnsToIdle()
     QSignalSpy started(&controller, &DocumentExportController::started);
     QSignalSpy finished(&controller, &DocumentExportController::finished);
     m_dialogs->fileNames << path(output);
+    QVERIFY(m_host->window->isVisible() && !m_bar->isVisible());
     controller.exportDocument();
     QVERIFY(controller.isRunning());
     QCOMPARE(started.size(), 1);
+    // The bar is seen while the export runs, and only then.
+    QVERIFY(m_bar->isVisible());
+    QCOMPARE(m_bar->text(), QStringLiteral("0%"));
     // A second start while it runs asks nothing and starts nothing.
     controller.exportDocument();
     QCOMPARE(started.size(), 1);
     QVERIFY(finished.wait(20000));
     QVERIFY(!controller.isRunning());
-    QCOMPARE(m_bar->text(), QStringLiteral("OK"));
+    QVERIFY(!m_bar->isVisible());
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
     QVERIFY(m_dialogs->messages.isEmpty());
     QCOMPARE(m_host->window->statusBar()->currentMessage(), QStringLiteral("Документ записан: %1").arg(path(output)));
@@ -221,7 +228,7 @@ void TestExports::exportCancelledInTheSaveDialogWritesNothing()
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
     QVERIFY(!controller.isRunning());
     QCOMPARE(started.size(), 0);
-    QCOMPARE(m_bar->text(), QStringLiteral("OK"));
+    QVERIFY(!m_bar->isVisible());
     // Neither a document nor a temporary file of one.
     QCOMPARE(QDir(m_dir->folder()).entryList({ "*.docx*", "*.pdf*" }, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(m_dialogs->messages.isEmpty());
@@ -358,6 +365,68 @@ void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
     QCOMPARE(m_dialogs->fileDialogTitles.last(), QStringLiteral("Экспортировать в Excel"));
 }
 
+void TestExports::projectExportsAskWhenTheCheckFindsErrors_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("Cохранить в формате ЭЖ") << "btb"
+                                            << "out.btb";
+    QTest::newRow("Добавить в .btb") << "btb add"
+                                     << "out.btb";
+    QTest::newRow("Word") << "doc"
+                          << "out.docx";
+    QTest::newRow("PDF") << "pdf"
+                         << "out.pdf";
+    QTest::newRow("Excel") << "xlsx"
+                           << "out.xlsx";
+}
+
+// A project that the check finds wrong is exported only when the user,
+// told how many errors there are, says so.
+void TestExports::projectExportsAskWhenTheCheckFindsErrors()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, output);
+    // An unsaved edit counts: pin 2 takes pin 1's name.
+    DocumentWindow *document = m_host->documents->openDocument(path("b1.st"));
+    QVERIFY(document);
+    document->document()->setSignal(0, 1, "X ref");
+    std::unique_ptr<DocumentExportController> controller;
+    if (const DocumentFormat *format = findDocumentFormat(command))
+        controller = std::make_unique<DocumentExportController>(*m_host->documents, m_host->project(), m_settings,
+                                                                m_bar, *format);
+    const auto run = [&] {
+        if (command == "btb")
+            m_btb->saveToBtb();
+        else if (command == "btb add")
+            m_btb->addToBtb();
+        else if (command == "xlsx")
+            m_xlsx->exportProject();
+        else
+            controller->exportDocument();
+    };
+
+    m_dialogs->fileNames << path(output);
+    m_dialogs->answers << QMessageBox::No;
+    run();
+    if (excelExportMissing())
+        QSKIP("this build has no Excel export");
+    QCOMPARE(m_dialogs->questions,
+             QStringList{ QStringLiteral("Проверка проекта нашла ошибок: 1 (\"Проверить проект\" покажет их).\n"
+                                         "Экспортировать всё равно?") });
+    QVERIFY(m_dialogs->fileDialogTitles.isEmpty());
+    QVERIFY(!QFile::exists(path(output)));
+
+    m_dialogs->answers << QMessageBox::Yes;
+    run();
+    // The export's own questions (the .btb's about the name twice) follow.
+    QCOMPARE(m_dialogs->questions.value(1), m_dialogs->questions.value(0));
+    QCOMPARE(m_dialogs->fileDialogTitles.size(), 1);
+    if (controller && controller->isRunning())
+        QVERIFY(QSignalSpy(controller.get(), &DocumentExportController::finished).wait(20000));
+    QVERIFY(QFile::exists(path(output)));
+}
+
 void TestExports::exportActionsWaitWhileEitherFormatRuns_data()
 {
     QTest::addColumn<QString>("format");
@@ -382,7 +451,12 @@ void TestExports::exportActionsWaitWhileEitherFormatRuns()
     QVERIFY(controller);
     QSignalSpy finished(controller, &DocumentExportController::finished);
     m_dialogs->fileNames << path(output);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(!m_form->progressBar()->isVisible());
     actions.byName(action)->trigger();
+    // The toolbar shows its bar while the export runs, and only then.
+    QTRY_VERIFY(m_form->progressBar()->isVisible());
     // One export at a time: both formats wait while either runs.
     QVERIFY(!m_form->exportIdle());
     QVERIFY(!actions.byName("ActionExportToWord")->isEnabled());
@@ -391,8 +465,7 @@ void TestExports::exportActionsWaitWhileEitherFormatRuns()
     QVERIFY(m_form->exportIdle());
     QVERIFY(actions.byName("ActionExportToWord")->isEnabled());
     QVERIFY(actions.byName("ActionExportToPdf")->isEnabled());
-    // The toolbar's bar is the one the export fills.
-    QCOMPARE(m_form->progressBar()->text(), QStringLiteral("OK"));
+    QTRY_VERIFY(!m_form->progressBar()->isVisible());
     QVERIFY(QFile::exists(path(output)));
     QVERIFY(m_dialogs->messages.isEmpty());
 }

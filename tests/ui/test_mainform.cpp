@@ -267,9 +267,9 @@ void TestMainForm::captionMenusAndToolbars()
     QVERIFY(word >= 0);
     QCOMPARE(projectBar.value(word + 1), window->actions().byName("ActionExportToPdf"));
     QCOMPARE(window->projectButton()->statusTip(), QStringLiteral("показать окно проекта"));
-    // Before any export the bar is empty, not full.
-    QCOMPARE(window->progressBar()->position(), 0);
-    QCOMPARE(window->progressBar()->text(), QStringLiteral("0%"));
+    // Before any export the bar is not seen at all: nothing runs.
+    QVERIFY(!window->progressBar()->isVisible());
+    QVERIFY(!window->progressBar()->isRunning());
 }
 
 void TestMainForm::actionTexts_data()

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <QtTest>
@@ -36,12 +37,15 @@ private slots:
     void acceptedPreviewIsOneUndoStepPerDocument();
     void cancelledPreviewChangesNothing();
     void previewShowsADuplicatedSignal();
+    void overwritingUnsavedEditsAsksFirst();
+    void aWorkbookWithRefusalsIsAllOrNothing();
 
 private:
     QByteArray fixture(const char *name) const;
-    // Runs the command on edit.xlsx; the preview is answered with answer
-    // and its lines kept in m_shown.
-    void importEdits(int answer);
+    // Runs the command on workbook (edit.xlsx); the preview is answered
+    // with answer, through "Применить только принятые строки" with
+    // acceptedOnly, and what it shows kept in the members below.
+    void importEdits(int answer, const QString &workbook = QStringLiteral("edit.xlsx"), bool acceptedOnly = false);
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -56,6 +60,8 @@ private:
     QStringList m_shown;
     bool m_applyEnabled = false;
     bool m_refusalsShown = false;
+    QPushButton *m_applyAccepted = nullptr; // valid while the preview runs
+    QStringList m_conflicts;                // per row: its cells joined by "|"
 };
 
 namespace {
@@ -79,7 +85,7 @@ void TestXlsxWindow::init()
     QStandardPaths::setTestModeEnabled(true);
     m_dir = std::make_unique<TestFolder>();
     QVERIFY(m_dir->isValid());
-    for (const char *name : { "boards.pl", "project.prk", "a.st", "b.st", "edit.xlsx" }) {
+    for (const char *name : { "boards.pl", "project.prk", "a.st", "b.st", "edit.xlsx", "refused.xlsx" }) {
         const QString source = QStringLiteral(EZH_TEST_DATA "/xlsx/") + QLatin1String(name);
         m_fixtures.insert(QLatin1String(name), bytesOf(source));
         QVERIFY(QFile::copy(source, m_dir->path(QLatin1String(name))));
@@ -106,9 +112,10 @@ void TestXlsxWindow::cleanup()
     m_dir.reset();
 }
 
-void TestXlsxWindow::importEdits(int answer)
+void TestXlsxWindow::importEdits(int answer, const QString &workbook, bool acceptedOnly)
 {
     m_shown.clear();
+    m_conflicts.clear();
     m_host->documents->setModalRunner([&](QDialog *dialog) {
         auto *preview = qobject_cast<XlsxPreviewDialog *>(dialog);
         if (!preview)
@@ -117,9 +124,24 @@ void TestXlsxWindow::importEdits(int answer)
             m_shown << (*it)->text(0);
         m_applyEnabled = preview->applyButton()->isEnabled();
         m_refusalsShown = preview->refusalsTable() != nullptr;
+        if (QTableWidget *conflicts = preview->conflictsTable()) {
+            for (int row = 0; row < conflicts->rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < conflicts->columnCount(); ++column)
+                    cells << conflicts->item(row, column)->text();
+                m_conflicts << cells.join('|');
+            }
+        }
+        QPushButton *only = preview->applyAcceptedButton();
+        if (acceptedOnly) {
+            if (!only || !only->isEnabled())
+                return int(QDialog::Rejected);
+            only->click();
+            return preview->result();
+        }
         return answer;
     });
-    m_dialogs->fileNames.enqueue(m_dir->path(QStringLiteral("edit.xlsx")));
+    m_dialogs->fileNames.enqueue(m_dir->path(workbook));
     m_import->importFromDialog();
 }
 
@@ -133,6 +155,7 @@ void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
     a->document()->setAuxText(0, 1, QStringLiteral("typed"));
     const int stepsBefore = a->undoStack()->count();
 
+    m_dialogs->answers << QMessageBox::Yes;
     importEdits(QDialog::Accepted);
     QCOMPARE(m_shown,
              (QStringList{ "Плата a.st (DI8), лист \"СТОЙКА DI8\"", "X1/1: IN1 → IN9",
@@ -140,6 +163,9 @@ void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
                            "Плата b.st (DO4), лист \"СТОЙКА DO4\"", "X2/2: добавлен OUT2" }));
     QVERIFY(m_applyEnabled);
     QVERIFY(!m_refusalsShown);
+    // What was typed and not saved is shown beside the file and the workbook.
+    QCOMPARE(m_conflicts, QStringList{ QStringLiteral("a.st|X1/2: второй текст||typed|") });
+    QCOMPARE(m_dialogs->questions.size(), 1);
 
     QCOMPARE(a->undoStack()->count(), stepsBefore + 1);
     QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN9"));
@@ -188,6 +214,45 @@ void TestXlsxWindow::previewShowsADuplicatedSignal()
     QVERIFY2(m_shown.contains(QStringLiteral("плата DI8 (a.st), разъём X1, контакт 1: сигнал \"IN9\" уже есть: "
                                              "плата DI8 (c.st), разъём X1, контакт 4")),
              qPrintable(m_shown.join(QLatin1Char('\n'))));
+void TestXlsxWindow::overwritingUnsavedEditsAsksFirst()
+{
+    DocumentWindow *a = m_host->documents->openDocumentOf(QStringLiteral("a.st"));
+    a->document()->setAuxText(0, 1, QStringLiteral("typed"));
+    const int stepsBefore = a->undoStack()->count();
+    m_dialogs->answers << QMessageBox::No;
+    importEdits(QDialog::Accepted);
+    QCOMPARE(m_dialogs->questions,
+             QStringList{ QStringLiteral(
+                     "Импорт заменит несохранённые правки в открытых таблицах (ячеек: 1). Заменить их?") });
+    // No: no table changes, and none is opened.
+    QCOMPARE(a->undoStack()->count(), stepsBefore);
+    QCOMPARE(a->document()->pin(0, 1).auxText, QStringLiteral("typed"));
+    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
+    QVERIFY(!m_host->documents->openDocumentOf(QStringLiteral("b.st")));
+
+    // Saved edits are no conflict: nothing is asked.
+    QVERIFY(m_host->documents->saveDocument(a));
+    m_dialogs->questions.clear();
+    importEdits(QDialog::Accepted);
+    QVERIFY(m_conflicts.isEmpty());
+    QVERIFY(m_dialogs->questions.isEmpty());
+    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN9"));
+}
+
+// One rule with the batch tool: a workbook with a refused cell changes
+// nothing unless the user applies the accepted rows on purpose.
+void TestXlsxWindow::aWorkbookWithRefusalsIsAllOrNothing()
+{
+    DocumentWindow *a = m_host->documents->openDocumentOf(QStringLiteral("a.st"));
+    importEdits(QDialog::Accepted, QStringLiteral("refused.xlsx"));
+    QVERIFY(m_refusalsShown);
+    QVERIFY(!m_applyEnabled);
+    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
+    QVERIFY(!m_host->documents->openDocumentOf(QStringLiteral("b.st")));
+
+    importEdits(QDialog::Rejected, QStringLiteral("refused.xlsx"), true);
+    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN9"));
+    QVERIFY(m_host->documents->openDocumentOf(QStringLiteral("b.st")));
 }
 
 QTEST_MAIN(TestXlsxWindow)

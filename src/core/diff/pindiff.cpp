@@ -95,12 +95,15 @@ void resolvePinDiffs(const QVector<PinDiff> &pins, QVector<QVector<Change>> *sec
             continue;
         addSignalChange(pin, to >= 0, from >= 0, &changes);
         // Texts travel with a moved signal only where the move leaves a pin
-        // bare or fills a bare one: a vacated pin has nothing left to
-        // report, a filled one is compared with the pin the signal came
-        // from. Anywhere else a pin's texts stayed where they were.
-        if (to >= 0 && pin.after.isEmpty())
+        // bare and fills a bare one: the vacated pin has nothing left to
+        // report, the filled one is compared with the pin the signal came
+        // from. Anywhere else a pin's texts stayed where they were, and each
+        // pin is compared with itself: a bare pin that only received a
+        // signal never had the texts that stayed behind.
+        if (to >= 0 && pin.after.isEmpty() && pins.at(to).before.isEmpty())
             continue;
-        const PinTexts &before = from >= 0 && pin.before.isEmpty() ? pins.at(from).before : pin.before;
+        const bool filledBare = from >= 0 && pin.before.isEmpty() && pins.at(from).after.isEmpty();
+        const PinTexts &before = filledBare ? pins.at(from).before : pin.before;
         addTextChange(Change::Subject::AuxText, pin, before.auxText, pin.after.auxText, &changes);
         addTextChange(Change::Subject::Comment, pin, before.comment, pin.after.comment, &changes);
     }

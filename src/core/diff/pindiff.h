@@ -33,7 +33,8 @@ struct PinDiff
 // Turns the pin differences into changes: a signal name that left one pin
 // and appeared on another becomes one move (recorded in the section of the
 // pin it left); what remains becomes additions, removals and changes of
-// signal, auxiliary text and comment. A moved signal that fills a bare pin
-// takes its texts along: they are compared with the pin it came from. Each change goes to
+// signal, auxiliary text and comment. A moved signal that leaves its pin
+// bare and fills a bare pin takes its texts along: they are compared with
+// the pin it came from. Each change goes to
 // (*sections)[diff.section], in the order of pins.
 void resolvePinDiffs(const QVector<PinDiff> &pins, QVector<QVector<Change>> *sections);

@@ -5,6 +5,7 @@
 #include "ui/common/windowprompt.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/projectdocumentsource.h"
+#include "ui/export/exportcheck.h"
 
 BtbCommands::BtbCommands(DocumentManager &documents, Project &project, const AppSettings &settings, QObject *parent)
     : QObject(parent),
@@ -21,7 +22,7 @@ void BtbCommands::run(BtbExportCommand::Mode mode)
     WindowPrompt prompt(m_documents.dialogParent(), true);
     ProjectDocumentSource documents(m_documents);
     BtbExportCommand command(m_project, documents, prompt, m_settings);
-    if (!command.start(mode))
+    if (!command.start(mode) || !ExportCheck::confirm(m_documents, m_project))
         return;
     const QString fileName = askBtbFileName(mode);
     if (fileName.isEmpty())

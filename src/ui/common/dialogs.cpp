@@ -13,7 +13,13 @@ public:
     QMessageBox::StandardButton ask(QWidget *parent, const QString &text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::Icon icon) override
     {
-        QMessageBox box(icon, QStringLiteral("Сигналы ЭЖ"), text, buttons, parent);
+        return askTitled(parent, QStringLiteral("Сигналы ЭЖ"), text, buttons, icon);
+    }
+
+    QMessageBox::StandardButton askTitled(QWidget *parent, const QString &title, const QString &text,
+                                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) override
+    {
+        QMessageBox box(icon, title, text, buttons, parent);
         // The program's only Open button is the offer to read a file that
         // another program holds.
         if (QAbstractButton *open = box.button(QMessageBox::Open))
@@ -22,13 +28,6 @@ public:
             yesToAll->setText(QStringLiteral("Да для всех"));
         if (QAbstractButton *noToAll = box.button(QMessageBox::NoToAll))
             noToAll->setText(QStringLiteral("Нет для всех"));
-        return QMessageBox::StandardButton(box.exec());
-    }
-
-    QMessageBox::StandardButton askTitled(QWidget *parent, const QString &title, const QString &text,
-                                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) override
-    {
-        QMessageBox box(icon, title, text, buttons, parent);
         return QMessageBox::StandardButton(box.exec());
     }
 

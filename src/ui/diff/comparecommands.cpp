@@ -1,5 +1,6 @@
 #include "ui/diff/comparecommands.h"
 
+#include "ui/diff/changemarks.h"
 #include "ui/diff/changespanel.h"
 #include "ui/diff/comparefiledialog.h"
 #include "ui/diff/documentcomparison.h"
@@ -19,6 +20,7 @@
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
 #include "ui/doc/projectdocumentsource.h"
+#include "ui/doc/tabledocument.h"
 #include "ui/export/documentexportcontroller.h"
 #include "ui/print/documentprinter.h"
 #include "ui/print/printeroutput.h"
@@ -94,6 +96,9 @@ CompareCommands::CompareCommands(DocumentManager &documents, Project &project, c
     };
     m_reprintExport = new DocumentExportController(documents, project, settings, bar, format, this);
     m_reprintExport->setObjectName(QStringLiteral("ReprintExport"));
+    // The changed sheets only: what the check finds is the full export's
+    // matter.
+    m_reprintExport->setChecksProject(false);
 
     connect(m_actions.compareFile, &QAction::triggered, this, &CompareCommands::compareActiveDocument);
     connect(m_actions.compareProject, &QAction::triggered, this, &CompareCommands::compareProject);
@@ -179,6 +184,12 @@ bool CompareCommands::compareProjectWith(const QString &projectFile)
     }
     endComparisons();
     connect(changes.get(), &ProjectChanges::updated, this, &CompareCommands::showProjectChanges);
+    // A board opened in any way is tinted once its file is read; one closed
+    // drops out.
+    connect(&m_documents, &DocumentManager::documentFileRead, changes.get(), [this] { markProjectBoards(); });
+    connect(
+            &m_documents, &DocumentManager::documentsChanged, changes.get(), [this] { markProjectBoards(); },
+            Qt::QueuedConnection);
     m_projectChanges = std::move(changes);
     showProjectChanges();
     m_panel->show();
@@ -200,6 +211,7 @@ void CompareCommands::endComparisons()
         m_tableDocument->disconnect(this);
     m_tableDocument = nullptr;
     m_tables.clear();
+    unmarkProjectBoards();
     m_projectChanges.reset();
 }
 
@@ -223,6 +235,60 @@ void CompareCommands::showProjectChanges()
                                   .arg(fileLabel(m_project.projectFile()),
                                        QDir::toNativeSeparators(m_projectChanges->oldProjectFile()));
     m_panel->showProject(title, m_projectChanges->result());
+    markProjectBoards();
+}
+
+void CompareCommands::markProjectBoards()
+{
+    if (!m_projectChanges)
+        return;
+    // Each open board of the project, with its rows (a file may be named twice).
+    std::vector<BoardMarks> boards;
+    const auto marksOf = [&boards](DocumentWindow *document) {
+        for (BoardMarks &board : boards) {
+            if (board.document == document)
+                return board.marks;
+        }
+        boards.push_back({ document, std::make_shared<ChangeMarks>() });
+        return boards.back().marks;
+    };
+    QHash<quint64, std::shared_ptr<ChangeMarks>> rows; // grid << 32 | row
+    const auto rowKey = [](int grid, int row) { return (quint64(quint32(grid)) << 32) | quint32(row); };
+    for (const Project::Grid grid : m_project.grids()) {
+        const QVector<BoardRow> &gridRows = m_project.rows(grid);
+        for (int row = 0; row < gridRows.size(); ++row) {
+            const QString &file = gridRows.at(row).fileName;
+            TableDocument *open = file.isEmpty() ? nullptr : m_documents.tableDocumentOf(file);
+            if (DocumentWindow *document = open ? m_documents.windowOf(open) : nullptr)
+                rows.insert(rowKey(grid, row), marksOf(document));
+        }
+    }
+    const auto mark = [&](const ChangePlace &place, const Change &change) {
+        if (const std::shared_ptr<ChangeMarks> marks = rows.value(rowKey(place.grid, place.gridRow)))
+            marks->add(place, change);
+    };
+    // A move tints the pin it went to and the pin it left, on whichever
+    // boards they are.
+    for (const Change &change : m_projectChanges->result().changes) {
+        if (change.kind == Change::Kind::Moved)
+            mark(change.to, change);
+        mark(change.place, change);
+    }
+    unmarkProjectBoards();
+    m_boardMarks = std::move(boards);
+    for (const BoardMarks &board : m_boardMarks) {
+        const std::shared_ptr<const ChangeMarks> marks = board.marks;
+        board.document->setCellMarks([marks](int page, int row, int column) { return marks->mark(page, row, column); });
+    }
+}
+
+void CompareCommands::unmarkProjectBoards()
+{
+    for (const BoardMarks &board : m_boardMarks) {
+        if (board.document)
+            board.document->setCellMarks({});
+    }
+    m_boardMarks.clear();
 }
 
 void CompareCommands::updateActions()
@@ -275,15 +341,8 @@ void CompareCommands::openProjectChange(const Change &change, bool heading)
     DocumentWindow *document = m_documents.documentForFile(now->fileName, &readFailed);
     if (!document)
         return;
-    const BoardRow *before = m_projectChanges->oldRow(place);
-    if (before && !before->fileName.isEmpty() && !comparisonOf(document)) {
-        auto comparison = std::make_unique<DocumentComparison>(document, before->fileName, m_documents.boardLibrary());
-        QString error;
-        if (comparison->start(&error)) {
-            connect(document, &QObject::destroyed, this, [this, document] { m_tables.erase(document); });
-            m_tables[document] = std::move(comparison);
-        }
-    }
+    // A board opened just now is tinted like those open before.
+    markProjectBoards();
     m_documents.showDocument(document);
     int page, row, column;
     if (!heading && DocumentComparison::cellOf(change, &page, &row, &column))

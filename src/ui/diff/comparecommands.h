@@ -5,8 +5,10 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class AppSettings;
+class ChangeMarks;
 class ChangesPanel;
 class DocumentComparison;
 class DocumentManager;
@@ -78,6 +80,11 @@ private:
     void endComparisons();
     void showTableChanges();
     void showProjectChanges();
+    // Tints every open document that is a board of the project with the
+    // project comparison's changes at that board, moves across boards
+    // included; the documents that are boards no more lose their tints.
+    void markProjectBoards();
+    void unmarkProjectBoards();
     void updateActions();
     void openTableChange(const Change &change);
     void openProjectChange(const Change &change, bool heading);
@@ -93,10 +100,16 @@ private:
     ChangesPanel *m_panel;
     DocumentExportController *m_reprintExport;
     std::shared_ptr<ReprintPlan> m_plan;
-    // The document compared by "Сравнить с файлом...", or the boards opened
-    // from a project comparison.
+    // The document compared by "Сравнить с файлом...".
     std::map<const DocumentWindow *, std::unique_ptr<DocumentComparison>> m_tables;
     QPointer<DocumentWindow> m_tableDocument;
     std::unique_ptr<ProjectChanges> m_projectChanges;
+    // The tints of the open boards of the compared project.
+    struct BoardMarks
+    {
+        QPointer<DocumentWindow> document;
+        std::shared_ptr<ChangeMarks> marks;
+    };
+    std::vector<BoardMarks> m_boardMarks;
     bool m_exportIdle = true;
 };

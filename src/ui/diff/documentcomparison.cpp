@@ -1,26 +1,15 @@
 #include "ui/diff/documentcomparison.h"
 
-#include "ui/diff/changetints.h"
+#include "ui/diff/changemarks.h"
 
 #include "core/board/boardlibrary.h"
-#include "core/diff/changereport.h"
 #include "core/diff/tablecomparison.h"
 #include "core/diff/tablesource.h"
-#include "core/doc/connectortablemodel.h"
 #include "core/doc/signaltable.h"
 #include "ui/doc/documentwindow.h"
 
 #include <QFileInfo>
 #include <QTimer>
-
-namespace {
-
-quint64 cellKey(int page, int row, int column)
-{
-    return (quint64(quint32(page)) << 40) | (quint64(quint32(row)) << 8) | quint64(quint8(column));
-}
-
-} // namespace
 
 DocumentComparison::DocumentComparison(DocumentWindow *document, const QString &baseFile, const BoardLibrary *library,
                                        QObject *parent)
@@ -110,52 +99,27 @@ void DocumentComparison::rerun()
 bool DocumentComparison::cellOf(const Change &change, int *page, int *row, int *column)
 {
     const ChangePlace &place = change.kind == Change::Kind::Moved ? change.to : change.place;
-    if (place.connector < 0 || place.pin < 0)
+    const int cellColumn = ChangeMarks::columnOf(change);
+    if (place.connector < 0 || place.pin < 0 || cellColumn < 0)
         return false;
     *page = place.connector;
     *row = place.pin;
-    switch (change.subject) {
-    case Change::Subject::Signal:
-        *column = ConnectorTableModel::SignalColumn;
-        return true;
-    case Change::Subject::AuxText:
-        *column = ConnectorTableModel::AuxTextColumn;
-        return true;
-    case Change::Subject::Comment:
-        *column = ConnectorTableModel::LabelColumn;
-        return true;
-    default:
-        return false;
-    }
+    *column = cellColumn;
+    return true;
 }
 
 void DocumentComparison::markCells()
 {
     m_marks.clear();
     for (const Change &change : std::as_const(m_result.changes)) {
-        int page, row, column;
-        if (!cellOf(change, &page, &row, &column))
-            continue;
-        addMark(page, row, column, change);
         // The pin a signal left shows the move too.
-        if (change.kind == Change::Kind::Moved && change.place.connector >= 0 && change.place.pin >= 0)
-            addMark(change.place.connector, change.place.pin, column, change);
-    }
-}
-
-void DocumentComparison::addMark(int page, int row, int column, const Change &change)
-{
-    CellMark &mark = m_marks[cellKey(page, row, column)];
-    const QString line = ChangeTints::name(change.kind) + QStringLiteral(": ") + ChangeReport::changeLine(change);
-    if (mark.isNull()) {
-        mark.background = ChangeTints::color(change.kind);
-        mark.toolTip = line;
-    } else {
-        mark.toolTip += QLatin1Char('\n') + line;
+        if (change.kind == Change::Kind::Moved)
+            m_marks.add(change.to, change);
+        m_marks.add(change.place, change);
     }
 }
 
 CellMark DocumentComparison::mark(int page, int row, int column) const
 {
-    return m_marks.value(cellKey(page, row, column));
+    return m_marks.mark(page, row, column);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/diff/comparison.h"
+#include "ui/diff/changemarks.h"
 #include "ui/doc/cellmark.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -71,7 +71,6 @@ private:
     bool readBase(QString *error);
     void scheduleRerun();
     void markCells();
-    void addMark(int page, int row, int column, const Change &change);
 
     QPointer<DocumentWindow> m_document;
     QString m_baseFile;
@@ -81,7 +80,7 @@ private:
     qint64 m_baseSize = -1;
     QString m_problem;
     Comparison m_result;
-    QHash<quint64, CellMark> m_marks;
+    ChangeMarks m_marks;
     QTimer *m_rerunTimer;
     bool m_begun = false; // the document shows this comparison's tints
 };

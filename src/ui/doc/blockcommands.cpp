@@ -28,6 +28,49 @@ void copy(ConnectorTableModel &model, DocumentUndo &undo, const QRect &cells, Te
         model.writeBlock(cells.top(), cells.left(), TextBlock(cells.height(), cells.width()));
 }
 
+namespace {
+
+// What of a block did not go in, and why: the rows below the last pin, the
+// rows of fixed pins and the columns right of the auxiliary text. Empty
+// when every row and column of the block has a cell to go to.
+QStringList leftOut(const ConnectorTableModel &model, const QRect &cells, const TextBlock &buffer)
+{
+    const Connector &connector = model.table()->connector(model.connectorIndex());
+    const int top = cells.top();
+    const int rows = buffer.rowCount();
+    const int below = qMax(0, top + rows - model.rowCount());
+    QStringList fixedLabels;
+    for (int r = top; r < qMin(top + rows, model.rowCount()); ++r) {
+        if (model.isFixedRow(r))
+            fixedLabels << connector.pins.at(r).pinLabel;
+    }
+    const int right = qMax(0, cells.left() + buffer.columnCount() - int(ConnectorTableModel::ColumnCount));
+    QStringList lines;
+    if (below == 0 && fixedLabels.isEmpty() && right == 0)
+        return lines;
+    const int pasted = rows - below - int(fixedLabels.size());
+    lines << QStringLiteral("Разъём %1: вставлено строк: %2 из %3.").arg(connector.name).arg(pasted).arg(rows);
+    if (below > 0) {
+        const QString last = connector.pins.isEmpty() ? QString() : connector.pins.last().pinLabel;
+        lines << QStringLiteral("Не вставлено строк: %1 - ниже последнего контакта разъёма (%2) контактов нет.")
+                         .arg(below)
+                         .arg(last);
+    }
+    if (!fixedLabels.isEmpty()) {
+        lines << QStringLiteral("Не вставлено строк: %1 - на контактах с постоянной надписью (%2).")
+                         .arg(fixedLabels.size())
+                         .arg(fixedLabels.join(QStringLiteral(", ")));
+    }
+    if (right > 0) {
+        lines << QStringLiteral("Не вставлено столбцов: %1 из %2 - правее второго текста столбцов нет.")
+                         .arg(right)
+                         .arg(buffer.columnCount());
+    }
+    return lines;
+}
+
+} // namespace
+
 QString paste(ConnectorTableModel &model, DocumentUndo &undo, const QRect &cells, const TextBlock &buffer)
 {
     QVector<ConnectorTableModel::RefusedCell> refused;
@@ -35,10 +78,12 @@ QString paste(ConnectorTableModel &model, DocumentUndo &undo, const QRect &cells
         DocumentUndo::Step step(&undo, QStringLiteral("вставка блока"));
         refused = model.writeBlock(cells.top(), cells.left(), buffer);
     }
+    QStringList lines = leftOut(model, cells, buffer);
     if (refused.isEmpty())
-        return QString();
+        return lines.join(QLatin1Char('\n'));
     const Connector &connector = model.table()->connector(model.connectorIndex());
-    QStringList lines;
+    if (!lines.isEmpty())
+        lines << QString();
     lines << QStringLiteral("Разъём %1: не всё вставлено, в этих ячейках оставлен прежний текст:").arg(connector.name);
     for (const ConnectorTableModel::RefusedCell &cell : refused) {
         lines << QStringLiteral("контакт %1, %2: \"%3\" - %4")

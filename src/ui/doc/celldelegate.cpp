@@ -58,7 +58,20 @@ private:
 
 QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    return new CellEditor(index, parent);
+    auto *editor = new CellEditor(index, parent);
+    markEditor(editor, index);
+    return editor;
+}
+
+void CellDelegate::markEditor(QWidget *editor, const QModelIndex &index) const
+{
+    if (!editor || !editor->parentWidget())
+        return;
+    QPalette palette = editor->parentWidget()->palette();
+    const CellMark mark = markOf(index);
+    if (!mark.isNull())
+        palette.setColor(QPalette::Base, mark.background);
+    editor->setPalette(palette);
 }
 
 void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
@@ -98,8 +111,12 @@ void CellDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
 {
     QStyledItemDelegate::initStyleOption(option, index);
     const CellMark mark = markOf(index);
-    if (!mark.isNull())
-        option->backgroundBrush = mark.background;
+    if (mark.isNull())
+        return;
+    option->backgroundBrush = mark.background;
+    // Selected (the current cell among them) the mark stays seen, darker.
+    option->palette.setColor(QPalette::Highlight, mark.background.darker(135));
+    option->palette.setColor(QPalette::HighlightedText, Qt::black);
 }
 
 bool CellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

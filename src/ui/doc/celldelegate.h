@@ -34,6 +34,10 @@ public:
     using Marks = std::function<CellMark(const QModelIndex &index)>;
     void setMarks(Marks marks) { m_marks = std::move(marks); }
 
+    // Gives an open editor its cell's mark as its background, so that the
+    // current cell shows its mark while it is edited.
+    void markEditor(QWidget *editor, const QModelIndex &index) const;
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;

@@ -136,8 +136,13 @@ bool DocumentManager::allowClose()
 {
     // A copy: a document saved under a new name may change the list.
     const QList<DocumentView> open = m_open;
+    int modified = 0;
+    for (const DocumentView &view : open)
+        modified += view.frame && !view.frame->isHidden() && view.window->document()->isModified() ? 1 : 0;
+    // Many changed tables need not be answered one by one.
+    std::optional<bool> answerForAll;
     for (const DocumentView &view : open) {
-        if (view.frame && !view.frame->isHidden() && !view.window->closeQuery())
+        if (view.frame && !view.frame->isHidden() && !view.window->closeQuery(modified > 1 ? &answerForAll : nullptr))
             return false;
     }
     return true;

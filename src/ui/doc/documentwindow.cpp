@@ -366,9 +366,24 @@ bool DocumentWindow::pasteBlock(const TextBlock &buffer)
     if (cells.isNull())
         return false;
     markTouched();
-    const QString refused = BlockCommands::paste(*grid->pageModel(), *undoHistory(), cells, buffer);
-    if (!refused.isEmpty())
-        Dialogs::error(this, refused);
+    const QString report = BlockCommands::paste(*grid->pageModel(), *undoHistory(), cells, buffer);
+    if (!report.isEmpty())
+        Dialogs::instance().inform(this, report, QMessageBox::Warning);
+    return true;
+}
+
+bool DocumentWindow::pasteCells(const TextBlock &cells)
+{
+    PageGrid *grid = pageGrid(pageOfGrid());
+    const QModelIndex current = grid ? grid->currentIndex() : QModelIndex();
+    if (!current.isValid())
+        return false;
+    // What was typed so far is the cell's before the block covers it.
+    grid->commitEditor();
+    const QRect target(qMax(current.column(), int(ConnectorTableModel::SignalColumn)), current.row(), 1, 1);
+    const QString report = BlockCommands::paste(*grid->pageModel(), *undoHistory(), target, cells);
+    if (!report.isEmpty())
+        Dialogs::instance().inform(this, report, QMessageBox::Warning);
     return true;
 }
 
@@ -412,8 +427,13 @@ void DocumentWindow::setCellMarks(CellMarks marks)
 
 void DocumentWindow::refreshCellMarks()
 {
-    for (const Page &page : std::as_const(m_pages))
+    for (const Page &page : std::as_const(m_pages)) {
         page.grid->viewport()->update();
+        // An open editor covers its cell: it shows the cell's mark itself.
+        auto *delegate = qobject_cast<CellDelegate *>(page.grid->itemDelegate());
+        if (delegate && page.grid->inPlaceEditor())
+            delegate->markEditor(page.grid->inPlaceEditor(), page.grid->currentIndex());
+    }
 }
 
 CellMark DocumentWindow::cellMark(int page, int row, int column) const
@@ -587,23 +607,33 @@ void DocumentWindow::importPage()
                                 [this](QDialog *dialog) { return runModal(dialog); });
 }
 
-bool DocumentWindow::closeQuery()
+bool DocumentWindow::closeQuery(std::optional<bool> *answerForAll)
 {
     // What is still in an in-place editor belongs to the document.
     for (const Page &page : std::as_const(m_pages))
         page.grid->commitEditor();
     if (!m_document->isModified())
         return true;
+    if (answerForAll && answerForAll->has_value())
+        return !**answerForAll || (m_saveHandler && m_saveHandler(this));
     // With several modified documents (at exit, say) each question must
     // say which one it is about.
     showInFront();
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    if (answerForAll)
+        buttons |= QMessageBox::YesToAll | QMessageBox::NoToAll;
     const QMessageBox::StandardButton answer = Dialogs::instance().askTitled(
-            this, QFileInfo(m_title).fileName(), QStringLiteral(" Сохранить?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
+            this, QFileInfo(m_title).fileName(), QStringLiteral(" Сохранить?"), buttons, QMessageBox::Warning);
     switch (answer) {
+    case QMessageBox::YesToAll:
+        *answerForAll = true;
+        [[fallthrough]];
     case QMessageBox::Yes:
         // A cancelled or failed save keeps the window, and the changes, open.
         return m_saveHandler && m_saveHandler(this);
+    case QMessageBox::NoToAll:
+        *answerForAll = false;
+        [[fallthrough]];
     case QMessageBox::No:
         return true;
     default:

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CommentBoxes;
 class ConnectorTableModel;
@@ -114,9 +115,14 @@ public:
     bool copyBlock(TextBlock &buffer, bool cut);
     // Writes buffer, at its own size, from the selection's top-left corner
     // and marks the document modified. Rows of fixed pins keep their texts;
-    // what falls off the page is left out; texts the file cannot hold are
-    // left out and reported in one message.
+    // what falls off the page is left out; what was left out, and why, is
+    // reported in one message.
     bool pasteBlock(const TextBlock &buffer);
+    // Edit mode: cells copied in another program (a spreadsheet's tab
+    // separated rows), which no single cell can hold, written as a block
+    // from the current cell of the active page, as pasteBlock writes. Marks
+    // the document modified only when a text changed. False without a page.
+    bool pasteCells(const TextBlock &cells);
 
     // A line in the window's toolbar about its file ("Только для чтения:
     // ..."); an empty text hides it.
@@ -152,8 +158,11 @@ public:
 
     // The close check: true when the window may close. A modified document
     // becomes the active window and asks " Сохранить?" under its file name;
-    // Yes closes only when the save succeeded.
-    bool closeQuery();
+    // Yes closes only when the save succeeded. In a run of close checks (at
+    // exit) answerForAll is the run's: the question also offers "Да для
+    // всех" and "Нет для всех", and once one of them is chosen it answers
+    // the rest of the run without asking.
+    bool closeQuery(std::optional<bool> *answerForAll = nullptr);
 
     // Sets the title from the document's file name (kept when it has none)
     // and marks it while the document is modified: the window title holds

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 TableClipboard::TableClipboard(DocumentManager &documents, QComboBox *textBuffer, QObject *parent)
     : QObject(parent),
@@ -63,8 +64,16 @@ void TableClipboard::paste()
         return;
     }
     QString text = m_textBuffer->currentText();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         text = ClipboardBlock::withoutTrailingBreak(clipboard);
+        // Cells copied in a spreadsheet: tabs and line breaks, which no cell
+        // can hold, so they go in as a block from the current cell.
+        static const QRegularExpression cellBreak(QStringLiteral("[\\t\\r\\n]"));
+        if (text.contains(cellBreak)) {
+            document->pasteCells(ClipboardBlock::parse(text));
+            return;
+        }
+    }
     if (!text.isEmpty())
         document->pasteText(text);
 }

@@ -9,6 +9,7 @@
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/projectdocumentsource.h"
 #include "ui/export/documentexportthread.h"
+#include "ui/export/exportcheck.h"
 #include "ui/export/exportprogressbar.h"
 
 #include <QFileInfo>
@@ -42,24 +43,21 @@ void DocumentExportController::exportDocument()
     m_source = std::make_unique<ProjectDocumentSource>(m_documents);
     m_command = std::make_unique<DocumentExportCommand>(m_project, *m_source, *m_prompt);
     m_command->setInputFiles(exportInputFiles(m_project, m_settings));
-    if (!m_command->start()) {
+    if (!m_command->start() || (m_checksProject && !ExportCheck::confirm(m_documents, m_project))) {
         release();
         return;
     }
-    ExportProgressBar *bar = m_bar;
-    bar->setMaximum(m_command->stepCount());
-    bar->setPosition(0);
-
     const QString target = Dialogs::instance().getSaveFileName(parent, m_format.question,
                                                                QFileInfo(m_project.projectFile()).absolutePath(),
                                                                m_format.filter, m_format.suffix);
     if (target.isEmpty()) {
-        bar->fill();
         release();
         return;
     }
 
     m_target = target;
+    ExportProgressBar *bar = m_bar;
+    bar->start(m_command->stepCount());
     m_thread = new DocumentExportThread(
             m_command->job(target), this,
             [this](BoardSnapshot *snapshot, QString *error) { return m_command->takeNextSnapshot(snapshot, error); },
@@ -75,7 +73,7 @@ void DocumentExportController::onThreadFinished()
     const DocumentExport::Result result = m_thread->result();
     m_thread->deleteLater();
     m_thread = nullptr;
-    m_bar->fill();
+    m_bar->finish();
     release();
     if (result.status == DocumentExport::Result::Status::Failed)
         Dialogs::error(m_documents.dialogParent(), result.error);

@@ -33,6 +33,9 @@ public:
     ~DocumentExportController() override;
 
     bool isRunning() const { return m_thread != nullptr; }
+    // Whether a start asks first when the project check finds errors (see
+    // ExportCheck); on unless set off, for an export of some sheets only.
+    void setChecksProject(bool checks) { m_checksProject = checks; }
 
 public slots:
     // Runs the export; does nothing while a run is going on.
@@ -53,6 +56,7 @@ private:
     const AppSettings &m_settings;
     ExportProgressBar *m_bar;
     DocumentFormat m_format;
+    bool m_checksProject = true;
     std::unique_ptr<WindowPrompt> m_prompt;
     std::unique_ptr<ProjectDocumentSource> m_source;
     std::unique_ptr<DocumentExportCommand> m_command;

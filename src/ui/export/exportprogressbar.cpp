@@ -32,6 +32,7 @@ ExportProgressBar::ExportProgressBar(QWidget *parent)
     bold.setBold(true);
     bold.setPointSize(9);
     setFont(bold);
+    setVisible(false);
 }
 
 QString ExportProgressBar::text() const
@@ -66,6 +67,23 @@ void ExportProgressBar::step()
 void ExportProgressBar::fill()
 {
     setPosition(m_maximum);
+}
+
+void ExportProgressBar::start(int maximum)
+{
+    setMaximum(maximum);
+    setPosition(0);
+    m_running = true;
+    setVisible(true);
+    emit runningChanged(true);
+}
+
+void ExportProgressBar::finish()
+{
+    fill();
+    m_running = false;
+    setVisible(false);
+    emit runningChanged(false);
 }
 
 QSize ExportProgressBar::sizeHint() const

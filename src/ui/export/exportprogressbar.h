@@ -5,6 +5,8 @@
 // The export progress indicator: a shaded cylinder that fills from left to
 // right and shows its percentage, or "OK" once it is full.
 // Range 0..maximum; step() advances by one and stops at the maximum.
+// It is seen only while an export runs, from start() to finish(): an idle
+// bar would read "0%" before the first export and "OK" ever after it.
 class ExportProgressBar : public QWidget
 {
     Q_OBJECT
@@ -25,7 +27,18 @@ public:
     void step();
     void fill();
 
+    // An export begins: the bar shows, empty, over maximum steps.
+    void start(int maximum);
+    // The export has ended: the bar fills and hides.
+    void finish();
+    bool isRunning() const { return m_running; }
+
     QSize sizeHint() const override;
+
+signals:
+    // start() and finish(): whoever placed the bar (a toolbar) shows and
+    // hides its place with it.
+    void runningChanged(bool running);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,4 +46,5 @@ protected:
 private:
     int m_maximum = kDefaultMaximum;
     int m_position = 0;
+    bool m_running = false;
 };

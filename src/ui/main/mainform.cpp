@@ -43,6 +43,7 @@
 #include <QToolButton>
 #include <QUndoGroup>
 #include <QUndoStack>
+#include <QWidgetAction>
 
 namespace {
 
@@ -263,6 +264,15 @@ void MainForm::createToolbars(const CommandLayout &layout)
     m_projectToolbar->setObjectName(QStringLiteral("Toolbar972"));
     m_projectToolbar->setIconSize(kToolbarIconSize);
     layout.fill(Place::ProjectToolbar, m_projectToolbar);
+    // A toolbar shows a widget as its action says: the progress bar's place
+    // shows only while an export runs.
+    for (QAction *action : m_projectToolbar->actions()) {
+        auto *place = qobject_cast<QWidgetAction *>(action);
+        if (place && place->defaultWidget() == m_progressBar) {
+            place->setVisible(m_progressBar->isRunning());
+            connect(m_progressBar, &ExportProgressBar::runningChanged, place, &QAction::setVisible);
+        }
+    }
 
     // Shortcuts must work whether or not the toolbars are shown.
     addActions(m_boardToolbar->actions());

@@ -14,6 +14,7 @@
 #include "ui/doc/documentnames.h"
 #include "ui/doc/documentwindow.h"
 #include "ui/doc/projectdocumentsource.h"
+#include "ui/export/exportcheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,7 +65,7 @@ void XlsxExportController::exportProject()
     WindowPrompt prompt(parent);
     ProjectDocumentSource source(m_documents);
     XlsxExportCommand command(m_project, source, prompt);
-    if (!command.start())
+    if (!command.start() || !ExportCheck::confirm(m_documents, m_project))
         return;
     const QString project = m_project.projectFile();
     const QString target = Dialogs::instance().getSaveFileName(

@@ -1,5 +1,6 @@
 #include "ui/xlsx/xlsximportcontroller.h"
 
+#include "ui/xlsx/xlsxconflicts.h"
 #include "ui/xlsx/xlsxpreviewdialog.h"
 
 #include "core/project/project.h"
@@ -41,16 +42,38 @@ int XlsxImportController::importWorkbook(const QString &path)
         Dialogs::error(parent, error);
         return 0;
     }
-    XlsxPreviewDialog dialog(preview, parent);
+    const QVector<XlsxConflict> conflicts = XlsxConflicts::find(m_documents, preview);
+    XlsxPreviewDialog dialog(preview, conflicts, parent);
     if (m_documents.runModal(&dialog) != QDialog::Accepted)
         return 0;
-    int changed = 0;
+    // All or nothing, as the batch tool: the rows a workbook with refused
+    // cells does get right are applied only on the user's explicit choice.
+    if (!preview.refusals.isEmpty() && !dialog.appliesAcceptedRowsOnly())
+        return 0;
+    if (!conflicts.isEmpty()
+        && !Dialogs::askYesNo(parent,
+                              QStringLiteral("Импорт заменит несохранённые правки в открытых таблицах "
+                                             "(ячеек: %1). Заменить их?")
+                                      .arg(conflicts.size())))
+        return 0;
+    // All or nothing: every table is opened before any changes.
+    QVector<DocumentWindow *> documents;
     for (const XlsxBoardImport &board : preview.boards) {
         DocumentWindow *document = m_documents.documentForFile(board.fileName);
-        if (!document)
-            continue; // reported by the documents room
-        DocumentUndo::Step step(document->undoHistory(), QStringLiteral("импорт из Excel"));
-        changed += XlsxImport::apply(document->document(), board);
+        if (!document) {
+            // Why it could not be opened is reported by the documents room.
+            Dialogs::error(parent,
+                           QStringLiteral("Импорт из Excel не выполнен: таблица %1 не открыта, ничего не "
+                                          "изменено")
+                                   .arg(board.fileName));
+            return 0;
+        }
+        documents.append(document);
+    }
+    int changed = 0;
+    for (int i = 0; i < preview.boards.size(); ++i) {
+        DocumentUndo::Step step(documents.at(i)->undoHistory(), QStringLiteral("импорт из Excel"));
+        changed += XlsxImport::apply(documents.at(i)->document(), preview.boards.at(i));
     }
     StatusNote::show(parent, QStringLiteral("Импорт из Excel: %1, изменено ячеек: %2").arg(path).arg(changed));
     return changed;

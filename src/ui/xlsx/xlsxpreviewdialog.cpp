@@ -24,7 +24,8 @@ int editCount(const XlsxImportPreview &preview)
 
 } // namespace
 
-XlsxPreviewDialog::XlsxPreviewDialog(const XlsxImportPreview &preview, QWidget *parent)
+XlsxPreviewDialog::XlsxPreviewDialog(const XlsxImportPreview &preview, const QVector<XlsxConflict> &conflicts,
+                                     QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("XlsxPreviewDialog"));
@@ -41,8 +42,12 @@ XlsxPreviewDialog::XlsxPreviewDialog(const XlsxImportPreview &preview, QWidget *
                                                      .arg(preview.boards.size())
                                            : QStringLiteral("Книга %1 ничего не меняет в проекте.").arg(file);
     if (!preview.refusals.isEmpty())
+        summary += QStringLiteral(" Не принято ячеек: %1, поэтому книга не применяется; можно применить только "
+                                  "принятые строки.")
+                           .arg(preview.refusals.size());
+    if (!conflicts.isEmpty())
         summary +=
-                QStringLiteral(" Не принято ячеек: %1; остальные строки будут применены.").arg(preview.refusals.size());
+                QStringLiteral(" Импорт заменит несохранённые правки в открытых таблицах: %1.").arg(conflicts.size());
     auto *label = new QLabel(summary, this);
     label->setWordWrap(true);
     layout->addWidget(label);
@@ -52,6 +57,17 @@ XlsxPreviewDialog::XlsxPreviewDialog(const XlsxImportPreview &preview, QWidget *
     m_changes->setObjectName(QStringLiteral("changes"));
     m_changes->setHeaderLabels({ QStringLiteral("Что изменится") });
     fillChanges(preview);
+    if (!conflicts.isEmpty()) {
+        auto *conflictBox = new QWidget(splitter);
+        auto *conflictLayout = new QVBoxLayout(conflictBox);
+        conflictLayout->setContentsMargins(0, 0, 0, 0);
+        conflictLayout->addWidget(
+                new QLabel(QStringLiteral("Несохранённые правки, которые импорт заменит:"), conflictBox));
+        m_conflicts = new QTableWidget(conflictBox);
+        m_conflicts->setObjectName(QStringLiteral("conflicts"));
+        fillConflicts(conflicts);
+        conflictLayout->addWidget(m_conflicts);
+    }
     if (!preview.refusals.isEmpty()) {
         auto *refusedBox = new QWidget(splitter);
         auto *refusedLayout = new QVBoxLayout(refusedBox);
@@ -68,7 +84,13 @@ XlsxPreviewDialog::XlsxPreviewDialog(const XlsxImportPreview &preview, QWidget *
 
     auto *buttons = new QDialogButtonBox(this);
     m_apply = buttons->addButton(QStringLiteral("Применить"), QDialogButtonBox::AcceptRole);
-    m_apply->setEnabled(preview.hasChanges());
+    m_apply->setEnabled(preview.hasChanges() && preview.refusals.isEmpty());
+    if (!preview.refusals.isEmpty()) {
+        m_applyAccepted =
+                buttons->addButton(QStringLiteral("Применить только принятые строки"), QDialogButtonBox::AcceptRole);
+        m_applyAccepted->setEnabled(preview.hasChanges());
+        connect(m_applyAccepted, &QPushButton::clicked, this, [this] { m_acceptedRowsOnly = true; });
+    }
     buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -89,6 +111,26 @@ void XlsxPreviewDialog::fillChanges(const XlsxImportPreview &preview)
     }
     m_changes->expandAll();
     m_changes->setRootIsDecorated(true);
+}
+
+void XlsxPreviewDialog::fillConflicts(const QVector<XlsxConflict> &conflicts)
+{
+    m_conflicts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_conflicts->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_conflicts->verticalHeader()->hide();
+    m_conflicts->setColumnCount(5);
+    m_conflicts->setHorizontalHeaderLabels({ QStringLiteral("Таблица"), QStringLiteral("Ячейка"),
+                                             QStringLiteral("Файл"), QStringLiteral("Окно"), QStringLiteral("Книга") });
+    m_conflicts->setRowCount(conflicts.size());
+    for (int i = 0; i < conflicts.size(); ++i) {
+        const XlsxConflict &conflict = conflicts.at(i);
+        const QStringList cells = { QFileInfo(conflict.fileName).fileName(), conflict.cell, conflict.fileText,
+                                    conflict.windowText, conflict.workbookText };
+        for (int c = 0; c < cells.size(); ++c)
+            m_conflicts->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+    }
+    m_conflicts->resizeColumnsToContents();
+    m_conflicts->horizontalHeader()->setStretchLastSection(true);
 }
 
 void XlsxPreviewDialog::fillRefusals(const XlsxImportPreview &preview)

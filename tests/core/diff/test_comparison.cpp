@@ -162,8 +162,8 @@ const TableCase kTableCases[] = {
           t.setSignal(0, 0, "IN5");
           t.setSignal(0, 3, "IN1");
       },
-      { "moved signal DI8/X1/1 -> DI8/X1/4: IN1", "added signal DI8/X1/1:  > IN5", "changed aux DI8/X1/4: a > ",
-        "changed comment DI8/X1/4: c1 > " } },
+      // The texts stayed at pin 1 with the new signal: pin 4 never had them.
+      { "moved signal DI8/X1/1 -> DI8/X1/4: IN1", "added signal DI8/X1/1:  > IN5" } },
     { "base address", [](SignalTable &t) { t.setBaseAddress(0x340); }, { "changed base DI8: 300 > 340" } },
     { "connector header",
       [](SignalTable &t) {
