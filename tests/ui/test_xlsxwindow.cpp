@@ -214,6 +214,8 @@ void TestXlsxWindow::previewShowsADuplicatedSignal()
     QVERIFY2(m_shown.contains(QStringLiteral("плата DI8 (a.st), разъём X1, контакт 1: сигнал \"IN9\" уже есть: "
                                              "плата DI8 (c.st), разъём X1, контакт 4")),
              qPrintable(m_shown.join(QLatin1Char('\n'))));
+}
+
 void TestXlsxWindow::overwritingUnsavedEditsAsksFirst()
 {
     DocumentWindow *a = m_host->documents->openDocumentOf(QStringLiteral("a.st"));
