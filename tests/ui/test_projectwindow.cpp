@@ -40,6 +40,14 @@ namespace {
 
 const QStringList &kLibrary = TestBoards::twoBoardLibrary;
 
+// The title as the window shows it: "*" where Qt's "[*]" stands while the
+// window is marked modified.
+QString shownTitle(const QWidget *widget)
+{
+    QString title = widget->windowTitle();
+    return title.replace(QStringLiteral("[*]"), widget->isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 QStringList rowTexts(const Project &project, Project::Grid grid)
 {
     QStringList texts;
@@ -77,6 +85,7 @@ private slots:
     void windowOpensShowingTheProject_data();
     void windowOpensShowingTheProject();
     void everyEditMarksTheProjectModifiedUntilSaved();
+    void typedMachineNameStaysWhenTheWindowIsShownAgain();
     void projectChangesAreAskedAboutBeforeTheyGo_data();
     void projectChangesAreAskedAboutBeforeTheyGo();
 
@@ -193,7 +202,7 @@ void TestProjectWindow::newProjectShowsGridsOfItsKind()
 {
     start(3);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("NONAMEPRJ.prk"));
+    QCOMPARE(shownTitle(m_window), QStringLiteral("NONAMEPRJ.prk"));
     QVERIFY(m_window->canGrid()->isVisible());
     QVERIFY(m_window->canLabel()->isVisible());
     QCOMPARE(m_window->canLabel()->text(), QStringLiteral("CAN"));
@@ -395,7 +404,7 @@ void TestProjectWindow::malformedProjectKeepsPrevious()
                       { "Станок 1", "3", "2", "DI8?" + path("di.st") + "?300", "2", "DO8?" + path("do.st") + "?",
                         "1;2;0;0;0;0;" });
     QVERIFY(m_controller->loadProject(good));
-    QCOMPARE(m_window->windowTitle(), good);
+    QCOMPARE(shownTitle(m_window), good);
     QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 1"));
 
     const QString bad = path("bad.prk");
@@ -407,7 +416,7 @@ void TestProjectWindow::malformedProjectKeepsPrevious()
     QCOMPARE(m_project->machineName(), QStringLiteral("Станок 1"));
     QCOMPARE(m_project->projectKind(), 3);
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "DI8?" + path("di.st") + "?300" }));
-    QCOMPARE(m_window->windowTitle(), good);
+    QCOMPARE(shownTitle(m_window), good);
     QVERIFY(m_window->canGrid()->isVisible());
 
     // A file that is not there changes nothing and says nothing.
@@ -492,6 +501,7 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
     if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window; }))
         QSKIP("the platform does not activate tool windows");
     m_project->setMachineName("Станок 2");
+    m_window->machineNameEdit()->setFocus();
     m_window->machineNameEdit()->setText("не сохранено");
     QVERIFY(!m_controller->showHideProjectAction()->isEnabled());
 
@@ -509,10 +519,12 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
     QTRY_VERIFY(!m_window->isVisible());
     QVERIFY(m_controller->showHideProjectAction()->isEnabled());
 
-    // Shown again, it shows the committed machine name.
+    // Leaving the window left the field: the name typed is the project's,
+    // and shown again, the window shows it.
+    QCOMPARE(m_project->machineName(), QStringLiteral("не сохранено"));
     m_controller->showOrStartProject();
     QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window; }));
-    QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 2"));
+    QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("не сохранено"));
     QCOMPARE(m_window->boardList()->currentRow(), 0);
     QCOMPARE(m_project->projectKind(), 1); // the first press of the run found a project already
 }
@@ -553,6 +565,48 @@ void TestProjectWindow::everyEditMarksTheProjectModifiedUntilSaved()
         QVERIFY(m_controller->loadProject(path("stanok.prk")));
         QVERIFY(!m_controller->isModified());
     }
+}
+
+// A machine name typed is the project's once the field is left (Enter
+// here): showing the window again, also after "Новый проект" cancelled,
+// keeps it, and the project counts as changed until it is saved.
+void TestProjectWindow::typedMachineNameStaysWhenTheWindowIsShownAgain()
+{
+    start(1);
+    const QString saved = path("stanok.prk");
+    m_dialogs->fileNames << saved;
+    m_controller->saveProject();
+    QCOMPARE(shownTitle(m_window), saved);
+
+    QLineEdit *edit = m_window->machineNameEdit();
+    QTest::keyClicks(edit, "Stanok 4");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(m_project->machineName(), QStringLiteral("Stanok 4"));
+    QCOMPARE(shownTitle(m_window), saved + "*");
+
+    // Hidden and shown again: every activation refreshes the window.
+    m_window->hide();
+    m_controller->showProjectWindow();
+    m_window->refreshFromProject();
+    QCOMPARE(edit->text(), QStringLiteral("Stanok 4"));
+    QVERIFY(m_controller->isModified());
+
+    // "Новый проект": "Нет" to the question, then the type dialog cancelled.
+    m_dialogs->answers << QMessageBox::No;
+    m_kindToChoose = 0;
+    m_controller->newProject();
+    QCOMPARE(m_dialogs->questions, QStringList({ "Проект изменён. Сохранить?" }));
+    m_window->refreshFromProject();
+    QCOMPARE(edit->text(), QStringLiteral("Stanok 4"));
+    QVERIFY(m_controller->isModified());
+    QCOMPARE(shownTitle(m_window), saved + "*");
+
+    m_controller->saveProject();
+    QCOMPARE(shownTitle(m_window), saved);
+    QStringList lines;
+    QString error;
+    QVERIFY2(LineFile::readLines(saved, &lines, &error), qPrintable(error));
+    QCOMPARE(lines.value(0), QStringLiteral("Stanok 4"));
 }
 
 void TestProjectWindow::projectChangesAreAskedAboutBeforeTheyGo_data()

@@ -93,6 +93,13 @@ ProjectController::ProjectController(DocumentManager &documents, QSettings *stor
     connect(&documents, &DocumentManager::boardLibraryChanged, this, &ProjectController::fillBoardList);
     fillBoardList();
     restoreSettings();
+    // The title marks what a save would write differently.
+    connect(m_project, &Project::rowsChanged, this, &ProjectController::showModified);
+    connect(m_project, &Project::rowChanged, this, &ProjectController::showModified);
+    connect(m_project, &Project::kindChanged, this, &ProjectController::showModified);
+    connect(m_project, &Project::projectFileChanged, this, &ProjectController::showModified);
+    connect(m_project, &Project::projectReplaced, this, &ProjectController::showModified);
+    connect(m_window->machineNameEdit(), &QLineEdit::textChanged, this, &ProjectController::showModified);
     markUnmodified();
 }
 
@@ -269,6 +276,12 @@ QStringList ProjectController::currentContent() const
 void ProjectController::markUnmodified()
 {
     m_savedContent = currentContent();
+    showModified();
+}
+
+void ProjectController::showModified()
+{
+    m_window->setWindowModified(isModified());
 }
 
 bool ProjectController::isModified() const
@@ -360,7 +373,7 @@ bool ProjectController::readProjectFile(const QString &fileName)
     case ProjectFile::ReadStatus::Ok:
         break;
     }
-    m_window->setWindowTitle(fileName);
+    m_window->setProjectTitle(fileName);
     m_window->machineNameEdit()->setText(m_project->machineName());
     m_projectStarted = true;
     m_guard->watch(fileName);
@@ -389,7 +402,7 @@ bool ProjectController::saveProjectFile(const QString &fileName)
     if (!written)
         return false;
     markUnmodified();
-    m_window->setWindowTitle(target);
+    m_window->setProjectTitle(target);
     StatusNote::show(m_documents.dialogParent(), StatusNote::savedNote(target));
     return true;
 }
@@ -418,6 +431,7 @@ void ProjectController::checkProjectOnDisk()
     // Kept rows are no longer what the file holds.
     if (!FileChangeWatch::askReread(m_window, fileName, isModified()) || !readProjectFile(fileName))
         m_savedContent.clear();
+    showModified();
     watch->acceptCurrent();
 }
 

@@ -114,6 +114,8 @@ private:
     // from what was last read or written.
     QStringList currentContent() const;
     void markUnmodified();
+    // Marks the window's title while the project is modified.
+    void showModified();
     // Whether a document of fileName and boardName is among the project's
     // "file=board" keys, its file spelt there in any way.
     static bool isProjectDocument(const QStringList &keys, const QString &fileName, const QString &boardName);

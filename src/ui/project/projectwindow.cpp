@@ -50,6 +50,9 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     m_machineNameEdit = new QLineEdit(this);
     m_machineNameEdit->setObjectName(QStringLiteral("Edit1"));
     m_machineNameLabel->setBuddy(m_machineNameEdit);
+    // A name typed is the project's as soon as the user leaves the field
+    // (or presses Enter): showing the window again must not throw it away.
+    connect(m_machineNameEdit, &QLineEdit::editingFinished, this, &ProjectWindow::takeMachineName);
 
     m_grids[Project::RackGrid] = makeGrid(Project::RackGrid, QStringLiteral("sg1"));
     m_canLabel = new QLabel(QStringLiteral("CAN"), this);
@@ -100,8 +103,8 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     resize(minimumSizeHint());
 
     connect(project, &Project::kindChanged, this, &ProjectWindow::showKind);
-    connect(project, &Project::projectFileChanged, this, &QWidget::setWindowTitle);
     connect(project, &Project::projectReplaced, this, [this] { m_machineNameEdit->setText(m_project->machineName()); });
+    connect(project, &Project::projectFileChanged, this, &ProjectWindow::setProjectTitle);
     showKind(project->projectKind());
 }
 
@@ -250,6 +253,19 @@ bool ProjectWindow::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void ProjectWindow::setProjectTitle(const QString &file)
+{
+    // A "[*]" of the name itself is doubled, so that Qt shows it as it is.
+    QString title = file;
+    title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(title + QLatin1String("[*]"));
+}
+
+void ProjectWindow::takeMachineName()
+{
+    m_project->setMachineName(m_machineNameEdit->text());
+}
+
 void ProjectWindow::refreshFromProject()
 {
     // The grid headers come from the models and cannot be edited, so they
@@ -383,7 +399,7 @@ void ProjectWindow::openGridRow(Project::Grid grid)
             WindowPrompt prompt(this);
             address = Project::parseHexAddress(row.address.toUpper(), &prompt);
         }
-        m_project->setMachineName(m_machineNameEdit->text());
+        takeMachineName();
         emit boardOpenRequested(row.boardName, address, row.fileName);
         break;
     }

@@ -57,9 +57,16 @@ public:
     QString lastFileName(Project::Grid grid) const { return m_lastFileNames[grid]; }
     void setLastFileName(Project::Grid grid, const QString &fileName);
 
+    // The title: the project's file, marked "*" while the window's
+    // modified flag is set.
+    void setProjectTitle(const QString &file);
+
     // What the window does when the user acts on its controls.
     // Every activation: boardList's first item selected, machineNameEdit = machineName.
     void refreshFromProject();
+    // The machine name as typed becomes the project's (when editing ends,
+    // and before a board is opened).
+    void takeMachineName();
     // Whether a drag may drop on a grid: only board types from boardList.
     bool acceptsDrag(QObject *source) const;
     // A board type dropped on a grid (see BoardRowsModel::dropBoard);
