@@ -83,6 +83,8 @@ private slots:
     void cursorObeysCellRule();
     void typingEditsInPlaceAndRefusesAt();
     void atIsRefusedAsItIsTyped();
+    void typingOnTheCurrentCellReplacesItsText_data();
+    void typingOnTheCurrentCellReplacesItsText();
     void enterCommitsAndMovesAlongTheColumn_data();
     void enterCommitsAndMovesAlongTheColumn();
     void leftAndRightLeaveTheEditorAtItsEnds_data();
@@ -294,6 +296,53 @@ void TestDocumentWindow::typingEditsInPlaceAndRefusesAt()
     QVERIFY(m_dialogs->messages.first().contains("X1"));
     QCOMPARE(window->document()->pin(0, 1).signal, QString("OLD"));
     QCOMPARE(grid->currentIndex(), cell(window, 0, 1, 1));
+}
+
+void TestDocumentWindow::typingOnTheCurrentCellReplacesItsText_data()
+{
+    QTest::addColumn<QString>("then"); // what is done on the cell after the click that made it current
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("typed at once") << ""
+                                   << "X";
+    QTest::newRow("clicked again") << "click"
+                                   << "X";
+    QTest::newRow("clicked again twice") << "click click"
+                                         << "X";
+    QTest::newRow("F2 edits at the end") << "F2"
+                                         << "S0005_1_16X";
+    QTest::newRow("double-click edits at its place") << "double-click"
+                                                     << "S0005_1_16X";
+}
+
+// As in a spreadsheet: typing on the current cell replaces its text, however
+// often it was clicked; F2 or a double-click edit the text instead.
+void TestDocumentWindow::typingOnTheCurrentCellReplacesItsText()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, expected);
+
+    DocumentWindow *window = open("B3");
+    window->document()->setSignal(0, 1, "S0005_1_16");
+    PageGrid *grid = window->pageGrid(0);
+    const QModelIndex target = cell(window, 0, 1, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(target).center());
+    QCOMPARE(grid->currentIndex(), target);
+    QTRY_VERIFY(window->inPlaceEditor());
+    QLineEdit *editor = window->inPlaceEditor();
+    // Right of the text, inside the cell.
+    const QPoint end(editor->width() - 4, editor->height() / 2);
+    for (const QString &step : then.split(' ', Qt::SkipEmptyParts)) {
+        if (step == "click")
+            QTest::mouseClick(editor, Qt::LeftButton, {}, end);
+        else if (step == "F2")
+            QTest::keyClick(editor, Qt::Key_F2);
+        else
+            QTest::mouseDClick(editor, Qt::LeftButton, {}, end);
+    }
+    QCOMPARE(window->inPlaceEditor(), editor);
+    QTest::keyClick(editor, 'X');
+    QCOMPARE(window->document()->pin(0, 1).signal, expected);
 }
 
 void TestDocumentWindow::enterCommitsAndMovesAlongTheColumn_data()
