@@ -537,11 +537,12 @@ void TestDocumentWindow::commentBox()
     window->commentAction()->trigger();
     QVERIFY(box->isVisible());
     QCOMPARE(box->y(), grid->y() + grid->frameWidth() + grid->rowPitch() + 1);
-    QCOMPARE(box->text(), QString()); // the pin's comment, not the connector name
-    QVERIFY(window->document()->isModified());
+    QCOMPARE(box->text(), QString());           // the pin's comment, not the connector name
+    QVERIFY(!window->document()->isModified()); // opened, it has changed nothing yet
     box->insert("кнопка @1");
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(window->document()->pin(0, 1).comment, QString("кнопка @1"));
+    QVERIFY(window->document()->isModified());
     QVERIFY(!box->isVisible());
 
     // Reopened, it shows the stored comment.
@@ -550,12 +551,12 @@ void TestDocumentWindow::commentBox()
     grid->setFocus(); // leaving also stores and hides
     QVERIFY(!box->isVisible());
 
-    // On a fixed pin's row the command only marks the document modified.
+    // On a fixed pin's row the command does nothing.
     grid->setCurrentIndex(cell(window, 0, 3, 2));
     window->document()->setModified(false);
     window->commentAction()->trigger();
     QVERIFY(!box->isVisible());
-    QVERIFY(window->document()->isModified());
+    QVERIFY(!window->document()->isModified());
 }
 
 void TestDocumentWindow::closeQuestion_data()
@@ -667,12 +668,12 @@ void TestDocumentWindow::baseAddressBox()
     window->resize(qMax(window->width(), toolbar->sizeHint().width() + 16), window->height());
     QTRY_VERIFY(box->isVisible());
 
-    // Leaving marks the document modified even when nothing changed.
+    // Leaving without a change changes nothing.
     QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);
     // The box or, with the Windows style, its inner line edit.
     QVERIFY(QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()));
     window->pageGrid(0)->setFocus();
-    QVERIFY(window->document()->isModified());
+    QVERIFY(!window->document()->isModified());
     QCOMPARE(window->document()->baseAddress(), 0x3A0);
 
     box->setFocus(Qt::TabFocusReason);
@@ -681,6 +682,7 @@ void TestDocumentWindow::baseAddressBox()
     window->pageGrid(0)->setFocus();
     QCOMPARE(window->document()->baseAddress(), 0x1F0);
     QCOMPARE(box->text(), QString("1F0"));
+    QVERIFY(window->document()->isModified());
 }
 
 void TestDocumentWindow::sketchMatchesGridRows()

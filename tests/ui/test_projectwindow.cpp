@@ -77,6 +77,7 @@ private slots:
     void rowWithoutFileCreatesAndWritesDocument();
     void existingFileOfOtherBoardIsClosed();
     void existingFileSavedUnderOtherNameRelinksRow();
+    void boardOpenedFromItsRowIsUnchangedUntilEdited();
     void unusableRowFileIsLeftAlone();
     void malformedProjectKeepsPrevious();
     void saveWritesDocumentsThenProjectAndReloads();
@@ -371,6 +372,45 @@ void TestProjectWindow::existingFileSavedUnderOtherNameRelinksRow()
     QCOMPARE(m_documents->documents().first()->document()->baseAddress(), 0x310);
     QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, copy);
     QVERIFY(QFileInfo::exists(copy));
+}
+
+// A table opened from its row, whose address and board the row confirms,
+// is not changed: not by the opening, not by the cursor, not by the address
+// box; only an edit marks it, and undoing the edit unmarks it.
+void TestProjectWindow::boardOpenedFromItsRowIsUnchangedUntilEdited()
+{
+    start(1);
+    const QString file = path("di.st");
+    m_dir->writeLines(file, { "DI8", "1", "8;0", "0;0", "768", "3 X1", "input", "KN1@@", "KN2@@", "Общ. станка" });
+    m_project->setRows(Project::RackGrid, { { "DI8", file, "300" } });
+    m_dialogs->answers << QMessageBox::No;
+    doubleClick(m_window->rackGrid(), 0, 0);
+    QCOMPARE(m_dialogs->questions, QStringList({ "Файл существует. Сохранить под другим именем?" }));
+    QCOMPARE(m_documents->documents().size(), 1);
+    DocumentWindow *document = m_documents->documents().first();
+    QMdiSubWindow *frame = m_documents->subWindowOf(document);
+    QVERIFY(!document->document()->isModified());
+    QCOMPARE(shownTitle(frame), file);
+
+    QTableView *grid = document->grid(0);
+    const QModelIndex aux = grid->model()->index(1, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(aux).center());
+    QCOMPARE(grid->currentIndex(), aux);
+    document->commitBaseAddress();
+    QVERIFY(!document->document()->isModified());
+
+    ConnectorTableModel *page = document->pageModel(0);
+    QVERIFY(page->setData(page->index(1, 1), "KN9"));
+    QCOMPARE(shownTitle(frame), file + "*");
+    document->undo();
+    QVERIFY(!document->document()->isModified());
+    QCOMPARE(shownTitle(frame), file);
+
+    // Closed, it asks nothing.
+    m_documents->closeDocument(document);
+    settle();
+    QVERIFY(m_documents->documents().isEmpty());
+    QCOMPARE(m_dialogs->questions.size(), 1);
 }
 
 void TestProjectWindow::unusableRowFileIsLeftAlone()

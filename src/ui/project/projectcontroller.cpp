@@ -470,6 +470,17 @@ bool ProjectController::saveProjectDocuments(const QStringList &keys)
     return true;
 }
 
+void ProjectController::followRow(SignalTable *table, int address, const QString &boardName)
+{
+    // Both setters mark the table modified even when nothing changes; a
+    // table that already is what its row says must stay unmodified.
+    if (table->baseAddress() != address)
+        table->setBaseAddress(address);
+    const Board *board = m_documents.findBoard(boardName);
+    if (!table->hasBoard() || !board || board->name != table->boardName())
+        table->buildFromBoard(board);
+}
+
 void ProjectController::openBoardFromProject(const QString &boardName, int address, const QString &fileName)
 {
     if (address <= 0)
@@ -524,7 +535,7 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
                 m_documents.closeDocument(document);
             return;
         }
-        document->document()->setBaseAddress(address);
+        followRow(document->document(), address, boardName);
         if (Dialogs::askYesNo(m_documents.dialogParent(), kSaveUnderOtherName)) {
             const QString chosen = m_documents.askSignalFileName();
             if (!chosen.isEmpty() && !m_documents.writeDocument(document, chosen))
@@ -532,9 +543,7 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
         }
     }
 
-    SignalTable *table = document->document();
-    table->setBaseAddress(address);
-    table->buildFromBoard(m_documents.findBoard(boardName));
+    followRow(document->document(), address, boardName);
     // The row keeps its own spelling of a file that the document shows.
     if (!FileIdentity::isSameFile(document->fileName(), fileName))
         m_project->relinkBoardFile(boardName, fileName, document->fileName());

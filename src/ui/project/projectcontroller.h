@@ -12,6 +12,7 @@ class ProjectWindow;
 class ProjTypeDialog;
 class QAction;
 class QSettings;
+class SignalTable;
 
 // The machine project: it owns the project, the project window and the
 // project type dialog, carries out the project commands (new, open, recent,
@@ -119,6 +120,8 @@ private:
     // Whether a document of fileName and boardName is among the project's
     // "file=board" keys, its file spelt there in any way.
     static bool isProjectDocument(const QStringList &keys, const QString &fileName, const QString &boardName);
+    // Gives a board's table the address and board type of its row.
+    void followRow(SignalTable *table, int address, const QString &boardName);
     // Reads the project file into the project and the window; a malformed
     // file is reported and changes nothing.
     bool readProjectFile(const QString &fileName);
