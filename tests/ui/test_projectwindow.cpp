@@ -73,6 +73,8 @@ private slots:
     void newProjectShowsGridsOfItsKind();
     void dropFillsFirstRowThenAppends();
     void ctrlDelOnOnlyRowEmptiesIt();
+    void addressIsCheckedAsItIsTyped_data();
+    void addressIsCheckedAsItIsTyped();
     void browsedNameGetsStExtension();
     void rowWithoutFileCreatesAndWritesDocument();
     void existingFileOfOtherBoardIsClosed();
@@ -258,6 +260,48 @@ void TestProjectWindow::ctrlDelOnOnlyRowEmptiesIt()
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "??" }));
     QCOMPARE(grid->model()->rowCount(), 1);
+}
+
+void TestProjectWindow::addressIsCheckedAsItIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("hexadecimal") << "350"
+                                 << "350";
+    QTest::newRow("either case") << "3a5f"
+                                 << "3a5f";
+    QTest::newRow("no hexadecimal digit") << "XYZ"
+                                          << "300";
+    QTest::newRow("what is no digit is left out") << "3G5"
+                                                  << "35";
+    QTest::newRow("at most four digits") << "12345"
+                                         << "1234";
+}
+
+// The address cell takes what an address can be, key by key; the model
+// refuses the rest from anywhere else too.
+void TestProjectWindow::addressIsCheckedAsItIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    start(1);
+    m_project->setRows(Project::RackGrid, { { "DI8", "a.st", "300" } });
+    QTableView *grid = m_window->rackGrid();
+    const QModelIndex address = grid->model()->index(0, BoardRowsModel::AddressColumn);
+    grid->setCurrentIndex(address);
+    grid->edit(address);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(address));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor commits and closes once the key has been handled.
+    QTRY_VERIFY(!grid->indexWidget(address));
+    QCOMPARE(m_project->rows(Project::RackGrid).first().address, stored);
+
+    QVERIFY(!grid->model()->setData(address, "XYZ"));
+    QVERIFY(!grid->model()->setData(address, "12345"));
+    QCOMPARE(m_project->rows(Project::RackGrid).first().address, stored);
 }
 
 void TestProjectWindow::browsedNameGetsStExtension()

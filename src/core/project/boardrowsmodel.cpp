@@ -49,6 +49,8 @@ bool BoardRowsModel::setData(const QModelIndex &index, const QVariant &value, in
     const QString text = value.toString();
     if (!ProjectFile::cellTextProblem(index.column(), text).isEmpty())
         return false;
+    if (index.column() == AddressColumn && !Project::addressProblem(text).isEmpty())
+        return false;
     BoardRow row = m_project->rows(m_grid).at(index.row());
     QString *cell = index.column() == BoardNameColumn ? &row.boardName
             : index.column() == FileNameColumn        ? &row.fileName

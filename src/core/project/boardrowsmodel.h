@@ -19,7 +19,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // Refuses (returns false) a text the project file cannot hold.
+    // Refuses (returns false) a text the project file cannot hold, and an
+    // address that is none (Project::addressProblem).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // "Имя платы", "Имя файла", "Адрес"; rows are numbered from 1.

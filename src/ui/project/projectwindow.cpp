@@ -15,8 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,6 +37,25 @@ constexpr int kColumnWidths[3] = { 64, 160, 64 };
 constexpr int kBoardListWidth = 137;
 constexpr int kEditWidth = 337;
 constexpr int kVisibleRows = 4;
+
+// The address cell takes only what an address can be, key by key.
+class AddressDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            const QString digits = QStringLiteral("[0-9A-Fa-f]{0,%1}").arg(Project::kAddressDigits);
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(digits), line));
+            line->setToolTip(QStringLiteral("Шестнадцатеричное число от 0 до %1")
+                                     .arg(QString(Project::kAddressDigits, QLatin1Char('F'))));
+        }
+        return editor;
+    }
+};
 
 } // namespace
 
@@ -114,6 +135,7 @@ QTableView *ProjectWindow::makeGrid(Project::Grid grid, const QString &name)
     view->setObjectName(name);
     m_models[grid] = new BoardRowsModel(m_project, grid, this);
     view->setModel(m_models[grid]);
+    view->setItemDelegateForColumn(BoardRowsModel::AddressColumn, new AddressDelegate(view));
     view->verticalHeader()->hide();
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     // A wider window gives its room to the file names.
