@@ -31,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <functional>
@@ -73,6 +74,7 @@ private slots:
     void newProjectShowsGridsOfItsKind();
     void dropFillsFirstRowThenAppends();
     void ctrlDelOnOnlyRowEmptiesIt();
+    void ctrlDelIsUndone();
     void addressIsCheckedAsItIsTyped_data();
     void addressIsCheckedAsItIsTyped();
     void browsedNameGetsStExtension();
@@ -260,6 +262,46 @@ void TestProjectWindow::ctrlDelOnOnlyRowEmptiesIt()
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "??" }));
     QCOMPARE(grid->model()->rowCount(), 1);
+}
+
+// Ctrl+Del takes a row away as one step: Ctrl+Z puts it back where it was,
+// the only row too, and the project is what it was before.
+void TestProjectWindow::ctrlDelIsUndone()
+{
+    start(1);
+    const QStringList three = { "DI8?a.st?300", "DO8?b.st?310", "DI8?c.st?320" };
+    m_project->setRows(Project::RackGrid,
+                       { { "DI8", "a.st", "300" }, { "DO8", "b.st", "310" }, { "DI8", "c.st", "320" } });
+    m_dialogs->fileNames << path("stanok.prk");
+    m_controller->saveProject();
+    QTableView *grid = m_window->rackGrid();
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ three[0], three[2] }));
+    QVERIFY(m_controller->isModified());
+
+    QTest::keySequence(grid, QKeySequence::Undo);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), three);
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QVERIFY(!m_controller->isModified());
+    QTest::keySequence(grid, QKeySequence::Redo);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ three[0], three[2] }));
+
+    // The only row: emptied, then filled again.
+    m_project->setRows(Project::RackGrid, { { "DO8", "b.st", "310" } });
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "??" }));
+    QTest::keySequence(grid, QKeySequence::Undo);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ three[1] }));
+    QCOMPARE(grid->model()->rowCount(), 1);
+
+    // Another project has nothing to undo.
+    m_kindToChoose = 1;
+    m_dialogs->answers << QMessageBox::No;
+    m_controller->newProject();
+    QVERIFY(!m_window->undoStack()->canUndo());
 }
 
 void TestProjectWindow::addressIsCheckedAsItIsTyped_data()

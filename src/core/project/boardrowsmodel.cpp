@@ -125,6 +125,22 @@ bool BoardRowsModel::deleteGridRow(int row)
     return true;
 }
 
+int BoardRowsModel::restoreGridRow(int row, const BoardRow &board)
+{
+    QVector<BoardRow> rows = m_project->rows(m_grid);
+    if (rows.size() == 1 && rows.first() == BoardRow()) {
+        storeRows({ board });
+        emit dataChanged(index(0, 0), index(0, ColumnCount - 1));
+        return 0;
+    }
+    row = qBound(0, row, int(rows.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    rows.insert(row, board);
+    storeRows(rows);
+    endInsertRows();
+    return row;
+}
+
 bool BoardRowsModel::setFileName(int row, const QString &fileName)
 {
     return setData(index(row, FileNameColumn), fileName);

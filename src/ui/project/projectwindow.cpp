@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,6 +57,34 @@ public:
         }
         return editor;
     }
+};
+
+// Ctrl+Del on a board row, undoable: undo puts the row back where it was.
+class RemoveRowCommand : public QUndoCommand
+{
+public:
+    RemoveRowCommand(BoardRowsModel *model, QTableView *view, int row)
+        : QUndoCommand(QStringLiteral("удалить строку")),
+          m_model(model),
+          m_view(view),
+          m_row(row),
+          m_board(model->project()->rows(model->grid()).at(row))
+    {
+    }
+
+    void redo() override { m_model->deleteGridRow(m_row); }
+
+    void undo() override
+    {
+        const int row = m_model->restoreGridRow(m_row, m_board);
+        m_view->setCurrentIndex(m_model->index(row, BoardRowsModel::BoardNameColumn));
+    }
+
+private:
+    BoardRowsModel *m_model;
+    QTableView *m_view;
+    int m_row;
+    BoardRow m_board;
 };
 
 } // namespace
@@ -124,8 +154,13 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     resize(minimumSizeHint());
 
     connect(project, &Project::kindChanged, this, &ProjectWindow::showKind);
-    connect(project, &Project::projectReplaced, this, [this] { m_machineNameEdit->setText(m_project->machineName()); });
     connect(project, &Project::projectFileChanged, this, &ProjectWindow::setProjectTitle);
+    m_undo = new QUndoStack(this);
+    connect(project, &Project::projectReplaced, this, [this] {
+        m_machineNameEdit->setText(m_project->machineName());
+        // The rows of another project.
+        m_undo->clear();
+    });
     showKind(project->projectKind());
 }
 
@@ -368,6 +403,23 @@ bool ProjectWindow::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        // The grid's own undo and redo, also where a window around it has
+        // the same keys for its documents.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        if (watched != view || (!undo && !key->matches(QKeySequence::Redo)))
+            break;
+        key->accept();
+        if (event->type() == QEvent::KeyPress) {
+            if (undo)
+                m_undo->undo();
+            else
+                m_undo->redo();
+        }
+        return true;
+    }
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == view && !key->isAutoRepeat() && key->key() == Qt::Key_Delete
@@ -404,7 +456,7 @@ void ProjectWindow::removeCurrentRow(QTableView *grid)
     const QModelIndex current = grid->currentIndex();
     if (g < 0 || !current.isValid())
         return;
-    m_models[g]->deleteGridRow(current.row());
+    m_undo->push(new RemoveRowCommand(m_models[g], grid, current.row()));
 }
 
 void ProjectWindow::openGridRow(Project::Grid grid)
