@@ -28,6 +28,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
@@ -322,6 +323,15 @@ void ProjectController::showOrStartProject()
     if (!m_projectStarted)
         askNewProject();
     showProjectWindow();
+}
+
+void ProjectController::showBoardList()
+{
+    showOrStartProject();
+    QListWidget *list = m_window->boardList();
+    if (list->currentRow() < 0 && list->count() > 0)
+        list->setCurrentRow(0);
+    list->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectController::swapShowHideImage()

@@ -98,6 +98,9 @@ public slots:
     void saveProject();
     void saveProjectAs();
     void showOrStartProject();
+    // Shows the project window (as showOrStartProject does) with the focus
+    // in its list of board types.
+    void showBoardList();
     void swapShowHideImage();
 
 private:
