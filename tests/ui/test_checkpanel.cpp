@@ -319,7 +319,7 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
 
     // A changed row of the project: the new board's file is read, not opened.
     m_controller->project()->setRows(
-            Project::RackGrid, { BoardRow{ "DI8", path("b2.st"), "300" }, BoardRow{ "DI8", path("none.st"), "" } });
+            Project::RackGrid, { BoardRow{ "DI8", path("b2.st"), "310" }, BoardRow{ "DI8", path("none.st"), "" } });
     QTRY_COMPARE(reruns.size(), 3);
     QCOMPARE(m_panel->problems().size(), 1);
     QCOMPARE(m_panel->problems().first().kind, ProjectProblem::FileNotOpened);

@@ -83,6 +83,8 @@ private slots:
     void cursorObeysCellRule();
     void typingEditsInPlaceAndRefusesAt();
     void atIsRefusedAsItIsTyped();
+    void typingOnTheCurrentCellReplacesItsText_data();
+    void typingOnTheCurrentCellReplacesItsText();
     void enterCommitsAndMovesAlongTheColumn_data();
     void enterCommitsAndMovesAlongTheColumn();
     void leftAndRightLeaveTheEditorAtItsEnds_data();
@@ -298,6 +300,53 @@ void TestDocumentWindow::typingEditsInPlaceAndRefusesAt()
     QCOMPARE(grid->currentIndex(), cell(window, 0, 1, 1));
 }
 
+void TestDocumentWindow::typingOnTheCurrentCellReplacesItsText_data()
+{
+    QTest::addColumn<QString>("then"); // what is done on the cell after the click that made it current
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("typed at once") << ""
+                                   << "X";
+    QTest::newRow("clicked again") << "click"
+                                   << "X";
+    QTest::newRow("clicked again twice") << "click click"
+                                         << "X";
+    QTest::newRow("F2 edits at the end") << "F2"
+                                         << "S0005_1_16X";
+    QTest::newRow("double-click edits at its place") << "double-click"
+                                                     << "S0005_1_16X";
+}
+
+// As in a spreadsheet: typing on the current cell replaces its text, however
+// often it was clicked; F2 or a double-click edit the text instead.
+void TestDocumentWindow::typingOnTheCurrentCellReplacesItsText()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, expected);
+
+    DocumentWindow *window = open("B3");
+    window->document()->setSignal(0, 1, "S0005_1_16");
+    PageGrid *grid = window->pageGrid(0);
+    const QModelIndex target = cell(window, 0, 1, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(target).center());
+    QCOMPARE(grid->currentIndex(), target);
+    QTRY_VERIFY(window->inPlaceEditor());
+    QLineEdit *editor = window->inPlaceEditor();
+    // Right of the text, inside the cell.
+    const QPoint end(editor->width() - 4, editor->height() / 2);
+    for (const QString &step : then.split(' ', Qt::SkipEmptyParts)) {
+        if (step == "click")
+            QTest::mouseClick(editor, Qt::LeftButton, {}, end);
+        else if (step == "F2")
+            QTest::keyClick(editor, Qt::Key_F2);
+        else
+            QTest::mouseDClick(editor, Qt::LeftButton, {}, end);
+    }
+    QCOMPARE(window->inPlaceEditor(), editor);
+    QTest::keyClick(editor, 'X');
+    QCOMPARE(window->document()->pin(0, 1).signal, expected);
+}
+
 void TestDocumentWindow::enterCommitsAndMovesAlongTheColumn_data()
 {
     QTest::addColumn<QPoint>("start"); // x column, y row on page X1 (rows 3 and 4 fixed)
@@ -490,11 +539,12 @@ void TestDocumentWindow::commentBox()
     window->commentAction()->trigger();
     QVERIFY(box->isVisible());
     QCOMPARE(box->y(), grid->y() + grid->frameWidth() + grid->rowPitch() + 1);
-    QCOMPARE(box->text(), QString()); // the pin's comment, not the connector name
-    QVERIFY(window->document()->isModified());
+    QCOMPARE(box->text(), QString());           // the pin's comment, not the connector name
+    QVERIFY(!window->document()->isModified()); // opened, it has changed nothing yet
     box->insert("кнопка @1");
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(window->document()->pin(0, 1).comment, QString("кнопка @1"));
+    QVERIFY(window->document()->isModified());
     QVERIFY(!box->isVisible());
 
     // Reopened, it shows the stored comment.
@@ -503,12 +553,12 @@ void TestDocumentWindow::commentBox()
     grid->setFocus(); // leaving also stores and hides
     QVERIFY(!box->isVisible());
 
-    // On a fixed pin's row the command only marks the document modified.
+    // On a fixed pin's row the command does nothing.
     grid->setCurrentIndex(cell(window, 0, 3, 2));
     window->document()->setModified(false);
     window->commentAction()->trigger();
     QVERIFY(!box->isVisible());
-    QVERIFY(window->document()->isModified());
+    QVERIFY(!window->document()->isModified());
 }
 
 void TestDocumentWindow::closeQuestion_data()
@@ -681,12 +731,12 @@ void TestDocumentWindow::baseAddressBox()
     window->resize(qMax(window->width(), toolbar->sizeHint().width() + 16), window->height());
     QTRY_VERIFY(box->isVisible());
 
-    // Leaving marks the document modified even when nothing changed.
+    // Leaving without a change changes nothing.
     QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);
     // The box or, with the Windows style, its inner line edit.
     QVERIFY(QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()));
     window->pageGrid(0)->setFocus();
-    QVERIFY(window->document()->isModified());
+    QVERIFY(!window->document()->isModified());
     QCOMPARE(window->document()->baseAddress(), 0x3A0);
 
     box->setFocus(Qt::TabFocusReason);
@@ -695,6 +745,7 @@ void TestDocumentWindow::baseAddressBox()
     window->pageGrid(0)->setFocus();
     QCOMPARE(window->document()->baseAddress(), 0x1F0);
     QCOMPARE(box->text(), QString("1F0"));
+    QVERIFY(window->document()->isModified());
 }
 
 void TestDocumentWindow::sketchMatchesGridRows()

@@ -15,6 +15,8 @@
 #include "ui/main/mainactions.h"
 #include "ui/main/mainform.h"
 #include "ui/main/recentmenu.h"
+#include "ui/project/projectcontroller.h"
+#include "ui/project/projectwindow.h"
 #include "ui/settings/filenameedit.h"
 #include "ui/settings/settingsdialog.h"
 
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -81,6 +84,7 @@ private slots:
     void copyCutPasteKeysEachReachOneAction();
     void tableKeysWinOverTheCellEditor();
     void enablingFollowsActiveWindowAndExport();
+    void boardListButtonShowsTheLibraryBoards();
 
     void newDocumentAsksNameAddressAndBoard();
     void newDocumentNamesFollowOpenWindowCount();
@@ -703,6 +707,23 @@ void TestMainForm::closeQuestionsNameTheirDocument()
     QVERIFY(!documents->subWindowOf(b)->isMinimized());
     m_dialogs->onQuestion = nullptr;
     closeWithoutSaving(window);
+}
+
+// "Изменить список входных и выходных плат" shows the project window with
+// the focus in its list of board types, from which boards are dragged into
+// the project.
+void TestMainForm::boardListButtonShowsTheLibraryBoards()
+{
+    auto window = makeWindow();
+    auto *action = window->findChild<QAction *>(QStringLiteral("AddPlatAction"));
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    ProjectWindow *project = window->projectController()->window();
+    QVERIFY(project->isVisible());
+    QCOMPARE(project->boardList()->count(), 2);
+    QCOMPARE(project->focusWidget(), project->boardList());
+    QCOMPARE(project->boardList()->currentRow(), 0);
 }
 
 // The title shows the document's name, with "*" while it has unsaved

@@ -31,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <functional>
@@ -39,6 +40,14 @@
 namespace {
 
 const QStringList &kLibrary = TestBoards::twoBoardLibrary;
+
+// The title as the window shows it: "*" where Qt's "[*]" stands while the
+// window is marked modified.
+QString shownTitle(const QWidget *widget)
+{
+    QString title = widget->windowTitle();
+    return title.replace(QStringLiteral("[*]"), widget->isWindowModified() ? QStringLiteral("*") : QString());
+}
 
 QStringList rowTexts(const Project &project, Project::Grid grid)
 {
@@ -65,10 +74,14 @@ private slots:
     void newProjectShowsGridsOfItsKind();
     void dropFillsFirstRowThenAppends();
     void ctrlDelOnOnlyRowEmptiesIt();
+    void ctrlDelIsUndone();
+    void addressIsCheckedAsItIsTyped_data();
+    void addressIsCheckedAsItIsTyped();
     void browsedNameGetsStExtension();
     void rowWithoutFileCreatesAndWritesDocument();
     void existingFileOfOtherBoardIsClosed();
     void existingFileSavedUnderOtherNameRelinksRow();
+    void boardOpenedFromItsRowIsUnchangedUntilEdited();
     void unusableRowFileIsLeftAlone();
     void malformedProjectKeepsPrevious();
     void saveWritesDocumentsThenProjectAndReloads();
@@ -77,6 +90,7 @@ private slots:
     void windowOpensShowingTheProject_data();
     void windowOpensShowingTheProject();
     void everyEditMarksTheProjectModifiedUntilSaved();
+    void typedMachineNameStaysWhenTheWindowIsShownAgain();
     void projectChangesAreAskedAboutBeforeTheyGo_data();
     void projectChangesAreAskedAboutBeforeTheyGo();
 
@@ -193,7 +207,7 @@ void TestProjectWindow::newProjectShowsGridsOfItsKind()
 {
     start(3);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("NONAMEPRJ.prk"));
+    QCOMPARE(shownTitle(m_window), QStringLiteral("NONAMEPRJ.prk"));
     QVERIFY(m_window->canGrid()->isVisible());
     QVERIFY(m_window->canLabel()->isVisible());
     QCOMPARE(m_window->canLabel()->text(), QStringLiteral("CAN"));
@@ -248,6 +262,88 @@ void TestProjectWindow::ctrlDelOnOnlyRowEmptiesIt()
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "??" }));
     QCOMPARE(grid->model()->rowCount(), 1);
+}
+
+// Ctrl+Del takes a row away as one step: Ctrl+Z puts it back where it was,
+// the only row too, and the project is what it was before.
+void TestProjectWindow::ctrlDelIsUndone()
+{
+    start(1);
+    const QStringList three = { "DI8?a.st?300", "DO8?b.st?310", "DI8?c.st?320" };
+    m_project->setRows(Project::RackGrid,
+                       { { "DI8", "a.st", "300" }, { "DO8", "b.st", "310" }, { "DI8", "c.st", "320" } });
+    m_dialogs->fileNames << path("stanok.prk");
+    m_controller->saveProject();
+    QTableView *grid = m_window->rackGrid();
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ three[0], three[2] }));
+    QVERIFY(m_controller->isModified());
+
+    QTest::keySequence(grid, QKeySequence::Undo);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), three);
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QVERIFY(!m_controller->isModified());
+    QTest::keySequence(grid, QKeySequence::Redo);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ three[0], three[2] }));
+
+    // The only row: emptied, then filled again.
+    m_project->setRows(Project::RackGrid, { { "DO8", "b.st", "310" } });
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "??" }));
+    QTest::keySequence(grid, QKeySequence::Undo);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ three[1] }));
+    QCOMPARE(grid->model()->rowCount(), 1);
+
+    // Another project has nothing to undo.
+    m_kindToChoose = 1;
+    m_dialogs->answers << QMessageBox::No;
+    m_controller->newProject();
+    QVERIFY(!m_window->undoStack()->canUndo());
+}
+
+void TestProjectWindow::addressIsCheckedAsItIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("hexadecimal") << "350"
+                                 << "350";
+    QTest::newRow("either case") << "3a5f"
+                                 << "3a5f";
+    QTest::newRow("no hexadecimal digit") << "XYZ"
+                                          << "300";
+    QTest::newRow("what is no digit is left out") << "3G5"
+                                                  << "35";
+    QTest::newRow("at most four digits") << "12345"
+                                         << "1234";
+}
+
+// The address cell takes what an address can be, key by key; the model
+// refuses the rest from anywhere else too.
+void TestProjectWindow::addressIsCheckedAsItIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    start(1);
+    m_project->setRows(Project::RackGrid, { { "DI8", "a.st", "300" } });
+    QTableView *grid = m_window->rackGrid();
+    const QModelIndex address = grid->model()->index(0, BoardRowsModel::AddressColumn);
+    grid->setCurrentIndex(address);
+    grid->edit(address);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(address));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor commits and closes once the key has been handled.
+    QTRY_VERIFY(!grid->indexWidget(address));
+    QCOMPARE(m_project->rows(Project::RackGrid).first().address, stored);
+
+    QVERIFY(!grid->model()->setData(address, "XYZ"));
+    QVERIFY(!grid->model()->setData(address, "12345"));
+    QCOMPARE(m_project->rows(Project::RackGrid).first().address, stored);
 }
 
 void TestProjectWindow::browsedNameGetsStExtension()
@@ -364,6 +460,45 @@ void TestProjectWindow::existingFileSavedUnderOtherNameRelinksRow()
     QVERIFY(QFileInfo::exists(copy));
 }
 
+// A table opened from its row, whose address and board the row confirms,
+// is not changed: not by the opening, not by the cursor, not by the address
+// box; only an edit marks it, and undoing the edit unmarks it.
+void TestProjectWindow::boardOpenedFromItsRowIsUnchangedUntilEdited()
+{
+    start(1);
+    const QString file = path("di.st");
+    m_dir->writeLines(file, { "DI8", "1", "8;0", "0;0", "768", "3 X1", "input", "KN1@@", "KN2@@", "Общ. станка" });
+    m_project->setRows(Project::RackGrid, { { "DI8", file, "300" } });
+    m_dialogs->answers << QMessageBox::No;
+    doubleClick(m_window->rackGrid(), 0, 0);
+    QCOMPARE(m_dialogs->questions, QStringList({ "Файл существует. Сохранить под другим именем?" }));
+    QCOMPARE(m_documents->documents().size(), 1);
+    DocumentWindow *document = m_documents->documents().first();
+    QMdiSubWindow *frame = m_documents->subWindowOf(document);
+    QVERIFY(!document->document()->isModified());
+    QCOMPARE(shownTitle(frame), file);
+
+    QTableView *grid = document->grid(0);
+    const QModelIndex aux = grid->model()->index(1, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(aux).center());
+    QCOMPARE(grid->currentIndex(), aux);
+    document->commitBaseAddress();
+    QVERIFY(!document->document()->isModified());
+
+    ConnectorTableModel *page = document->pageModel(0);
+    QVERIFY(page->setData(page->index(1, 1), "KN9"));
+    QCOMPARE(shownTitle(frame), file + "*");
+    document->undo();
+    QVERIFY(!document->document()->isModified());
+    QCOMPARE(shownTitle(frame), file);
+
+    // Closed, it asks nothing.
+    m_documents->closeDocument(document);
+    settle();
+    QVERIFY(m_documents->documents().isEmpty());
+    QCOMPARE(m_dialogs->questions.size(), 1);
+}
+
 void TestProjectWindow::unusableRowFileIsLeftAlone()
 {
     start(1);
@@ -395,7 +530,7 @@ void TestProjectWindow::malformedProjectKeepsPrevious()
                       { "Станок 1", "3", "2", "DI8?" + path("di.st") + "?300", "2", "DO8?" + path("do.st") + "?",
                         "1;2;0;0;0;0;" });
     QVERIFY(m_controller->loadProject(good));
-    QCOMPARE(m_window->windowTitle(), good);
+    QCOMPARE(shownTitle(m_window), good);
     QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 1"));
 
     const QString bad = path("bad.prk");
@@ -407,7 +542,7 @@ void TestProjectWindow::malformedProjectKeepsPrevious()
     QCOMPARE(m_project->machineName(), QStringLiteral("Станок 1"));
     QCOMPARE(m_project->projectKind(), 3);
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "DI8?" + path("di.st") + "?300" }));
-    QCOMPARE(m_window->windowTitle(), good);
+    QCOMPARE(shownTitle(m_window), good);
     QVERIFY(m_window->canGrid()->isVisible());
 
     // A file that is not there changes nothing and says nothing.
@@ -492,6 +627,7 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
     if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window; }))
         QSKIP("the platform does not activate tool windows");
     m_project->setMachineName("Станок 2");
+    m_window->machineNameEdit()->setFocus();
     m_window->machineNameEdit()->setText("не сохранено");
     QVERIFY(!m_controller->showHideProjectAction()->isEnabled());
 
@@ -509,10 +645,12 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
     QTRY_VERIFY(!m_window->isVisible());
     QVERIFY(m_controller->showHideProjectAction()->isEnabled());
 
-    // Shown again, it shows the committed machine name.
+    // Leaving the window left the field: the name typed is the project's,
+    // and shown again, the window shows it.
+    QCOMPARE(m_project->machineName(), QStringLiteral("не сохранено"));
     m_controller->showOrStartProject();
     QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window; }));
-    QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("Станок 2"));
+    QCOMPARE(m_window->machineNameEdit()->text(), QStringLiteral("не сохранено"));
     QCOMPARE(m_window->boardList()->currentRow(), 0);
     QCOMPARE(m_project->projectKind(), 1); // the first press of the run found a project already
 }
@@ -553,6 +691,48 @@ void TestProjectWindow::everyEditMarksTheProjectModifiedUntilSaved()
         QVERIFY(m_controller->loadProject(path("stanok.prk")));
         QVERIFY(!m_controller->isModified());
     }
+}
+
+// A machine name typed is the project's once the field is left (Enter
+// here): showing the window again, also after "Новый проект" cancelled,
+// keeps it, and the project counts as changed until it is saved.
+void TestProjectWindow::typedMachineNameStaysWhenTheWindowIsShownAgain()
+{
+    start(1);
+    const QString saved = path("stanok.prk");
+    m_dialogs->fileNames << saved;
+    m_controller->saveProject();
+    QCOMPARE(shownTitle(m_window), saved);
+
+    QLineEdit *edit = m_window->machineNameEdit();
+    QTest::keyClicks(edit, "Stanok 4");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(m_project->machineName(), QStringLiteral("Stanok 4"));
+    QCOMPARE(shownTitle(m_window), saved + "*");
+
+    // Hidden and shown again: every activation refreshes the window.
+    m_window->hide();
+    m_controller->showProjectWindow();
+    m_window->refreshFromProject();
+    QCOMPARE(edit->text(), QStringLiteral("Stanok 4"));
+    QVERIFY(m_controller->isModified());
+
+    // "Новый проект": "Нет" to the question, then the type dialog cancelled.
+    m_dialogs->answers << QMessageBox::No;
+    m_kindToChoose = 0;
+    m_controller->newProject();
+    QCOMPARE(m_dialogs->questions, QStringList({ "Проект изменён. Сохранить?" }));
+    m_window->refreshFromProject();
+    QCOMPARE(edit->text(), QStringLiteral("Stanok 4"));
+    QVERIFY(m_controller->isModified());
+    QCOMPARE(shownTitle(m_window), saved + "*");
+
+    m_controller->saveProject();
+    QCOMPARE(shownTitle(m_window), saved);
+    QStringList lines;
+    QString error;
+    QVERIFY2(LineFile::readLines(saved, &lines, &error), qPrintable(error));
+    QCOMPARE(lines.value(0), QStringLiteral("Stanok 4"));
 }
 
 void TestProjectWindow::projectChangesAreAskedAboutBeforeTheyGo_data()

@@ -113,6 +113,8 @@ private:
                 row.boardName.isEmpty() ? QStringLiteral("%1: не указана плата").arg(rowText(place))
                                         : QStringLiteral("%1: не найдена плата с именем %2 в библиотеке плат")
                                                   .arg(rowText(place), row.boardName));
+        if (const QString problem = Project::addressProblem(row.address); !problem.isEmpty())
+            add(ProjectProblem::BadAddress, place, QStringLiteral("%1: %2").arg(rowText(place), problem));
         return !row.fileName.isEmpty();
     }
 
@@ -137,6 +139,7 @@ private:
             add(ProjectProblem::BoardNameMismatch, place,
                 QStringLiteral("%1: в файле %2 плата %3, а в проекте %4")
                         .arg(rowText(place), row.fileName, document.boardName(), row.boardName));
+        checkAddress(document, row, place);
         const auto earlier = m_seen.constFind(&document);
         if (earlier != m_seen.constEnd()) {
             add(ProjectProblem::SameFileTwice, place,
@@ -150,6 +153,20 @@ private:
         checkPins(document, place);
         if (!isCan(place.grid))
             m_ranges.append(addressRange(document, place));
+    }
+
+    // The export writes the table's address, not the row's: a row that says
+    // otherwise misleads whoever reads the project.
+    void checkAddress(const SignalTable &document, const BoardRow &row, const ProblemPlace &place)
+    {
+        if (row.address.isEmpty() || !Project::addressProblem(row.address).isEmpty())
+            return;
+        const int address = Project::parseHexAddress(row.address.toUpper(), nullptr);
+        if (address == document.baseAddress())
+            return;
+        add(ProjectProblem::AddressMismatch, place,
+            QStringLiteral("%1: адрес %2, а в файле %3 базовый адрес %4")
+                    .arg(rowText(place), row.address, row.fileName, hex(document.baseAddress())));
     }
 
     void checkPins(const SignalTable &document, ProblemPlace place)

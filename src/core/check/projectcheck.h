@@ -18,10 +18,14 @@ class Project;
 // Per row, in this order:
 //   NoFile             the row has no file name;
 //   BoardNotInLibrary  its board type is not in the library (exact name);
+//   BadAddress         its address is not empty and no address
+//                      (Project::addressProblem);
 //   FileNotOpened      documents.documentForFile gave no document;
 //   FileUnreadable     ... because the file could not be read (the source
 //                      has reported why);
 //   BoardNameMismatch  the document is of another board type than the row;
+//   AddressMismatch    the row's address differs from the document's base
+//                      address (the one the export writes);
 //   SameFileTwice      an earlier row gave the same document; its pins and
 //                      address are not checked again.
 // Per bit pin (byteNo 0..500) of the row's document, in connector and pin

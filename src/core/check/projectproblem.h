@@ -43,6 +43,8 @@ struct ProjectProblem
         UnwritableSignal,  // a signal the driver and bit table cannot carry
         DuplicateSignal,   // a signal name that an earlier bit pin has already
         AddressOverlap,    // two rack boards whose address ranges overlap
+        BadAddress,        // a row's address is no hexadecimal address
+        AddressMismatch,   // a row's address differs from its table's base address
     };
 
     Kind kind = NoFile;

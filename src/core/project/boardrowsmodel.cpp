@@ -49,6 +49,8 @@ bool BoardRowsModel::setData(const QModelIndex &index, const QVariant &value, in
     const QString text = value.toString();
     if (!ProjectFile::cellTextProblem(index.column(), text).isEmpty())
         return false;
+    if (index.column() == AddressColumn && !Project::addressProblem(text).isEmpty())
+        return false;
     BoardRow row = m_project->rows(m_grid).at(index.row());
     QString *cell = index.column() == BoardNameColumn ? &row.boardName
             : index.column() == FileNameColumn        ? &row.fileName
@@ -121,6 +123,22 @@ bool BoardRowsModel::deleteGridRow(int row)
     storeRows(rows);
     endRemoveRows();
     return true;
+}
+
+int BoardRowsModel::restoreGridRow(int row, const BoardRow &board)
+{
+    QVector<BoardRow> rows = m_project->rows(m_grid);
+    if (rows.size() == 1 && rows.first() == BoardRow()) {
+        storeRows({ board });
+        emit dataChanged(index(0, 0), index(0, ColumnCount - 1));
+        return 0;
+    }
+    row = qBound(0, row, int(rows.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    rows.insert(row, board);
+    storeRows(rows);
+    endInsertRows();
+    return row;
 }
 
 bool BoardRowsModel::setFileName(int row, const QString &fileName)

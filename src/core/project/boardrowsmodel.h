@@ -19,7 +19,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // Refuses (returns false) a text the project file cannot hold.
+    // Refuses (returns false) a text the project file cannot hold, and an
+    // address that is none (Project::addressProblem).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // "Имя платы", "Имя файла", "Адрес"; rows are numbered from 1.
@@ -36,6 +37,10 @@ public:
     // Removes a row: the rows below move up; the only row left is emptied
     // instead. Returns false for a row outside the grid.
     bool deleteGridRow(int row);
+    // Puts a removed row back at row (at the end when row is past it); a
+    // grid whose only row is empty takes it in that row instead, as
+    // deleteGridRow emptied it. Returns the row that holds it.
+    int restoreGridRow(int row, const BoardRow &board);
     // Sets the file name of a row (the browsed name after stFileName).
     bool setFileName(int row, const QString &fileName);
 

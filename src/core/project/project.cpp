@@ -150,6 +150,17 @@ int Project::parseHexAddress(const QString &text, UserPrompt *prompt)
     return int(value);
 }
 
+QString Project::addressProblem(const QString &text)
+{
+    bool hex = text.size() <= kAddressDigits;
+    for (const QChar c : text)
+        hex = hex && hexDigit(c.toUpper()) >= 0;
+    if (hex)
+        return QString();
+    return QStringLiteral("адрес \"%1\": нужно шестнадцатеричное число от 0 до %2")
+            .arg(text, QString(kAddressDigits, QLatin1Char('F')));
+}
+
 void Project::adoptFileContent(const Project &other)
 {
     m_machineName = other.m_machineName;

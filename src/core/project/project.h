@@ -119,6 +119,14 @@ public:
     // saving the project saves first.
     QStringList documentKeys() const;
 
+    // What a board row's address may hold: hexadecimal digits (either
+    // case), at most kAddressDigits of them, the weights by which the
+    // address is read (1, 16, 256, 4096); empty text is no address.
+    static constexpr int kAddressDigits = 4;
+    // Why text is no board row address ("XYZ", "12345"), or empty text
+    // when it is one.
+    static QString addressProblem(const QString &text);
+
     // Reads a hexadecimal address typed in a grid: digits 0-9 and A-F
     // (upper case only), any number of them; empty text is 0. Shows
     // "неправильный формат адреса" through prompt (may be nullptr) and

@@ -10,12 +10,18 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolTip>
 
 namespace {
 
 // The in-place editor: remembers its cell and the text the cell had when
 // editing began, and passes every acceptable change on to the cell.
+//
+// It opens with its whole text selected, and stays so until the user works
+// in it, as a spreadsheet's cell: a click on it keeps the text selected, so
+// that typing replaces the text; F2 or a double-click edit it, with the caret
+// at the end or where the double-click was.
 class CellEditor : public QLineEdit
 {
 public:
@@ -42,6 +48,68 @@ public:
             const_cast<QAbstractItemModel *>(m_cell.model())->setData(m_cell, m_original, Qt::EditRole);
     }
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (m_untouched && event->button() == Qt::LeftButton) {
+            selectAll();
+            event->accept();
+            return;
+        }
+        QLineEdit::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        // No selection is dragged from a press that only selected all.
+        if (m_untouched && (event->buttons() & Qt::LeftButton)) {
+            event->accept();
+            return;
+        }
+        QLineEdit::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (m_untouched && event->button() == Qt::LeftButton) {
+            event->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (m_untouched && event->button() == Qt::LeftButton) {
+            m_untouched = false;
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+            event->accept();
+            return;
+        }
+        QLineEdit::mouseDoubleClickEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+            // A modifier alone is no work in the editor yet.
+            break;
+        default:
+            m_untouched = false;
+            break;
+        }
+        if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+            end(false);
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
 private:
     void passOn(const QString &text)
     {
@@ -52,6 +120,7 @@ private:
 
     QPersistentModelIndex m_cell;
     QString m_original;
+    bool m_untouched = true; // opened, and neither typed in nor edited yet
 };
 
 } // namespace

@@ -21,10 +21,9 @@ bool isFocusMoveWithinWindow(const QEvent *event)
 
 } // namespace
 
-CommentBoxes::CommentBoxes(SignalTable *document, Touched touched, Refused refused, QObject *parent)
+CommentBoxes::CommentBoxes(SignalTable *document, Refused refused, QObject *parent)
     : QObject(parent),
       m_document(document),
-      m_touched(std::move(touched)),
       m_refused(std::move(refused))
 {
 }
@@ -46,7 +45,6 @@ void CommentBoxes::open(int page)
 {
     if (page < 0 || page >= m_pages.size())
         return;
-    m_touched();
     const Page &p = m_pages.at(page);
     const int row = p.grid->currentIndex().row();
     if (row < 0 || p.grid->pageModel()->isFixedRow(row))
@@ -92,7 +90,6 @@ bool CommentBoxes::eventFilter(QObject *watched, QEvent *event)
 
 void CommentBoxes::enter(int page)
 {
-    m_touched();
     const Page &p = m_pages.at(page);
     const int row = p.grid->currentIndex().row();
     if (row >= 0)
@@ -106,7 +103,6 @@ void CommentBoxes::leave(int page)
         return;
     m_leaving = true;
     const Page p = m_pages.at(page);
-    m_touched();
     const int row = p.grid->currentIndex().row();
     if (row >= 0 && p.box->isVisible()) {
         QByteArray encoded;
@@ -124,7 +120,6 @@ void CommentBoxes::leave(int page)
 
 void CommentBoxes::keyReleased(int page, int key)
 {
-    m_touched();
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         leave(page);
 }

@@ -19,12 +19,10 @@ class CommentBoxes : public QObject
     Q_OBJECT
 
 public:
-    // touched: the user has been in a box (the document counts as changed
-    // then); refused: a comment the file cannot hold, with the reason.
-    using Touched = std::function<void()>;
+    // refused: a comment the file cannot hold, with the reason.
     using Refused = std::function<void(int page, const QString &text, const QString &problem)>;
 
-    CommentBoxes(SignalTable *document, Touched touched, Refused refused, QObject *parent = nullptr);
+    CommentBoxes(SignalTable *document, Refused refused, QObject *parent = nullptr);
 
     // The box of the next page and the grid it lies over.
     void addPage(PageGrid *grid, QLineEdit *box);
@@ -49,7 +47,6 @@ private:
     void keyReleased(int page, int key);
 
     SignalTable *m_document;
-    Touched m_touched;
     Refused m_refused;
     QVector<Page> m_pages;
     bool m_leaving = false;

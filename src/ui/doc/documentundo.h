@@ -17,10 +17,8 @@ class QUndoStack;
 // The modified mark follows the stack: after every write of the file (the
 // document reports modified = false) the current step is the clean one,
 // and on every move through the history the document is modified exactly
-// when it is not at that step. The places that mark a document modified
-// without changing it (a cursor placed on a cell, leaving the base address
-// box) push nothing, so undoing back to the saved texts clears the mark
-// they set too. A document whose content was replaced (read, rebuilt,
+// when it is not at that step: a document nobody changed is not modified,
+// wherever the cursor has been. A document whose content was replaced (read, rebuilt,
 // recovered) starts a new history; a modified one has no clean step then.
 class DocumentUndo : public QObject
 {

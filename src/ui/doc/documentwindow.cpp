@@ -62,7 +62,7 @@ DocumentWindow::DocumentWindow(TableDocument *document, const QString &title, QW
         return grid ? grid->inPlaceEditor() : nullptr;
     });
     m_comments = new CommentBoxes(
-            m_document, [this] { markTouched(); },
+            m_document,
             [this](int page, const QString &text, const QString &problem) {
                 reportRefusedText(page, QModelIndex(), text, problem);
             },
@@ -365,7 +365,6 @@ bool DocumentWindow::pasteBlock(const TextBlock &buffer)
     const QRect cells = grid ? BlockCommands::target(*grid) : QRect();
     if (cells.isNull())
         return false;
-    markTouched();
     const QString report = BlockCommands::paste(*grid->pageModel(), *undoHistory(), cells, buffer);
     if (!report.isEmpty())
         Dialogs::instance().inform(this, report, QMessageBox::Warning);
@@ -465,23 +464,15 @@ QModelIndex DocumentWindow::acceptCursorTarget(PageGrid *grid, const QModelIndex
         return target;
     if (pageOfGrid(grid) < 0)
         return QModelIndex();
-    const QModelIndex cell = grid->resolveTarget(target);
-    if (cell.isValid())
-        markTouched();
-    return cell;
-}
-
-void DocumentWindow::markTouched()
-{
-    // Where the user has been, the document counts as changed, whether or
-    // not a text changed: the one place that says so.
-    m_document->setModified(true);
+    return grid->resolveTarget(target);
 }
 
 void DocumentWindow::commitBaseAddress()
 {
-    markTouched();
-    m_document->setBaseAddress(m_address->value());
+    // Only a changed address changes the document: modified follows the
+    // undo history, so a box merely left changes nothing.
+    if (m_address->value() != m_document->baseAddress())
+        m_document->setBaseAddress(m_address->value());
 }
 
 void DocumentWindow::showPopup(PageGrid *grid, const QPoint &position)

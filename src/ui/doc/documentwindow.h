@@ -114,9 +114,9 @@ public:
     // emptied.
     bool copyBlock(TextBlock &buffer, bool cut);
     // Writes buffer, at its own size, from the selection's top-left corner
-    // and marks the document modified. Rows of fixed pins keep their texts;
-    // what falls off the page is left out; what was left out, and why, is
-    // reported in one message.
+    // as one undo step. Rows of fixed pins keep their texts; what falls off
+    // the page is left out; what was left out, and why, is reported in one
+    // message.
     bool pasteBlock(const TextBlock &buffer);
     // Edit mode: cells copied in another program (a spreadsheet's tab
     // separated rows), which no single cell can hold, written as a block
@@ -173,9 +173,8 @@ public:
     QString title() const { return m_title; }
 
     // The page grids' cell rule: where the cursor goes when the user (or
-    // code) asks for target; an invalid index when it stays. Every accepted
-    // cell marks the document modified, except while the window itself
-    // moves the cursor.
+    // code) asks for target; an invalid index when it stays. Moving the
+    // cursor changes nothing in the document.
     QModelIndex acceptCursorTarget(PageGrid *grid, const QModelIndex &target);
 
 public slots:
@@ -211,10 +210,6 @@ private:
     void showPopup(PageGrid *grid, const QPoint &position);
     void reportRefusedText(int page, const QModelIndex &index, const QString &text, const QString &problem);
     void noteAddressInput(const QEvent *event);
-    // The one place that marks the document changed for where the user has
-    // been (a cell the cursor lands on, the address box, a comment box, a
-    // block paste), whether or not a text changed.
-    void markTouched();
     void commitEditors();
     int runModal(QDialog *dialog);
     // Brings the window to the front of its document area, restored when it

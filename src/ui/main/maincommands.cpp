@@ -307,7 +307,7 @@ QVector<WindowCommand> MainForm::windowCommands()
           { { Place::WindowMenu, 4 } },
           EnableRule::Always,
           [this] { m_mdiArea->tileSubWindows(); } },
-        // Nothing carries it out yet; it keeps its place on the toolbar.
+        // The boards of a project come from the project window's list.
         { &MainActions::addBoardAction,
           QStringLiteral("AddPlatAction"),
           QStringLiteral("AddPlatAction"),
@@ -316,7 +316,7 @@ QVector<WindowCommand> MainForm::windowCommands()
           ImageList::AddPlata,
           { { Place::BoardToolbar, 50 } },
           EnableRule::Always,
-          {} },
+          [this] { m_projectController->showBoardList(); } },
         // Its picture follows the mode (setModeImage).
         { &MainActions::changeModeAction,
           QStringLiteral("ChangeModeAction"),

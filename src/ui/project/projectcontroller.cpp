@@ -29,6 +29,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
@@ -94,6 +95,13 @@ ProjectController::ProjectController(DocumentManager &documents, QSettings *stor
     connect(&documents, &DocumentManager::boardLibraryChanged, this, &ProjectController::fillBoardList);
     fillBoardList();
     restoreSettings();
+    // The title marks what a save would write differently.
+    connect(m_project, &Project::rowsChanged, this, &ProjectController::showModified);
+    connect(m_project, &Project::rowChanged, this, &ProjectController::showModified);
+    connect(m_project, &Project::kindChanged, this, &ProjectController::showModified);
+    connect(m_project, &Project::projectFileChanged, this, &ProjectController::showModified);
+    connect(m_project, &Project::projectReplaced, this, &ProjectController::showModified);
+    connect(m_window->machineNameEdit(), &QLineEdit::textChanged, this, &ProjectController::showModified);
     markUnmodified();
 }
 
@@ -270,6 +278,12 @@ QStringList ProjectController::currentContent() const
 void ProjectController::markUnmodified()
 {
     m_savedContent = currentContent();
+    showModified();
+}
+
+void ProjectController::showModified()
+{
+    m_window->setWindowModified(isModified());
 }
 
 bool ProjectController::isModified() const
@@ -310,6 +324,15 @@ void ProjectController::showOrStartProject()
     if (!m_projectStarted)
         askNewProject();
     showProjectWindow();
+}
+
+void ProjectController::showBoardList()
+{
+    showOrStartProject();
+    QListWidget *list = m_window->boardList();
+    if (list->currentRow() < 0 && list->count() > 0)
+        list->setCurrentRow(0);
+    list->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectController::swapShowHideImage()
@@ -370,7 +393,7 @@ bool ProjectController::readProjectFile(const QString &fileName)
     case ProjectFile::ReadStatus::Ok:
         break;
     }
-    m_window->setWindowTitle(fileName);
+    m_window->setProjectTitle(fileName);
     m_window->machineNameEdit()->setText(m_project->machineName());
     m_projectStarted = true;
     m_guard->watch(fileName);
@@ -399,7 +422,7 @@ bool ProjectController::saveProjectFile(const QString &fileName)
     if (!written)
         return false;
     markUnmodified();
-    m_window->setWindowTitle(target);
+    m_window->setProjectTitle(target);
     StatusNote::show(m_documents.dialogParent(), StatusNote::savedNote(target));
     return true;
 }
@@ -428,6 +451,7 @@ void ProjectController::checkProjectOnDisk()
     // Kept rows are no longer what the file holds.
     if (!FileChangeWatch::askReread(m_window, fileName, isModified()) || !readProjectFile(fileName))
         m_savedContent.clear();
+    showModified();
     watch->acceptCurrent();
 }
 
@@ -464,6 +488,17 @@ bool ProjectController::saveProjectDocuments(const QStringList &keys)
         m_project->relinkBoardFile(document->boardName(), own, document->fileName());
     }
     return true;
+}
+
+void ProjectController::followRow(SignalTable *table, int address, const QString &boardName)
+{
+    // Both setters mark the table modified even when nothing changes; a
+    // table that already is what its row says must stay unmodified.
+    if (table->baseAddress() != address)
+        table->setBaseAddress(address);
+    const Board *board = m_documents.findBoard(boardName);
+    if (!table->hasBoard() || !board || board->name != table->boardName())
+        table->buildFromBoard(board);
 }
 
 void ProjectController::openBoardFromProject(const QString &boardName, int address, const QString &fileName)
@@ -520,7 +555,7 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
                 m_documents.closeDocument(document);
             return;
         }
-        document->document()->setBaseAddress(address);
+        followRow(document->document(), address, boardName);
         if (Dialogs::askYesNo(m_documents.dialogParent(), kSaveUnderOtherName)) {
             const QString chosen = m_documents.askSignalFileName();
             if (!chosen.isEmpty() && !m_documents.writeDocument(document, chosen))
@@ -528,9 +563,7 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
         }
     }
 
-    SignalTable *table = document->document();
-    table->setBaseAddress(address);
-    table->buildFromBoard(m_documents.findBoard(boardName));
+    followRow(document->document(), address, boardName);
     // The row keeps its own spelling of a file that the document shows.
     if (!FileIdentity::isSameFile(document->fileName(), fileName))
         m_project->relinkBoardFile(boardName, fileName, document->fileName());

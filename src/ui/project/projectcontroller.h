@@ -12,6 +12,7 @@ class ProjectWindow;
 class ProjTypeDialog;
 class QAction;
 class QSettings;
+class SignalTable;
 
 // The machine project: it owns the project, the project window and the
 // project type dialog, carries out the project commands (new, open, recent,
@@ -97,6 +98,9 @@ public slots:
     void saveProject();
     void saveProjectAs();
     void showOrStartProject();
+    // Shows the project window (as showOrStartProject does) with the focus
+    // in its list of board types.
+    void showBoardList();
     void swapShowHideImage();
 
 private:
@@ -114,9 +118,13 @@ private:
     // from what was last read or written.
     QStringList currentContent() const;
     void markUnmodified();
+    // Marks the window's title while the project is modified.
+    void showModified();
     // Whether a document of fileName and boardName is among the project's
     // "file=board" keys, its file spelt there in any way.
     static bool isProjectDocument(const QStringList &keys, const QString &fileName, const QString &boardName);
+    // Gives a board's table the address and board type of its row.
+    void followRow(SignalTable *table, int address, const QString &boardName);
     // Reads the project file into the project and the window; a malformed
     // file is reported and changes nothing.
     bool readProjectFile(const QString &fileName);

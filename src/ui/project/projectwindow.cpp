@@ -15,9 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +40,53 @@ constexpr int kBoardListWidth = 137;
 constexpr int kEditWidth = 337;
 constexpr int kVisibleRows = 4;
 
+// The address cell takes only what an address can be, key by key.
+class AddressDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            const QString digits = QStringLiteral("[0-9A-Fa-f]{0,%1}").arg(Project::kAddressDigits);
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(digits), line));
+            line->setToolTip(QStringLiteral("Шестнадцатеричное число от 0 до %1")
+                                     .arg(QString(Project::kAddressDigits, QLatin1Char('F'))));
+        }
+        return editor;
+    }
+};
+
+// Ctrl+Del on a board row, undoable: undo puts the row back where it was.
+class RemoveRowCommand : public QUndoCommand
+{
+public:
+    RemoveRowCommand(BoardRowsModel *model, QTableView *view, int row)
+        : QUndoCommand(QStringLiteral("удалить строку")),
+          m_model(model),
+          m_view(view),
+          m_row(row),
+          m_board(model->project()->rows(model->grid()).at(row))
+    {
+    }
+
+    void redo() override { m_model->deleteGridRow(m_row); }
+
+    void undo() override
+    {
+        const int row = m_model->restoreGridRow(m_row, m_board);
+        m_view->setCurrentIndex(m_model->index(row, BoardRowsModel::BoardNameColumn));
+    }
+
+private:
+    BoardRowsModel *m_model;
+    QTableView *m_view;
+    int m_row;
+    BoardRow m_board;
+};
+
 } // namespace
 
 ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
@@ -50,6 +101,9 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     m_machineNameEdit = new QLineEdit(this);
     m_machineNameEdit->setObjectName(QStringLiteral("Edit1"));
     m_machineNameLabel->setBuddy(m_machineNameEdit);
+    // A name typed is the project's as soon as the user leaves the field
+    // (or presses Enter): showing the window again must not throw it away.
+    connect(m_machineNameEdit, &QLineEdit::editingFinished, this, &ProjectWindow::takeMachineName);
 
     m_grids[Project::RackGrid] = makeGrid(Project::RackGrid, QStringLiteral("sg1"));
     m_canLabel = new QLabel(QStringLiteral("CAN"), this);
@@ -100,8 +154,13 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     resize(minimumSizeHint());
 
     connect(project, &Project::kindChanged, this, &ProjectWindow::showKind);
-    connect(project, &Project::projectFileChanged, this, &QWidget::setWindowTitle);
-    connect(project, &Project::projectReplaced, this, [this] { m_machineNameEdit->setText(m_project->machineName()); });
+    connect(project, &Project::projectFileChanged, this, &ProjectWindow::setProjectTitle);
+    m_undo = new QUndoStack(this);
+    connect(project, &Project::projectReplaced, this, [this] {
+        m_machineNameEdit->setText(m_project->machineName());
+        // The rows of another project.
+        m_undo->clear();
+    });
     showKind(project->projectKind());
 }
 
@@ -111,6 +170,7 @@ QTableView *ProjectWindow::makeGrid(Project::Grid grid, const QString &name)
     view->setObjectName(name);
     m_models[grid] = new BoardRowsModel(m_project, grid, this);
     view->setModel(m_models[grid]);
+    view->setItemDelegateForColumn(BoardRowsModel::AddressColumn, new AddressDelegate(view));
     view->verticalHeader()->hide();
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     // A wider window gives its room to the file names.
@@ -250,6 +310,19 @@ bool ProjectWindow::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void ProjectWindow::setProjectTitle(const QString &file)
+{
+    // A "[*]" of the name itself is doubled, so that Qt shows it as it is.
+    QString title = file;
+    title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(title + QLatin1String("[*]"));
+}
+
+void ProjectWindow::takeMachineName()
+{
+    m_project->setMachineName(m_machineNameEdit->text());
+}
+
 void ProjectWindow::refreshFromProject()
 {
     // The grid headers come from the models and cannot be edited, so they
@@ -330,6 +403,23 @@ bool ProjectWindow::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        // The grid's own undo and redo, also where a window around it has
+        // the same keys for its documents.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        if (watched != view || (!undo && !key->matches(QKeySequence::Redo)))
+            break;
+        key->accept();
+        if (event->type() == QEvent::KeyPress) {
+            if (undo)
+                m_undo->undo();
+            else
+                m_undo->redo();
+        }
+        return true;
+    }
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == view && !key->isAutoRepeat() && key->key() == Qt::Key_Delete
@@ -366,7 +456,7 @@ void ProjectWindow::removeCurrentRow(QTableView *grid)
     const QModelIndex current = grid->currentIndex();
     if (g < 0 || !current.isValid())
         return;
-    m_models[g]->deleteGridRow(current.row());
+    m_undo->push(new RemoveRowCommand(m_models[g], grid, current.row()));
 }
 
 void ProjectWindow::openGridRow(Project::Grid grid)
@@ -383,7 +473,7 @@ void ProjectWindow::openGridRow(Project::Grid grid)
             WindowPrompt prompt(this);
             address = Project::parseHexAddress(row.address.toUpper(), &prompt);
         }
-        m_project->setMachineName(m_machineNameEdit->text());
+        takeMachineName();
         emit boardOpenRequested(row.boardName, address, row.fileName);
         break;
     }

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTableView;
+class QUndoStack;
 
 // The project window "Проект": the machine name, the rack grid rackGrid, the CAN
 // grid canGrid (project kind 3 only) and the list boardList of the board types of the
@@ -57,16 +58,26 @@ public:
     QString lastFileName(Project::Grid grid) const { return m_lastFileNames[grid]; }
     void setLastFileName(Project::Grid grid, const QString &fileName);
 
+    // The title: the project's file, marked "*" while the window's
+    // modified flag is set.
+    void setProjectTitle(const QString &file);
+
     // What the window does when the user acts on its controls.
     // Every activation: boardList's first item selected, machineNameEdit = machineName.
     void refreshFromProject();
+    // The machine name as typed becomes the project's (when editing ends,
+    // and before a board is opened).
+    void takeMachineName();
     // Whether a drag may drop on a grid: only board types from boardList.
     bool acceptsDrag(QObject *source) const;
     // A board type dropped on a grid (see BoardRowsModel::dropBoard);
     // false when the source is refused or boardList has no current item.
     bool dropBoard(QTableView *grid, QObject *source);
-    // Ctrl+Del: removes the grid's current row.
+    // Ctrl+Del: removes the grid's current row, as a step of undoStack.
     void removeCurrentRow(QTableView *grid);
+    // The grids' undo history (Ctrl+Z, Ctrl+Y in a grid); a new or loaded
+    // project starts it afresh.
+    QUndoStack *undoStack() const { return m_undo; }
 
 signals:
     // A board row's name was double-clicked: machineName is already taken
@@ -121,6 +132,7 @@ private:
     BoardRowsModel *m_models[2] = {};
     BoardFileEdit *m_fileEdits[2] = {};
     QString m_lastFileNames[2];
+    QUndoStack *m_undo = nullptr;
     int m_ownDialogs = 0;
     bool m_backFromOwnDialog = false;
 };

@@ -134,6 +134,7 @@ TEST_F(ProjectCheckTest, SparePinsOfEachConnectorAreCountedAndListed)
     MemoryDocuments documents;
     SignalTable *table = documents.add("io.st", std::make_unique<SignalTable>());
     table->buildFromBoard(m_library.findBoard("CANIO"));
+    table->setBaseAddress(0x300);   // as its row says
     table->setSignal(1, 0, "Lamp"); // X2: pin 1 used, pin 2 spare; X1: both spare
     Project project;
     project.newProject(Project::RackOnly, SensorGroups{}, PanelKind::None);
@@ -149,6 +150,43 @@ TEST_F(ProjectCheckTest, SparePinsOfEachConnectorAreCountedAndListed)
     EXPECT_EQ(where(problems.at(1).place), "0 0 1 1");
     for (const ProjectProblem &problem : problems)
         EXPECT_EQ(problem.severity, ProjectProblem::Note);
+}
+
+// A row's address is the table's (300 here), as typed in either case or
+// with a leading zero, or empty; one that differs, or is no address, is
+// reported at its row.
+TEST_F(ProjectCheckTest, RowAddressMustBeTheTablesAddress)
+{
+    const struct
+    {
+        const char *address;
+        const char *error; // empty: none
+    } cases[] = {
+        { "300", "" },
+        { "0300", "" },
+        { "", "" },
+        { "350", "стойка, строка 1: адрес 350, а в файле io.st базовый адрес 300" },
+        { "XYZ", "стойка, строка 1: адрес \"XYZ\": нужно шестнадцатеричное число от 0 до FFFF" },
+        { "12345", "стойка, строка 1: адрес \"12345\": нужно шестнадцатеричное число от 0 до FFFF" },
+    };
+    MemoryDocuments documents;
+    SignalTable *table = documents.add("io.st", std::make_unique<SignalTable>());
+    table->buildFromBoard(m_library.findBoard("CANIO"));
+    table->setBaseAddress(0x300);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        Project project;
+        project.newProject(Project::RackOnly, SensorGroups{}, PanelKind::None);
+        project.setRows(Project::RackGrid, { BoardRow{ "CANIO", "io.st", QString::fromUtf8(c.address) } });
+        QStringList errors;
+        for (const ProjectProblem &problem : checkProject(project, documents, m_library)) {
+            if (problem.severity == ProjectProblem::Error) {
+                errors << problem.message;
+                EXPECT_EQ(where(problem.place), "0 0 -1 -1");
+            }
+        }
+        EXPECT_EQ(errors.join('\n'), QString::fromUtf8(c.error));
+    }
 }
 
 // clean.prk: adjacent rack ranges (300..301, 302..302), a CAN board at a rack

@@ -86,8 +86,12 @@ TEST_F(BoardRowsModelTest, EditsGoToTheProjectAndUnstorableTextIsRefused)
     EXPECT_FALSE(m_model.setData(m_model.index(0, 1), "a?.st"));
     EXPECT_FALSE(m_model.setData(m_model.index(0, 2), "3\n10"));
     EXPECT_FALSE(m_model.setData(m_model.index(0, 0), QStringLiteral("DI✓")));
-    EXPECT_TRUE(m_model.setData(m_model.index(0, 2), "3?0")); // the address is the last field
-    EXPECT_EQ(rack(), QVector<BoardRow>{ row("DI-32", "D:\\prj\\di32.st", "3?0") });
+    // The file could hold "3?0" (the address is the last field), but it is
+    // no address; nor are these.
+    for (const char *address : { "3?0", "XYZ", "12345", "-1" })
+        EXPECT_FALSE(m_model.setData(m_model.index(0, 2), address)) << address;
+    EXPECT_TRUE(m_model.setData(m_model.index(0, 2), "3a0"));
+    EXPECT_EQ(rack(), QVector<BoardRow>{ row("DI-32", "D:\\prj\\di32.st", "3a0") });
 }
 
 TEST_F(BoardRowsModelTest, FollowsChangesMadeBehindIt)
