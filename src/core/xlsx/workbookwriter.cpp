@@ -81,7 +81,10 @@ bool WorkbookWriter::commit(QString *error)
         return false;
     }
     QSaveFile target(m_targetPath);
-    if (!target.open(QIODevice::WriteOnly)) {
+    // The whole workbook goes down in one write. Through Qt's buffer, a
+    // disk that fills up part of the way through would lose the system's
+    // reason.
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = writeErrorMessage(m_targetPath, target.errorString());
         return false;
     }
