@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libquazip1-qt6-dev libgtest-dev libbenchmark-dev xvfb xauth
           clang libclang-rt-14-dev llvm-14 time bc qt6-translations-l10n fonts-liberation2
-          desktop-file-utils appstream dpkg-dev file clang-format libxlsxwriter-dev
+          desktop-file-utils appstream dpkg-dev file clang-format
           python3-openpyxl libreoffice-calc)
 
 missing=()

@@ -1,7 +1,6 @@
 #include "cli/clicommands.h"
 #include "cli/clicontext.h"
 
-#ifdef EZH_HAVE_XLSXWRITER
 #include "cli/cliprompt.h"
 
 #include "core/common/filedocumentsource.h"
@@ -67,7 +66,6 @@ int exportDocument(CliContext &context, const QString &tablePath, const QString 
 }
 
 } // namespace
-#endif
 
 int runExportXlsx(CliContext &context, const QStringList &args)
 {
@@ -75,14 +73,9 @@ int runExportXlsx(CliContext &context, const QStringList &args)
         return usageError(context,
                           QStringLiteral("export-xlsx: нужны файл проекта (или таблицы сигналов) и "
                                          "выходной файл"));
-#ifdef EZH_HAVE_XLSXWRITER
     if (isSignalTable(args.at(0)))
         return exportDocument(context, args.at(0), args.at(1));
     return exportProject(context, args.at(0), args.at(1));
-#else
-    context.err << "export-xlsx: экспорт в Excel недоступен в этой сборке" << Qt::endl;
-    return ExitFileError;
-#endif
 }
 
 CliCommand exportXlsxCommand()

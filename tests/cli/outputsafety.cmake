@@ -4,9 +4,7 @@
 # signal files, or exports no board at all, writes nothing; two runs adding
 # to one table at the same time both get their entries in.
 #
-#   cmake -DCLI=... -DBTB_DATA=... -DWORD_DATA=... -DDIFF_DATA=... -DWORK=... [-DXLSX=ON] -P outputsafety.cmake
-#
-# XLSX: the build has the Excel export, whose outputs are checked as well.
+#   cmake -DCLI=... -DBTB_DATA=... -DWORD_DATA=... -DDIFF_DATA=... -DWORK=... -P outputsafety.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -56,10 +54,8 @@ foreach(output IN LISTS special)
   expect_in_err("${output}: ")
   run(${word} cli.ini 1 export-pdf word.prk ${output})
   expect_in_err("${output}: ")
-  if(XLSX)
-    run(${word} cli.ini 1 export-xlsx word.prk ${output})
-    expect_in_err("${output}: ")
-  endif()
+  run(${word} cli.ini 1 export-xlsx word.prk ${output})
+  expect_in_err("${output}: ")
   if(NOT IS_DIRECTORY ${output} AND NOT EXISTS ${output})
     message(FATAL_ERROR "${output} is gone")
   endif()
@@ -108,20 +104,16 @@ foreach(output word.prk in4.st boards.pl cli.ini ./word.prk)
   run(${word} cli.ini 1 export-pdf word.prk ${output})
   expect_in_err("${output}: ")
   expect_unchanged(${word}/${output})
-  if(XLSX)
-    run(${word} cli.ini 1 export-xlsx word.prk ${output})
-    expect_in_err("${output}: ")
-    expect_unchanged(${word}/${output})
-  endif()
+  run(${word} cli.ini 1 export-xlsx word.prk ${output})
+  expect_in_err("${output}: ")
+  expect_unchanged(${word}/${output})
 endforeach()
 # export-xlsx of one table: its inputs are the table and the settings' files
 foreach(output in4.st boards.pl cli.ini ./in4.st)
-  if(XLSX)
-    remember(${word}/${output})
-    run(${word} cli.ini 1 export-xlsx in4.st ${output})
-    expect_in_err("${output}: ")
-    expect_unchanged(${word}/${output})
-  endif()
+  remember(${word}/${output})
+  run(${word} cli.ini 1 export-xlsx in4.st ${output})
+  expect_in_err("${output}: ")
+  expect_unchanged(${word}/${output})
 endforeach()
 # export-pdf --changed-since reads the old project and its tables too
 # (old.st and b.st belong to old.prk alone).

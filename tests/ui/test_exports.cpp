@@ -71,7 +71,6 @@ private:
     int fileDialogConfirmsReplacing(const std::function<void()> &command);
     // The print dialog's part: the user picks the PDF file name as the printer.
     DocumentPrinter::PrinterChoice printToFile(const QString &name) const;
-    bool excelExportMissing() const;
     // The main window in place of the rooms, over the same project. The
     // rooms go first: the window's project would find their lock on it.
     void replaceTheRoomsByTheMainWindow();
@@ -149,11 +148,6 @@ DocumentPrinter::PrinterChoice TestExports::printToFile(const QString &name) con
         chosen->setOutputFileName(file);
         return true;
     };
-}
-
-bool TestExports::excelExportMissing() const
-{
-    return !m_dialogs->messages.isEmpty() && m_dialogs->messages.first().contains(QStringLiteral("недоступен"));
 }
 
 void TestExports::exportRunsInTheBackgroundAndReturnsToIdle_data()
@@ -348,8 +342,6 @@ void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
     QVERIFY(m_dialogs->fileDialogTitles.isEmpty());
     m_dialogs->fileNames << path("m.xlsx");
     m_xlsx->exportProject();
-    if (excelExportMissing())
-        QSKIP("this build has no Excel export");
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
     QVERIFY(QFile::exists(path("m.xlsx")));
     QCOMPARE(m_host->window->statusBar()->currentMessage(),
@@ -490,8 +482,6 @@ void TestExports::documentCommandsFollowTheActiveDocument()
     QVERIFY(QFile::exists(path("printed.pdf")));
     m_dialogs->fileNames << path("m.xlsx");
     actions.exportProjectToExcelAction->trigger();
-    if (excelExportMissing())
-        QSKIP("this build has no Excel export");
     QVERIFY(QFile::exists(path("m.xlsx")));
     m_dialogs->fileNames << path("b1.xlsx");
     actions.exportDocumentToExcelAction->trigger();

@@ -6,24 +6,19 @@
 #include <string>
 
 // The cells of one worksheet as SpreadsheetML markup: the <row> elements
-// of its <sheetData> and the range its <dimension> names. The markup is
-// the one libxlsxwriter writes for string cells in its constant-memory
-// mode, byte for byte: an inline string per cell ("01" stays text), "&",
-// "<" and ">" as entities, control characters other than tab and line
-// feed as "_xHHHH_", xml:space="preserve" around a text that starts or
-// ends with white space, and an empty text as a styled blank cell.
-//
-// Built here rather than by the library: it keeps every cell as an object
-// of its own, passes the rows through temporary files and deflates them at
-// a fixed level 6, which on a large project takes three times as long as
-// the whole .docx export.
+// of its <sheetData> and the range its <dimension> names. An inline string
+// per cell ("01" stays text), "&", "<" and ">" as entities, control
+// characters other than tab and line feed as "_xHHHH_", xml:space="preserve"
+// around a text that starts or ends with white space, and an empty text as a
+// styled blank cell: byte for byte the markup the workbooks of earlier
+// versions had (tests/data/xlsx/cells.xml).
 class SheetRows
 {
 public:
     // Row and column from 0; cells come row by row, top to bottom, and
-    // left to right within a row. styleIndex is the library's index of
-    // the cell's format. The text goes in as UTF-8, as QString::toUtf8()
-    // gives it to the library.
+    // left to right within a row. styleIndex is the cell's format
+    // (WorkbookStyles::index). The text goes in as UTF-8, as
+    // QString::toUtf8() gives it.
     void add(int row, int column, QStringView text, int styleIndex);
     // Closes the last row; nothing may be added afterwards.
     void finish();

@@ -1,5 +1,7 @@
 #include "core/xlsx/workbookpackage.h"
 
+#include "core/xlsx/workbookframe.h"
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -15,40 +17,8 @@ namespace WorkbookPackage {
 
 namespace {
 
-const QByteArray kEmptyDimension = QByteArrayLiteral("<dimension ref=\"A1\"/>");
-const QByteArray kEmptySheetData = QByteArrayLiteral("<sheetData/>");
-const QString kSheetPrefix = QStringLiteral("xl/worksheets/sheet");
-const QString kSheetSuffix = QStringLiteral(".xml");
 const QString kPackingFailure = QStringLiteral("ошибка упаковки");
 const QString kOutOfMemory = QStringLiteral("недостаточно памяти");
-
-// The sheet whose cells a part receives: "xl/worksheets/sheet3.xml" is
-// the third; -1 for any other part.
-int sheetIndex(const QString &partName)
-{
-    if (!partName.startsWith(kSheetPrefix) || !partName.endsWith(kSheetSuffix))
-        return -1;
-    bool ok = false;
-    const int number = QStringView(partName)
-                               .mid(kSheetPrefix.size(), partName.size() - kSheetPrefix.size() - kSheetSuffix.size())
-                               .toInt(&ok);
-    return ok ? number - 1 : -1;
-}
-
-// Where the cells go in the library's sheet without cells: its dimension
-// is widened to them and its empty <sheetData/> receives their rows.
-struct SheetPlaces
-{
-    qsizetype dimension = -1;
-    qsizetype sheetData = -1;
-
-    explicit SheetPlaces(const QByteArray &emptySheet)
-        : dimension(emptySheet.indexOf(kEmptyDimension)),
-          sheetData(dimension < 0 ? -1 : emptySheet.indexOf(kEmptySheetData, dimension))
-    {
-    }
-    bool found() const { return sheetData >= 0; }
-};
 
 bool writeAll(QuaZipFile &part, const QByteArray &bytes)
 {
@@ -58,7 +28,7 @@ bool writeAll(QuaZipFile &part, const QByteArray &bytes)
 QuaZipNewInfo partInfo(const QString &name)
 {
     QuaZipNewInfo info(name);
-    // The library dates every part 1 January 1980, as Excel does.
+    // Every part is dated 1 January 1980, as Excel does.
     info.dateTime = QDateTime(QDate(1980, 1, 1), QTime(0, 0));
     // Without permissions some unpackers make the parts unreadable.
     info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
@@ -84,18 +54,11 @@ QString writeRaw(QuaZip &zip, const QString &name, std::initializer_list<const D
     return written && out.getZipError() == ZIP_OK ? QString() : kPackingFailure;
 }
 
-// The sheet part with its cells put in: the markup before the rows and
-// after them deflated here, between them the rows' piece as it is.
-QString writeSheet(QuaZip &zip, PieceDeflater &deflater, const QString &name, const QByteArray &emptySheet,
-                   const SheetCells &cells)
+// A sheet part with cells: the frame's markup before the rows and after
+// them deflated here, between them the rows' piece as it is.
+QString writeSheet(QuaZip &zip, PieceDeflater &deflater, const QString &name, const QByteArray &head,
+                   const QByteArray &tail, const SheetCells &cells)
 {
-    const SheetPlaces places(emptySheet);
-    if (!places.found())
-        return QStringLiteral("libxlsxwriter: неожиданное содержимое %1").arg(name);
-    const qsizetype afterDimension = places.dimension + kEmptyDimension.size();
-    const QByteArray head = emptySheet.left(places.dimension) + "<dimension ref=\"" + cells.dimension + "\"/>"
-            + emptySheet.mid(afterDimension, places.sheetData - afterDimension) + "<sheetData>";
-    const QByteArray tail = "</sheetData>" + emptySheet.mid(places.sheetData + kEmptySheetData.size());
     DeflatedPiece start;
     DeflatedPiece end;
     if (!deflater.deflate(head.constData(), head.size(), /*last=*/false, &start)
@@ -114,15 +77,21 @@ QString writePart(QuaZip &zip, PieceDeflater &deflater, const QString &name, con
     return writeRaw(zip, name, { &whole });
 }
 
+QString writeParts(QuaZip &zip, PieceDeflater &deflater, const QVector<WorkbookFrame::Part> &parts)
+{
+    for (const WorkbookFrame::Part &part : parts) {
+        const QString failure = writePart(zip, deflater, part.name, part.bytes);
+        if (!failure.isEmpty())
+            return failure;
+    }
+    return QString();
+}
+
 } // namespace
 
-QString pack(const QByteArray &skeleton, QByteArray *workbook, const QVector<SheetCells> &sheets)
+QString pack(const WorkbookFrame &frame, const QVector<SheetCells> &sheets, const QDateTime &created,
+             QByteArray *workbook)
 {
-    QBuffer skeletonFile;
-    skeletonFile.setData(skeleton);
-    QuaZip parts(&skeletonFile);
-    if (!parts.open(QuaZip::mdUnzip))
-        return QStringLiteral("libxlsxwriter: книга не читается (%1)").arg(parts.getZipError());
     workbook->clear();
     QBuffer workbookFile(workbook);
     QuaZip zip(&workbookFile);
@@ -131,23 +100,20 @@ QString pack(const QByteArray &skeleton, QByteArray *workbook, const QVector<She
     if (!zip.open(QuaZip::mdCreate))
         return kPackingFailure;
     PieceDeflater deflater(kCompressionLevel);
-    for (bool more = parts.goToFirstFile(); more; more = parts.goToNextFile()) {
-        const QString name = parts.getCurrentFileName();
-        QuaZipFile in(&parts);
-        const bool opened = in.open(QIODevice::ReadOnly);
-        const QByteArray bytes = opened ? in.readAll() : QByteArray();
-        in.close();
-        if (!opened || in.getZipError() != UNZ_OK)
-            return QStringLiteral("libxlsxwriter: часть %1 не читается").arg(name);
-        const int index = sheetIndex(name);
-        const bool hasCells = index >= 0 && index < sheets.size() && !sheets.at(index).isEmpty;
-        const QString failure = hasCells ? writeSheet(zip, deflater, name, bytes, sheets.at(index))
-                                         : writePart(zip, deflater, name, bytes);
-        if (!failure.isEmpty())
-            return failure;
+    QString failure = writeParts(zip, deflater, frame.leadingParts());
+    for (int i = 0; failure.isEmpty() && i < frame.sheetCount(); ++i) {
+        const SheetCells &cells = sheets.at(i);
+        const bool hasCells = !cells.isEmpty;
+        const QString name = WorkbookFrame::sheetPartName(i);
+        const QByteArray head = frame.sheetHead(i, cells.dimension, hasCells);
+        const QByteArray tail = frame.sheetTail(i, hasCells);
+        failure = hasCells ? writeSheet(zip, deflater, name, head, tail, cells)
+                           : writePart(zip, deflater, name, head + tail);
     }
-    if (parts.getZipError() != UNZ_OK)
-        return QStringLiteral("libxlsxwriter: книга не читается (%1)").arg(parts.getZipError());
+    if (failure.isEmpty())
+        failure = writeParts(zip, deflater, frame.trailingParts(created));
+    if (!failure.isEmpty())
+        return failure;
     zip.close();
     return zip.getZipError() == ZIP_OK ? QString() : kPackingFailure;
 }

@@ -3,14 +3,17 @@
 #include "core/xlsx/deflatedpiece.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QVector>
+
+class WorkbookFrame;
 
 namespace WorkbookPackage {
 
 // The deflate level of every part. On the sheets' markup of a large
-// project level 2 takes a quarter of the time of the library's level 6 for
-// a file a fifth larger; level 3 packs 3% tighter than level 2 but takes a
+// project level 2 takes a quarter of the time of level 6 for a file a
+// fifth larger; level 3 packs 3% tighter than level 2 but takes a
 // third longer, and level 1 is no faster.
 constexpr int kCompressionLevel = 2;
 
@@ -22,12 +25,13 @@ struct SheetCells
     DeflatedPiece rows;   // the <row> elements, not the last piece of their part
 };
 
-// Packs into *workbook the workbook libxlsxwriter wrote without cells
-// (skeleton, the file's bytes), part by part in the library's order, each
-// sheet part receiving its cells (the first sheet part's are sheets[0]).
-// In memory: the zip's many small writes and seeks cost more as calls to
-// the system than the whole workbook does as memory. Returns an empty
-// string when everything was packed, else the reason.
-QString pack(const QByteArray &skeleton, QByteArray *workbook, const QVector<SheetCells> &sheets);
+// Packs into *workbook the parts of frame, each sheet part with its cells
+// (the first sheet's are sheets[0]; there is one for each sheet of the
+// frame); created is the creation time the properties give. In memory: the
+// zip's many small writes and seeks cost more as calls to the system than
+// the whole workbook does as memory. Returns an empty string when
+// everything was packed, else the reason.
+QString pack(const WorkbookFrame &frame, const QVector<SheetCells> &sheets, const QDateTime &created,
+             QByteArray *workbook);
 
 } // namespace WorkbookPackage

@@ -3,7 +3,6 @@
 #include "ui/common/dialogs.h"
 #include "ui/doc/documentmanager.h"
 
-#ifdef EZH_HAVE_XLSXWRITER
 #include "core/doc/signaltable.h"
 #include "core/project/exportinputs.h"
 #include "core/project/project.h"
@@ -18,11 +17,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#endif
 
 namespace {
 
-#ifdef EZH_HAVE_XLSXWRITER
 const QString kTitle = QStringLiteral("Экспортировать в Excel");
 const QString kFilter = QStringLiteral("Книга Excel (*.xlsx);;Все файлы (*)");
 const QString kSuffix = QStringLiteral("xlsx");
@@ -40,12 +37,6 @@ void reportSaved(QWidget *parent, const QString &target)
 {
     StatusNote::show(parent, QStringLiteral("Книга Excel записана: %1").arg(target));
 }
-#else
-void reportMissing(QWidget *parent)
-{
-    Dialogs::error(parent, QStringLiteral("экспорт в Excel недоступен в этой сборке"));
-}
-#endif
 
 } // namespace
 
@@ -61,7 +52,6 @@ XlsxExportController::XlsxExportController(DocumentManager &documents, Project &
 void XlsxExportController::exportProject()
 {
     QWidget *parent = m_documents.dialogParent();
-#ifdef EZH_HAVE_XLSXWRITER
     WindowPrompt prompt(parent);
     ProjectDocumentSource source(m_documents);
     XlsxExportCommand command(m_project, source, prompt);
@@ -77,9 +67,6 @@ void XlsxExportController::exportProject()
         Dialogs::error(parent, error);
     else
         reportSaved(parent, target);
-#else
-    reportMissing(parent);
-#endif
 }
 
 void XlsxExportController::exportActiveDocument()
@@ -88,7 +75,6 @@ void XlsxExportController::exportActiveDocument()
     if (!window)
         return;
     QWidget *parent = m_documents.dialogParent();
-#ifdef EZH_HAVE_XLSXWRITER
     const SignalTable &table = *window->document();
     const QString target = Dialogs::instance().getSaveFileName(
             parent, kTitle, proposedTarget(table.fileName(), DocumentNames::needsFileName(table.fileName())), kFilter,
@@ -100,7 +86,4 @@ void XlsxExportController::exportActiveDocument()
         Dialogs::error(parent, error);
     else
         reportSaved(parent, target);
-#else
-    reportMissing(parent);
-#endif
 }

@@ -1,7 +1,6 @@
 #include "workbookreadback.h"
 
 #include "core/xlsx/workbookwriter.h"
-#include "core/xlsx/xlsxwriterlibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -55,48 +54,28 @@ std::string cellMarkup(const QString &path)
     return (between(sheet, "<dimension", "<sheetView") + between(sheet, "<sheetData", "<pageMargins")).toStdString();
 }
 
-// The same cells written by libxlsxwriter itself, cell by cell, in the
-// constant-memory mode whose markup SheetRows follows.
-void writeWithTheLibrary(const XlsxWriterLibrary &lib, const QString &path)
+QByteArray contentOf(const QString &path)
 {
-    lxw_workbook_options options = {};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook *workbook = lib.workbook_new_opt(QFile::encodeName(path).constData(), &options);
-    ASSERT_NE(workbook, nullptr);
-    // Told apart as the writer's are: the library gives equal formats one index.
-    lxw_format *formats[] = { lib.workbook_add_format(workbook), lib.workbook_add_format(workbook),
-                              lib.workbook_add_format(workbook) };
-    lib.format_set_bold(formats[int(Style::Header)]);
-    lib.format_set_bg_color(formats[int(Style::Information)], 0xE7E6E6);
-    lib.format_set_unlocked(formats[int(Style::Editable)]);
-    lxw_worksheet *sheet = lib.workbook_add_worksheet(workbook, "S");
-    for (const CellWrite &cell : kCells)
-        lib.worksheet_write_string(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.text.toUtf8().constData(),
-                                   formats[int(cell.style)]);
-    ASSERT_EQ(lib.workbook_close(workbook), LXW_NO_ERROR);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
 
-TEST(SheetRows, CellsAreTheMarkupTheLibraryWritesForThem)
+// The markup libxlsxwriter's constant-memory mode wrote for these cells,
+// kept as the fixture when the export stopped using the library.
+TEST(SheetRows, CellsAreTheMarkupOfTheFixture)
 {
-    QString unavailable;
-    const XlsxWriterLibrary *lib = XlsxWriterLibrary::instance(&unavailable);
-    if (!lib)
-        GTEST_SKIP() << unavailable.toStdString();
     QTemporaryDir dir;
     const QString ours = dir.filePath("ours.xlsx");
-    const QString reference = dir.filePath("library.xlsx");
-
     WorkbookWriter writer(ours);
     ASSERT_TRUE(writer.addSheet("S"));
     for (const CellWrite &cell : kCells)
         writer.write(cell.row, cell.column, cell.text, cell.style);
     QString error;
     ASSERT_TRUE(writer.commit(&error)) << error.toStdString();
-    writeWithTheLibrary(*lib, reference);
 
-    const std::string expected = cellMarkup(reference);
+    const std::string expected = contentOf(QStringLiteral(EZH_TEST_DATA "/xlsx/cells.xml")).toStdString();
     ASSERT_NE(expected.find("<row r=\"10\">"), std::string::npos) << expected;
     EXPECT_EQ(cellMarkup(ours), expected);
 }

@@ -4,13 +4,14 @@
 #include "common/recordingprompt.h"
 #include "core/doc/signaltable.h"
 #include "core/project/project.h"
+#include "core/xlsx/workbookwriter.h"
 #include "core/xlsx/xlsxexportcommand.h"
-#include "core/xlsx/xlsxwriterlibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <map>
@@ -76,14 +77,6 @@ protected:
         m_documents.add("a.st", makeTable("DI", 0xAB0));
         m_documents.add("b.st", makeTable("DI", 0x310));
         m_documents.add("c.st", makeTable("AX", 0));
-    }
-
-    void SetUp() override
-    {
-        // A sanitizer build cannot load the library apart.
-        QString unavailable;
-        if (!XlsxWriterLibrary::instance(&unavailable))
-            GTEST_SKIP() << unavailable.toStdString();
     }
 
     QString path(const char *name = "out.xlsx") const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -216,4 +209,23 @@ TEST_F(XlsxExportTest, DocumentAloneIsOneSheetNamedAfterItsBoard)
     ASSERT_EQ(book.names(), QStringList{ "DI" });
     EXPECT_EQ(row(book.sheets.first(), 1), (QStringList{ "Плата", "DI", "Файл", "a.st", "Адрес", "AB0" }));
     EXPECT_EQ(book.sheets.first().cell("C3").text, QStringLiteral("Вход 1"));
+}
+
+TEST(WorkbookWriter, FailedWriteLeavesTheTargetAsItWasAndNamesIt)
+{
+    // A folder cannot be replaced by a file: the write fails after the
+    // whole workbook was made.
+    QTemporaryDir dir;
+    const QString target = dir.filePath("book.xlsx");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("book.xlsx"));
+    writeFile(target + "/kept.txt", "kept");
+    WorkbookWriter writer(target);
+    ASSERT_TRUE(writer.addSheet("S"));
+    writer.write(0, 0, "text", WorkbookWriter::Style::Editable);
+    QString error;
+    EXPECT_FALSE(writer.commit(&error));
+    EXPECT_TRUE(error.startsWith(target + QStringLiteral(": не удаётся записать файл: "))) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_EQ(contentOf(target + "/kept.txt"), QByteArray("kept"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{ "book.xlsx" });
 }
