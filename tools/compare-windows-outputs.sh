@@ -1,8 +1,12 @@
 #!/bin/bash
 # The Windows build's outputs against the Linux build's: export-btb,
-# export-doc and export-pdf of the sample project and of a generated project,
-# run by both batch tools on the same inputs. The .btb files and every part
-# of the .docx must be byte-identical, the PDFs must hold the same text.
+# export-doc, export-pdf and export-xlsx of the sample project and of a
+# generated project, run by both batch tools on the same inputs. The .btb
+# files and every part of the .docx must be byte-identical, the PDFs must
+# hold the same text, and every part of the .xlsx but docProps/core.xml
+# (the time of writing) must be byte-identical. A Windows build without the
+# Excel export (not in its help, or "недоступен в этой сборке") has its
+# .xlsx left out, with a line that says so.
 #   bash tools/compare-windows-outputs.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
 # Needs EZH_MINGW_ROOT and WINEPREFIX as tools/run-windows-tests.sh sets
 # them, unzip and pdftotext.
@@ -21,6 +25,10 @@ linux_cli() { "$linux/ezh-signals-cli" "$@"; }
 windows_cli() { "$root/tools/wine-run.sh" "$windows/ezh-signals-cli.exe" "$@"; }
 
 differences=0
+# The Excel export is compared where the Windows build has one: its help
+# lists it and it does not answer that it is missing from the build.
+xlsx=0
+case "$(windows_cli --help 2>&1 || true)" in *export-xlsx*) xlsx=1 ;; esac
 differ() {
     echo "differs: $*" >&2
     differences=$((differences + 1))
@@ -49,9 +57,32 @@ for case in sample generated; do
     pdftotext -layout "windows/$case.pdf" "windows/$case.txt"
     cmp -s "linux/$case.txt" "windows/$case.txt" || differ "$case.pdf: the text"
     [ -s "windows/$case.txt" ] && grep -q '[^[:space:]]' "windows/$case.txt" || differ "$case.pdf: no text"
+    if [ "$xlsx" = 1 ]; then
+        for side in linux windows; do
+            "${side}_cli" --settings "$settings" export-xlsx "$project" "$side/$case.xlsx" \
+                > "$side/$case.xlsx.log" 2>&1 && continue
+            if [ "$side" = windows ] && grep -q 'недоступен в этой сборке' "$side/$case.xlsx.log"; then
+                echo "-- the Windows build has no Excel export: the .xlsx outputs are not compared"
+                xlsx=0
+                break
+            fi
+            cat "$side/$case.xlsx.log"
+            differ "$side export-xlsx failed"
+        done
+    fi
+    if [ "$xlsx" = 1 ] && [ -f "linux/$case.xlsx" ] && [ -f "windows/$case.xlsx" ]; then
+        for side in linux windows; do
+            unzip -q "$side/$case.xlsx" -d "$side/$case.xlsx.parts"
+            rm -f "$side/$case.xlsx.parts/docProps/core.xml"
+        done
+        diff -r "linux/$case.xlsx.parts" "windows/$case.xlsx.parts" > /dev/null \
+            || differ "$case.xlsx: $(diff -rq "linux/$case.xlsx.parts" "windows/$case.xlsx.parts" | head -n 3)"
+    fi
     echo "-- $case: $(pdffonts "windows/$case.pdf" | awk 'NR > 2 { print $1 }' | sort -u | tr '\n' ' ')embedded by the Windows build"
 done
 if [ "$differences" -gt 0 ]; then
     exit 1
 fi
-echo "-- the Windows build's .btb, .docx parts and PDF text are the Linux build's"
+compared=".btb, .docx parts and PDF text"
+[ "$xlsx" = 1 ] && compared=".btb, .docx parts, PDF text and .xlsx parts"
+echo "-- the Windows build's $compared are the Linux build's"

@@ -7,10 +7,12 @@
 #      UndefinedBehaviorSanitizer (build-asan/), where any report fails;
 #   3. every fuzz target of fuzz/ on its committed seeds, then for 20 s each
 #      (tools/run-fuzz.sh, build-fuzz/);
-#   4. the Windows build, cross-compiled, and its suite under Wine, then
-#      its outputs against the Linux build's and its installer
-#      (tools/run-windows-tests.sh, build-win/), where Qt for Windows is in
-#      ../shared/windows/; otherwise one line says it is skipped.
+#   4. the Windows build, cross-compiled, and its suite under Wine's 64-bit
+#      loader (no wine32, so it runs where the kernel runs no 32-bit
+#      programs), then its outputs against the Linux build's and its 64-bit
+#      installer (tools/run-windows-tests.sh, build-win/), where Qt for
+#      Windows is in ../shared/windows/; otherwise one line says it is
+#      skipped.
 #      EZH_WINDOWS=0 leaves it out.
 # The first failing step stops the run with a non-zero status.
 #

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Windows build, cross-compiled with Debian's mingw-w64 against the Qt
 # for Windows in ../shared/windows/ (README.md, "Windows"), and its test
-# suite run under Wine.
+# suite run under Wine's 64-bit loader (tools/wine64.sh; no wine32 needed).
 #   bash tools/run-windows-tests.sh
 # Without that archive beside the checkout it says so and succeeds.
 # Folders: EZH_WIN_BUILD_DIR (build-win), EZH_MINGW_ROOT (where the archive is
@@ -20,19 +20,24 @@ if [ ! -f "$archive" ] && [ ! -d "$EZH_MINGW_ROOT/qt" ]; then
     exit 0
 fi
 
-packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 nsis
+# Wine's 64-bit half only, without Debian's `wine` scripts: every program
+# here, the installer included, is 64-bit, and Wine's 32-bit half
+# (wine32:i386) cannot run where the kernel runs no 32-bit programs. No
+# recommends: wine64 recommends wine32, which apt would take wherever i386
+# is a foreign architecture.
+packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 nsis
           qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-liberation2 poppler-utils unzip)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
-# NSIS makes 32-bit installers: Wine runs them with its 32-bit half.
-dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' || missing+=(wine32:i386)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    dpkg --print-foreign-architectures | grep -q i386 || { dpkg --add-architecture i386 && apt-get update -qq; }
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" > /dev/null
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -q --no-install-recommends "${missing[@]}" > /dev/null
 fi
+source "$root/tools/wine64.sh"
 
 # Unpacked once, again when the archive changes.
 if [ -f "$archive" ]; then
@@ -49,8 +54,9 @@ export WINEPREFIX="${WINEPREFIX:-$build/wineprefix}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$build"
-    wineboot --init > /dev/null 2>&1
-    wineserver --wait
+    "$wine64" wineboot --init > "$build/wineboot.log" 2>&1 \
+        || { cat "$build/wineboot.log"; echo "wine64 wineboot --init failed in $WINEPREFIX" >&2; exit 1; }
+    "$wineserver" --wait
 fi
 
 launcher=()
@@ -62,7 +68,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
       -DEZH_MINGW_ROOT="$EZH_MINGW_ROOT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
       -DEZH_BUILD_BENCH=OFF "${launcher[@]}" > /dev/null
-cmake --build "$build"
+cmake --build "$build" --parallel "$jobs"
 
 echo "-- the test suite under Wine"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
