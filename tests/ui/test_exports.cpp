@@ -401,8 +401,6 @@ void TestExports::projectExportsAskWhenTheCheckFindsErrors()
     m_dialogs->fileNames << path(output);
     m_dialogs->answers << QMessageBox::No;
     run();
-    if (excelExportMissing())
-        QSKIP("this build has no Excel export");
     QCOMPARE(m_dialogs->questions,
              QStringList{ QStringLiteral("Проверка проекта нашла ошибок: 1 (\"Проверить проект\" покажет их).\n"
                                          "Экспортировать всё равно?") });
