@@ -4,9 +4,7 @@
 # generated project, run by both batch tools on the same inputs. The .btb
 # files and every part of the .docx must be byte-identical, the PDFs must
 # hold the same text, and every part of the .xlsx but docProps/core.xml
-# (the time of writing) must be byte-identical. A Windows build without the
-# Excel export (not in its help, or "недоступен в этой сборке") has its
-# .xlsx left out, with a line that says so.
+# (the time of writing) must be byte-identical, in the same order.
 #   bash tools/compare-windows-outputs.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
 # Needs EZH_MINGW_ROOT and WINEPREFIX as tools/run-windows-tests.sh sets
 # them, unzip and pdftotext.
@@ -25,10 +23,6 @@ linux_cli() { "$linux/ezh-signals-cli" "$@"; }
 windows_cli() { "$root/tools/wine-run.sh" "$windows/ezh-signals-cli.exe" "$@"; }
 
 differences=0
-# The Excel export is compared where the Windows build has one: its help
-# lists it and it does not answer that it is missing from the build.
-xlsx=0
-case "$(windows_cli --help 2>&1 || true)" in *export-xlsx*) xlsx=1 ;; esac
 differ() {
     echo "differs: $*" >&2
     differences=$((differences + 1))
@@ -42,7 +36,7 @@ for case in sample generated; do
         settings=generated/settings.ini project=generated/project.prk
     fi
     for side in linux windows; do
-        for export in btb doc pdf; do
+        for export in btb doc pdf xlsx; do
             extension=$export
             [ "$export" = doc ] && extension=docx
             "${side}_cli" --settings "$settings" "export-$export" "$project" "$side/$case.$extension" \
@@ -57,32 +51,17 @@ for case in sample generated; do
     pdftotext -layout "windows/$case.pdf" "windows/$case.txt"
     cmp -s "linux/$case.txt" "windows/$case.txt" || differ "$case.pdf: the text"
     [ -s "windows/$case.txt" ] && grep -q '[^[:space:]]' "windows/$case.txt" || differ "$case.pdf: no text"
-    if [ "$xlsx" = 1 ]; then
-        for side in linux windows; do
-            "${side}_cli" --settings "$settings" export-xlsx "$project" "$side/$case.xlsx" \
-                > "$side/$case.xlsx.log" 2>&1 && continue
-            if [ "$side" = windows ] && grep -q 'недоступен в этой сборке' "$side/$case.xlsx.log"; then
-                echo "-- the Windows build has no Excel export: the .xlsx outputs are not compared"
-                xlsx=0
-                break
-            fi
-            cat "$side/$case.xlsx.log"
-            differ "$side export-xlsx failed"
-        done
-    fi
-    if [ "$xlsx" = 1 ] && [ -f "linux/$case.xlsx" ] && [ -f "windows/$case.xlsx" ]; then
-        for side in linux windows; do
-            unzip -q "$side/$case.xlsx" -d "$side/$case.xlsx.parts"
-            rm -f "$side/$case.xlsx.parts/docProps/core.xml"
-        done
-        diff -r "linux/$case.xlsx.parts" "windows/$case.xlsx.parts" > /dev/null \
-            || differ "$case.xlsx: $(diff -rq "linux/$case.xlsx.parts" "windows/$case.xlsx.parts" | head -n 3)"
-    fi
+    for side in linux windows; do
+        unzip -Z1 "$side/$case.xlsx" > "$side/$case.xlsx.order"
+        unzip -q "$side/$case.xlsx" -d "$side/$case.xlsx.parts"
+        rm -f "$side/$case.xlsx.parts/docProps/core.xml"
+    done
+    cmp -s "linux/$case.xlsx.order" "windows/$case.xlsx.order" || differ "$case.xlsx: the order of its parts"
+    diff -r "linux/$case.xlsx.parts" "windows/$case.xlsx.parts" > /dev/null \
+        || differ "$case.xlsx: $(diff -rq "linux/$case.xlsx.parts" "windows/$case.xlsx.parts" | head -n 3)"
     echo "-- $case: $(pdffonts "windows/$case.pdf" | awk 'NR > 2 { print $1 }' | sort -u | tr '\n' ' ')embedded by the Windows build"
 done
 if [ "$differences" -gt 0 ]; then
     exit 1
 fi
-compared=".btb, .docx parts and PDF text"
-[ "$xlsx" = 1 ] && compared=".btb, .docx parts, PDF text and .xlsx parts"
-echo "-- the Windows build's $compared are the Linux build's"
+echo "-- the Windows build's .btb, .docx parts, PDF text and .xlsx parts are the Linux build's"
