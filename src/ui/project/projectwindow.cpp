@@ -164,6 +164,13 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     showKind(project->projectKind());
 }
 
+ProjectWindow::~ProjectWindow()
+{
+    // Closing the window moves the focus out of the name field, which ends
+    // its editing; by then this window is half destroyed.
+    disconnect(m_machineNameEdit, nullptr, this, nullptr);
+}
+
 QTableView *ProjectWindow::makeGrid(Project::Grid grid, const QString &name)
 {
     auto *view = new QTableView(this);

@@ -27,6 +27,7 @@ class ProjectWindow : public QWidget
 
 public:
     explicit ProjectWindow(Project *project, QWidget *parent = nullptr);
+    ~ProjectWindow() override;
 
     // A line under the grids about the project's file ("Только для
     // чтения: ..."); an empty text hides it.
