@@ -13,6 +13,7 @@ file(MAKE_DIRECTORY ${WORK})
 file(COPY ${SAMPLES} DESTINATION ${WORK})
 
 include(${CMAKE_CURRENT_LIST_DIR}/clitestsupport.cmake)
+string(REPLACE "|" ";" GENERATE "${GENERATE}")
 set(run_timeout 300) # LibreOffice starts slowly on a busy machine
 
 # run(CODE COMMAND...): in the scratch folder.

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -47,6 +48,9 @@ void TestImportRecovery::openingTheProjectPutsBackTheOldTables()
         QVERIFY(QFile::copy(QStringLiteral(EZH_TEST_DATA "/xlsx/") + QLatin1String(name),
                             dir.path(QLatin1String(name))));
     const QByteArray oldA = bytesOf(dir.path(QStringLiteral("a.st")));
+    // Whole before the current folder moves: on Windows a path from the
+    // root without a drive is taken on the current folder's drive.
+    const QString workbook = QFileInfo(QStringLiteral(EZH_TEST_DATA "/xlsx/edit.xlsx")).absoluteFilePath();
     const QString oldCurrent = QDir::currentPath();
     QDir::setCurrent(dir.folder());
 
@@ -59,8 +63,7 @@ void TestImportRecovery::openingTheProjectPutsBackTheOldTables()
         QCOMPARE(ProjectFile::read(QStringLiteral("project.prk"), &project, &error), ProjectFile::ReadStatus::Ok);
         LibraryTableSource tables(library);
         XlsxImportPreview preview;
-        QVERIFY(XlsxImport::preview(QStringLiteral(EZH_TEST_DATA "/xlsx/edit.xlsx"), project, tables, &preview,
-                                    &error));
+        QVERIFY(XlsxImport::preview(workbook, project, tables, &preview, &error));
         FileTransaction::setFault({ 1 + 4 + 1 + 2, true });
         QVERIFY(!XlsxImport::writeChangedTables(preview, tables, QStringLiteral("project.prk"), true, {}, &error));
         FileTransaction::setFault({});

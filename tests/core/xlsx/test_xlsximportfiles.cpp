@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,14 +26,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        // Whole before the current folder moves: on Windows a path from the
+        // root without a drive is taken on the current folder's drive.
+        m_data = QFileInfo(TestFiles::dataPath("xlsx")).absoluteFilePath() + u("/");
         for (const char *name : { "boards.pl", "project.prk", "a.st", "b.st" })
-            ASSERT_TRUE(QFile::copy(TestFiles::dataPath("xlsx/") + u(name), m_dir.filePath(u(name))));
+            ASSERT_TRUE(QFile::copy(m_data + u(name), m_dir.filePath(u(name))));
         m_previous = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
         QString error;
         ASSERT_TRUE(BoardLibrary::load(u("boards.pl"), &m_library, &error)) << qPrintable(error);
         ASSERT_EQ(ProjectFile::read(u("project.prk"), &m_project, &error), ProjectFile::ReadStatus::Ok);
-        ASSERT_TRUE(XlsxImport::preview(TestFiles::dataPath("xlsx/edit.xlsx"), m_project, m_tables, &m_preview, &error))
+        ASSERT_TRUE(XlsxImport::preview(m_data + u("edit.xlsx"), m_project, m_tables, &m_preview, &error))
                 << qPrintable(error);
         ASSERT_EQ(m_preview.boards.size(), 2);
     }
@@ -53,12 +57,13 @@ protected:
     {
         int olds = 0;
         for (const char *name : { "a.st", "b.st" })
-            olds += TestFiles::readBytes(u(name)) == TestFiles::readBytes(TestFiles::dataPath("xlsx/") + u(name));
+            olds += TestFiles::readBytes(u(name)) == TestFiles::readBytes(m_data + u(name));
         return olds == 2 ? u("old") : olds == 0 ? u("new") : u("mixed");
     }
 
     QTemporaryDir m_dir;
     QString m_previous;
+    QString m_data; // the fixtures' folder, with a slash
     BoardLibrary m_library;
     LibraryTableSource m_tables{ m_library };
     Project m_project;
@@ -83,7 +88,7 @@ TEST_F(XlsxImportFilesTest, AFailedRenamePutsBackTheTablesAlreadyReplaced)
     FileTransaction::setFault({});
     ASSERT_TRUE(write(&error)) << qPrintable(error);
     EXPECT_EQ(state(), u("new"));
-    EXPECT_EQ(TestFiles::readBytes(u("a.st.bak")), TestFiles::readBytes(TestFiles::dataPath("xlsx/a.st")));
+    EXPECT_EQ(TestFiles::readBytes(u("a.st.bak")), TestFiles::readBytes(m_data + u("a.st")));
 }
 
 // Killed in the middle, the import is ended by the next opening of the
@@ -108,7 +113,7 @@ TEST_F(XlsxImportFilesTest, TheNextOpeningEndsAKilledImportSayingHow)
     for (const Case &c : cases) {
         for (const char *name : { "a.st", "b.st" }) {
             QFile::remove(u(name));
-            QFile::copy(TestFiles::dataPath("xlsx/") + u(name), u(name));
+            QFile::copy(m_data + u(name), u(name));
         }
         FileTransaction::setFault({ c.step, true });
         QString error;
