@@ -71,7 +71,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-
 cmake --build "$build" --parallel "$jobs"
 
 echo "-- the test suite under Wine"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+# A test that fails is run once more: now and then a program under Wine
+# does not end after its work is done (seen once in a command test that
+# passes every time alone). A real fault fails twice; the Linux and
+# sanitizer suites run the same tests without a second try.
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600 \
+    --repeat until-pass:2
 
 linux="${EZH_BUILD_DIR:-$root/build}"
 if [ -x "$linux/ezh-signals-cli" ] && [ -x "$linux/ezh-generate" ]; then
