@@ -190,10 +190,39 @@ QStringList compose(const SignalTable &table)
     return lines;
 }
 
+bool encode(const SignalTable &table, QByteArray *bytes, QString *problem)
+{
+    const QStringList lines = compose(table);
+    if (!LineFile::encodeLines(lines, bytes, problem))
+        return false;
+    if (LineFile::guessUtf8Cyrillic(*bytes) != LineFile::Utf8Guess::Sure)
+        return true;
+    // A run of letters never spans a line end: the line that makes it.
+    for (int i = 0; i < lines.size(); ++i) {
+        QByteArray line;
+        QString ignored;
+        if (LineFile::encodeLines({ lines.at(i) }, &line, &ignored)
+            && LineFile::guessUtf8Cyrillic(line) == LineFile::Utf8Guess::Sure) {
+            *problem = QStringLiteral("строка %1: текст \"%2\" читался бы как текст в кодировке UTF-8; "
+                                      "измените его")
+                               .arg(QString::number(i + 1), lines.at(i));
+            return false;
+        }
+    }
+    *problem = QStringLiteral("таблица читалась бы как файл в кодировке UTF-8");
+    return false;
+}
+
 bool write(const QString &path, SignalTable *table, QString *error)
 {
     const QString target = path.isEmpty() ? table->fileName() : path;
-    if (!LineFile::writeLines(target, compose(*table), error))
+    QByteArray bytes;
+    QString problem;
+    if (!encode(*table, &bytes, &problem)) {
+        *error = QStringLiteral("%1: %2").arg(target, problem);
+        return false;
+    }
+    if (!LineFile::writeBytes(target, bytes, error))
         return false;
     table->setFileName(target);
     table->setModified(false);

@@ -39,6 +39,13 @@ QString commentProblem(const QString &text);
 // The lines of the file for the table as it is now.
 QStringList compose(const SignalTable &table);
 
+// The bytes of the file for the table as it is now. False with *problem
+// naming the line when a text is outside code page 1251, or when the bytes
+// would read back as a UTF-8 file (LineFile::Utf8Guess::Sure: a text with
+// three letter-and-sign pairs in a row like "Р№"), which read() refuses: a
+// table this program writes always reads back.
+bool encode(const SignalTable &table, QByteArray *bytes, QString *problem);
+
 // Writes the table to path, or to its own file name when path is empty.
 // The write is atomic; on success the table takes path as its file name and
 // is no longer modified. On failure nothing changes and *error names the file.

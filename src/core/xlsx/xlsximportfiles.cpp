@@ -6,7 +6,6 @@
 #include "core/text/backupfile.h"
 #include "core/text/filelock.h"
 #include "core/text/filetransaction.h"
-#include "core/text/linefile.h"
 #include "core/xlsx/xlsximport.h"
 
 #include <QFileInfo>
@@ -50,7 +49,7 @@ bool writeChangedTables(const XlsxImportPreview &preview, TableSource &tables, c
             return false;
         QByteArray bytes;
         QString problem;
-        if (!LineFile::encodeLines(SignalTableFile::compose(*table), &bytes, &problem)) {
+        if (!SignalTableFile::encode(*table, &bytes, &problem)) {
             *error = QStringLiteral("%1: %2").arg(board.fileName, problem);
             return false;
         }

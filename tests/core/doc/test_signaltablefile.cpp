@@ -258,3 +258,32 @@ TEST_F(SignalTableFileTest, ReadsBackEveryPairThatIsValidUtf8ByChance)
         EXPECT_EQ(message, warningFor(text.left(2), QString::fromUtf8(TestFiles::cp1251(text.left(2))).at(0)));
     }
 }
+
+// Three such pairs in a row would make a Cyrillic word in UTF-8, and the
+// reader refuses that file; the write refuses the text first, naming its
+// line, so that no table of this program's own is ever refused on reading.
+TEST_F(SignalTableFileTest, TextThatWouldReadBackAsUtf8IsNotWritten)
+{
+    BoardLibrary library;
+    QString error;
+    ASSERT_TRUE(BoardLibrary::parse({ "1", "DI2", "2;0", "0;0", "1", "2 X1", "input", "0~0;0~1;" }, "di2.pl", &library,
+                                    &error))
+            << error.toStdString();
+    const QString path = m_dir.filePath("di2.st");
+    SignalTable table;
+    table.buildFromBoard(library.findBoard("DI2"));
+    table.setSignal(0, 0, "IN1");
+    ASSERT_TRUE(SignalTableFile::write(path, &table, &error)) << error.toStdString();
+    const QByteArray written = TestFiles::readBytes(path);
+
+    table.setSignal(0, 1, QStringLiteral("Р№Р№Р№"));
+    table.setModified(true);
+    EXPECT_FALSE(SignalTableFile::write(path, &table, &error));
+    EXPECT_EQ(error.toStdString(),
+              (path
+               + QStringLiteral(": строка 9: текст \"Р№Р№Р№@@\" читался бы как текст в кодировке UTF-8; "
+                                "измените его"))
+                      .toStdString());
+    EXPECT_EQ(TestFiles::readBytes(path), written);
+    EXPECT_TRUE(table.isModified());
+}
