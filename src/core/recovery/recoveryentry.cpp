@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -22,13 +21,7 @@ const QString kSavedAt = QStringLiteral("savedAt");
 
 bool writeSidecar(const QString &path, const QJsonObject &sidecar, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = writeErrorMessage(path, file.errorString());
-        return false;
-    }
-    file.write(QJsonDocument(sidecar).toJson());
-    return commitSaveFile(file, error);
+    return saveBytes(path, QJsonDocument(sidecar).toJson(), error);
 }
 
 bool readSidecar(const QString &path, QJsonObject *sidecar)

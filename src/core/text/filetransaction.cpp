@@ -13,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <system_error>
@@ -78,12 +77,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QFileDevice::Permi
         *error = writeErrorMessage(path, reason);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = writeErrorMessage(path, file.errorString());
-        return false;
-    }
-    if (!writeAllToSaveFile(file, bytes, error) || !commitSaveFile(file, error))
+    if (!saveBytes(path, bytes, error))
         return false;
     QFile::setPermissions(path, permissions);
     return true;
@@ -206,12 +200,7 @@ bool FileTransaction::writeJournal(const char *state, QString *error)
     const QJsonObject root{ { QStringLiteral("state"), QString::fromLatin1(state) },
                             { QStringLiteral("backups"), m_keepBackups },
                             { QStringLiteral("files"), files } };
-    QSaveFile file(m_journalPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = writeErrorMessage(m_journalPath, file.errorString());
-        return false;
-    }
-    return writeAllToSaveFile(file, QJsonDocument(root).toJson(), error) && commitSaveFile(file, error);
+    return saveBytes(m_journalPath, QJsonDocument(root).toJson(), error);
 }
 
 bool FileTransaction::undo(int replaced, QString *error)

@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace LineFile {
 
@@ -248,12 +247,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     if (!ReservedFileName::checkWritable(path, error) || !FileNameLength::checkWritable(path, error))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1: не удаётся записать файл: %2").arg(path, file.errorString());
-        return false;
-    }
-    return writeAllToSaveFile(file, bytes, error) && commitSaveFile(file, error);
+    return saveBytes(path, bytes, error);
 }
 
 bool writeLines(const QString &path, const QStringList &lines, QString *error)

@@ -49,6 +49,16 @@ bool writeAllToSaveFile(QSaveFile &file, const QByteArray &bytes, QString *error
     return true;
 }
 
+bool saveBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *error = writeErrorMessage(path, file.errorString());
+        return false;
+    }
+    return writeAllToSaveFile(file, bytes, error) && commitSaveFile(file, error);
+}
+
 bool commitSaveFile(QSaveFile &file, QString *error)
 {
     const QString path = file.fileName();

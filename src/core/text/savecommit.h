@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QByteArray;
 class QFileDevice;
 class QSaveFile;
 
@@ -19,6 +20,12 @@ bool commitSaveFile(QSaveFile &file, QString *error);
 // disk that fills up in the middle reports its reason. Returns false with
 // *error naming the file and the reason.
 bool writeAllToSaveFile(QSaveFile &file, const QByteArray &bytes, QString *error);
+
+// Writes bytes to path atomically: a QSaveFile written unbuffered, in one
+// go (through Qt's buffer, a disk that fills up part of the way through
+// would lose the system's reason), then commitSaveFile. Returns false with
+// *error naming the file and the reason; the target then stays as it was.
+bool saveBytes(const QString &path, const QByteArray &bytes, QString *error);
 
 // The message for a file that cannot be written, in the form every writer
 // of the program uses.

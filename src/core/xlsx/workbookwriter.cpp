@@ -2,8 +2,6 @@
 
 #include "core/text/savecommit.h"
 
-#include <QSaveFile>
-
 #include "core/xlsx/rowsdeflater.h"
 
 #include <algorithm>
@@ -80,15 +78,7 @@ bool WorkbookWriter::commit(QString *error)
         *error = writeErrorMessage(m_targetPath, m_failure);
         return false;
     }
-    QSaveFile target(m_targetPath);
-    // The whole workbook goes down in one write. Through Qt's buffer, a
-    // disk that fills up part of the way through would lose the system's
-    // reason.
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = writeErrorMessage(m_targetPath, target.errorString());
-        return false;
-    }
-    return writeAllToSaveFile(target, workbook, error) && commitSaveFile(target, error);
+    return saveBytes(m_targetPath, workbook, error);
 }
 
 void WorkbookWriter::fail(const QString &reason)
