@@ -9,8 +9,7 @@
 #include "core/doc/tablefiles.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
-
-#include <QFileInfo>
+#include "core/text/filekind.h"
 
 namespace {
 
@@ -114,14 +113,14 @@ FileVerdict checkProjectFile(CliContext &context, const QString &path)
 
 FileVerdict checkFile(CliContext &context, const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("prk"))
+    const FileKind kind = FileKinds::of(path);
+    if (kind == FileKind::Project)
         return checkProjectFile(context, path);
     bool ok = false;
     QString line, warning;
-    if (suffix == QLatin1String("pl"))
+    if (kind == FileKind::BoardLibrary)
         line = checkLibrary(path, &ok);
-    else if (suffix == QLatin1String("st"))
+    else if (kind == FileKind::Table)
         line = checkSignalTable(path, context.library, &ok, &warning);
     else
         line = QStringLiteral("%1: неизвестный тип файла (ожидались .pl, .st или .prk)").arg(path);

@@ -8,8 +8,7 @@
 #include "core/diff/tablesource.h"
 #include "core/doc/signaltable.h"
 #include "core/project/project.h"
-
-#include <QFileInfo>
+#include "core/text/filekind.h"
 
 namespace {
 
@@ -99,14 +98,13 @@ int runDiff(CliContext &context, const QStringList &args)
     }
     if (files.size() != 2)
         return usageError(context, QStringLiteral("diff: нужны два файла, СТАРЫЙ и НОВЫЙ"));
-    const QString suffix = QFileInfo(files[0]).suffix().toLower();
-    if (suffix != QFileInfo(files[1]).suffix().toLower()
-        || (suffix != QLatin1String("st") && suffix != QLatin1String("prk")))
+    const FileKind kind = FileKinds::of(files[0]);
+    if (kind != FileKinds::of(files[1]) || (kind != FileKind::Table && kind != FileKind::Project))
         return usageError(context, QStringLiteral("diff: ожидались два файла .st или два файла .prk"));
 
     Comparison comparison;
-    const bool compared = suffix == QLatin1String("st") ? readTables(context, files[0], files[1], &comparison)
-                                                        : readProjects(context, files[0], files[1], &comparison);
+    const bool compared = kind == FileKind::Table ? readTables(context, files[0], files[1], &comparison)
+                                                  : readProjects(context, files[0], files[1], &comparison);
     if (!compared)
         return DiffTrouble;
     if (json)

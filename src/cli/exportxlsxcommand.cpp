@@ -6,15 +6,11 @@
 #include "core/common/filedocumentsource.h"
 #include "core/project/exportinputs.h"
 #include "core/project/project.h"
+#include "core/text/filekind.h"
 #include "core/text/outputpath.h"
 #include "core/xlsx/xlsxexportcommand.h"
 
 namespace {
-
-bool isSignalTable(const QString &path)
-{
-    return path.endsWith(QLatin1String(".st"), Qt::CaseInsensitive);
-}
 
 int exportProject(CliContext &context, const QString &projectPath, const QString &outputPath)
 {
@@ -73,7 +69,7 @@ int runExportXlsx(CliContext &context, const QStringList &args)
         return usageError(context,
                           QStringLiteral("export-xlsx: нужны файл проекта (или таблицы сигналов) и "
                                          "выходной файл"));
-    if (isSignalTable(args.at(0)))
+    if (FileKinds::is(args.at(0), FileKind::Table))
         return exportDocument(context, args.at(0), args.at(1));
     return exportProject(context, args.at(0), args.at(1));
 }

@@ -13,7 +13,7 @@ public:
     virtual ~DocumentSource() = default;
 
     // The document of fileName (exact comparison), the file opened now when
-    // it exists and its name contains ".st", or nullptr.
+    // it is a table to read (TableFiles::isTableToRead), or nullptr.
     virtual SignalTable *documentForFile(const QString &fileName) = 0;
 
     // Whether the last documentForFile returned nullptr because an existing

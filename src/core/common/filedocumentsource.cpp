@@ -3,6 +3,7 @@
 #include "core/common/userprompt.h"
 #include "core/doc/signaltable.h"
 #include "core/doc/tablefiles.h"
+#include "core/text/filekind.h"
 
 FileDocumentSource::FileDocumentSource(const BoardLibrary *library, Keep keep)
     : FileDocumentSource([library](QString *) { return library; }, keep)
@@ -28,8 +29,9 @@ SignalTable *FileDocumentSource::documentForFile(const QString &fileName)
     if (m_keep == Keep::LastDocument)
         m_documents.clear();
     if (!TableFiles::isTableToRead(fileName)) {
-        report((fileName.contains(QLatin1String(".st")) ? QStringLiteral("%1: файла нет, плата пропущена")
-                                                        : QStringLiteral("%1: не файл сигналов (.st), плата пропущена"))
+        report((FileKinds::is(fileName, FileKind::Table)
+                        ? QStringLiteral("%1: файла нет, плата пропущена")
+                        : QStringLiteral("%1: не файл сигналов (.st), плата пропущена"))
                        .arg(fileName));
         return nullptr;
     }

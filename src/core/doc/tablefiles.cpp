@@ -1,6 +1,7 @@
 #include "core/doc/tablefiles.h"
 
 #include "core/board/boardlibrary.h"
+#include "core/text/filekind.h"
 
 #include <QFileInfo>
 
@@ -8,7 +9,7 @@ namespace TableFiles {
 
 bool isTableToRead(const QString &fileName)
 {
-    return fileName.contains(QLatin1String(".st")) && QFileInfo::exists(fileName);
+    return FileKinds::is(fileName, FileKind::Table) && QFileInfo::exists(fileName);
 }
 
 SignalTableFile::ReadStatus read(const QString &path, const SignalTableFile::BoardResolver &resolveBoard,

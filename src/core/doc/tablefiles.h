@@ -12,8 +12,9 @@ class SignalTable;
 // file and the line.
 namespace TableFiles {
 
-// Whether a board row's file is a signal table to read: its name holds
-// ".st" and the file exists. Other rows have no document.
+// Whether a board row's file is a signal table to read: its name ends in
+// ".st", in any case (FileKinds), and the file exists. Other rows have no
+// document.
 bool isTableToRead(const QString &fileName);
 
 // Reads path into *table as SignalTableFile::read does, but *message is

@@ -3,6 +3,7 @@
 
 #include "ui/main/mainform.h"
 
+#include "core/text/filekind.h"
 #include "ui/common/dialogs.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/project/projectcontroller.h"
@@ -29,7 +30,7 @@ void MainForm::openFiles(const QStringList &paths)
             continue;
         }
         file.close();
-        if (info.suffix().compare(QLatin1String("prk"), Qt::CaseInsensitive) == 0)
+        if (FileKinds::is(path, FileKind::Project))
             m_projectController->openProjectFile(path);
         else
             m_documents->openDocument(path);

@@ -516,7 +516,7 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
         // A row naming no table yet: the document is built and written under
         // the row's name at once.
         if (QFileInfo::exists(fileName)) {
-            // Only a name without ".st" gets here (on Windows also "X.ST"):
+            // Only a name that is no table gets here:
             // writing the new table would destroy whatever the file holds.
             Dialogs::error(m_documents.dialogParent(),
                            QStringLiteral("%1: файл уже существует, а в имени нет \".st\"; "

@@ -31,7 +31,7 @@ protected:
 
 } // namespace
 
-TEST_F(FileDocumentSourceTest, ReadsOnlyExistingFilesWhoseNameHoldsSt)
+TEST_F(FileDocumentSourceTest, ReadsOnlyExistingFilesWhoseNameEndsInSt)
 {
     const struct
     {
@@ -39,10 +39,8 @@ TEST_F(FileDocumentSourceTest, ReadsOnlyExistingFilesWhoseNameHoldsSt)
         bool create;
         bool isTable;
     } cases[] = {
-        { "a.st", true, true },
-        { "missing.st", false, false },
-        { "a.txt", true, false },
-        { "a.st.bak", true, true }, // the rule asks for ".st" anywhere in the name
+        { "a.st", true, true },     { "missing.st", false, false }, { "a.txt", true, false },
+        { "UPPER.ST", true, true }, { "a.st.bak", true, false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
