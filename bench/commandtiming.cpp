@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMdiArea>
@@ -76,6 +77,16 @@ public:
     {
         reached();
         return answer;
+    }
+    int runModal(QDialog *) override
+    {
+        reached();
+        return QDialog::Rejected;
+    }
+    bool choosePrinter(QWidget *, QPrinter *) override
+    {
+        reached();
+        return false;
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "ui/common/dialogs.h"
 
+#include <QDialog>
+#include <QPrinter>
 #include <QQueue>
 #include <QStringList>
 
@@ -21,6 +23,9 @@ public:
     std::function<void()> onQuestion;            // runs as each question is asked
     QStringList fileDialogDirectories;           // the folder or proposed name of each file dialog
     QList<QMessageBox::StandardButtons> buttons; // the buttons of every ask(), in order
+    std::function<int(QDialog *)> onModal;       // answers runModal(); Rejected when unset
+    QStringList modalDialogs;                    // the class of each dialog run modally, in order
+    QQueue<QString> printerFiles;                // for choosePrinter(): a PDF to print to; cancel when empty
 
     ScriptedDialogs() { Dialogs::install(this); }
     ~ScriptedDialogs() override { Dialogs::install(nullptr); }
@@ -56,5 +61,18 @@ public:
         fileDialogTitles << title;
         fileDialogDirectories << directory;
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+    }
+    int runModal(QDialog *dialog) override
+    {
+        modalDialogs << QString::fromLatin1(dialog->metaObject()->className());
+        return onModal ? onModal(dialog) : int(QDialog::Rejected);
+    }
+    bool choosePrinter(QWidget *, QPrinter *printer) override
+    {
+        if (printerFiles.isEmpty())
+            return false;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printerFiles.dequeue());
+        return true;
     }
 };

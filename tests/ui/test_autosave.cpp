@@ -116,7 +116,7 @@ std::unique_ptr<MainForm> TestAutosave::makeWindow()
 {
     auto window = std::make_unique<MainForm>(m_dir->settingsFile());
     window->settings().boardLibraryFileName = path(QStringLiteral("boards.pl"));
-    window->documentManager()->setModalRunner([](QDialog *dialog) {
+    m_dialogs->onModal = [](QDialog *dialog) {
         if (auto *address = qobject_cast<BaseAddressDialog *>(dialog)) {
             address->setValue(0x200);
             return int(QDialog::Accepted);
@@ -128,7 +128,7 @@ std::unique_ptr<MainForm> TestAutosave::makeWindow()
             return picker->result();
         }
         return int(QDialog::Rejected);
-    });
+    };
     window->show();
     settle();
     return window;

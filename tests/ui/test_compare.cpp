@@ -341,7 +341,7 @@ void TestCompare::comparingLeavesBothSidesAlone()
     QVERIFY(m_documents->documents().isEmpty());
     // A document compared with its own file through the dialog's first choice.
     DocumentWindow *document = openDocument("new.st");
-    m_documents->setModalRunner([](QDialog *dialog) { return int(QDialog::Accepted); });
+    m_dialogs->onModal = [](QDialog *dialog) { return int(QDialog::Accepted); };
     m_compareFile->trigger();
     QVERIFY(m_commands->comparisonOf(document));
     QCOMPARE(m_commands->comparisonOf(document)->baseFile(), path("new.st"));

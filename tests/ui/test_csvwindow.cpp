@@ -105,7 +105,7 @@ void TestCsvWindow::import(DocumentWindow *document, const QString &path, int an
 {
     m_shown.clear();
     m_shownProblems.clear();
-    m_documents->setModalRunner([&](QDialog *dialog) {
+    m_dialogs->onModal = [&](QDialog *dialog) {
         auto *preview = qobject_cast<CsvImportDialog *>(dialog);
         if (!preview)
             return int(QDialog::Rejected);
@@ -119,7 +119,7 @@ void TestCsvWindow::import(DocumentWindow *document, const QString &path, int an
         m_shownProblems = preview->preview().problems;
         m_applyEnabled = preview->applyButton()->isEnabled();
         return answer;
-    });
+    };
     m_dialogs->fileNames.enqueue(path);
     document->importCsvAction()->trigger();
 }

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -53,6 +54,7 @@ private slots:
     void addToBtbAsksNoOverwriteQuestion();
     void addToBtbAnswersTheRestOfTheRunAtOnce();
     void printWritesEveryConnectorPageWithItsSignals();
+    void previewShowsTheActiveDocumentsPages();
     void excelExportWritesTheProjectOrTheActiveDocument();
     void projectExportsAskWhenTheCheckFindsErrors_data();
     void projectExportsAskWhenTheCheckFindsErrors();
@@ -69,8 +71,6 @@ private:
     // and cancelled: 1 when it would ask before replacing an existing
     // file, 0 when not, -1 when no file dialog came up.
     int fileDialogConfirmsReplacing(const std::function<void()> &command);
-    // The print dialog's part: the user picks the PDF file name as the printer.
-    DocumentPrinter::PrinterChoice printToFile(const QString &name) const;
     // The main window in place of the rooms, over the same project. The
     // rooms go first: the window's project would find their lock on it.
     void replaceTheRoomsByTheMainWindow();
@@ -139,15 +139,6 @@ void TestExports::replaceTheRoomsByTheMainWindow()
     settle();
     m_form = std::make_unique<MainForm>(m_dir->settingsFile());
     QVERIFY(m_form->projectController()->loadProject(path("m.prk")));
-}
-
-DocumentPrinter::PrinterChoice TestExports::printToFile(const QString &name) const
-{
-    return [file = path(name)](QPrinter *chosen) {
-        chosen->setOutputFormat(QPrinter::PdfFormat);
-        chosen->setOutputFileName(file);
-        return true;
-    };
 }
 
 void TestExports::exportRunsInTheBackgroundAndReturnsToIdle_data()
@@ -318,7 +309,7 @@ void TestExports::addToBtbAnswersTheRestOfTheRunAtOnce()
 
 void TestExports::printWritesEveryConnectorPageWithItsSignals()
 {
-    m_printer->setPrinterChoice(printToFile("printed.pdf"));
+    m_dialogs->printerFiles << path("printed.pdf");
     // Without an active document there is nothing to print.
     m_printer->print();
     QVERIFY(!QFile::exists(path("printed.pdf")));
@@ -333,6 +324,24 @@ void TestExports::printWritesEveryConnectorPageWithItsSignals()
         at = text.indexOf(signal, at);
         QVERIFY2(at >= 0, qPrintable(signal + " in " + text));
     }
+}
+
+void TestExports::previewShowsTheActiveDocumentsPages()
+{
+    int pages = -1;
+    m_dialogs->onModal = [&pages](QDialog *dialog) {
+        if (auto *view = dialog->findChild<QPrintPreviewWidget *>()) {
+            view->updatePreview();
+            pages = view->pageCount();
+        }
+        return int(QDialog::Rejected);
+    };
+    m_printer->preview();
+    QVERIFY(m_dialogs->modalDialogs.isEmpty());
+    QVERIFY(m_host->documents->openDocument(path("b1.st")));
+    m_printer->preview();
+    QCOMPARE(m_dialogs->modalDialogs, QStringList{ "QPrintPreviewDialog" });
+    QVERIFY2(pages >= 1, qPrintable(QString::number(pages)));
 }
 
 void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
@@ -475,7 +484,7 @@ void TestExports::documentCommandsFollowTheActiveDocument()
     QVERIFY(actions.exportDocumentToExcelAction->isEnabled());
 
     // The actions reach their rooms.
-    m_form->printer()->setPrinterChoice(printToFile("printed.pdf"));
+    m_dialogs->printerFiles << path("printed.pdf");
     actions.printAction->trigger();
     QVERIFY(QFile::exists(path("printed.pdf")));
     m_dialogs->fileNames << path("m.xlsx");

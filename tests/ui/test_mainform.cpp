@@ -126,7 +126,7 @@ private:
     // Answers the window's own modal dialogs: the address dialog with
     // m_address, the picker by choosing item m_pickIndex (or cancelling
     // when it is -1), the settings dialog with m_aboutAnswer.
-    void answerModals(MainForm &window);
+    void answerModals();
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -170,14 +170,14 @@ std::unique_ptr<MainForm> TestMainForm::makeWindow(bool withLibrary)
     auto window = std::make_unique<MainForm>(m_dir->settingsFile());
     if (withLibrary)
         window->settings().boardLibraryFileName = path(QStringLiteral("boards.pl"));
-    answerModals(*window);
+    answerModals();
     window->show();
     return window;
 }
 
-void TestMainForm::answerModals(MainForm &window)
+void TestMainForm::answerModals()
 {
-    window.documentManager()->setModalRunner([this](QDialog *dialog) {
+    m_dialogs->onModal = [this](QDialog *dialog) {
         if (auto *address = qobject_cast<BaseAddressDialog *>(dialog)) {
             address->setValue(m_address);
             return int(QDialog::Accepted);
@@ -199,7 +199,7 @@ void TestMainForm::answerModals(MainForm &window)
             return m_aboutAnswer(about);
         }
         return int(QDialog::Rejected);
-    });
+    };
 }
 
 void TestMainForm::captionMenusAndToolbars()

@@ -169,7 +169,7 @@ void TestProjectWindow::startProject(QMainWindow *host, DocumentManager *documen
     m_mainWindow = host;
     m_documents = documents;
     m_controller = controller;
-    documents->setModalRunner([this](QDialog *dialog) {
+    m_dialogs->onModal = [this](QDialog *dialog) {
         if (auto *address = qobject_cast<BaseAddressDialog *>(dialog)) {
             ++m_addressAsked;
             address->setValue(m_address);
@@ -185,7 +185,7 @@ void TestProjectWindow::startProject(QMainWindow *host, DocumentManager *documen
             return type->result();
         }
         return int(QDialog::Rejected);
-    });
+    };
     m_window = m_controller->window();
     m_project = m_controller->project();
     m_mainWindow->show();

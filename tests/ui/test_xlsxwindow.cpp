@@ -116,7 +116,7 @@ void TestXlsxWindow::importEdits(int answer, const QString &workbook, bool accep
 {
     m_shown.clear();
     m_conflicts.clear();
-    m_host->documents->setModalRunner([&](QDialog *dialog) {
+    m_dialogs->onModal = [&](QDialog *dialog) {
         auto *preview = qobject_cast<XlsxPreviewDialog *>(dialog);
         if (!preview)
             return int(QDialog::Rejected);
@@ -140,7 +140,7 @@ void TestXlsxWindow::importEdits(int answer, const QString &workbook, bool accep
             return preview->result();
         }
         return answer;
-    });
+    };
     m_dialogs->fileNames.enqueue(m_dir->path(workbook));
     m_import->importFromDialog();
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPrintDialog>
 
 namespace {
 
@@ -61,6 +62,14 @@ public:
     {
         return runFileDialog(parent, title, directory, filter, defaultSuffix, QFileDialog::AcceptSave,
                              QFileDialog::DontConfirmOverwrite);
+    }
+
+    int runModal(QDialog *dialog) override { return dialog->exec(); }
+
+    bool choosePrinter(QWidget *parent, QPrinter *printer) override
+    {
+        QPrintDialog dialog(printer, parent);
+        return dialog.exec() == QDialog::Accepted;
     }
 
 private:

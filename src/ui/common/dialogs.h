@@ -3,10 +3,13 @@
 #include <QMessageBox>
 #include <QString>
 
+class QDialog;
+class QPrinter;
 class QWidget;
 
-// Every message box and file dialog of the window layer goes through this
-// interface, so that tests can answer them from a script.
+// Every modal dialog of the window layer goes through this interface: the
+// message boxes, the file and print dialogs and the rooms' own dialogs, so
+// that tests can answer them from a script.
 class Dialogs
 {
 public:
@@ -46,6 +49,13 @@ public:
     {
         return getSaveFileName(parent, title, directory, filter, defaultSuffix);
     }
+
+    // Runs a dialog of the window modally (a room's own dialog, the print
+    // preview) and returns its result, QDialog::Accepted or Rejected.
+    virtual int runModal(QDialog *dialog) = 0;
+    // The system's print dialog, which sets up printer; false when
+    // cancelled.
+    virtual bool choosePrinter(QWidget *parent, QPrinter *printer) = 0;
 
     // The dialogs in use: real ones unless a test installed its own.
     static Dialogs &instance();

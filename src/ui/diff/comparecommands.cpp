@@ -130,7 +130,7 @@ void CompareCommands::compareActiveDocument()
         return;
     const QString own = DocumentManager::needsFileName(document->fileName()) ? QString() : document->fileName();
     CompareFileDialog dialog(own, m_documents.dialogParent());
-    if (m_documents.runModal(&dialog) != QDialog::Accepted || dialog.chosenFile().isEmpty())
+    if (Dialogs::instance().runModal(&dialog) != QDialog::Accepted || dialog.chosenFile().isEmpty())
         return;
     compareDocument(document, dialog.chosenFile());
 }

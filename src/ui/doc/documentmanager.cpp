@@ -166,7 +166,6 @@ DocumentWindow *DocumentManager::addDocumentWindow(const QString &title)
     auto *table = new TableDocument(this);
     auto *document = new DocumentWindow(table, title);
     document->setSaveHandler([this](DocumentWindow *window) { return saveDocument(window); });
-    document->setModalRunner([this](QDialog *dialog) { return runModal(dialog); });
     QMdiSubWindow *window = m_area->addSubWindow(document);
     window->setWindowIcon(m_dialogParent->windowIcon());
     m_open.append({ table, document, window });
@@ -419,7 +418,7 @@ const Board *DocumentManager::findBoard(const QString &name)
     QString wanted = name;
     if (wanted.isEmpty()) {
         // An empty library offers nothing to pick.
-        if (m_library->boardCount() == 0 || runModal(m_boardPicker) != QDialog::Accepted)
+        if (m_library->boardCount() == 0 || Dialogs::instance().runModal(m_boardPicker) != QDialog::Accepted)
             return nullptr;
         wanted = m_boardPicker->chosenName();
     }
@@ -428,10 +427,5 @@ const Board *DocumentManager::findBoard(const QString &name)
 
 int DocumentManager::askBaseAddress()
 {
-    return runModal(m_addressDialog) == QDialog::Accepted ? m_addressDialog->value() : 0;
-}
-
-int DocumentManager::runModal(QDialog *dialog)
-{
-    return m_modalRunner ? m_modalRunner(dialog) : dialog->exec();
+    return Dialogs::instance().runModal(m_addressDialog) == QDialog::Accepted ? m_addressDialog->value() : 0;
 }

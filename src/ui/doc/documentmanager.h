@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class AppSettings;
@@ -14,7 +13,6 @@ class BoardLibrary;
 class BoardPickerDialog;
 class DocumentWindow;
 class TableDocument;
-class QDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -134,12 +132,6 @@ public:
     // Shows the base address dialog; its value after OK, else 0.
     int askBaseAddress();
 
-    // How the modal dialogs of the documents and the rooms are run;
-    // QDialog::exec by default. Tests answer them through this.
-    using ModalRunner = std::function<int(QDialog *)>;
-    void setModalRunner(ModalRunner runner) { m_modalRunner = std::move(runner); }
-    int runModal(QDialog *dialog);
-
     QWidget *dialogParent() const { return m_dialogParent; }
     const AppSettings &settings() const { return m_settings; }
 
@@ -200,7 +192,6 @@ private:
     std::unique_ptr<BoardLibrary> m_library;
     BoardPickerDialog *m_boardPicker;
     BaseAddressDialog *m_addressDialog;
-    ModalRunner m_modalRunner;
     bool m_selectMode = false;
     bool m_askingAboutDisk = false;
 };

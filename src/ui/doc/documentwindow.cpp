@@ -573,11 +573,6 @@ void DocumentWindow::redo()
     undoStack()->redo();
 }
 
-int DocumentWindow::runModal(QDialog *dialog)
-{
-    return m_modalRunner ? m_modalRunner(dialog) : dialog->exec();
-}
-
 void DocumentWindow::exportPage()
 {
     const int page = pageOfGrid();
@@ -594,8 +589,7 @@ void DocumentWindow::importPage()
         return;
     // The preview compares with what the cells hold, typing included.
     commitEditors();
-    PageCsvCommands::importPage(this, m_document, *undoHistory(), page,
-                                [this](QDialog *dialog) { return runModal(dialog); });
+    PageCsvCommands::importPage(this, m_document, *undoHistory(), page);
 }
 
 bool DocumentWindow::closeQuery(std::optional<bool> *answerForAll)

@@ -13,7 +13,6 @@
 class CommentBoxes;
 class ConnectorTableModel;
 class DocumentUndo;
-class QDialog;
 class QUndoStack;
 class HexSpinBox;
 class PageGrid;
@@ -145,11 +144,6 @@ public:
     void undo();
     void redo();
 
-    // How the window's own dialogs (the CSV import preview) are run;
-    // QDialog::exec when none is set. Tests answer them through this.
-    using ModalRunner = std::function<int(QDialog *)>;
-    void setModalRunner(ModalRunner runner) { m_modalRunner = std::move(runner); }
-
     // Saves the document the way "Сохранить" does; returns true when it was
     // written. The documents room sets it; the close check uses it, and
     // without one a Yes saves nothing and keeps the window.
@@ -211,7 +205,6 @@ private:
     void reportRefusedText(int page, const QModelIndex &index, const QString &text, const QString &problem);
     void noteAddressInput(const QEvent *event);
     void commitEditors();
-    int runModal(QDialog *dialog);
     // Brings the window to the front of its document area, restored when it
     // was minimised, so that the user sees which document a question is about.
     void showInFront();
@@ -235,7 +228,6 @@ private:
     QAction *m_exportCsvAction = nullptr;
     QAction *m_importCsvAction = nullptr;
     CommentBoxes *m_comments = nullptr;
-    ModalRunner m_modalRunner;
     QVector<Page> m_pages;
     bool m_selectMode = false;
     bool m_movingSelection = false;

@@ -56,8 +56,7 @@ void exportPage(QWidget *parent, const SignalTable &document, int page)
                          QStringLiteral("Страница %1 записана в CSV: %2").arg(document.connector(page).name, path));
 }
 
-void importPage(QWidget *parent, SignalTable *document, DocumentUndo &undo, int page,
-                const std::function<int(QDialog *)> &runModal)
+void importPage(QWidget *parent, SignalTable *document, DocumentUndo &undo, int page)
 {
     const QString path = Dialogs::instance().getOpenFileName(parent, QStringLiteral("Импорт страницы из CSV"),
                                                              folderOf(*document), kFilter, QStringLiteral(".csv"));
@@ -70,7 +69,7 @@ void importPage(QWidget *parent, SignalTable *document, DocumentUndo &undo, int 
         return;
     }
     CsvImportDialog dialog(preview, document->connector(page).name, parent);
-    if (runModal(&dialog) != QDialog::Accepted)
+    if (Dialogs::instance().runModal(&dialog) != QDialog::Accepted)
         return;
     {
         DocumentUndo::Step step(&undo, QStringLiteral("импорт из CSV"));

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <functional>
-
 class DocumentUndo;
-class QDialog;
 class QWidget;
 class SignalTable;
 
@@ -16,8 +13,7 @@ namespace PageCsvCommands {
 void exportPage(QWidget *parent, const SignalTable &document, int page);
 
 // Asks for a file, shows what it would change in page and, when the
-// preview is accepted (through runModal), changes it as one undo step.
-void importPage(QWidget *parent, SignalTable *document, DocumentUndo &undo, int page,
-                const std::function<int(QDialog *)> &runModal);
+// preview is accepted, changes it as one undo step.
+void importPage(QWidget *parent, SignalTable *document, DocumentUndo &undo, int page);
 
 } // namespace PageCsvCommands

@@ -368,7 +368,7 @@ void MainForm::showSettingsDialog()
 {
     // The library is read again even when its name did not change, so that
     // an edited file takes effect.
-    if (m_documents->runModal(m_settingsDialog) == QDialog::Accepted)
+    if (Dialogs::instance().runModal(m_settingsDialog) == QDialog::Accepted)
         m_documents->loadBoardLibrary();
 }
 

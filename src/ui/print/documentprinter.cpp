@@ -3,6 +3,7 @@
 #include "pages/signaltablepages.h"
 
 #include "core/doc/signaltable.h"
+#include "ui/common/dialogs.h"
 #include "ui/common/statusnote.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -23,10 +23,6 @@ DocumentPrinter::DocumentPrinter(QWidget *window, ActiveDocument activeDocument,
       m_activeDocument(std::move(activeDocument))
 {
     setObjectName(QStringLiteral("DocumentPrinter"));
-    m_choosePrinter = [this](QPrinter *printer) {
-        QPrintDialog dialog(printer, m_window);
-        return dialog.exec() == QDialog::Accepted;
-    };
 }
 
 DocumentPrinter::DocumentPrinter(DocumentManager &documents, QObject *parent)
@@ -47,7 +43,7 @@ void DocumentPrinter::print()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document->boardName());
-    if (!m_choosePrinter(&printer))
+    if (!Dialogs::instance().choosePrinter(m_window, &printer))
         return;
     const bool printed = printTo(*document, &printer);
     const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
@@ -60,7 +56,7 @@ bool DocumentPrinter::printPages(const QString &docName, const PageDrawing &draw
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(docName);
-    if (!m_choosePrinter(&printer))
+    if (!Dialogs::instance().choosePrinter(m_window, &printer))
         return false;
     if (!draw(&printer, error))
         return false;
@@ -83,7 +79,7 @@ void DocumentPrinter::preview()
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [&board](QPrinter *target) { printTo(board, target); });
     fitPreview(&dialog, printer);
-    dialog.exec();
+    Dialogs::instance().runModal(&dialog);
 }
 
 void DocumentPrinter::fitPreview(QPrintPreviewDialog *dialog, const QPrinter &printer)

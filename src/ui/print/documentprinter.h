@@ -13,7 +13,7 @@ class SignalTable;
 
 // "Печать" and "Предв. просмотр" of the active document: its connector
 // pages as the window shows them, through the system's print dialog or
-// Qt's print preview. Both draw through printTo().
+// Qt's print preview, both run by Dialogs. Both draw through printTo().
 class DocumentPrinter : public QObject
 {
     Q_OBJECT
@@ -21,8 +21,6 @@ class DocumentPrinter : public QObject
 public:
     // The document to print, or nullptr when no document is active.
     using ActiveDocument = std::function<const SignalTable *()>;
-    // Sets up the printer with the user; false when cancelled.
-    using PrinterChoice = std::function<bool(QPrinter *printer)>;
 
     DocumentPrinter(QWidget *window, ActiveDocument activeDocument, QObject *parent = nullptr);
     // Prints the active document of documents, over its dialog parent;
@@ -38,9 +36,6 @@ public:
     using PageDrawing = std::function<bool(QPrinter *printer, QString *error)>;
     bool printPages(const QString &docName, const PageDrawing &draw, QString *error);
 
-    // The print dialog by default; tests put a printer of their own here.
-    void setPrinterChoice(PrinterChoice choice) { m_choosePrinter = std::move(choice); }
-
     // Draws the document's pages on the printer; false when the printer
     // could not be started or finished.
     static bool printTo(const SignalTable &document, QPrinter *printer);
@@ -53,5 +48,4 @@ private:
 
     QWidget *m_window;
     ActiveDocument m_activeDocument;
-    PrinterChoice m_choosePrinter;
 };

@@ -194,7 +194,7 @@ void ProjectController::showProjectWindow()
 
 bool ProjectController::askNewProject()
 {
-    const int result = m_documents.runModal(m_projType);
+    const int result = Dialogs::instance().runModal(m_projType);
     if (m_store)
         WindowPlacement::save(*m_store, kProjTypeGroup, m_projType, kFormVersion);
     // Only a chosen project kind replaces the project: a dialog closed

@@ -44,7 +44,7 @@ int XlsxImportController::importWorkbook(const QString &path)
     }
     const QVector<XlsxConflict> conflicts = XlsxConflicts::find(m_documents, preview);
     XlsxPreviewDialog dialog(preview, conflicts, parent);
-    if (m_documents.runModal(&dialog) != QDialog::Accepted)
+    if (Dialogs::instance().runModal(&dialog) != QDialog::Accepted)
         return 0;
     // All or nothing, as the batch tool: the rows a workbook with refused
     // cells does get right are applied only on the user's explicit choice.
