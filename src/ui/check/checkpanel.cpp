@@ -4,6 +4,7 @@
 #include "core/check/projectcheck.h"
 #include "core/doc/signaltable.h"
 #include "core/project/project.h"
+#include "ui/common/dockplacement.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
 #include "ui/doc/projectdocumentsource.h"
@@ -139,7 +140,12 @@ void CheckPanel::rerunIfDue()
 void CheckPanel::showEvent(QShowEvent *event)
 {
     QDockWidget::showEvent(event);
-    placeFirstTime();
+    // A few lines high.
+    DockPlacement::placeFirstTime(m_host, this, &m_placed, [this] {
+        const int lines = 8;
+        return m_list->horizontalHeader()->sizeHint().height() + lines * m_list->verticalHeader()->defaultSectionSize()
+                + m_refresh->sizeHint().height() + 4 * style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+    });
     // Not when the command that showed the panel checks anyway.
     QTimer::singleShot(0, this, [this] {
         if (m_stale)
@@ -268,32 +274,6 @@ void CheckPanel::updateSummary()
     if (notes > 0 && m_hideNotes->isChecked())
         text += QStringLiteral(" (замечания скрыты)");
     m_summary->setText(text);
-}
-
-// Docked beside another panel of the bottom area (find), the check would
-// get half the width, too little for its problem texts: the first time it
-// appears it shares that panel's place as a tab instead, in front, a few
-// lines high.
-void CheckPanel::placeFirstTime()
-{
-    if (m_placed || isFloating())
-        return;
-    m_placed = true;
-    QTimer::singleShot(0, this, [this] {
-        for (QDockWidget *other : m_host->findChildren<QDockWidget *>()) {
-            if (other != this && other->isVisible() && !other->isFloating()
-                && m_host->dockWidgetArea(other) == m_host->dockWidgetArea(this)) {
-                m_host->tabifyDockWidget(other, this);
-                break;
-            }
-        }
-        raise();
-        const int lines = 8;
-        const int height = m_list->horizontalHeader()->sizeHint().height()
-                + lines * m_list->verticalHeader()->defaultSectionSize() + m_refresh->sizeHint().height()
-                + 4 * style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
-        m_host->resizeDocks({ this }, { height }, Qt::Vertical);
-    });
 }
 
 void CheckPanel::openProblem(int row)

@@ -82,7 +82,6 @@ private:
     void fillMessageLine(const QString &text);
     void applyNoteFilter();
     void updateSummary();
-    void placeFirstTime();
     bool openPin(const ProblemPlace &place);
     void showProjectRow(const ProblemPlace &place);
 

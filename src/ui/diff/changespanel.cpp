@@ -1,5 +1,6 @@
 #include "ui/diff/changespanel.h"
 
+#include "ui/common/dockplacement.h"
 #include "ui/diff/changetints.h"
 
 #include "core/diff/changereport.h"
@@ -10,7 +11,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -231,28 +231,10 @@ void ChangesPanel::onItemActivated(QTreeWidgetItem *item)
 void ChangesPanel::showEvent(QShowEvent *event)
 {
     QDockWidget::showEvent(event);
-    placeFirstTime();
-}
-
-// As the project check's dock: the first time, a tab beside a dock of the
-// bottom area that is shown, in front, a few lines high.
-void ChangesPanel::placeFirstTime()
-{
-    if (m_placed || isFloating())
-        return;
-    m_placed = true;
-    QTimer::singleShot(0, this, [this] {
-        for (QDockWidget *other : m_host->findChildren<QDockWidget *>()) {
-            if (other != this && other->isVisible() && !other->isFloating()
-                && m_host->dockWidgetArea(other) == m_host->dockWidgetArea(this)) {
-                m_host->tabifyDockWidget(other, this);
-                break;
-            }
-        }
-        raise();
+    // A few lines high.
+    DockPlacement::placeFirstTime(m_host, this, &m_placed, [this] {
         const int lines = 9;
-        const int height = m_list->header()->sizeHint().height() + lines * fontMetrics().height() * 3 / 2
+        return m_list->header()->sizeHint().height() + lines * fontMetrics().height() * 3 / 2
                 + m_close->sizeHint().height() * 2 + 4 * style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
-        m_host->resizeDocks({ this }, { height }, Qt::Vertical);
     });
 }

@@ -41,7 +41,6 @@ public:
     QLabel *summary() const { return m_summary; }
     QPushButton *printButton() const { return m_print; }
     QPushButton *pdfButton() const { return m_pdf; }
-    QPushButton *closeButton() const { return m_close; }
     // The line of change index, nullptr when none shows it.
     QTreeWidgetItem *itemOfChange(int index) const;
 
@@ -62,7 +61,6 @@ private:
     QTreeWidgetItem *changeItem(const Change &change, int index) const;
     void addConsequences(const Comparison &comparison);
     void onItemActivated(QTreeWidgetItem *item);
-    void placeFirstTime();
 
     QMainWindow *m_host;
     QLabel *m_summary;

@@ -25,7 +25,6 @@ public:
     QRadioButton *savedChoice() const { return m_saved; }
     QRadioButton *backupChoice() const { return m_backup; }
     QRadioButton *otherChoice() const { return m_other; }
-    QLineEdit *otherFileEdit() const { return m_otherFile; }
 
 private:
     void browse();

@@ -37,7 +37,6 @@ public:
     void rerun();
 
     QString oldProjectFile() const;
-    const Project &oldProject() const { return *m_old; }
     const Comparison &result() const { return m_result; }
 
     // The board row of a change's place in the older and the newer project;

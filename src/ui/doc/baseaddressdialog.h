@@ -15,7 +15,6 @@ public:
 
     int value() const;
     void setValue(int value);
-    QSpinBox *addr() const { return m_addr; }
 
 private:
     QSpinBox *m_addr;
