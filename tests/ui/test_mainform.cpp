@@ -113,6 +113,7 @@ private slots:
     void settingsDialogShowsStoredValuesAndReloads();
     void settingsDialogPointsOutAMissingLibrary();
     void settingsSurviveRestart();
+    void settingsDialogReopensWhereItWasLeft();
     void perUserSettingsSurviveRestart();
 
     void closeRefusedWhileExportRuns();
@@ -970,6 +971,33 @@ void TestMainForm::settingsSurviveRestart()
     QCOMPARE(window->settings().recentProjects.items(), QStringList({ "/p/m.prk" }));
     QCOMPARE(titles(window->recentDocumentsMenu()->actions()), QStringList({ "/d/b.st", "/d/a.st" }));
     QCOMPARE(window->geometry(), QRect(40, 50, 700, 500));
+}
+
+void TestMainForm::settingsDialogReopensWhereItWasLeft()
+{
+    {
+        auto window = makeWindow(false);
+        m_aboutAnswer = [](SettingsDialog *box) {
+            box->move(120, 130);
+            box->reject();
+            return box->result();
+        };
+        window->actions().settingsAction->trigger();
+        QVERIFY(window->close());
+    }
+    {
+        QSettings raw(m_dir->settingsFile(), QSettings::IniFormat);
+        QVERIFY(raw.contains(QStringLiteral("TAboutBox/NormPos")));
+    }
+    auto window = makeWindow(false);
+    QPoint shownAt;
+    m_aboutAnswer = [&shownAt](SettingsDialog *box) {
+        shownAt = box->pos();
+        box->reject();
+        return box->result();
+    };
+    window->actions().settingsAction->trigger();
+    QCOMPARE(shownAt, QPoint(120, 130));
 }
 
 // Without a settings file the window keeps its settings in the per-user

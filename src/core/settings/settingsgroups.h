@@ -2,13 +2,21 @@
 
 #include <QString>
 
-// Names in the per-user settings that the window program and the settings
-// of the exports share.
+// The groups of the per-user settings: one per window whose placement is
+// kept. Their names are stored and never change.
 namespace SettingsGroups {
 
 // The main window's group: its placement, the settings' file names and,
-// with suffixes, the recent-file lists.
+// with suffixes, the recent-file lists. The settings of the exports read it
+// too.
 inline const QString kMainWindow = QStringLiteral("TMainForm");
+// The project window's placement and the last file names of its two
+// file-name fields.
+inline const QString kProjectWindow = QStringLiteral("TProject");
+// The placement of the project kind dialog.
+inline const QString kProjectKindDialog = QStringLiteral("TProjType");
+// The placement of the settings dialog.
+inline const QString kSettingsDialog = QStringLiteral("TAboutBox");
 
 // The key of a window's group that says which placement layout it holds.
 inline const QString kFormVersionKey = QStringLiteral("FormVersion");

@@ -42,8 +42,8 @@
 namespace {
 
 const QString kUnnamedProject = QStringLiteral("NONAME");
-const QString kProjectGroup = QStringLiteral("TProject");
-const QString kProjTypeGroup = QStringLiteral("TProjType");
+const QString &kProjectGroup = SettingsGroups::kProjectWindow;
+const QString &kProjTypeGroup = SettingsGroups::kProjectKindDialog;
 const QString kFileNameKeys[2] = { QStringLiteral("fne1_FileName"), QStringLiteral("fne2_FileName") };
 // Any stored placement of these windows applies.
 constexpr int kFormVersion = SettingsGroups::kOtherWindowFormVersion;

@@ -1,6 +1,7 @@
 #include "ui/settings/settingsdialog.h"
 
 #include "core/settings/appsettings.h"
+#include "core/settings/settingsgroups.h"
 #include "ui/common/windowplacement.h"
 #include "ui/settings/filenameedit.h"
 
@@ -19,7 +20,8 @@
 
 namespace {
 
-const QString kGroup = QStringLiteral("TAboutBox");
+const QString &kGroup = SettingsGroups::kSettingsDialog;
+constexpr int kFormVersion = SettingsGroups::kOtherWindowFormVersion;
 const QString kBoardFilter = QStringLiteral("Файлы плат (*.pl);;Все файлы (*.*)");
 const QString kPanelFilter = QStringLiteral("Файлы пульта (*.txt);;Все файлы (*.*)");
 // All four fields complete a name typed without extension with ".pl".
@@ -108,7 +110,8 @@ void SettingsDialog::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        const bool restored = m_placementStore && WindowPlacement::restore(*m_placementStore, kGroup, this, 0);
+        const bool restored =
+                m_placementStore && WindowPlacement::restore(*m_placementStore, kGroup, this, kFormVersion);
         if (!restored && QGuiApplication::primaryScreen()) {
             QRect frame(QPoint(), size());
             frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
@@ -122,6 +125,6 @@ void SettingsDialog::showEvent(QShowEvent *event)
 void SettingsDialog::hideEvent(QHideEvent *event)
 {
     if (m_placementStore)
-        WindowPlacement::save(*m_placementStore, kGroup, this, 0);
+        WindowPlacement::save(*m_placementStore, kGroup, this, kFormVersion);
     QDialog::hideEvent(event);
 }
