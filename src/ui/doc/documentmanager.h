@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class AppSettings;
@@ -13,6 +14,7 @@ class BoardLibrary;
 class BoardPickerDialog;
 class DocumentWindow;
 class TableDocument;
+class QDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;

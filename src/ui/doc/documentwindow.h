@@ -13,6 +13,7 @@
 class CommentBoxes;
 class ConnectorTableModel;
 class DocumentUndo;
+class QDialog;
 class QUndoStack;
 class HexSpinBox;
 class PageGrid;
