@@ -14,6 +14,7 @@
 #include "ui/main/mainform.h"
 #include "ui/project/boardfileedit.h"
 #include "ui/project/projectcontroller.h"
+#include "ui/project/projectdocument.h"
 #include "ui/project/projectwindow.h"
 #include "ui/project/projtypedialog.h"
 
@@ -89,7 +90,9 @@ private slots:
     void windowHidesWhenMainWindowTakesActivation();
     void windowOpensShowingTheProject_data();
     void windowOpensShowingTheProject();
-    void everyEditMarksTheProjectModifiedUntilSaved();
+    void editsUndoAndRedoToTheExactProject();
+    void theSavedStepIsUnmodified();
+    void rowsKeptOverAChangedFileAreModified();
     void typedMachineNameStaysWhenTheWindowIsShownAgain();
     void projectChangesAreAskedAboutBeforeTheyGo_data();
     void projectChangesAreAskedAboutBeforeTheyGo();
@@ -296,6 +299,15 @@ void TestProjectWindow::ctrlDelIsUndone()
     QTest::keySequence(grid, QKeySequence::Undo);
     QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ three[1] }));
     QCOMPARE(grid->model()->rowCount(), 1);
+
+    // The row taken from above an empty one leaves the empty one alone,
+    // and comes back above it.
+    m_project->setRows(Project::RackGrid, { { "DO8", "b.st", "310" }, {} });
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "??" }));
+    QTest::keySequence(grid, QKeySequence::Undo);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ three[1], "??" }));
 
     // Another project has nothing to undo.
     m_kindToChoose = 1;
@@ -655,42 +667,183 @@ void TestProjectWindow::windowHidesWhenMainWindowTakesActivation()
     QCOMPARE(m_project->projectKind(), 1); // the first press of the run found a project already
 }
 
-void TestProjectWindow::everyEditMarksTheProjectModifiedUntilSaved()
+// Every edit made in the window is one step: undone one by one, the
+// project goes back through exactly what it was, and done again, forward.
+void TestProjectWindow::editsUndoAndRedoToTheExactProject()
+{
+    start(3);
+    QTableView *rack = m_window->rackGrid();
+    QTableView *can = m_window->canGrid();
+    QListWidget *list = m_window->boardList();
+    const auto typeInto = [](QTableView *grid, int row, int column, const QString &text) {
+        const QModelIndex index = grid->model()->index(row, column);
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!grid->indexWidget(index));
+    };
+    const QVector<std::function<void()>> edits = {
+        [&] {
+            list->setCurrentRow(0);
+            m_window->dropBoard(rack, list);
+        },
+        [&] {
+            list->setCurrentRow(1);
+            m_window->dropBoard(rack, list);
+        },
+        [&] { typeInto(rack, 0, BoardRowsModel::AddressColumn, "3a0"); },
+        [&] {
+            doubleClick(rack, 1, BoardRowsModel::FileNameColumn);
+            m_dialogs->fileNames << path("do.txt");
+            m_window->rackFileEdit()->browseButton()->click();
+        },
+        [&] {
+            list->setCurrentRow(1);
+            m_window->dropBoard(can, list);
+        },
+        [&] {
+            QTest::keyClicks(m_window->machineNameEdit(), "Stanok 8");
+            QTest::keyClick(m_window->machineNameEdit(), Qt::Key_Return);
+        },
+        // The first row goes from above the empty second one.
+        [&] {
+            rack->setCurrentIndex(rack->model()->index(1, 0));
+            typeInto(rack, 1, BoardRowsModel::BoardNameColumn, "");
+            typeInto(rack, 1, BoardRowsModel::FileNameColumn, "");
+        },
+        [&] {
+            rack->setCurrentIndex(rack->model()->index(0, 0));
+            QTest::keyClick(rack, Qt::Key_Delete, Qt::ControlModifier);
+        },
+        [&] { m_controller->document()->relinkBoardFile("DO8", "", path("can.st")); },
+    };
+    const auto state = [this] {
+        return rowTexts(*m_project, Project::RackGrid) + QStringList{ "|" } + rowTexts(*m_project, Project::CanGrid)
+                + QStringList{ m_project->machineName(), m_window->machineNameEdit()->text() };
+    };
+    QVector<QStringList> states = { state() };
+    QVector<int> steps = { 0 };
+    for (const auto &edit : edits) {
+        edit();
+        states << state();
+        steps << m_window->undoStack()->index();
+        QVERIFY(m_controller->isModified());
+    }
+    // The edit in two cells is two steps; every other edit is one.
+    QCOMPARE(steps.last(), edits.size() + 1);
+    QCOMPARE(states.last(), QStringList({ "??", "|", "DO8?" + path("can.st") + "?", "Stanok 8", "Stanok 8" }));
+
+    for (int i = edits.size() - 1; i >= 0; --i) {
+        for (int k = m_window->undoStack()->index(); k > steps[i]; --k)
+            QTest::keySequence(rack, QKeySequence::Undo);
+        QCOMPARE(state(), states[i]);
+    }
+    QVERIFY(!m_controller->isModified());
+    for (int i = 1; i <= edits.size(); ++i) {
+        for (int k = m_window->undoStack()->index(); k < steps[i]; ++k)
+            QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(state(), states[i]);
+    }
+
+    // The name field undoes its own typing first, then the project's steps.
+    QLineEdit *name = m_window->machineNameEdit();
+    m_window->refreshFromProject();
+    QTest::keySequence(name, QKeySequence::Undo);
+    QCOMPARE(state(), states[edits.size() - 1]);
+    QTest::keyClicks(name, "X");
+    QTest::keySequence(name, QKeySequence::Undo);
+    QCOMPARE(name->text(), QStringLiteral("Stanok 8"));
+    QCOMPARE(state(), states[edits.size() - 1]);
+}
+
+// "Modified" follows the history: back where the project was read or
+// saved, it is unmodified, with no mark in the title and no question.
+void TestProjectWindow::theSavedStepIsUnmodified()
 {
     start(1);
-    QVERIFY(!m_controller->isModified()); // a new, empty project has nothing to lose
-    const QVector<BoardRow> rows = { { "DI8", path("di.st"), "300" } };
-    m_project->setRows(Project::RackGrid, rows);
-    QVERIFY(m_controller->isModified());
-    m_dialogs->fileNames << path("stanok.prk");
+    const QString saved = path("stanok.prk");
+    QTableView *grid = m_window->rackGrid();
+    QListWidget *list = m_window->boardList();
+    list->setCurrentRow(0);
+    m_window->dropBoard(grid, list);
+    QCOMPARE(shownTitle(m_window), QStringLiteral("NONAMEPRJ.prk*"));
+    QTest::keySequence(grid, QKeySequence::Undo);
+    QVERIFY(!m_controller->isModified());
+    QCOMPARE(shownTitle(m_window), QStringLiteral("NONAMEPRJ.prk"));
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(shownTitle(m_window), QStringLiteral("NONAMEPRJ.prk*"));
+
+    m_dialogs->fileNames << saved;
     m_controller->saveProject();
     QVERIFY(!m_controller->isModified());
+    QCOMPARE(shownTitle(m_window), saved);
+    m_window->dropBoard(grid, list);
+    QCOMPARE(shownTitle(m_window), saved + "*");
+    QTest::keySequence(grid, QKeySequence::Undo);
+    QVERIFY(!m_controller->isModified());
+    QCOMPARE(shownTitle(m_window), saved);
+    m_controller->newProject();
+    QVERIFY(m_dialogs->questions.isEmpty());
 
-    const QVector<std::function<void()>> edits = {
-        [&] { m_window->machineNameEdit()->setText("Станок 9"); },
-        [&] {
-            m_project->setRow(Project::RackGrid, 0, { "DI8", path("other.st"), "300" });
-        },
-        [&] {
-            m_project->setRow(Project::RackGrid, 0, { "DI8", path("di.st"), "310" });
-        },
-        [&] { m_project->setRows(Project::RackGrid, rows + rows); },
-        [&] {
-            m_window->rackGrid()->setCurrentIndex(m_window->rackGrid()->model()->index(0, 0));
-            m_window->removeCurrentRow(m_window->rackGrid());
-        },
-        [&] {
-            m_project->setSensors({ SensorGroup{ SensorKind::Optical, 3 }, SensorGroup{}, SensorGroup{} });
-        },
-        [&] { m_project->setProjectKind(Project::RackAndCan); },
+    // Undone past the save, it holds what the file does not.
+    QVERIFY(m_controller->loadProject(saved));
+    QVERIFY(!m_window->undoStack()->canUndo());
+    m_window->dropBoard(grid, list);
+    m_dialogs->fileNames << saved;
+    m_controller->saveProject();
+    QTest::keySequence(grid, QKeySequence::Undo);
+    QVERIFY(m_controller->isModified());
+    QCOMPARE(shownTitle(m_window), saved + "*");
+    m_dialogs->answers << QMessageBox::Cancel;
+    m_controller->newProject();
+    QCOMPARE(m_dialogs->questions, QStringList({ "Проект изменён. Сохранить?" }));
+}
+
+// Rows kept when the file changed on disk are not what it holds: modified
+// whatever the history says, until saved. Read again, they are.
+void TestProjectWindow::rowsKeptOverAChangedFileAreModified()
+{
+    start(1);
+    const QString saved = path("stanok.prk");
+    m_dir->writeLines(saved, { "Станок 1", "1", "2", "DI8?a.st?300", "0;0;0;0;0;0;" });
+    QVERIFY(m_controller->loadProject(saved));
+    QListWidget *list = m_window->boardList();
+    list->setCurrentRow(1);
+    m_window->dropBoard(m_window->rackGrid(), list);
+    const auto changeFile = [&](const QString &machine) {
+        m_dir->writeLines(saved, { machine, "1", "2", "DO8?b.st?310", "0;0;0;0;0;0;" });
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(m_window, &activation);
+        settle();
     };
-    for (int i = 0; i < edits.size(); ++i) {
-        edits[i]();
-        QVERIFY2(m_controller->isModified(), qPrintable(QString::number(i)));
-        // Undone by hand, the project is what its file holds again.
-        QVERIFY(m_controller->loadProject(path("stanok.prk")));
-        QVERIFY(!m_controller->isModified());
-    }
+
+    m_dialogs->answers << QMessageBox::No;
+    changeFile("Станок 22");
+    QCOMPARE(m_dialogs->questions.size(), 1);
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "DI8?a.st?300", "DO8??" }));
+    QTest::keySequence(m_window->rackGrid(), QKeySequence::Undo);
+    QVERIFY(!m_window->undoStack()->canUndo());
+    QVERIFY(m_controller->isModified());
+    QVERIFY(m_window->isWindowModified());
+
+    m_dialogs->answers << QMessageBox::Yes;
+    changeFile("Станок 333");
+    QCOMPARE(m_dialogs->questions.size(), 2);
+    QCOMPARE(m_project->machineName(), QStringLiteral("Станок 333"));
+    QCOMPARE(rowTexts(*m_project, Project::RackGrid), QStringList({ "DO8?b.st?310" }));
+    QVERIFY(!m_controller->isModified());
+    QVERIFY(!m_window->isWindowModified());
+
+    m_dialogs->answers << QMessageBox::No;
+    changeFile("Станок 4444");
+    QVERIFY(m_controller->isModified());
+    QVERIFY(m_controller->saveProjectFile(QString()));
+    QVERIFY(!m_controller->isModified());
 }
 
 // A machine name typed is the project's once the field is left (Enter

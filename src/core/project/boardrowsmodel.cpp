@@ -2,6 +2,8 @@
 
 #include "core/project/projectfile.h"
 
+#include <algorithm>
+
 BoardRowsModel::BoardRowsModel(Project *project, Project::Grid grid, QObject *parent)
     : QAbstractTableModel(parent),
       m_project(project),
@@ -125,20 +127,37 @@ bool BoardRowsModel::deleteGridRow(int row)
     return true;
 }
 
-int BoardRowsModel::restoreGridRow(int row, const BoardRow &board)
+int BoardRowsModel::replaceRows(const QVector<BoardRow> &rows)
 {
-    QVector<BoardRow> rows = m_project->rows(m_grid);
-    if (rows.size() == 1 && rows.first() == BoardRow()) {
-        storeRows({ board });
-        emit dataChanged(index(0, 0), index(0, ColumnCount - 1));
-        return 0;
+    const QVector<BoardRow> wanted = rows.isEmpty() ? QVector<BoardRow>{ BoardRow() } : rows;
+    const QVector<BoardRow> &now = m_project->rows(m_grid);
+    int first = 0;
+    while (first < now.size() && first < wanted.size() && now[first] == wanted[first])
+        ++first;
+    if (first == now.size() && first == wanted.size())
+        return -1;
+    // Where the rows after the first difference match again, one row went
+    // in or out there, or one changed in place.
+    const auto tailsMatch = [&](int nowFrom, int wantedFrom) {
+        return std::equal(now.begin() + nowFrom, now.end(), wanted.begin() + wantedFrom, wanted.end());
+    };
+    if (wanted.size() == now.size() + 1 && tailsMatch(first, first + 1)) {
+        beginInsertRows(QModelIndex(), first, first);
+        storeRows(wanted);
+        endInsertRows();
+    } else if (wanted.size() + 1 == now.size() && tailsMatch(first + 1, first)) {
+        beginRemoveRows(QModelIndex(), first, first);
+        storeRows(wanted);
+        endRemoveRows();
+    } else if (wanted.size() == now.size() && tailsMatch(first + 1, first + 1)) {
+        storeRows(wanted);
+        emit dataChanged(index(first, 0), index(first, ColumnCount - 1));
+    } else {
+        beginResetModel();
+        storeRows(wanted);
+        endResetModel();
     }
-    row = qBound(0, row, int(rows.size()));
-    beginInsertRows(QModelIndex(), row, row);
-    rows.insert(row, board);
-    storeRows(rows);
-    endInsertRows();
-    return row;
+    return first;
 }
 
 bool BoardRowsModel::setFileName(int row, const QString &fileName)

@@ -37,10 +37,11 @@ public:
     // Removes a row: the rows below move up; the only row left is emptied
     // instead. Returns false for a row outside the grid.
     bool deleteGridRow(int row);
-    // Puts a removed row back at row (at the end when row is past it); a
-    // grid whose only row is empty takes it in that row instead, as
-    // deleteGridRow emptied it. Returns the row that holds it.
-    int restoreGridRow(int row, const BoardRow &board);
+    // Makes rows (an empty list: one empty row) the grid's rows. One row
+    // inserted, removed or changed is told to the views as just that, so
+    // that they keep their place and selection; any other change resets
+    // the model. Returns the first row that differs, -1 when none does.
+    int replaceRows(const QVector<BoardRow> &rows);
     // Sets the file name of a row (the browsed name after stFileName).
     bool setFileName(int row, const QString &fileName);
 

@@ -5,15 +5,10 @@
 #include "core/doc/tablefiles.h"
 #include "core/project/boardrowsmodel.h"
 #include "core/project/project.h"
-#include "core/project/projectfile.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingsgroups.h"
-#include "core/text/backupfile.h"
 #include "core/text/fileidentity.h"
-#include "core/xlsx/xlsximportfiles.h"
 #include "ui/common/dialogs.h"
-#include "ui/common/documentlock.h"
-#include "ui/common/filechangewatch.h"
 #include "ui/common/fileguard.h"
 #include "ui/common/imagelist.h"
 #include "ui/common/screenfit.h"
@@ -21,6 +16,7 @@
 #include "ui/common/windowplacement.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
+#include "ui/project/projectdocument.h"
 #include "ui/project/projectwindow.h"
 #include "ui/project/projtypedialog.h"
 
@@ -32,7 +28,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTableView>
 #include <QTimer>
@@ -41,7 +36,6 @@
 
 namespace {
 
-const QString kUnnamedProject = QStringLiteral("NONAME");
 const QString &kProjectGroup = SettingsGroups::kProjectWindow;
 const QString &kProjTypeGroup = SettingsGroups::kProjectKindDialog;
 const QString kFileNameKeys[2] = { QStringLiteral("fne1_FileName"), QStringLiteral("fne2_FileName") };
@@ -59,16 +53,16 @@ ProjectController::ProjectController(DocumentManager &documents, QSettings *stor
     : QObject(documents.dialogParent()),
       m_documents(documents),
       m_store(store),
-      m_project(new Project(this)),
-      m_window(new ProjectWindow(m_project, documents.dialogParent())),
+      m_document(new ProjectDocument(this)),
+      m_project(m_document->project()),
+      m_window(new ProjectWindow(m_document, documents.dialogParent())),
       m_projType(new ProjTypeDialog(documents.dialogParent())),
       m_showHideProjectAction(new QAction(QStringLiteral("ShowHidePrjAction"), this)),
-      m_showHideImage(ImageList::ShowProject),
-      m_guard(new FileGuard(this))
+      m_showHideImage(ImageList::ShowProject)
 {
-    connect(m_guard, &FileGuard::noticeChanged, m_window, &ProjectWindow::setFileNotice);
+    connect(fileGuard(), &FileGuard::noticeChanged, m_window, &ProjectWindow::setFileNotice);
     connect(m_project, &Project::projectReplaced, this, [this] { m_contentReplaced = true; });
-    connect(m_guard, &FileGuard::changeNotified, this, [this] {
+    connect(fileGuard(), &FileGuard::changeNotified, this, [this] {
         if (m_window->isActiveWindow())
             checkProjectOnDiskLater();
     });
@@ -95,14 +89,7 @@ ProjectController::ProjectController(DocumentManager &documents, QSettings *stor
     connect(&documents, &DocumentManager::boardLibraryChanged, this, &ProjectController::fillBoardList);
     fillBoardList();
     restoreSettings();
-    // The title marks what a save would write differently.
-    connect(m_project, &Project::rowsChanged, this, &ProjectController::showModified);
-    connect(m_project, &Project::rowChanged, this, &ProjectController::showModified);
-    connect(m_project, &Project::kindChanged, this, &ProjectController::showModified);
-    connect(m_project, &Project::projectFileChanged, this, &ProjectController::showModified);
-    connect(m_project, &Project::projectReplaced, this, &ProjectController::showModified);
-    connect(m_window->machineNameEdit(), &QLineEdit::textChanged, this, &ProjectController::showModified);
-    markUnmodified();
+    connect(m_document, &ProjectDocument::modifiedChanged, m_window, &QWidget::setWindowModified);
 }
 
 ProjectController::~ProjectController()
@@ -137,9 +124,14 @@ void ProjectController::showProjectRow(int grid, int row)
         view->setCurrentIndex(model->index(row, 0));
 }
 
+FileGuard *ProjectController::fileGuard() const
+{
+    return m_document->fileGuard();
+}
+
 void ProjectController::releaseFileLock()
 {
-    m_guard->release();
+    fileGuard()->release();
 }
 
 void ProjectController::saveSettings()
@@ -201,12 +193,8 @@ bool ProjectController::askNewProject()
     // otherwise must not throw away the rows of the current one.
     if (result != QDialog::Accepted || m_projType->projectKind() == Project::NoKind)
         return false;
-    m_project->newProject(m_projType->projectKind(), m_projType->sensors(), m_projType->panelKind());
-    m_window->machineNameEdit()->clear();
-    m_guard->release();
-    m_guard->watch(QString());
+    m_document->startNew(m_projType->projectKind(), m_projType->sensors(), m_projType->panelKind());
     m_projectStarted = true;
-    markUnmodified();
     return true;
 }
 
@@ -262,37 +250,22 @@ void ProjectController::saveProject()
 bool ProjectController::saveProjectToItsFile()
 {
     // A project opened read-only is saved under another name.
-    const bool saved = m_project->projectFile().contains(kUnnamedProject) || m_guard->isReadOnly()
-            ? saveAfterDialog(askSaveProjectFileName())
-            : saveProjectFile(QString());
+    const bool saved = m_document->isUnnamed() || m_document->isReadOnly() ? saveAfterDialog(askSaveProjectFileName())
+                                                                           : saveProjectFile(QString());
     if (saved)
         emit projectFileUsed(m_project->projectFile());
     return saved;
 }
 
-QStringList ProjectController::currentContent() const
-{
-    return ProjectFile::compose(*m_project, m_window->machineNameEdit()->text());
-}
-
-void ProjectController::markUnmodified()
-{
-    m_savedContent = currentContent();
-    showModified();
-}
-
-void ProjectController::showModified()
-{
-    m_window->setWindowModified(isModified());
-}
-
 bool ProjectController::isModified() const
 {
-    return currentContent() != m_savedContent;
+    return m_document->isModified();
 }
 
 bool ProjectController::maybeSaveProject()
 {
+    // A name still being typed counts as the project's.
+    m_window->takeMachineName();
     if (!isModified())
         return true;
     switch (Dialogs::instance().ask(m_documents.dialogParent(), kProjectModified,
@@ -356,48 +329,9 @@ QString ProjectController::askSaveProjectFileName()
 
 bool ProjectController::loadProject(const QString &fileName)
 {
-    if (!QFileInfo::exists(fileName))
+    if (!m_document->load(m_documents.dialogParent(), fileName))
         return false;
-    if (const QString problem = FileIdentity::notRegularFileProblem(fileName); !problem.isEmpty()) {
-        Dialogs::error(m_documents.dialogParent(), problem);
-        return false;
-    }
-    // An import that the command line did not end (killed, or the machine
-    // went down) is ended before its tables are read.
-    bool failed = false;
-    if (const QString message = XlsxImport::recoverInterrupted(fileName, &failed); !message.isEmpty()) {
-        if (failed)
-            Dialogs::error(m_documents.dialogParent(), message);
-        else
-            Dialogs::message(m_documents.dialogParent(), message);
-    }
-    // The same project read again keeps its lock.
-    if (m_guard->isLockFor(fileName))
-        return readProjectFile(fileName);
-    std::unique_ptr<DocumentLock> lock = FileGuard::lockFile(m_documents.dialogParent(), fileName);
-    if (!lock || !readProjectFile(fileName))
-        return false;
-    m_guard->setLock(std::move(lock));
-    return true;
-}
-
-bool ProjectController::readProjectFile(const QString &fileName)
-{
-    QString message;
-    switch (ProjectFile::read(fileName, m_project, &message)) {
-    case ProjectFile::ReadStatus::Missing:
-        return false;
-    case ProjectFile::ReadStatus::Failed:
-        Dialogs::error(m_documents.dialogParent(), message);
-        return false;
-    case ProjectFile::ReadStatus::Ok:
-        break;
-    }
-    m_window->setProjectTitle(fileName);
-    m_window->machineNameEdit()->setText(m_project->machineName());
     m_projectStarted = true;
-    m_guard->watch(fileName);
-    markUnmodified();
     return true;
 }
 
@@ -407,21 +341,10 @@ bool ProjectController::saveProjectFile(const QString &fileName)
     if (!keys.isEmpty() && !saveProjectDocuments(keys))
         return false;
     const QString target = fileName.isEmpty() ? m_project->projectFile() : fileName;
-    QWidget *parent = m_documents.dialogParent();
-    const bool written = m_guard->saveTo(parent, target, [&] {
-        QString error;
-        const auto writeProject = [&](QString *writeError) {
-            return ProjectFile::write(target, m_project, m_window->machineNameEdit()->text(), writeError);
-        };
-        if (!BackupFile::writeKeeping(target, m_documents.settings().keepBackups, writeProject, &error)) {
-            Dialogs::error(parent, error);
-            return false;
-        }
-        return true;
-    });
-    if (!written)
+    m_window->takeMachineName();
+    if (!m_document->write(m_documents.dialogParent(), target, m_window->machineNameEdit()->text(),
+                           m_documents.settings().keepBackups))
         return false;
-    markUnmodified();
     m_window->setProjectTitle(target);
     StatusNote::show(m_documents.dialogParent(), StatusNote::savedNote(target));
     return true;
@@ -442,17 +365,7 @@ void ProjectController::checkProjectOnDiskLater()
 
 void ProjectController::checkProjectOnDisk()
 {
-    FileChangeWatch *watch = m_guard->changeWatch();
-    if (m_askingAboutDisk || !watch->changedOnDisk())
-        return;
-    QScopedValueRollback<bool> asking(m_askingAboutDisk, true);
-    const QString fileName = watch->file();
-    // "Нет" just keeps the window's rows.
-    // Kept rows are no longer what the file holds.
-    if (!FileChangeWatch::askReread(m_window, fileName, isModified()) || !readProjectFile(fileName))
-        m_savedContent.clear();
-    showModified();
-    watch->acceptCurrent();
+    m_document->checkOnDisk(m_window);
 }
 
 bool ProjectController::isProjectDocument(const QStringList &keys, const QString &fileName, const QString &boardName)
@@ -485,7 +398,7 @@ bool ProjectController::saveProjectDocuments(const QStringList &keys)
         const QString chosen = m_documents.askSignalFileName();
         if (!chosen.isEmpty() && !m_documents.writeDocument(document, chosen))
             return false;
-        m_project->relinkBoardFile(document->boardName(), own, document->fileName());
+        m_document->relinkBoardFile(document->boardName(), own, document->fileName());
     }
     return true;
 }
@@ -532,7 +445,7 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
         table->buildFromBoard(m_documents.findBoard(boardName));
         if (!m_documents.writeDocument(document, fileName))
             return;
-        m_project->relinkBoardFile(boardName, fileName, document->fileName());
+        m_document->relinkBoardFile(boardName, fileName, document->fileName());
         return;
     } else {
         // A row naming an existing signal table file, perhaps open already under
@@ -566,5 +479,5 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
     followRow(document->document(), address, boardName);
     // The row keeps its own spelling of a file that the document shows.
     if (!FileIdentity::isSameFile(document->fileName(), fileName))
-        m_project->relinkBoardFile(boardName, fileName, document->fileName());
+        m_document->relinkBoardFile(boardName, fileName, document->fileName());
 }

@@ -8,15 +8,17 @@ class DocumentManager;
 class DocumentWindow;
 class FileGuard;
 class Project;
+class ProjectDocument;
 class ProjectWindow;
 class ProjTypeDialog;
 class QAction;
 class QSettings;
 class SignalTable;
 
-// The machine project: it owns the project, the project window and the
-// project type dialog, carries out the project commands (new, open, recent,
-// save, save as, show) and opens the boards of the project as documents.
+// The machine project's commands: it owns the project's document, the
+// project window and the project type dialog, carries out the project
+// commands (new, open, recent, save, save as, show) and opens the boards of
+// the project as documents.
 class ProjectController : public QObject
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
     ProjectController(DocumentManager &documents, QSettings *store);
     ~ProjectController() override;
 
+    ProjectDocument *document() const { return m_document; }
     Project *project() const { return m_project; }
     ProjectWindow *window() const { return m_window; }
     // Swaps projectButton's picture; enabled exactly while the window is hidden.
@@ -51,7 +54,7 @@ public:
     void openProjectFile(const QString &fileName);
     // The lock and change watch of the project's file (its state tells
     // whether the project was opened read-only).
-    FileGuard *fileGuard() const { return m_guard; }
+    FileGuard *fileGuard() const;
     // Saves the project's open documents, then writes the project file with
     // the machine name as typed; an empty name means the project's own file.
     // Returns false when a document or the file could not be written (the
@@ -65,12 +68,11 @@ public:
     // the file the document lives in.
     void openBoardFromProject(const QString &boardName, int address, const QString &fileName);
 
-    // Whether the project holds changes that its file does not: rows added,
-    // removed or changed, the machine name as typed, the kind or the
-    // sensors (whatever a save would write differently).
+    // Whether the project holds changes that its file does not (see
+    // ProjectDocument::isModified).
     bool isModified() const;
-    // Before the project is replaced or the program ends: when it is
-    // modified, asks "Проект изменён. Сохранить?" (Yes/No/Cancel); Yes saves
+    // Before the project is replaced or the program ends: the machine name
+    // as typed is taken; when the project is then modified, asks "Проект изменён. Сохранить?" (Yes/No/Cancel); Yes saves
     // it as "Сохранить проект" does. False when the user cancelled or the
     // save did not happen: the project stays as it is.
     bool maybeSaveProject();
@@ -114,20 +116,11 @@ private:
     bool saveProjectToItsFile();
     // Opens a chosen project file (after the question about changes).
     void loadChosenProject(const QString &fileName);
-    // What a save would write now; the project is modified while it differs
-    // from what was last read or written.
-    QStringList currentContent() const;
-    void markUnmodified();
-    // Marks the window's title while the project is modified.
-    void showModified();
     // Whether a document of fileName and boardName is among the project's
     // "file=board" keys, its file spelt there in any way.
     static bool isProjectDocument(const QStringList &keys, const QString &fileName, const QString &boardName);
     // Gives a board's table the address and board type of its row.
     void followRow(SignalTable *table, int address, const QString &boardName);
-    // Reads the project file into the project and the window; a malformed
-    // file is reported and changes nothing.
-    bool readProjectFile(const QString &fileName);
     // When another program changed the project file: "Перечитать?".
     void checkProjectOnDisk();
     void checkProjectOnDiskLater();
@@ -137,6 +130,7 @@ private:
 
     DocumentManager &m_documents;
     QSettings *m_store;
+    ProjectDocument *m_document;
     Project *m_project;
     ProjectWindow *m_window;
     ProjTypeDialog *m_projType;
@@ -148,7 +142,4 @@ private:
     // sized it), and whether a project came since it was last sized.
     bool m_fitsContent = false;
     bool m_contentReplaced = true;
-    FileGuard *m_guard;
-    bool m_askingAboutDisk = false;
-    QStringList m_savedContent;
 };

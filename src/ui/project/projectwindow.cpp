@@ -5,6 +5,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/windowprompt.h"
 #include "ui/project/boardfileedit.h"
+#include "ui/project/projectdocument.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>
@@ -15,12 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaProperty>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -40,16 +41,23 @@ constexpr int kBoardListWidth = 137;
 constexpr int kEditWidth = 337;
 constexpr int kVisibleRows = 4;
 
-// The address cell takes only what an address can be, key by key.
-class AddressDelegate : public QStyledItemDelegate
+// A cell typed into is one step of the project's history; the address
+// cell takes only what an address can be, key by key.
+class CellDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CellDelegate(ProjectDocument *document, Project::Grid grid, QObject *parent)
+        : QStyledItemDelegate(parent),
+          m_document(document),
+          m_grid(grid)
+    {
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && index.column() == BoardRowsModel::AddressColumn) {
             const QString digits = QStringLiteral("[0-9A-Fa-f]{0,%1}").arg(Project::kAddressDigits);
             line->setValidator(new QRegularExpressionValidator(QRegularExpression(digits), line));
             line->setToolTip(QStringLiteral("Шестнадцатеричное число от 0 до %1")
@@ -57,41 +65,24 @@ public:
         }
         return editor;
     }
-};
 
-// Ctrl+Del on a board row, undoable: undo puts the row back where it was.
-class RemoveRowCommand : public QUndoCommand
-{
-public:
-    RemoveRowCommand(BoardRowsModel *model, QTableView *view, int row)
-        : QUndoCommand(QStringLiteral("удалить строку")),
-          m_model(model),
-          m_view(view),
-          m_row(row),
-          m_board(model->project()->rows(model->grid()).at(row))
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
-    }
-
-    void redo() override { m_model->deleteGridRow(m_row); }
-
-    void undo() override
-    {
-        const int row = m_model->restoreGridRow(m_row, m_board);
-        m_view->setCurrentIndex(m_model->index(row, BoardRowsModel::BoardNameColumn));
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        m_document->setCell(m_grid, index.row(), index.column(), editor->property(property).toString());
     }
 
 private:
-    BoardRowsModel *m_model;
-    QTableView *m_view;
-    int m_row;
-    BoardRow m_board;
+    ProjectDocument *m_document;
+    Project::Grid m_grid;
 };
 
 } // namespace
 
-ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
+ProjectWindow::ProjectWindow(ProjectDocument *document, QWidget *parent)
     : QWidget(parent, Qt::Tool),
-      m_project(project)
+      m_document(document),
+      m_project(document->project())
 {
     setObjectName(QStringLiteral("Project"));
     setWindowTitle(QStringLiteral("Проект"));
@@ -104,6 +95,9 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     // A name typed is the project's as soon as the user leaves the field
     // (or presses Enter): showing the window again must not throw it away.
     connect(m_machineNameEdit, &QLineEdit::editingFinished, this, &ProjectWindow::takeMachineName);
+    // Its own typing it undoes itself; the project's steps only when it has
+    // nothing of its own left to undo.
+    m_machineNameEdit->installEventFilter(this);
 
     m_grids[Project::RackGrid] = makeGrid(Project::RackGrid, QStringLiteral("sg1"));
     m_canLabel = new QLabel(QStringLiteral("CAN"), this);
@@ -116,6 +110,7 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     m_boardList->setDragDropMode(QAbstractItemView::DragOnly);
     // A move would take the board type out of the list.
     m_boardList->setDefaultDropAction(Qt::CopyAction);
+    m_boardList->installEventFilter(this);
 
     for (const Project::Grid grid : { Project::RackGrid, Project::CanGrid }) {
         auto *edit = new BoardFileEdit(this);
@@ -153,15 +148,16 @@ ProjectWindow::ProjectWindow(Project *project, QWidget *parent)
     // the board list grow with it.
     resize(minimumSizeHint());
 
-    connect(project, &Project::kindChanged, this, &ProjectWindow::showKind);
-    connect(project, &Project::projectFileChanged, this, &ProjectWindow::setProjectTitle);
-    m_undo = new QUndoStack(this);
-    connect(project, &Project::projectReplaced, this, [this] {
-        m_machineNameEdit->setText(m_project->machineName());
-        // The rows of another project.
-        m_undo->clear();
+    connect(m_project, &Project::kindChanged, this, &ProjectWindow::showKind);
+    connect(m_project, &Project::projectFileChanged, this, &ProjectWindow::setProjectTitle);
+    connect(m_project, &Project::projectReplaced, this,
+            [this] { m_machineNameEdit->setText(m_project->machineName()); });
+    connect(document, &ProjectDocument::machineNameChanged, this, [this](const QString &name) {
+        if (m_machineNameEdit->text() != name)
+            m_machineNameEdit->setText(name);
     });
-    showKind(project->projectKind());
+    connect(document, &ProjectDocument::rowStepped, this, &ProjectWindow::showSteppedRow);
+    showKind(m_project->projectKind());
 }
 
 ProjectWindow::~ProjectWindow()
@@ -175,9 +171,9 @@ QTableView *ProjectWindow::makeGrid(Project::Grid grid, const QString &name)
 {
     auto *view = new QTableView(this);
     view->setObjectName(name);
-    m_models[grid] = new BoardRowsModel(m_project, grid, this);
+    m_models[grid] = m_document->model(grid);
     view->setModel(m_models[grid]);
-    view->setItemDelegateForColumn(BoardRowsModel::AddressColumn, new AddressDelegate(view));
+    view->setItemDelegate(new CellDelegate(m_document, grid, view));
     view->verticalHeader()->hide();
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     // A wider window gives its room to the file names.
@@ -327,7 +323,41 @@ void ProjectWindow::setProjectTitle(const QString &file)
 
 void ProjectWindow::takeMachineName()
 {
-    m_project->setMachineName(m_machineNameEdit->text());
+    m_document->setMachineName(m_machineNameEdit->text());
+}
+
+QUndoStack *ProjectWindow::undoStack() const
+{
+    return m_document->undoStack();
+}
+
+void ProjectWindow::showSteppedRow(Project::Grid grid, int row)
+{
+    QTableView *view = m_grids[grid];
+    const int column = view->currentIndex().isValid() ? view->currentIndex().column() : 0;
+    view->setCurrentIndex(m_models[grid]->index(row, column));
+}
+
+bool ProjectWindow::takeUndoKey(QObject *watched, QKeyEvent *key)
+{
+    // Redo has both its usual keys on every system, as in the main window.
+    const QKeySequence pressed(key->keyCombination());
+    const bool undo = key->matches(QKeySequence::Undo);
+    const bool redo = key->matches(QKeySequence::Redo) || pressed == QKeySequence(Qt::CTRL | Qt::Key_Y)
+            || pressed == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    if (!undo && !redo)
+        return false;
+    if (watched == m_machineNameEdit
+        && (undo ? m_machineNameEdit->isUndoAvailable() : m_machineNameEdit->isRedoAvailable()))
+        return false;
+    key->accept();
+    if (key->type() == QEvent::KeyPress) {
+        if (undo)
+            m_document->undoStack()->undo();
+        else
+            m_document->undoStack()->redo();
+    }
+    return true;
 }
 
 void ProjectWindow::refreshFromProject()
@@ -384,7 +414,13 @@ int ProjectWindow::gridIndexOf(const QObject *object) const
 
 bool ProjectWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The project's undo and redo, also where a window around it has the
+    // same keys for its documents.
     const int g = gridIndexOf(watched);
+    const bool keyTarget = watched == m_machineNameEdit || watched == m_boardList || (g >= 0 && watched == m_grids[g]);
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && keyTarget
+        && takeUndoKey(watched, static_cast<QKeyEvent *>(event)))
+        return true;
     if (g < 0)
         return QWidget::eventFilter(watched, event);
     QTableView *view = m_grids[g];
@@ -407,23 +443,6 @@ bool ProjectWindow::eventFilter(QObject *watched, QEvent *event)
             drop->accept();
         } else {
             drop->ignore();
-        }
-        return true;
-    }
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-        // The grid's own undo and redo, also where a window around it has
-        // the same keys for its documents.
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool undo = key->matches(QKeySequence::Undo);
-        if (watched != view || (!undo && !key->matches(QKeySequence::Redo)))
-            break;
-        key->accept();
-        if (event->type() == QEvent::KeyPress) {
-            if (undo)
-                m_undo->undo();
-            else
-                m_undo->redo();
         }
         return true;
     }
@@ -453,7 +472,7 @@ bool ProjectWindow::dropBoard(QTableView *grid, QObject *source)
     const QListWidgetItem *item = m_boardList->currentItem();
     if (g < 0 || !acceptsDrag(source) || !item)
         return false;
-    m_models[g]->dropBoard(item->text());
+    m_document->dropBoard(Project::Grid(g), item->text());
     return true;
 }
 
@@ -463,7 +482,7 @@ void ProjectWindow::removeCurrentRow(QTableView *grid)
     const QModelIndex current = grid->currentIndex();
     if (g < 0 || !current.isValid())
         return;
-    m_undo->push(new RemoveRowCommand(m_models[g], grid, current.row()));
+    m_document->removeRow(Project::Grid(g), current.row());
 }
 
 void ProjectWindow::openGridRow(Project::Grid grid)
@@ -522,7 +541,7 @@ void ProjectWindow::afterDialog(Project::Grid grid, const QString &name)
     const QString fileName = BoardRowsModel::stFileName(name);
     QTableView *view = m_grids[grid];
     const int row = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
-    if (!m_models[grid]->setFileName(row, fileName)) {
+    if (!m_document->setCell(grid, row, BoardRowsModel::FileNameColumn, fileName)) {
         const OwnDialog own(this);
         Dialogs::error(this,
                        QStringLiteral("%1: %2").arg(

@@ -6,6 +6,8 @@
 
 class BoardFileEdit;
 class BoardRowsModel;
+class ProjectDocument;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -20,13 +22,16 @@ class QUndoStack;
 //
 // It is a pop-up panel: it hides itself when it loses the activation, except
 // to a dialog it opened itself (a message or the browse dialog), and every
-// activation refreshes it from the project.
+// activation refreshes it from the project. It shows a ProjectDocument,
+// and every edit made in it is a step of the document's history, undone
+// with Ctrl+Z and done again with Ctrl+Y or Ctrl+Shift+Z.
 class ProjectWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ProjectWindow(Project *project, QWidget *parent = nullptr);
+    // document must outlive the window.
+    explicit ProjectWindow(ProjectDocument *document, QWidget *parent = nullptr);
     ~ProjectWindow() override;
 
     // A line under the grids about the project's file ("Только для
@@ -76,9 +81,8 @@ public:
     bool dropBoard(QTableView *grid, QObject *source);
     // Ctrl+Del: removes the grid's current row, as a step of undoStack.
     void removeCurrentRow(QTableView *grid);
-    // The grids' undo history (Ctrl+Z, Ctrl+Y in a grid); a new or loaded
-    // project starts it afresh.
-    QUndoStack *undoStack() const { return m_undo; }
+    // The document's history; a new or loaded project starts it afresh.
+    QUndoStack *undoStack() const;
 
 signals:
     // A board row's name was double-clicked: machineName is already taken
@@ -122,8 +126,14 @@ private:
     void afterDialog(Project::Grid grid, const QString &name);
     void showKind(int kind);
     bool opened(const QWidget *window) const;
+    // A step done or undone: its row becomes the grid's current one.
+    void showSteppedRow(Project::Grid grid, int row);
+    // Runs the document's undo or redo for these keys; false for other
+    // keys, and for those the name field undoes itself.
+    bool takeUndoKey(QObject *watched, QKeyEvent *key);
     int gridIndexOf(const QObject *object) const;
 
+    ProjectDocument *m_document;
     Project *m_project;
     QLabel *m_machineNameLabel;
     QLineEdit *m_machineNameEdit;
@@ -133,7 +143,6 @@ private:
     BoardRowsModel *m_models[2] = {};
     BoardFileEdit *m_fileEdits[2] = {};
     QString m_lastFileNames[2];
-    QUndoStack *m_undo = nullptr;
     int m_ownDialogs = 0;
     bool m_backFromOwnDialog = false;
 };

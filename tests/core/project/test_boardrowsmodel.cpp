@@ -110,6 +110,44 @@ TEST_F(BoardRowsModelTest, FollowsChangesMadeBehindIt)
     EXPECT_EQ(resets, 1);
 }
 
+// Undo puts whole grids back: a single row gone in or out, or changed, is
+// told to the views as such, so that they keep their place.
+TEST_F(BoardRowsModelTest, ReplacedRowsAreToldAsTheOneRowThatDiffers)
+{
+    const QVector<BoardRow> abc = { row("A", "a.st"), row("B", "b.st"), row("C", "c.st") };
+    const struct
+    {
+        const char *what;
+        QVector<BoardRow> rows;
+        int first, inserted, removed, changed, resets;
+    } cases[] = {
+        { "the same", abc, -1, 0, 0, 0, 0 },
+        { "one in the middle", { abc[0], row("X", "x.st"), abc[1], abc[2] }, 1, 1, 0, 0, 0 },
+        { "one at the end", abc + QVector<BoardRow>{ row("X", "") }, 3, 1, 0, 0, 0 },
+        { "the first out", { abc[1], abc[2] }, 0, 0, 1, 0, 0 },
+        { "one changed", { abc[0], row("B", "d.st"), abc[2] }, 1, 0, 0, 1, 0 },
+        { "two changed", { row("X", ""), abc[1], row("Y", "") }, 0, 0, 0, 0, 1 },
+        { "nothing: one empty row", {}, 0, 0, 0, 0, 1 },
+    };
+    for (const auto &c : cases) {
+        m_project.setRows(Project::RackGrid, abc);
+        int inserted = 0, removed = 0, changed = 0, resets = 0;
+        QObject context;
+        QObject::connect(&m_model, &QAbstractItemModel::rowsInserted, &context, [&] { ++inserted; });
+        QObject::connect(&m_model, &QAbstractItemModel::rowsRemoved, &context, [&] { ++removed; });
+        QObject::connect(&m_model, &QAbstractItemModel::dataChanged, &context, [&] { ++changed; });
+        QObject::connect(&m_model, &QAbstractItemModel::modelReset, &context, [&] { ++resets; });
+        ModelComplaints complaints(&m_model);
+        EXPECT_EQ(m_model.replaceRows(c.rows), c.first) << c.what;
+        EXPECT_EQ(rack(), c.rows.isEmpty() ? QVector<BoardRow>{ BoardRow() } : c.rows) << c.what;
+        EXPECT_EQ(m_model.rowCount(), rack().size()) << c.what;
+        EXPECT_EQ(QVector<int>({ inserted, removed, changed, resets }),
+                  QVector<int>({ c.inserted, c.removed, c.changed, c.resets }))
+                << c.what;
+        EXPECT_TRUE(complaints.list().isEmpty()) << c.what;
+    }
+}
+
 // Every change of the grid, the model's own and the project's, under Qt's
 // model checks.
 TEST_F(BoardRowsModelTest, KeepsQtsModelRulesThroughEveryChange)
