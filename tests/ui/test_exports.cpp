@@ -498,8 +498,10 @@ void TestExports::exportActionsWaitWhileEitherFormatRuns()
 void TestExports::cancelledRunLeavesTheFileAsItWas_data()
 {
     QTest::addColumn<bool>("destroy");
-    QTest::newRow("cancel") << false;
-    QTest::newRow("controller destroyed") << true;
+    QTest::addColumn<bool>("click");
+    QTest::newRow("cancel") << false << false;
+    QTest::newRow("bar clicked") << false << true;
+    QTest::newRow("controller destroyed") << true << false;
 }
 
 // The worker reads each board through a call to the main thread. Cancelled
@@ -508,6 +510,7 @@ void TestExports::cancelledRunLeavesTheFileAsItWas_data()
 void TestExports::cancelledRunLeavesTheFileAsItWas()
 {
     QFETCH(bool, destroy);
+    QFETCH(bool, click);
     m_dir->writeLines("out.btb", { "[Bits]", "Old=In_X,0," });
     const QStringList before = btbLines("out.btb");
     m_dialogs->fileNames << path("out.btb");
@@ -520,7 +523,10 @@ void TestExports::cancelledRunLeavesTheFileAsItWas()
     if (destroy) {
         m_btbAdd.reset();
     } else {
-        m_btbAdd->cancel();
+        if (click)
+            QTest::mouseClick(m_bar, Qt::LeftButton);
+        else
+            m_btbAdd->cancel();
         QVERIFY(finished.wait(20000));
         QVERIFY(!m_btbAdd->isRunning());
         QVERIFY(!m_bar->isVisible());

@@ -18,6 +18,9 @@ ExportController::ExportController(DocumentManager &documents, const Project &pr
       m_bar(bar),
       m_makeRun(std::move(makeRun))
 {
+    // One export runs at a time: the one that runs stops, the others have
+    // nothing to stop.
+    connect(m_bar, &ExportProgressBar::cancelRequested, this, &ExportController::cancel);
 }
 
 ExportController::~ExportController()

@@ -64,6 +64,7 @@ XlsxImportController::XlsxImportController(DocumentManager &documents, const Pro
         m_read = true;
     });
     connect(m_reader, &ExportController::started, this, &XlsxImportController::started);
+    connect(bar, &ExportProgressBar::cancelRequested, this, &XlsxImportController::cancel);
     connect(m_reader, &ExportController::finished, this, &XlsxImportController::onRead);
 }
 
