@@ -2,11 +2,11 @@
 
 #include "cli/clicommands.h"
 #include "cli/cliprompt.h"
+#include "cli/projectrunner.h"
 
 #include "core/document/documentexportcommand.h"
 #include "core/document/documentformat.h"
 #include "core/document/documentsink.h"
-#include "core/document/exportsteps.h"
 #include "core/project/exportinputs.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
@@ -39,21 +39,11 @@ int runDocumentExport(CliContext &context, const QStringList &args, const Docume
     // than holding every table of a large project until the end.
     FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
     documents.reportTo(&prompt);
-    DocumentExportCommand command(project, documents, prompt);
+    DocumentFormat format;
+    format.makeOutput = kind.makeOutput;
+    DocumentExportCommand command(project, documents, prompt, format);
     command.setInputFiles(inputs);
-    if (!command.start()) {
-        context.err << outputPath << ": документ не записан" << Qt::endl;
-        return ExitFileError;
-    }
-    ExportSteps steps(nullptr, nullptr);
-    const DocumentExport::Result result = kind.write(command, outputPath, &steps);
-    for (const QString &problem : result.problems)
-        context.err << problem << Qt::endl;
-    if (result.status != DocumentExport::Result::Status::Saved) {
-        context.err << result.error << Qt::endl;
-        return ExitFileError;
-    }
-    return ExitDone;
+    return runProject(context, command, outputPath, outputPath + QStringLiteral(": документ не записан"));
 }
 
 CliCommand formatExportCommand(const DocumentFormat &format)
@@ -65,10 +55,7 @@ CliCommand formatExportCommand(const DocumentFormat &format)
     command.needsGuiApplication = format.needsGuiApplication;
     const DocumentExportKind kind{ command.name,
                                    QStringLiteral("Использование: ezh-signals-cli ") + usageLine,
-                                   [format](DocumentExportCommand &command, const QString &output, ExportSteps *steps) {
-                                       const std::unique_ptr<DocumentOutput> written = format.makeOutput(output);
-                                       return command.run(output, steps, written.get());
-                                   },
+                                   format.makeOutput,
                                    {} };
     command.run = [kind](CliContext &context, const QStringList &args) {
         return runDocumentExport(context, args, kind);

@@ -8,19 +8,18 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
-class ExportSteps;
-class DocumentExportCommand;
+class DocumentOutput;
 
 // What tells the batch tool's exports of the wiring documentation apart:
-// the command's name and usage line, and how the document is written once
-// the command has started.
+// the command's name and usage line, and the output the document is
+// written to.
 struct DocumentExportKind
 {
     QString command;
     QString usage;
-    std::function<DocumentExport::Result(DocumentExportCommand &command, const QString &output, ExportSteps *steps)>
-            write;
+    std::function<std::unique_ptr<DocumentOutput>(const QString &output)> makeOutput;
     // Files the run reads besides the project's own, which the output must
     // not be either.
     QStringList inputs;

@@ -1,6 +1,7 @@
 #include "cli/clicommands.h"
 #include "cli/clicontext.h"
 #include "cli/cliprompt.h"
+#include "cli/projectrunner.h"
 
 #include "core/btb/btbexportcommand.h"
 #include "core/project/project.h"
@@ -78,10 +79,10 @@ int runExportBtb(CliContext &context, const QStringList &args)
     // The export is done with each board before it asks for the next.
     FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
     documents.reportTo(&prompt);
-    BtbExportCommand command(project, documents, prompt, context.settings);
-    if (!command.start(options.add ? BtbExportCommand::Add : BtbExportCommand::Save))
-        return ExitFileError;
-    return command.run(options.outputFile) ? ExitDone : ExitFileError;
+    // The export says everything itself, through the prompt.
+    BtbExportCommand command(project, documents, prompt, context.settings,
+                             options.add ? BtbExportCommand::Add : BtbExportCommand::Save);
+    return runProject(context, command, options.outputFile, QString());
 }
 
 CliCommand exportBtbCommand()

@@ -2,6 +2,7 @@
 #include "cli/clicontext.h"
 
 #include "cli/cliprompt.h"
+#include "cli/projectrunner.h"
 
 #include "core/common/filedocumentsource.h"
 #include "core/project/exportinputs.h"
@@ -26,16 +27,8 @@ int exportProject(CliContext &context, const QString &projectPath, const QString
     CliPrompt prompt(context.err, false);
     FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
     documents.reportTo(&prompt);
-    XlsxExportCommand command(project, documents, prompt);
-    if (!command.start()) {
-        context.err << outputPath << ": книга не записана" << Qt::endl;
-        return ExitFileError;
-    }
-    if (!command.run(outputPath, inputs, &error)) {
-        context.err << error << Qt::endl;
-        return ExitFileError;
-    }
-    return ExitDone;
+    XlsxExportCommand command(project, documents, prompt, inputs);
+    return runProject(context, command, outputPath, outputPath + QStringLiteral(": книга не записана"));
 }
 
 int exportDocument(CliContext &context, const QString &tablePath, const QString &outputPath)

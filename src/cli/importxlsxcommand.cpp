@@ -1,11 +1,13 @@
 #include "cli/clicommands.h"
 #include "cli/clicontext.h"
+#include "cli/projectrunner.h"
 
 #include "core/diff/tablesource.h"
 #include "core/project/exportinputs.h"
 #include "core/project/project.h"
 #include "core/xlsx/xlsximport.h"
 #include "core/xlsx/xlsximportfiles.h"
+#include "core/xlsx/xlsximportrun.h"
 
 namespace {
 
@@ -40,11 +42,10 @@ int runImportXlsx(CliContext &context, const QStringList &args)
         return ExitFileError;
     }
     LibraryTableSource tables(*library);
-    XlsxImportPreview preview;
-    if (!XlsxImport::preview(workbookFile, project, tables, &preview, &error)) {
-        context.err << error << Qt::endl;
+    XlsxImportRun run(project, tables);
+    if (runProject(context, run, workbookFile, QString()) != ExitDone)
         return ExitFileError;
-    }
+    const XlsxImportPreview &preview = run.preview();
     for (const QString &line : XlsxImport::describe(preview))
         context.out << line << Qt::endl;
     // All or nothing: a table half taken from the workbook is worse than none.

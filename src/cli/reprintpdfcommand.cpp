@@ -6,11 +6,11 @@
 #include "core/diff/reprintoutput.h"
 #include "core/diff/reprintset.h"
 #include "core/diff/tablesource.h"
-#include "core/document/documentexportcommand.h"
 #include "core/project/exportinputs.h"
 #include "core/project/project.h"
 #include "core/text/outputpath.h"
 #include "pages/pdfoutput.h"
+#include "pages/reprintpdf.h"
 
 namespace {
 
@@ -70,10 +70,8 @@ int runReprintPdf(CliContext &context, const QStringList &args)
     }
     const QStringList firstPage = ReprintSet::firstPage(comparison, oldFile, files.at(0));
     const DocumentExportKind kind{ QStringLiteral("export-pdf"), QString::fromUtf8(kUsage),
-                                   [&](DocumentExportCommand &command, const QString &output, ExportSteps *steps) {
-                                       PdfOutput pdf(output);
-                                       ReprintOutput reprint(pdf, firstPage, pages, sensorPage);
-                                       return command.run(output, steps, &reprint);
+                                   [&](const QString &output) -> std::unique_ptr<DocumentOutput> {
+                                       return std::make_unique<ReprintPdf>(output, firstPage, pages, sensorPage);
                                    },
                                    oldInputs };
     return runDocumentExport(context, files, kind);

@@ -15,7 +15,7 @@
 #include "ui/diff/projectchanges.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
-#include "ui/export/documentexportcontroller.h"
+#include "ui/export/exportcontroller.h"
 #include "ui/export/exportprogressbar.h"
 #include "ui/print/documentprinter.h"
 #include "ui/project/projectcontroller.h"
@@ -491,7 +491,7 @@ void TestCompare::theChangedSheetsBecomeAPdf()
     QVERIFY(m_project->loadProject(path("new.prk")));
     QVERIFY(m_commands->compareProjectWith(path("old.prk")));
     m_dialogs->fileNames.enqueue(path("changed.pdf"));
-    QSignalSpy finished(m_commands->reprintExport(), &DocumentExportController::finished);
+    QSignalSpy finished(m_commands->reprintExport(), &ExportController::finished);
     QTest::mouseClick(m_commands->panel()->pdfButton(), Qt::LeftButton);
     QVERIFY(finished.wait(20000));
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));

@@ -7,12 +7,12 @@
 #include "core/settings/appsettings.h"
 #include "core/text/linefile.h"
 #include "formats/documentformats.h"
+#include "formats/projectexports.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
-#include "ui/btb/btbcommands.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
-#include "ui/export/documentexportcontroller.h"
+#include "ui/export/exportcontroller.h"
 #include "ui/export/exportprogressbar.h"
 #include "ui/main/mainactions.h"
 #include "ui/main/mainform.h"
@@ -29,6 +29,8 @@
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -62,6 +64,8 @@ private slots:
     // The main window's own part: its actions, their rules and keys.
     void exportActionsWaitWhileEitherFormatRuns_data();
     void exportActionsWaitWhileEitherFormatRuns();
+    void cancelledRunLeavesTheFileAsItWas_data();
+    void cancelledRunLeavesTheFileAsItWas();
     void documentCommandsFollowTheActiveDocument();
 
 private:
@@ -74,6 +78,10 @@ private:
     // The main window in place of the rooms, over the same project. The
     // rooms go first: the window's project would find their lock on it.
     void replaceTheRoomsByTheMainWindow();
+    // The controller of the export that this window action runs.
+    std::unique_ptr<ExportController> makeExport(const QString &actionName);
+    // Starts the export and waits for its worker, if it got that far.
+    static void runExport(ExportController *controller);
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -81,7 +89,9 @@ private:
     std::unique_ptr<ProjectHost> m_host;
     // The rooms, owned by the host's window.
     ExportProgressBar *m_bar = nullptr;
-    BtbCommands *m_btb = nullptr;
+    std::unique_ptr<ExportController> m_btbSave;
+    std::unique_ptr<ExportController> m_btbAdd;
+    std::unique_ptr<ExportController> m_xlsxProject;
     DocumentPrinter *m_printer = nullptr;
     XlsxExportController *m_xlsx = nullptr;
     std::unique_ptr<MainForm> m_form;
@@ -118,14 +128,40 @@ void TestExports::init()
     QMainWindow *window = m_host->window;
     DocumentManager &documents = *m_host->documents;
     m_bar = new ExportProgressBar(window);
-    m_btb = new BtbCommands(documents, m_host->project(), m_settings, window);
+    m_btbSave = makeExport("FileSaveBTBAction");
+    m_btbAdd = makeExport("FileAddBTBAction");
+    m_xlsxProject = makeExport("ActionExportProjectToExcel");
     m_printer = new DocumentPrinter(documents, window);
     m_xlsx = new XlsxExportController(documents, m_host->project(), m_settings, window);
     QVERIFY(m_host->projectController->loadProject(path("m.prk")));
 }
 
+std::unique_ptr<ExportController> TestExports::makeExport(const QString &actionName)
+{
+    const ProjectExport *row = findProjectExport(actionName);
+    if (!row)
+        return nullptr;
+    const auto makeRun = [this, row](DocumentSource &documents, UserPrompt &prompt) {
+        return row->makeRun(m_host->project(), documents, prompt, m_settings);
+    };
+    auto controller = std::make_unique<ExportController>(*m_host->documents, m_host->project(), m_bar, makeRun);
+    controller->setAnswersForAll(row->answersForAll);
+    return controller;
+}
+
+void TestExports::runExport(ExportController *controller)
+{
+    QSignalSpy finished(controller, &ExportController::finished);
+    controller->exportProject();
+    if (controller->isRunning())
+        QVERIFY(finished.wait(20000));
+}
+
 void TestExports::cleanup()
 {
+    m_btbSave.reset();
+    m_btbAdd.reset();
+    m_xlsxProject.reset();
     closeWithoutSaving(m_form);
     m_host.reset();
     settle();
@@ -161,19 +197,20 @@ void TestExports::exportRunsInTheBackgroundAndReturnsToIdle()
     QFETCH(QByteArray, fileStart);
     const DocumentFormat *documentFormat = findDocumentFormat(format);
     QVERIFY(documentFormat);
-    DocumentExportController controller(*m_host->documents, m_host->project(), m_settings, m_bar, *documentFormat);
-    QSignalSpy started(&controller, &DocumentExportController::started);
-    QSignalSpy finished(&controller, &DocumentExportController::finished);
+    const std::unique_ptr<ExportController> exporter = makeExport(documentFormat->actionName);
+    ExportController &controller = *exporter;
+    QSignalSpy started(&controller, &ExportController::started);
+    QSignalSpy finished(&controller, &ExportController::finished);
     m_dialogs->fileNames << path(output);
     QVERIFY(m_host->window->isVisible() && !m_bar->isVisible());
-    controller.exportDocument();
+    controller.exportProject();
     QVERIFY(controller.isRunning());
     QCOMPARE(started.size(), 1);
     // The bar is seen while the export runs, and only then.
     QVERIFY(m_bar->isVisible());
     QCOMPARE(m_bar->text(), QStringLiteral("0%"));
     // A second start while it runs asks nothing and starts nothing.
-    controller.exportDocument();
+    controller.exportProject();
     QCOMPARE(started.size(), 1);
     QVERIFY(finished.wait(20000));
     QVERIFY(!controller.isRunning());
@@ -206,10 +243,11 @@ void TestExports::exportCancelledInTheSaveDialogWritesNothing()
     QFETCH(QString, dialogTitle);
     const DocumentFormat *documentFormat = findDocumentFormat(format);
     QVERIFY(documentFormat);
-    DocumentExportController controller(*m_host->documents, m_host->project(), m_settings, m_bar, *documentFormat);
-    QSignalSpy started(&controller, &DocumentExportController::started);
+    const std::unique_ptr<ExportController> exporter = makeExport(documentFormat->actionName);
+    ExportController &controller = *exporter;
+    QSignalSpy started(&controller, &ExportController::started);
     // No file name queued: the save dialog is answered with Cancel.
-    controller.exportDocument();
+    controller.exportProject();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ dialogTitle });
     QVERIFY(!controller.isRunning());
     QCOMPARE(started.size(), 0);
@@ -222,7 +260,7 @@ void TestExports::exportCancelledInTheSaveDialogWritesNothing()
 void TestExports::btbExportWritesTheProjectsBoards()
 {
     m_dialogs->fileNames << path("out.btb");
-    m_btb->saveToBtb();
+    runExport(m_btbSave.get());
     QStringList lines;
     QString error;
     QVERIFY(LineFile::readLines(path("out.btb"), &lines, &error));
@@ -265,21 +303,21 @@ void TestExports::addToBtbAsksNoOverwriteQuestion()
 {
     // "Cохранить в формате ЭЖ" replaces the file it names; "Добавить в .btb"
     // adds to it, so choosing an existing file is no replacement.
-    QCOMPARE(fileDialogConfirmsReplacing([this] { m_btb->saveToBtb(); }), 1);
-    QCOMPARE(fileDialogConfirmsReplacing([this] { m_btb->addToBtb(); }), 0);
+    QCOMPARE(fileDialogConfirmsReplacing([this] { runExport(m_btbSave.get()); }), 1);
+    QCOMPARE(fileDialogConfirmsReplacing([this] { runExport(m_btbAdd.get()); }), 0);
 }
 
 void TestExports::addToBtbAnswersTheRestOfTheRunAtOnce()
 {
     m_dialogs->fileNames << path("out.btb");
-    m_btb->saveToBtb();
+    runExport(m_btbSave.get());
     QVERIFY(m_dialogs->questions.isEmpty());
     m_dir->writeLines("pult.txt", { "Start=PULT_in,4,другая" });
 
     // Yes and No answer one entry each, as ever.
     m_dialogs->fileNames << path("out.btb");
     m_dialogs->answers << QMessageBox::Yes << QMessageBox::No;
-    m_btb->addToBtb();
+    runExport(m_btbAdd.get());
     const int perEntry = m_dialogs->questions.size();
     QVERIFY2(perEntry > 6, qPrintable(m_dialogs->questions.join('\n')));
     for (const QString &question : m_dialogs->questions)
@@ -292,14 +330,14 @@ void TestExports::addToBtbAnswersTheRestOfTheRunAtOnce()
     const QStringList before = btbLines("out.btb");
     m_dialogs->fileNames << path("out.btb");
     m_dialogs->answers << QMessageBox::NoToAll;
-    m_btb->addToBtb();
+    runExport(m_btbAdd.get());
     QCOMPARE(m_dialogs->questions.size(), perEntry + 1);
     QVERIFY(btbLines("out.btb").contains(QStringLiteral("Start=PULT_in,3,кнопка")));
 
     // "Да для всех": one question, and every existing entry is replaced.
     m_dialogs->fileNames << path("out.btb");
     m_dialogs->answers << QMessageBox::YesToAll;
-    m_btb->addToBtb();
+    runExport(m_btbAdd.get());
     QCOMPARE(m_dialogs->questions.size(), perEntry + 2);
     const QStringList after = btbLines("out.btb");
     QVERIFY(after.contains(QStringLiteral("Start=PULT_in,4,другая")));
@@ -350,7 +388,7 @@ void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
     m_xlsx->exportActiveDocument();
     QVERIFY(m_dialogs->fileDialogTitles.isEmpty());
     m_dialogs->fileNames << path("m.xlsx");
-    m_xlsx->exportProject();
+    runExport(m_xlsxProject.get());
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
     QVERIFY(QFile::exists(path("m.xlsx")));
     QCOMPARE(m_host->window->statusBar()->currentMessage(),
@@ -392,19 +430,18 @@ void TestExports::projectExportsAskWhenTheCheckFindsErrors()
     DocumentWindow *document = m_host->documents->openDocument(path("b1.st"));
     QVERIFY(document);
     document->document()->setSignal(0, 1, "X ref");
-    std::unique_ptr<DocumentExportController> controller;
+    std::unique_ptr<ExportController> controller;
     if (const DocumentFormat *format = findDocumentFormat(command))
-        controller = std::make_unique<DocumentExportController>(*m_host->documents, m_host->project(), m_settings,
-                                                                m_bar, *format);
+        controller = makeExport(format->actionName);
     const auto run = [&] {
         if (command == "btb")
-            m_btb->saveToBtb();
+            runExport(m_btbSave.get());
         else if (command == "btb add")
-            m_btb->addToBtb();
+            runExport(m_btbAdd.get());
         else if (command == "xlsx")
-            m_xlsx->exportProject();
+            runExport(m_xlsxProject.get());
         else
-            controller->exportDocument();
+            runExport(controller.get());
     };
 
     m_dialogs->fileNames << path(output);
@@ -421,8 +458,6 @@ void TestExports::projectExportsAskWhenTheCheckFindsErrors()
     // The export's own questions (the .btb's about the name twice) follow.
     QCOMPARE(m_dialogs->questions.value(1), m_dialogs->questions.value(0));
     QCOMPARE(m_dialogs->fileDialogTitles.size(), 1);
-    if (controller && controller->isRunning())
-        QVERIFY(QSignalSpy(controller.get(), &DocumentExportController::finished).wait(20000));
     QVERIFY(QFile::exists(path(output)));
 }
 
@@ -446,9 +481,9 @@ void TestExports::exportActionsWaitWhileEitherFormatRuns()
     QFETCH(QString, output);
     replaceTheRoomsByTheMainWindow();
     const MainActions &actions = m_form->actions();
-    DocumentExportController *controller = m_form->documentExport(format);
+    ExportController *controller = m_form->projectExport(action);
     QVERIFY(controller);
-    QSignalSpy finished(controller, &DocumentExportController::finished);
+    QSignalSpy finished(controller, &ExportController::finished);
     m_dialogs->fileNames << path(output);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -467,6 +502,49 @@ void TestExports::exportActionsWaitWhileEitherFormatRuns()
     QTRY_VERIFY(!m_form->progressBar()->isVisible());
     QVERIFY(QFile::exists(path(output)));
     QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestExports::cancelledRunLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<bool>("destroy");
+    QTest::addColumn<bool>("click");
+    QTest::newRow("cancel") << false << false;
+    QTest::newRow("bar clicked") << false << true;
+    QTest::newRow("controller destroyed") << true << false;
+}
+
+// The worker reads each board through a call to the main thread. Cancelled
+// while it waits for one (the main thread is busy here and answers none),
+// it must give up the call rather than wait for ever, and write nothing.
+void TestExports::cancelledRunLeavesTheFileAsItWas()
+{
+    QFETCH(bool, destroy);
+    QFETCH(bool, click);
+    m_dir->writeLines("out.btb", { "[Bits]", "Old=In_X,0," });
+    const QStringList before = btbLines("out.btb");
+    m_dialogs->fileNames << path("out.btb");
+    QSignalSpy finished(m_btbAdd.get(), &ExportController::finished);
+    m_btbAdd->exportProject();
+    QVERIFY(m_btbAdd->isRunning());
+    QThread::msleep(200);
+    QElapsedTimer timer;
+    timer.start();
+    if (destroy) {
+        m_btbAdd.reset();
+    } else {
+        if (click)
+            QTest::mouseClick(m_bar, Qt::LeftButton);
+        else
+            m_btbAdd->cancel();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!m_btbAdd->isRunning());
+        QVERIFY(!m_bar->isVisible());
+    }
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    settle();
+    QCOMPARE(btbLines("out.btb"), before);
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QVERIFY(m_host->window->statusBar()->currentMessage().isEmpty());
 }
 
 void TestExports::documentCommandsFollowTheActiveDocument()
@@ -488,7 +566,9 @@ void TestExports::documentCommandsFollowTheActiveDocument()
     actions.printAction->trigger();
     QVERIFY(QFile::exists(path("printed.pdf")));
     m_dialogs->fileNames << path("m.xlsx");
+    QSignalSpy exported(m_form->projectExport("ActionExportProjectToExcel"), &ExportController::finished);
     actions.exportProjectToExcelAction->trigger();
+    QVERIFY(exported.wait(20000));
     QVERIFY(QFile::exists(path("m.xlsx")));
     m_dialogs->fileNames << path("b1.xlsx");
     actions.exportDocumentToExcelAction->trigger();

@@ -16,7 +16,6 @@
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
 #include "ui/doc/projectdocumentsource.h"
-#include "ui/export/documentexportcontroller.h"
 #include "ui/main/mainform.h"
 #include "ui/project/projectcontroller.h"
 

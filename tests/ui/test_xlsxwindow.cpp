@@ -6,6 +6,7 @@
 #include "testfolder.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
+#include "ui/export/exportprogressbar.h"
 #include "ui/project/projectcontroller.h"
 #include "ui/xlsx/xlsximportcontroller.h"
 #include "ui/xlsx/xlsxpreviewdialog.h"
@@ -36,6 +37,7 @@ private slots:
 
     void acceptedPreviewIsOneUndoStepPerDocument();
     void cancelledPreviewChangesNothing();
+    void cancelledReadingShowsNothingAndChangesNothing();
     void previewShowsADuplicatedSignal();
     void overwritingUnsavedEditsAsksFirst();
     void aWorkbookWithRefusalsIsAllOrNothing();
@@ -98,7 +100,8 @@ void TestXlsxWindow::init()
     m_settings.boardLibraryFileName = m_dir->path(QStringLiteral("boards.pl"));
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_host = std::make_unique<ProjectHost>(m_settings, m_dir->settingsFile());
-    m_import = new XlsxImportController(*m_host->documents, m_host->project(), m_host->window);
+    m_import = new XlsxImportController(*m_host->documents, m_host->project(), new ExportProgressBar(m_host->window),
+                                        m_host->window);
     QVERIFY(m_host->projectController->loadProject(m_dir->path(QStringLiteral("project.prk"))));
     QVERIFY(m_host->documents->openDocument(QStringLiteral("a.st")));
 }
@@ -142,7 +145,12 @@ void TestXlsxWindow::importEdits(int answer, const QString &workbook, bool accep
         return answer;
     };
     m_dialogs->fileNames.enqueue(m_dir->path(workbook));
+    QSignalSpy finished(m_import, &XlsxImportController::finished);
     m_import->importFromDialog();
+    if (finished.isEmpty())
+        QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!m_import->isRunning());
 }
 
 void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
@@ -186,6 +194,30 @@ void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
     b->undo();
     QCOMPARE(b->document()->pin(0, 1).signal, QString());
     QVERIFY(!b->document()->isModified());
+}
+
+// The workbook is read on a worker, which gets each table from the main
+// thread: cancelled while it waits for one (the main thread answers none
+// here), it ends without a preview.
+void TestXlsxWindow::cancelledReadingShowsNothingAndChangesNothing()
+{
+    bool previewShown = false;
+    m_host->documents->setModalRunner([&](QDialog *) {
+        previewShown = true;
+        return int(QDialog::Accepted);
+    });
+    m_dialogs->fileNames.enqueue(m_dir->path(QStringLiteral("edit.xlsx")));
+    QSignalSpy finished(m_import, &XlsxImportController::finished);
+    m_import->importFromDialog();
+    QVERIFY(m_import->isRunning());
+    m_import->cancel();
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!m_import->isRunning());
+    QVERIFY(!previewShown);
+    QVERIFY(m_dialogs->messages.isEmpty());
+    DocumentManager *documents = m_host->documents;
+    QVERIFY(!documents->openDocumentOf(QStringLiteral("b.st")));
+    QCOMPARE(documents->openDocumentOf(QStringLiteral("a.st"))->document()->pin(0, 0).signal, QStringLiteral("IN1"));
 }
 
 void TestXlsxWindow::cancelledPreviewChangesNothing()

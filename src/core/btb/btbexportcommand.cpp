@@ -6,6 +6,7 @@
 #include "core/common/documentsource.h"
 #include "core/common/userprompt.h"
 #include "core/doc/signaltable.h"
+#include "core/document/exportsteps.h"
 #include "core/project/exportinputs.h"
 #include "core/project/project.h"
 #include "core/settings/appsettings.h"
@@ -14,19 +15,23 @@
 #include "core/text/outputpath.h"
 
 BtbExportCommand::BtbExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
-                                   const AppSettings &settings)
+                                   const AppSettings &settings, Mode mode)
     : m_project(project),
       m_documents(documents),
       m_prompt(prompt),
       m_settings(settings),
+      m_mode(mode),
       m_lockWaitMs(FileLock::kExportWaitMs)
 {
 }
 
-bool BtbExportCommand::start(Mode mode)
+bool BtbExportCommand::start()
 {
-    m_mode = mode;
+    const Mode mode = m_mode;
     m_walk = m_project.boardWalk(&m_prompt);
+    m_inputs = exportInputFiles(m_project, m_settings);
+    m_panelKind = m_project.panelKind();
+    m_stepCount = int(m_walk.size()) + 1;
     if (!m_walk.isEmpty())
         return true;
     // Saving says "неоходимы", adding "необходимы": both texts are kept as users know them.
@@ -36,13 +41,15 @@ bool BtbExportCommand::start(Mode mode)
     return false;
 }
 
-bool BtbExportCommand::exportBoards(IniFile &ini, QStringList *unwritable, int *exported)
+bool BtbExportCommand::exportBoards(IniFile &ini, ExportSteps &steps, QStringList *unwritable, int *exported)
 {
     bool eraseFirst = m_mode == Save;
     int canCount = 0;
     for (const BoardPlacement &placement : std::as_const(m_walk)) {
         SignalTable *document = m_documents.documentForFile(placement.fileName);
         if (!document && m_documents.lastReadFailed())
+            return false;
+        if (isCancelled())
             return false;
         // A board without a document is skipped and takes no CAN number;
         // the sections are emptied only with the first board of the walk.
@@ -52,23 +59,32 @@ bool BtbExportCommand::exportBoards(IniFile &ini, QStringList *unwritable, int *
             ++*exported;
         }
         eraseFirst = false;
+        if (!steps.step())
+            return false;
     }
     return true;
 }
 
-bool BtbExportCommand::fail(const QString &message)
+ProjectRun::Result BtbExportCommand::fail(const QString &message)
 {
     m_walk.clear();
     m_prompt.showMessage(message);
-    return false;
+    return failed();
 }
 
 bool BtbExportCommand::run(const QString &fileName)
 {
+    ExportSteps steps(nullptr, cancelFlag());
+    DirectCalls calls;
+    return run(fileName, steps, calls).status == Result::Status::Done;
+}
+
+ProjectRun::Result BtbExportCommand::run(const QString &fileName, ExportSteps &steps, MainThread &)
+{
     if (m_walk.isEmpty())
-        return false;
+        return failed();
     QString error;
-    const QStringList inputs = exportInputFiles(m_project, m_settings);
+    const QStringList &inputs = m_inputs;
     if (!checkOutputPath(fileName, inputs, &error)
         || (m_settings.keepBackups && !BackupFile::check(fileName, inputs, &error)))
         return fail(error);
@@ -78,7 +94,7 @@ bool BtbExportCommand::run(const QString &fileName)
     if (!lock.tryLock(m_lockWaitMs, &error))
         return fail(error);
     SystemSignalFiles signalFiles;
-    if (!readSystemSignalFiles(m_settings, m_project.panelKind(), &signalFiles, &error))
+    if (!readSystemSignalFiles(m_settings, m_panelKind, &signalFiles, &error))
         return fail(error);
     for (const QString &warning : signalFiles.warnings)
         m_prompt.showMessage(warning);
@@ -88,10 +104,12 @@ bool BtbExportCommand::run(const QString &fileName)
 
     QStringList unwritable;
     int exported = 0;
-    const bool boardsRead = exportBoards(ini, &unwritable, &exported);
+    const bool boardsRead = exportBoards(ini, steps, &unwritable, &exported);
     m_walk.clear();
+    if (isCancelled())
+        return cancelled();
     if (!boardsRead)
-        return false;
+        return failed();
     // A table without a single board of the project is never what the user meant.
     if (exported == 0)
         return fail(QStringLiteral("%1: ни одна плата проекта не экспортирована (нет ни одного файла "
@@ -107,7 +125,25 @@ bool BtbExportCommand::run(const QString &fileName)
                              + unwritable.join(QLatin1Char('\n')));
     }
     const auto writeTable = [&](QString *writeError) { return ini.save(fileName, writeError); };
+    if (isCancelled())
+        return cancelled();
     if (!BackupFile::writeKeeping(fileName, m_settings.keepBackups, inputs, writeTable, &error))
         return fail(error);
-    return true;
+    steps.step();
+    return done();
+}
+
+ProjectRun::FileQuestion BtbExportCommand::fileQuestion() const
+{
+    FileQuestion question;
+    // "Добавить в .btb" adds to the file it names: nothing is replaced there.
+    question.kind = m_mode == Add ? FileQuestion::Kind::AddTo : FileQuestion::Kind::Save;
+    question.filter = QStringLiteral("Файлы сигналов ЭЖ (*.btb);;Все файлы (*.*)");
+    question.suffix = QStringLiteral(".btb");
+    return question;
+}
+
+QString BtbExportCommand::doneNote(const QString &fileName) const
+{
+    return QStringLiteral("Таблица драйверов записана: %1").arg(fileName);
 }

@@ -3,12 +3,17 @@
 #include "core/common/documentsource.h"
 #include "core/common/userprompt.h"
 #include "core/doc/signaltable.h"
+#include "core/document/documentsink.h"
 #include "core/project/project.h"
 
-DocumentExportCommand::DocumentExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt)
+#include <QFileInfo>
+
+DocumentExportCommand::DocumentExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
+                                             DocumentFormat format)
     : m_project(project),
       m_documents(documents),
-      m_prompt(prompt)
+      m_prompt(prompt),
+      m_format(std::move(format))
 {
 }
 
@@ -33,6 +38,9 @@ bool DocumentExportCommand::start()
     m_stepCount = DocumentExport::stepCount(sizes, m_project.sensors());
     for (const BoardPlacement &placement : walk)
         m_files.append(placement.fileName);
+    // What the run needs of the project, taken now: the project belongs to
+    // the main thread.
+    m_job = job(QString());
     return true;
 }
 
@@ -66,4 +74,38 @@ DocumentExport::Result DocumentExportCommand::run(const QString &targetPath, Exp
             job(targetPath),
             [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); }, steps,
             output);
+}
+
+ProjectRun::Result DocumentExportCommand::run(const QString &targetPath, ExportSteps &steps, MainThread &)
+{
+    DocumentExport::Job job = m_job;
+    job.targetPath = targetPath;
+    const std::unique_ptr<DocumentOutput> output = m_format.makeOutput(targetPath);
+    const DocumentExport::Result result = DocumentExport::run(
+            job, [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); },
+            &steps, output.get());
+    switch (result.status) {
+    case DocumentExport::Result::Status::Saved:
+        return done(result.problems);
+    case DocumentExport::Result::Status::Cancelled:
+        return cancelled();
+    case DocumentExport::Result::Status::Failed:
+        break;
+    }
+    return failed(result.error);
+}
+
+ProjectRun::FileQuestion DocumentExportCommand::fileQuestion() const
+{
+    FileQuestion question;
+    question.title = m_format.question;
+    question.proposal = QFileInfo(m_project.projectFile()).absolutePath();
+    question.filter = m_format.filter;
+    question.suffix = m_format.suffix;
+    return question;
+}
+
+QString DocumentExportCommand::doneNote(const QString &targetPath) const
+{
+    return QStringLiteral("Документ записан: %1").arg(targetPath);
 }

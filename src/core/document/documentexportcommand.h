@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/document/documentexport.h"
+#include "core/document/documentformat.h"
+#include "core/run/projectrun.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,35 +15,32 @@ class UserPrompt;
 
 // The export of the wiring document over a project, in any of its formats
 // ("Экспортировать в WORD", "Экспортировать в PDF"): the checks and the
-// board walk around DocumentExport::run(). The window splits it so that the
-// long part runs in a worker thread:
-//
-//   DocumentExportCommand command(project, documents, prompt);
-//   if (command.start()) {                  // main thread
-//       bar->setMaximum(command.stepCount());
-//       const QString file = ...the save dialog...;
-//       // worker thread; its snapshot callback calls takeNextSnapshot()
-//       // on the main thread and waits for it:
-//       DocumentExport::run(command.job(file), callback, &steps, output);
-//   }
-//
-// The batch tool and the tests call run(), which does the same on the
-// calling thread.
-class DocumentExportCommand
+// board walk around DocumentExport::run(). A ProjectRun: the window runs
+// it on a worker, whose documents hand over each board as a copy taken on
+// the main thread, into the output that format makes. The printing of the
+// changed sheets calls run() with an output of its own, on the calling
+// thread.
+class DocumentExportCommand : public ProjectRun
 {
 public:
     // All references must outlive the command.
-    DocumentExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt);
+    DocumentExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
+                          DocumentFormat format = {});
 
     // Takes the project's board walk and opens the document of every
     // board. Returns false when there is nothing to export: a board row
     // without file name (after the walk's message and then "Для экспорта
     // неоходимы имена файлов для всех плат в проекте!") or a board whose
     // document cannot be had (the document source has said why, if at all).
-    bool start();
+    bool start() override;
 
     // The steps the run will make after start(): the progress maximum.
-    int stepCount() const { return m_stepCount; }
+    int stepCount() const override { return m_stepCount; }
+
+    // The document into targetPath through the format's output.
+    Result run(const QString &targetPath, ExportSteps &steps, MainThread &mainThread) override;
+    FileQuestion fileQuestion() const override;
+    QString doneNote(const QString &targetPath) const override;
 
     // The files the target must not be (exportInputFiles), passed on with
     // the job.
@@ -64,9 +63,11 @@ private:
     Project &m_project;
     DocumentSource &m_documents;
     UserPrompt &m_prompt;
+    DocumentFormat m_format;
     // The walk's files, taken by start(); the run goes through them once.
     QStringList m_files;
     int m_next = 0;
     int m_stepCount = 0;
     QStringList m_inputFiles;
+    DocumentExport::Job m_job;
 };

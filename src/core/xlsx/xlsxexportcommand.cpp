@@ -9,12 +9,17 @@
 #include "core/xlsx/workbooksheets.h"
 #include "core/xlsx/workbookwriter.h"
 
+#include "core/document/exportsteps.h"
+
+#include <QDir>
 #include <QFileInfo>
 
-XlsxExportCommand::XlsxExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt)
+XlsxExportCommand::XlsxExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
+                                     const QStringList &inputFiles)
     : m_project(project),
       m_documents(documents),
-      m_prompt(prompt)
+      m_prompt(prompt),
+      m_inputFiles(inputFiles)
 {
 }
 
@@ -42,24 +47,63 @@ bool XlsxExportCommand::start()
 
 bool XlsxExportCommand::run(const QString &targetPath, const QStringList &inputFiles, QString *error)
 {
-    if (!checkOutputPath(targetPath, inputFiles, error))
-        return false;
+    m_inputFiles = inputFiles;
+    ExportSteps steps(nullptr, cancelFlag());
+    DirectCalls calls;
+    const Result result = run(targetPath, steps, calls);
+    *error = result.error;
+    return result.status == Result::Status::Done;
+}
+
+ProjectRun::Result XlsxExportCommand::run(const QString &targetPath, ExportSteps &steps, MainThread &mainThread)
+{
+    QString error;
+    if (!checkOutputPath(targetPath, m_inputFiles, &error))
+        return failed(error);
     WorkbookWriter writer(targetPath);
     SheetNames names;
     names.reserve(WorkbookSheets::kProjectSheetName);
-    WorkbookSheets::writeProjectSheet(writer, m_project);
+    // The project belongs to the main thread; the writer waits meanwhile.
+    if (!mainThread.call([&] { WorkbookSheets::writeProjectSheet(writer, m_project); }) || !steps.step())
+        return cancelled();
     for (int i = 0; i < m_files.size(); ++i) {
         // Asked again rather than kept: a source may hold one document at a
         // time.
         const SignalTable *table = m_documents.documentForFile(m_files.at(i));
-        if (!table) {
-            *error = QStringLiteral("%1: документ платы недоступен, экспорт прерван").arg(m_files.at(i));
-            return false;
-        }
+        if (isCancelled())
+            return cancelled();
+        if (!table)
+            return failed(QStringLiteral("%1: документ платы недоступен, экспорт прерван").arg(m_files.at(i)));
         const QString sheet = names.add(m_locations.at(i) + QLatin1Char(' ') + table->boardName());
         WorkbookSheets::writeBoardSheet(writer, sheet, m_files.at(i), *table);
+        if (!steps.step())
+            return cancelled();
     }
-    return writer.commit(error);
+    if (!writer.commit(&error))
+        return failed(error);
+    steps.step();
+    return done();
+}
+
+ProjectRun::FileQuestion XlsxExportCommand::fileQuestion() const
+{
+    FileQuestion question;
+    question.title = QStringLiteral("Экспортировать в Excel");
+    question.filter = QStringLiteral("Книга Excel (*.xlsx);;Все файлы (*)");
+    question.suffix = QStringLiteral("xlsx");
+    // "<project>.xlsx" beside the project, or in the working folder while
+    // the project has no name of its own.
+    const QString project = m_project.projectFile();
+    const QFileInfo info(project);
+    question.proposal = project == QLatin1String(Project::kNoNameFile)
+            ? QStringLiteral("signals.xlsx")
+            : info.dir().filePath(info.completeBaseName() + QStringLiteral(".xlsx"));
+    return question;
+}
+
+QString XlsxExportCommand::doneNote(const QString &targetPath) const
+{
+    return QStringLiteral("Книга Excel записана: %1").arg(targetPath);
 }
 
 bool XlsxExportCommand::exportDocument(const SignalTable &table, const QString &targetPath,

@@ -6,6 +6,7 @@
 #include "core/diff/tablecomparison.h"
 #include "core/diff/tablesource.h"
 #include "core/doc/signaltablefile.h"
+#include "core/document/exportsteps.h"
 #include "core/project/project.h"
 #include "core/text/fileidentity.h"
 #include "core/xlsx/workbook.h"
@@ -435,7 +436,7 @@ QString changeLine(const Change &change)
 } // namespace
 
 XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, const Project &project,
-                          TableSource &tables)
+                          TableSource &tables, ExportSteps *steps)
 {
     XlsxImportPreview result;
     result.fileName = fileName;
@@ -444,6 +445,8 @@ XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, con
     QVector<PinDiff> pins;
     QVector<std::shared_ptr<SignalTable>> after; // of each board of the import, its edits made
     for (const Worksheet &sheet : workbook.sheets) {
+        if (steps && !steps->step())
+            return result;
         if (sheet.name == QStringLiteral("Проект") || sheet.rows.isEmpty())
             continue;
         const QString file = identityCell(sheet, kFileColumn);
@@ -509,12 +512,14 @@ XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, con
 }
 
 bool preview(const QString &path, const Project &project, TableSource &tables, XlsxImportPreview *result,
-             QString *error)
+             QString *error, ExportSteps *steps)
 {
     Workbook workbook;
     if (!WorkbookReader::read(path, &workbook, error))
         return false;
-    *result = preview(workbook, path, project, tables);
+    if (steps && !steps->step())
+        return true;
+    *result = preview(workbook, path, project, tables, steps);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+class ExportSteps;
 class Project;
 class TableSource;
 struct Workbook;
@@ -84,14 +85,15 @@ struct XlsxImportPreview
 namespace XlsxImport {
 
 // The preview of a workbook already read; fileName only labels it. The
-// project's tables come from tables.
+// project's tables come from tables. steps (may be nullptr) makes one step
+// per sheet; a cancel ends the preview there, incomplete.
 XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, const Project &project,
-                          TableSource &tables);
+                          TableSource &tables, ExportSteps *steps = nullptr);
 
-// Reads path first; false with *error naming the file when it cannot be
-// read as a workbook (then *preview is untouched).
+// Reads path first (one step); false with *error naming the file when it
+// cannot be read as a workbook (then *preview is untouched).
 bool preview(const QString &path, const Project &project, TableSource &tables, XlsxImportPreview *preview,
-             QString *error);
+             QString *error, ExportSteps *steps = nullptr);
 
 // Makes a board's edits through the table's setters and marks it modified
 // when anything changed. An edit whose cell no longer holds its old text

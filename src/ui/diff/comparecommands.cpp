@@ -14,6 +14,7 @@
 #include "core/project/project.h"
 #include "pages/pdfformat.h"
 #include "pages/pdfoutput.h"
+#include "pages/reprintpdf.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/statusnote.h"
 #include "ui/common/windowprompt.h"
@@ -21,7 +22,7 @@
 #include "ui/doc/documentwindow.h"
 #include "ui/doc/projectdocumentsource.h"
 #include "ui/doc/tabledocument.h"
-#include "ui/export/documentexportcontroller.h"
+#include "ui/export/exportcontroller.h"
 #include "ui/print/documentprinter.h"
 #include "ui/print/printeroutput.h"
 
@@ -44,29 +45,6 @@ struct CompareCommands::ReprintPlan
 };
 
 namespace {
-
-// The PDF of the reprint set: the full export's pages passed through the
-// reprint filter into a PDF file of their own.
-class ReprintPdf : public DocumentOutput
-{
-public:
-    ReprintPdf(const QString &path, const QStringList &firstPage, const QSet<int> &pages, int keepFrom)
-        : m_pdf(path),
-          m_reprint(m_pdf, firstPage, pages, keepFrom)
-    {
-    }
-
-    bool open(QString *error) override { return m_reprint.open(error); }
-    void paragraph(const DocumentParagraph &paragraph) override { m_reprint.paragraph(paragraph); }
-    void table(const DocumentTable &table) override { m_reprint.table(table); }
-    void finish(const DocumentParagraph &last) override { m_reprint.finish(last); }
-    bool healthy() const override { return m_reprint.healthy(); }
-    bool commit(QString *error) override { return m_reprint.commit(error); }
-
-private:
-    PdfOutput m_pdf;
-    ReprintOutput m_reprint;
-};
 
 QString fileLabel(const QString &path)
 {
@@ -94,7 +72,13 @@ CompareCommands::CompareCommands(DocumentManager &documents, Project &project, c
     format.makeOutput = [plan](const QString &targetPath) -> std::unique_ptr<DocumentOutput> {
         return std::make_unique<ReprintPdf>(targetPath, plan->firstPage, plan->pages, plan->keepFrom);
     };
-    m_reprintExport = new DocumentExportController(documents, project, settings, bar, format, this);
+    const auto makeRun = [format, &project, &settings](DocumentSource &sheets,
+                                                       UserPrompt &prompt) -> std::unique_ptr<ProjectRun> {
+        auto run = std::make_unique<DocumentExportCommand>(project, sheets, prompt, format);
+        run->setInputFiles(exportInputFiles(project, settings));
+        return run;
+    };
+    m_reprintExport = new ExportController(documents, project, bar, makeRun, this);
     m_reprintExport->setObjectName(QStringLiteral("ReprintExport"));
     // The changed sheets only: what the check finds is the full export's
     // matter.
@@ -381,7 +365,7 @@ void CompareCommands::exportChangedSheets()
 {
     if (!m_exportIdle || m_reprintExport->isRunning() || !takeReprintPlan())
         return;
-    m_reprintExport->exportDocument();
+    m_reprintExport->exportProject();
 }
 
 void CompareCommands::printChangedSheets()

@@ -19,7 +19,7 @@ class ProjectChanges;
 class QAction;
 class Project;
 class QMainWindow;
-class DocumentExportController;
+class ExportController;
 struct Change;
 
 // The commands that compare: "Сравнить с файлом..." for the active
@@ -50,7 +50,7 @@ public:
     DocumentComparison *comparisonOf(const DocumentWindow *document) const;
     ProjectChanges *projectChanges() const { return m_projectChanges.get(); }
     // Writes the PDF of the changed sheets.
-    DocumentExportController *reprintExport() const { return m_reprintExport; }
+    ExportController *reprintExport() const { return m_reprintExport; }
 
     // Compares document with file (see DocumentComparison); a file that
     // cannot be read is reported and nothing changes. Returns whether the
@@ -98,7 +98,7 @@ private:
     DocumentPrinter *m_printer;
     Actions m_actions;
     ChangesPanel *m_panel;
-    DocumentExportController *m_reprintExport;
+    ExportController *m_reprintExport;
     std::shared_ptr<ReprintPlan> m_plan;
     // The document compared by "Сравнить с файлом...".
     std::map<const DocumentWindow *, std::unique_ptr<DocumentComparison>> m_tables;

@@ -74,6 +74,7 @@ void ExportProgressBar::start(int maximum)
     setMaximum(maximum);
     setPosition(0);
     m_running = true;
+    setToolTip(QStringLiteral("Щелчок прерывает экспорт"));
     setVisible(true);
     emit runningChanged(true);
 }
@@ -82,8 +83,16 @@ void ExportProgressBar::finish()
 {
     fill();
     m_running = false;
+    setToolTip(QString());
     setVisible(false);
     emit runningChanged(false);
+}
+
+void ExportProgressBar::mousePressEvent(QMouseEvent *event)
+{
+    if (m_running)
+        emit cancelRequested();
+    QWidget::mousePressEvent(event);
 }
 
 QSize ExportProgressBar::sizeHint() const

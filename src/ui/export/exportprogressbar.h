@@ -6,7 +6,8 @@
 // right and shows its percentage, or "OK" once it is full.
 // Range 0..maximum; step() advances by one and stops at the maximum.
 // It is seen only while an export runs, from start() to finish(): an idle
-// bar would read "0%" before the first export and "OK" ever after it.
+// bar would read "0%" before the first export and "OK" ever after it. A
+// click on the running bar asks to stop the export.
 class ExportProgressBar : public QWidget
 {
     Q_OBJECT
@@ -39,9 +40,12 @@ signals:
     // start() and finish(): whoever placed the bar (a toolbar) shows and
     // hides its place with it.
     void runningChanged(bool running);
+    // The running bar was clicked: the export that runs should stop.
+    void cancelRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     int m_maximum = kDefaultMaximum;

@@ -5,13 +5,12 @@
 #include "ui/main/mainform.h"
 
 #include "formats/documentformats.h"
-#include "ui/btb/btbcommands.h"
 #include "ui/check/checkpanel.h"
 #include "ui/common/imagelist.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
 #include "ui/doc/tableclipboard.h"
-#include "ui/export/documentexportcontroller.h"
+#include "ui/export/exportcontroller.h"
 #include "ui/find/findpanel.h"
 #include "ui/main/mainactions.h"
 #include "ui/print/documentprinter.h"
@@ -415,8 +414,8 @@ QVector<WindowCommand> MainForm::projectCommands()
           {},
           ImageList::BtbSave,
           { { Place::ProjectMenu, 10 }, { Place::ProjectToolbar, 20 } },
-          EnableRule::Always,
-          [this] { m_btbCommands->saveToBtb(); } },
+          EnableRule::ExportIdle,
+          [this] { projectExport(QStringLiteral("FileSaveBTBAction"))->exportProject(); } },
         { &MainActions::addToBtbAction,
           QStringLiteral("FileAddBTBAction"),
           QStringLiteral("Добавить в .btb"),
@@ -424,8 +423,8 @@ QVector<WindowCommand> MainForm::projectCommands()
           {},
           ImageList::BtbAdd,
           { { Place::ProjectMenu, 11 }, { Place::ProjectToolbar, 21 } },
-          EnableRule::Always,
-          [this] { m_btbCommands->addToBtb(); } },
+          EnableRule::ExportIdle,
+          [this] { projectExport(QStringLiteral("FileAddBTBAction"))->exportProject(); } },
         { &MainActions::exportProjectToExcelAction,
           QStringLiteral("ActionExportProjectToExcel"),
           QStringLiteral("Экспортировать в Excel..."),
@@ -433,8 +432,8 @@ QVector<WindowCommand> MainForm::projectCommands()
           {},
           -1,
           { { Place::ProjectMenu, 12 } },
-          EnableRule::Always,
-          [this] { m_xlsxExport->exportProject(); } },
+          EnableRule::ExportIdle,
+          [this] { projectExport(QStringLiteral("ActionExportProjectToExcel"))->exportProject(); } },
         // The export reads the documents the import would change.
         { &MainActions::importExcelAction,
           QStringLiteral("ImportXlsxAction"),
@@ -461,7 +460,7 @@ QVector<WindowCommand> MainForm::formatCommands()
                           formatImage(format.id),
                           { { Place::FileMenu, 22 + i }, { Place::ProjectToolbar, 30 + i } },
                           EnableRule::ExportIdle,
-                          [this, i] { m_documentExports.at(i)->exportDocument(); } });
+                          [this, name = format.actionName] { projectExport(name)->exportProject(); } });
     }
     return commands;
 }

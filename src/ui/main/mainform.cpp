@@ -4,7 +4,7 @@
 #include "core/settings/settingsgroups.h"
 #include "core/settings/settingsstore.h"
 #include "formats/documentformats.h"
-#include "ui/btb/btbcommands.h"
+#include "formats/projectexports.h"
 #include "ui/check/checkpanel.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/imagelist.h"
@@ -13,7 +13,7 @@
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
 #include "ui/doc/tableclipboard.h"
-#include "ui/export/documentexportcontroller.h"
+#include "ui/export/exportcontroller.h"
 #include "ui/export/exportprogressbar.h"
 #include "ui/find/findpanel.h"
 #include "ui/main/commandlayout.h"
@@ -106,20 +106,25 @@ void MainForm::createRooms()
     m_documents = new DocumentManager(m_mdiArea, m_settings, this);
     m_projectController = new ProjectController(*m_documents, m_store.get());
     Project &project = *m_projectController->project();
-    for (const DocumentFormat &format : documentFormats()) {
-        auto *controller = new DocumentExportController(*m_documents, project, m_settings, m_progressBar, format, this);
-        connect(controller, &DocumentExportController::started, this, [this] { setExportIdle(false); });
-        connect(controller, &DocumentExportController::finished, this, [this] { setExportIdle(true); });
-        m_documentExports.append(controller);
+    for (const ProjectExport &row : projectExports()) {
+        const auto makeRun = [row, &project, this](DocumentSource &documents, UserPrompt &prompt) {
+            return row.makeRun(project, documents, prompt, m_settings);
+        };
+        auto *controller = new ExportController(*m_documents, project, m_progressBar, makeRun, this);
+        controller->setAnswersForAll(row.answersForAll);
+        connect(controller, &ExportController::started, this, [this] { setExportIdle(false); });
+        connect(controller, &ExportController::finished, this, [this] { setExportIdle(true); });
+        m_exports.append(controller);
     }
     m_xlsxExport = new XlsxExportController(*m_documents, project, m_settings, this);
     m_printer = new DocumentPrinter(*m_documents, this);
-    m_btbCommands = new BtbCommands(*m_documents, project, m_settings, this);
     m_tableClipboard = new TableClipboard(*m_documents, m_textBuffer, this);
     m_checkPanel = new CheckPanel(*m_documents, *m_projectController->project(), this);
     connect(m_checkPanel, &CheckPanel::projectRowRequested, m_projectController, &ProjectController::showProjectRow);
     m_findPanel = new FindPanel(*m_documents, project, this, m_store.get());
-    m_xlsxImport = new XlsxImportController(*m_documents, project, this);
+    m_xlsxImport = new XlsxImportController(*m_documents, project, m_progressBar, this);
+    connect(m_xlsxImport, &XlsxImportController::started, this, [this] { setExportIdle(false); });
+    connect(m_xlsxImport, &XlsxImportController::finished, this, [this] { setExportIdle(true); });
     const auto showFindScope = [this](const QString &hint) {
         m_actions->findAction->setToolTip(hint);
         m_actions->findAction->setStatusTip(hint);
@@ -138,8 +143,8 @@ void MainForm::createRooms()
     connect(m_projectController, &ProjectController::showHideImageChanged, this,
             [this](int image) { m_projectButton->setIcon(m_images->icon(image)); });
     // The PDF of the changed sheets is an export like the others: one at a time.
-    connect(m_compare->reprintExport(), &DocumentExportController::started, this, [this] { setExportIdle(false); });
-    connect(m_compare->reprintExport(), &DocumentExportController::finished, this, [this] { setExportIdle(true); });
+    connect(m_compare->reprintExport(), &ExportController::started, this, [this] { setExportIdle(false); });
+    connect(m_compare->reprintExport(), &ExportController::finished, this, [this] { setExportIdle(true); });
     connect(this, &MainForm::exportIdleChanged, m_compare, &CompareCommands::setExportIdle);
 
     // The status bar's notice about the active document's file lock.
@@ -164,11 +169,11 @@ MainForm::~MainForm()
         saveSettings();
 }
 
-DocumentExportController *MainForm::documentExport(const QString &formatId) const
+ExportController *MainForm::projectExport(const QString &actionName) const
 {
-    for (int i = 0; i < documentFormats().size(); ++i) {
-        if (documentFormats().at(i).id == formatId)
-            return m_documentExports.at(i);
+    for (int i = 0; i < projectExports().size(); ++i) {
+        if (projectExports().at(i).actionName == actionName)
+            return m_exports.at(i);
     }
     return nullptr;
 }

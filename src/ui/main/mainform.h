@@ -10,13 +10,12 @@
 #include <utility>
 
 class Autosave;
-class BtbCommands;
 class CheckPanel;
 class CommandLayout;
 class CompareCommands;
-class DocumentExportController;
 class DocumentManager;
 class DocumentPrinter;
+class ExportController;
 class ExportProgressBar;
 class FindPanel;
 class ImageList;
@@ -52,20 +51,17 @@ public:
     // The rooms.
     DocumentManager *documentManager() const { return m_documents; }
     ProjectController *projectController() const { return m_projectController; }
-    // The export of the wiring document in the format with this id (see
-    // documentFormats()), or nullptr.
-    DocumentExportController *documentExport(const QString &formatId) const;
+    // The export of the project that this action runs (see
+    // projectExports()), or nullptr.
+    ExportController *projectExport(const QString &actionName) const;
     // "Печать" and "Предв. просмотр" of the active document.
     DocumentPrinter *printer() const { return m_printer; }
-    BtbCommands *btbCommands() const { return m_btbCommands; }
     TableClipboard *tableClipboard() const { return m_tableClipboard; }
     // The docks of "Проверить проект" and of "Найти...".
     CheckPanel *checkPanel() const { return m_checkPanel; }
     FindPanel *findPanel() const { return m_findPanel; }
     // The comparisons and their dock "Изменения".
     CompareCommands *compareCommands() const { return m_compare; }
-    // "Импортировать из Excel...".
-    XlsxImportController *xlsxImport() const { return m_xlsxImport; }
     // The recovery copies of the documents.
     Autosave *autosave() const { return m_autosave.get(); }
 
@@ -151,13 +147,13 @@ private:
     SettingsDialog *m_settingsDialog = nullptr;
     DocumentManager *m_documents = nullptr;
     ProjectController *m_projectController = nullptr;
-    QVector<DocumentExportController *> m_documentExports;
+    // One per row of projectExports(), in its order.
+    QVector<ExportController *> m_exports;
     // The actions that updateActions() enables, with their rule.
     QVector<std::pair<QAction *, EnableRule>> m_enableRules;
     XlsxExportController *m_xlsxExport = nullptr;
     DocumentPrinter *m_printer = nullptr;
     QLabel *m_fileNotice = nullptr;
-    BtbCommands *m_btbCommands = nullptr;
     TableClipboard *m_tableClipboard = nullptr;
     CheckPanel *m_checkPanel = nullptr;
     FindPanel *m_findPanel = nullptr;

@@ -4,16 +4,12 @@
 #include "ui/doc/documentmanager.h"
 
 #include "core/doc/signaltable.h"
-#include "core/project/exportinputs.h"
 #include "core/project/project.h"
 #include "core/settings/appsettings.h"
 #include "core/xlsx/xlsxexportcommand.h"
 #include "ui/common/statusnote.h"
-#include "ui/common/windowprompt.h"
 #include "ui/doc/documentnames.h"
 #include "ui/doc/documentwindow.h"
-#include "ui/doc/projectdocumentsource.h"
-#include "ui/export/exportcheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,26 +43,6 @@ XlsxExportController::XlsxExportController(DocumentManager &documents, Project &
       m_project(project),
       m_settings(settings)
 {
-}
-
-void XlsxExportController::exportProject()
-{
-    QWidget *parent = m_documents.dialogParent();
-    WindowPrompt prompt(parent);
-    ProjectDocumentSource source(m_documents);
-    XlsxExportCommand command(m_project, source, prompt);
-    if (!command.start() || !ExportCheck::confirm(m_documents, m_project))
-        return;
-    const QString project = m_project.projectFile();
-    const QString target = Dialogs::instance().getSaveFileName(
-            parent, kTitle, proposedTarget(project, project == QLatin1String(Project::kNoNameFile)), kFilter, kSuffix);
-    if (target.isEmpty())
-        return;
-    QString error;
-    if (!command.run(target, exportInputFiles(m_project, m_settings), &error))
-        Dialogs::error(parent, error);
-    else
-        reportSaved(parent, target);
 }
 
 void XlsxExportController::exportActiveDocument()

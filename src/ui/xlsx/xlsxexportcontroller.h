@@ -6,9 +6,9 @@ class AppSettings;
 class DocumentManager;
 class Project;
 
-// "Экспортировать в Excel..." in the window: the whole project (project
-// menu) or the active document alone (file menu), each after a save
-// dialog. In a build without the Excel writer both only say so.
+// "Экспортировать в Excel..." of the file menu: the active document alone,
+// after a save dialog. The whole project's workbook is an export like the
+// others (projectExports()).
 class XlsxExportController : public QObject
 {
     Q_OBJECT
@@ -19,7 +19,6 @@ public:
                          QObject *parent = nullptr);
 
 public slots:
-    void exportProject();
     // Does nothing without an active document.
     void exportActiveDocument();
 

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "core/xlsx/xlsximport.h"
+
 #include <QObject>
+#include <QPointer>
+#include <QVector>
 
 class DocumentManager;
+class DocumentWindow;
+class ExportController;
+class ExportProgressBar;
 class Project;
-class QWidget;
 
 // "Импортировать из Excel...": reads a workbook of the project's boards,
 // shows what it would change and, when accepted, changes each table as one
@@ -14,24 +20,52 @@ class QWidget;
 // user applies its accepted rows on purpose, a table that cannot be opened
 // stops the import before any change, and unsaved edits it would overwrite
 // are shown and asked about first.
+//
+// The window answers all the while: the workbook is read and compared on a
+// worker (an XlsxImportRun, with the progress bar and cancel), and the
+// tables are opened a few at a time between the window's events, the bar
+// showing how far it got, before all of them change at once.
 class XlsxImportController : public QObject
 {
     Q_OBJECT
 
 public:
-    XlsxImportController(DocumentManager &documents, const Project &project, QObject *parent = nullptr);
+    // All must outlive the controller.
+    XlsxImportController(DocumentManager &documents, const Project &project, ExportProgressBar *bar,
+                         QObject *parent = nullptr);
+    ~XlsxImportController() override;
+
+    bool isRunning() const;
 
 public slots:
-    // Asks for the workbook, then importWorkbook.
+    // Asks for the workbook, then reads it, shows the preview and applies
+    // it; does nothing while an import is going on.
     void importFromDialog();
+    // Stops the reading or the opening of the tables; nothing changes then.
+    void cancel();
 
-public:
-    // The preview of path and, when accepted, the changes. Returns the
-    // number of cells changed (0 after a cancel or an unreadable file,
-    // which is reported).
-    int importWorkbook(const QString &path);
+signals:
+    // The reading has started.
+    void started();
+    // The import has ended, whichever way; the window is idle again.
+    void finished();
 
 private:
+    void onRead();
+    void review();
+    void openNextTables();
+    void applyChanges();
+    void end();
+
     DocumentManager &m_documents;
     const Project &m_project;
+    ExportProgressBar *m_bar;
+    std::unique_ptr<TableSource> m_tables;
+    ExportController *m_reader;
+    // One import's, from the preview to the end.
+    bool m_read = false;
+    bool m_opening = false;
+    QString m_path;
+    XlsxImportPreview m_preview;
+    QVector<QPointer<DocumentWindow>> m_windows;
 };

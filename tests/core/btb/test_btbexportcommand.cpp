@@ -3,6 +3,7 @@
 #include "common/qtprint.h"
 #include "core/btb/btbexportcommand.h"
 #include "core/btb/inifile.h"
+#include "core/document/exportsteps.h"
 #include "core/project/project.h"
 #include "core/settings/appsettings.h"
 #include "scriptedprompt.h"
@@ -434,4 +435,37 @@ TEST_F(BtbCommand, ReplacingATableKeepsThePreviousOneAsBackup)
     m_documents.add("do8.st", document("DO8", 0, { "Siren" }));
     ASSERT_TRUE(run(BtbExportCommand::Save));
     EXPECT_EQ(TestFiles::readBytes(backup), first);
+}
+
+// A cancel is honoured after any board and leaves the table as it was; a
+// run never cancelled makes exactly stepCount() steps.
+TEST_F(BtbCommand, CancelledRunLeavesTheTableAsItWas)
+{
+    useProject(Project::RackOnly, { { "DI16", "/prj/a.st", "300" }, { "DI16", "/prj/b.st", "310" } });
+    m_documents.add("/prj/a.st", document("DI16", 768, { "A" }, {}));
+    m_documents.add("/prj/b.st", document("DI16", 784, { "B" }, {}));
+    TestFiles::writeLines(m_btb, { "[Bits]", "Old=In_X,0," });
+    const QByteArray before = TestFiles::readBytes(m_btb);
+    for (int cancelAt = 1; cancelAt <= 3; ++cancelAt) {
+        BtbExportCommand command(m_project, m_documents, m_prompt, m_settings);
+        ASSERT_TRUE(command.start(BtbExportCommand::Save));
+        int step = 0;
+        ExportSteps steps(
+                [&] {
+                    if (++step == cancelAt)
+                        command.cancel();
+                },
+                command.cancelFlag());
+        DirectCalls calls;
+        const ProjectRun::Result::Status status = command.run(m_btb, steps, calls).status;
+        if (cancelAt < command.stepCount()) {
+            EXPECT_EQ(status, ProjectRun::Result::Status::Cancelled) << cancelAt;
+            EXPECT_EQ(TestFiles::readBytes(m_btb), before) << cancelAt;
+        } else {
+            // The last step comes after the table is written.
+            EXPECT_EQ(cancelAt, command.stepCount());
+            EXPECT_EQ(status, ProjectRun::Result::Status::Done);
+            EXPECT_NE(TestFiles::readBytes(m_btb), before);
+        }
+    }
 }

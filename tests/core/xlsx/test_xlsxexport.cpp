@@ -3,6 +3,7 @@
 #include "common/memorydocuments.h"
 #include "common/recordingprompt.h"
 #include "core/doc/signaltable.h"
+#include "core/document/exportsteps.h"
 #include "core/project/project.h"
 #include "core/xlsx/workbookwriter.h"
 #include "core/xlsx/xlsxexportcommand.h"
@@ -183,6 +184,37 @@ TEST_F(XlsxExportTest, FailedRunLeavesTheTargetAndTheFolderAsTheyWere)
     EXPECT_TRUE(error.startsWith(QStringLiteral("c.st: "))) << error.toStdString();
     EXPECT_EQ(contentOf(path()), QByteArray("old workbook"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{ "out.xlsx" });
+}
+
+// A cancel is honoured between steps, wherever it falls, and leaves the
+// target as it was; a run never cancelled makes exactly stepCount() steps.
+TEST_F(XlsxExportTest, CancelledRunLeavesTheTargetAsItWas)
+{
+    writeFile(path(), "old workbook");
+    int steps = 0;
+    {
+        XlsxExportCommand command(m_project, m_documents, m_prompt);
+        ASSERT_TRUE(command.start());
+        ExportSteps counted([&] { ++steps; }, command.cancelFlag());
+        DirectCalls calls;
+        ASSERT_EQ(command.run(path("whole.xlsx"), counted, calls).status, ProjectRun::Result::Status::Done);
+        EXPECT_EQ(steps, command.stepCount());
+    }
+    for (int cancelAt = 1; cancelAt < steps; ++cancelAt) {
+        XlsxExportCommand command(m_project, m_documents, m_prompt);
+        ASSERT_TRUE(command.start());
+        int step = 0;
+        ExportSteps cancelling(
+                [&] {
+                    if (++step == cancelAt)
+                        command.cancel();
+                },
+                command.cancelFlag());
+        DirectCalls calls;
+        EXPECT_EQ(command.run(path(), cancelling, calls).status, ProjectRun::Result::Status::Cancelled) << cancelAt;
+        EXPECT_EQ(contentOf(path()), QByteArray("old workbook"));
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), (QStringList{ "out.xlsx", "whole.xlsx" }));
 }
 
 TEST_F(XlsxExportTest, RefusesTargetsThatAreInputsOrNoFiles)
