@@ -202,10 +202,10 @@ void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
 void TestXlsxWindow::cancelledReadingShowsNothingAndChangesNothing()
 {
     bool previewShown = false;
-    m_host->documents->setModalRunner([&](QDialog *) {
+    m_dialogs->onModal = [&](QDialog *) {
         previewShown = true;
         return int(QDialog::Accepted);
-    });
+    };
     m_dialogs->fileNames.enqueue(m_dir->path(QStringLiteral("edit.xlsx")));
     QSignalSpy finished(m_import, &XlsxImportController::finished);
     m_import->importFromDialog();
