@@ -179,7 +179,8 @@ PlainXml::TokenType PlainXml::readNext()
         return readStartTag() ? m_token = StartElement : giveUp();
     ++m_at;
     QLatin1String name;
-    if (!readName(&name) || m_open.isEmpty() || name != m_open.last())
+    bool prefixed = false;
+    if (!readName(&name, &prefixed) || m_open.isEmpty() || name != m_open.last())
         return giveUp();
     while (m_at < m_end && isSpace(*m_at))
         ++m_at;
@@ -197,14 +198,17 @@ bool PlainXml::readStartTag()
     if (m_open.isEmpty() && !root)
         return false; // a second root element
     QLatin1String name;
-    if (!readName(&name) || name.contains(QLatin1Char(':')) || !readAttributes(m_end, false))
+    bool prefixed = false;
+    if (!readName(&name, &prefixed) || prefixed || !readAttributes(m_end, false))
         return false;
     // Namespaces change no local name here as long as every prefix is
     // declared by the root; a pair of prefixed attributes might be one
     // name twice, which only the namespaces' values would tell.
-    int prefixed = 0;
+    int prefixedAttributes = 0;
     for (const Attribute &attribute : m_attributes) {
-        if (!attribute.name.startsWith(QLatin1String("xmlns:")))
+        if (!m_prefixedAttribute)
+            break;
+        if (!attribute.prefixed || !attribute.name.startsWith(QLatin1String("xmlns:")))
             continue;
         const QLatin1String prefix = attribute.name.mid(6);
         if (!root || attribute.size == 0 || prefix == QLatin1String("xml") || prefix == QLatin1String("xmlns"))
@@ -212,11 +216,10 @@ bool PlainXml::readStartTag()
         m_prefixes.append(prefix);
     }
     for (const Attribute &attribute : m_attributes) {
-        const qsizetype colon = attribute.name.indexOf(QLatin1Char(':'));
-        if (colon < 0 || attribute.name.startsWith(QLatin1String("xmlns:")))
+        if (!attribute.prefixed || attribute.name.startsWith(QLatin1String("xmlns:")))
             continue;
-        const QLatin1String prefix = attribute.name.left(colon);
-        if (++prefixed > 1 || (prefix != QLatin1String("xml") && !m_prefixes.contains(prefix)))
+        const QLatin1String prefix = attribute.name.left(attribute.name.indexOf(QLatin1Char(':')));
+        if (++prefixedAttributes > 1 || (prefix != QLatin1String("xml") && !m_prefixes.contains(prefix)))
             return false;
     }
     if (m_open.size() >= m_maxDepth)
@@ -252,7 +255,7 @@ bool PlainXml::readDeclaration()
     return i == count;
 }
 
-bool PlainXml::readName(QLatin1String *name)
+bool PlainXml::readName(QLatin1String *name, bool *prefixed)
 {
     const char *start = m_at;
     if (m_at == m_end || !isNameStart(*m_at))
@@ -269,12 +272,14 @@ bool PlainXml::readName(QLatin1String *name)
     if (m_at == m_end || !(isSpace(*m_at) || *m_at == '>' || *m_at == '/' || *m_at == '=' || *m_at == '?'))
         return false;
     *name = QLatin1String(start, m_at);
+    *prefixed = colon;
     return true;
 }
 
 bool PlainXml::readAttributes(const char *end, bool declaration)
 {
     m_attributes.clear();
+    m_prefixedAttribute = false;
     for (;;) {
         const char *before = m_at;
         while (m_at < end && isSpace(*m_at))
@@ -298,8 +303,10 @@ bool PlainXml::readAttributes(const char *end, bool declaration)
         if (m_at == before) // attributes are set apart by blanks
             return false;
         QLatin1String name;
-        if (!readName(&name))
+        bool prefixed = false;
+        if (!readName(&name, &prefixed))
             return false;
+        m_prefixedAttribute = m_prefixedAttribute || prefixed;
         while (m_at < end && isSpace(*m_at))
             ++m_at;
         if (m_at == end || *m_at != '=')
@@ -322,7 +329,7 @@ bool PlainXml::readAttributes(const char *end, bool declaration)
             if (attribute.name == name)
                 return false;
         }
-        m_attributes.append({ name, m_at, int(valueEnd - m_at) });
+        m_attributes.append({ name, m_at, int(valueEnd - m_at), prefixed });
         m_at = valueEnd + 1;
     }
 }

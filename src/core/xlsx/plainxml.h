@@ -52,12 +52,13 @@ private:
         QLatin1String name;
         const char *value;
         int size;
+        bool prefixed; // its name has a prefix ("xml:space")
     };
 
     TokenType giveUp();
     bool readStartTag();
     bool readDeclaration();
-    bool readName(QLatin1String *name);
+    bool readName(QLatin1String *name, bool *prefixed);
     bool readAttributes(const char *end, bool declaration);
     bool checkText(const char *begin, const char *end);
     bool decode(const char *begin, const char *end, QString *text);
@@ -69,7 +70,8 @@ private:
     TokenType m_token = NoToken;
     bool m_unsure = false;
     bool m_rootSeen = false;
-    bool m_emptyElement = false; // "<x/>": its end comes next
+    bool m_emptyElement = false;      // "<x/>": its end comes next
+    bool m_prefixedAttribute = false; // of the current start element
     QLatin1String m_name;
     QVarLengthArray<QLatin1String, 16> m_open;    // the elements not yet ended
     QVarLengthArray<Attribute, 8> m_attributes;   // of the current start element

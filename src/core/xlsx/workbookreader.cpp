@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -77,23 +78,25 @@ public:
             return false;
         }
         QByteArray result;
+        const qint64 chunk = 65536;
         // Within the limits checked above; a wrong claim costs a reallocation.
-        result.reserve(claimed);
-        char chunk[65536];
+        result.reserve(claimed + chunk);
         for (;;) {
-            const qint64 got = file.read(chunk, sizeof chunk);
+            const qint64 size = result.size();
+            result.resize(size + chunk);
+            const qint64 got = file.read(result.data() + size, chunk);
+            result.resize(size + std::max<qint64>(got, 0));
             if (got < 0) {
                 *error = QStringLiteral("часть %1 повреждена").arg(part);
                 return false;
             }
             if (got == 0)
                 break;
-            if (result.size() + got > m_limits.maxPartBytes)
+            if (result.size() > m_limits.maxPartBytes)
                 return tooLarge(part, error);
             if (m_total + got > m_limits.maxTotalBytes)
                 return workbookTooLarge(error);
             m_total += got;
-            result.append(chunk, int(got));
         }
         file.close();
         if (file.getZipError() != 0) {
@@ -573,7 +576,7 @@ bool readSheetList(Package &package, const QString &part, const Limits &limits, 
     return !failed(xml, part, error);
 }
 
-bool readPackage(Package &package, const Limits &limits, Workbook *workbook, QString *error)
+bool readPackage(Package &package, const Limits &limits, const SheetHandler &handle, QString *error)
 {
     QHash<QString, Relationship> rootRelationships;
     if (!readRelationships(package, QStringLiteral(""), limits, &rootRelationships, error))
@@ -591,7 +594,6 @@ bool readPackage(Package &package, const Limits &limits, Workbook *workbook, QSt
     if (!stringsPart.isEmpty() && package.has(stringsPart)
         && !readSharedStrings(package, stringsPart, limits, &strings, error))
         return false;
-    Workbook result;
     int cells = 0;
     for (const SheetEntry &entry : entries) {
         const QString part = relationships.value(entry.relationship).target;
@@ -605,31 +607,64 @@ bool readPackage(Package &package, const Limits &limits, Workbook *workbook, QSt
         if (!package.read(part, &bytes, error)
             || !SheetReader(part, strings, limits, &cells).read(bytes, &sheet, error))
             return false;
-        result.sheets.append(sheet);
+        bytes.clear();
+        handle(std::move(sheet));
     }
-    *workbook = result;
     return true;
 }
 
+// Collects the sheets, handing them over only when all were read.
+class Collector
+{
+public:
+    SheetHandler handler()
+    {
+        return [this](Worksheet &&sheet) { m_workbook.sheets.append(std::move(sheet)); };
+    }
+
+    bool take(bool done, Workbook *workbook)
+    {
+        if (done)
+            *workbook = std::move(m_workbook);
+        return done;
+    }
+
+private:
+    Workbook m_workbook;
+};
+
 } // namespace
 
-bool readBytes(const QByteArray &bytes, const QString &fileName, Workbook *workbook, QString *error,
+bool readBytes(const QByteArray &bytes, const QString &fileName, const SheetHandler &handle, QString *error,
                const Limits &limits)
 {
     Package package(bytes, limits);
     QString problem;
     if (!package.open())
         problem = QStringLiteral("не книга Excel (.xlsx): не архив zip");
-    else if (readPackage(package, limits, workbook, &problem))
+    else if (readPackage(package, limits, handle, &problem))
         return true;
     *error = QStringLiteral("%1: %2").arg(fileName, problem);
     return false;
 }
 
-bool read(const QString &path, Workbook *workbook, QString *error, const Limits &limits)
+bool read(const QString &path, const SheetHandler &handle, QString *error, const Limits &limits)
 {
     QByteArray bytes;
-    return InputFile::read(path, &bytes, error) && readBytes(bytes, path, workbook, error, limits);
+    return InputFile::read(path, &bytes, error) && readBytes(bytes, path, handle, error, limits);
+}
+
+bool readBytes(const QByteArray &bytes, const QString &fileName, Workbook *workbook, QString *error,
+               const Limits &limits)
+{
+    Collector collector;
+    return collector.take(readBytes(bytes, fileName, collector.handler(), error, limits), workbook);
+}
+
+bool read(const QString &path, Workbook *workbook, QString *error, const Limits &limits)
+{
+    Collector collector;
+    return collector.take(read(path, collector.handler(), error, limits), workbook);
 }
 
 } // namespace WorkbookReader
