@@ -5,14 +5,30 @@
 
 namespace {
 
-bool isNameStart(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+// What a byte can be in a name, looked up rather than compared: names
+// are most of what the reader reads.
+enum ByteKind : unsigned char { NameStart = 1, NameChar = 2, NameEnd = 4 };
 
-bool isNameChar(char c)
+struct ByteKinds
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    unsigned char kinds[256] = {};
+
+    constexpr ByteKinds()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+            const bool end = c == ' ' || c == '\t' || c == '\n' || c == '>' || c == '/' || c == '=' || c == '?';
+            kinds[c] = (start ? NameStart | NameChar : 0) | (other ? NameChar : 0) | (end ? NameEnd : 0);
+        }
+    }
+};
+
+constexpr ByteKinds kByteKinds;
+
+bool isA(char c, ByteKind kind)
+{
+    return (kByteKinds.kinds[static_cast<unsigned char>(c)] & kind) != 0;
 }
 
 bool isXmlCharacter(char32_t code)
@@ -162,7 +178,9 @@ PlainXml::TokenType PlainXml::readNext()
     }
     const char *tag = static_cast<const char *>(std::memchr(m_at, '<', m_end - m_at));
     const char *textEnd = tag ? tag : m_end;
-    if (m_open.isEmpty()) {
+    if (textEnd == m_at) {
+        // most elements follow each other without a blank
+    } else if (m_open.isEmpty()) {
         for (const char *at = m_at; at < textEnd; ++at) {
             if (!isSpace(*at))
                 return giveUp();
@@ -178,10 +196,13 @@ PlainXml::TokenType PlainXml::readNext()
     if (*m_at != '/')
         return readStartTag() ? m_token = StartElement : giveUp();
     ++m_at;
-    QLatin1String name;
-    bool prefixed = false;
-    if (!readName(&name, &prefixed) || m_open.isEmpty() || name != m_open.last())
+    // The end tag can only name the open element.
+    if (m_open.isEmpty())
         return giveUp();
+    const QLatin1String name = m_open.last();
+    if (m_end - m_at <= name.size() || std::memcmp(m_at, name.data(), name.size()) != 0)
+        return giveUp();
+    m_at += name.size();
     while (m_at < m_end && isSpace(*m_at))
         ++m_at;
     if (m_at == m_end || *m_at != '>')
@@ -204,24 +225,8 @@ bool PlainXml::readStartTag()
     // Namespaces change no local name here as long as every prefix is
     // declared by the root; a pair of prefixed attributes might be one
     // name twice, which only the namespaces' values would tell.
-    int prefixedAttributes = 0;
-    for (const Attribute &attribute : m_attributes) {
-        if (!m_prefixedAttribute)
-            break;
-        if (!attribute.prefixed || !attribute.name.startsWith(QLatin1String("xmlns:")))
-            continue;
-        const QLatin1String prefix = attribute.name.mid(6);
-        if (!root || attribute.size == 0 || prefix == QLatin1String("xml") || prefix == QLatin1String("xmlns"))
-            return false;
-        m_prefixes.append(prefix);
-    }
-    for (const Attribute &attribute : m_attributes) {
-        if (!attribute.prefixed || attribute.name.startsWith(QLatin1String("xmlns:")))
-            continue;
-        const QLatin1String prefix = attribute.name.left(attribute.name.indexOf(QLatin1Char(':')));
-        if (++prefixedAttributes > 1 || (prefix != QLatin1String("xml") && !m_prefixes.contains(prefix)))
-            return false;
-    }
+    if (m_prefixedAttribute && !checkPrefixes(root))
+        return false;
     if (m_open.size() >= m_maxDepth)
         return false;
     m_open.append(name);
@@ -230,12 +235,42 @@ bool PlainXml::readStartTag()
     return true;
 }
 
+bool PlainXml::checkPrefixes(bool root)
+{
+    const auto declares = [](const Attribute &attribute) { return attribute.name.startsWith(QLatin1String("xmlns:")); };
+    for (int i = 0; i < m_attributeCount; ++i) {
+        if (!m_attributes[i].prefixed || !declares(m_attributes[i]))
+            continue;
+        const QLatin1String prefix = m_attributes[i].name.mid(6);
+        if (!root || m_attributes[i].size == 0 || prefix == QLatin1String("xml") || prefix == QLatin1String("xmlns"))
+            return false;
+        m_prefixes.append(prefix);
+    }
+    const auto localName = [](QLatin1String name) { return name.mid(name.indexOf(QLatin1Char(':')) + 1); };
+    for (int i = 0; i < m_attributeCount; ++i) {
+        if (!m_attributes[i].prefixed || declares(m_attributes[i]))
+            continue;
+        const QLatin1String name = m_attributes[i].name;
+        const QLatin1String prefix = name.left(name.indexOf(QLatin1Char(':')));
+        if (prefix != QLatin1String("xml") && !m_prefixes.contains(prefix))
+            return false;
+        // Two prefixes may stand for one namespace, which would make two
+        // attributes of one local name one attribute twice.
+        for (int j = 0; j < i; ++j) {
+            if (m_attributes[j].prefixed && !declares(m_attributes[j])
+                && localName(m_attributes[j].name) == localName(name))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool PlainXml::readDeclaration()
 {
     m_at += 5; // "<?xml"
     if (!readAttributes(m_end, true))
         return false;
-    const int count = m_attributes.size();
+    const int count = m_attributeCount;
     int i = 0;
     const auto value = [&](int index) { return QLatin1String(m_attributes[index].value, m_attributes[index].size); };
     if (i == count || m_attributes[i].name != QLatin1String("version") || value(i) != QLatin1String("1.0"))
@@ -251,25 +286,25 @@ bool PlainXml::readDeclaration()
             return false;
         ++i;
     }
-    m_attributes.clear();
+    m_attributeCount = 0;
     return i == count;
 }
 
 bool PlainXml::readName(QLatin1String *name, bool *prefixed)
 {
     const char *start = m_at;
-    if (m_at == m_end || !isNameStart(*m_at))
+    if (m_at == m_end || !isA(*m_at, NameStart))
         return false;
     bool colon = false;
     for (++m_at; m_at < m_end; ++m_at) {
-        if (isNameChar(*m_at))
+        if (isA(*m_at, NameChar))
             continue;
-        if (*m_at != ':' || colon || m_at + 1 == m_end || !isNameStart(m_at[1]))
+        if (*m_at != ':' || colon || m_at + 1 == m_end || !isA(m_at[1], NameStart))
             break;
         colon = true;
     }
     // A name of other letters is the parser's to judge.
-    if (m_at == m_end || !(isSpace(*m_at) || *m_at == '>' || *m_at == '/' || *m_at == '=' || *m_at == '?'))
+    if (m_at == m_end || !isA(*m_at, NameEnd))
         return false;
     *name = QLatin1String(start, m_at);
     *prefixed = colon;
@@ -278,7 +313,7 @@ bool PlainXml::readName(QLatin1String *name, bool *prefixed)
 
 bool PlainXml::readAttributes(const char *end, bool declaration)
 {
-    m_attributes.clear();
+    m_attributeCount = 0;
     m_prefixedAttribute = false;
     for (;;) {
         const char *before = m_at;
@@ -317,19 +352,28 @@ bool PlainXml::readAttributes(const char *end, bool declaration)
         if (m_at == end || (*m_at != '"' && *m_at != '\''))
             return false;
         const char quote = *m_at++;
-        const char *valueEnd = static_cast<const char *>(std::memchr(m_at, quote, end - m_at));
-        if (!valueEnd || std::memchr(m_at, '<', valueEnd - m_at))
+        const char *valueEnd = m_at;
+        bool reference = false;
+        for (; valueEnd < end && *valueEnd != quote; ++valueEnd) {
+            if (*valueEnd == '<')
+                return false;
+            reference = reference || *valueEnd == '&';
+        }
+        if (valueEnd == end)
             return false;
-        for (const char *at = m_at; (at = static_cast<const char *>(std::memchr(at, '&', valueEnd - at))) != nullptr;) {
+        for (const char *at = m_at;
+             reference && (at = static_cast<const char *>(std::memchr(at, '&', valueEnd - at))) != nullptr;) {
             char32_t code = 0;
             if (!readReference(at, valueEnd, &code, &at))
                 return false;
         }
-        for (const Attribute &attribute : m_attributes) {
-            if (attribute.name == name)
+        for (int i = 0; i < m_attributeCount; ++i) {
+            if (m_attributes[i].name == name)
                 return false;
         }
-        m_attributes.append({ name, m_at, int(valueEnd - m_at), prefixed });
+        if (m_attributeCount == kMaxAttributes)
+            return false;
+        m_attributes[m_attributeCount++] = { name, m_at, int(valueEnd - m_at), prefixed };
         m_at = valueEnd + 1;
     }
 }
@@ -373,7 +417,8 @@ bool PlainXml::decode(const char *begin, const char *end, QString *text)
 
 QLatin1String PlainXml::attribute(QLatin1String name)
 {
-    for (const Attribute &attribute : m_attributes) {
+    for (int i = 0; i < m_attributeCount; ++i) {
+        const Attribute &attribute = m_attributes[i];
         if (attribute.name != name)
             continue;
         for (int i = 0; i < attribute.size; ++i) {
@@ -399,10 +444,23 @@ QString PlainXml::readElementText()
         readNext();
         return QString();
     }
-    const char *tag = static_cast<const char *>(std::memchr(m_at, '<', m_end - m_at));
+    // One pass over the text for its end and what needs a closer look.
+    const char *tag = m_at;
+    bool special = false;
+    bool ascii = true;
+    for (; tag < m_end && *tag != '<'; ++tag) {
+        special = special || *tag == '&' || *tag == ']';
+        ascii = ascii && (*tag & 0x80) == 0;
+    }
     QString text;
     // An element, a comment or CDATA inside is the parser's to judge.
-    if (!tag || tag + 1 == m_end || tag[1] != '/' || hasSectionEnd(m_at, tag) || !decode(m_at, tag, &text)) {
+    if (tag == m_end || tag + 1 == m_end || tag[1] != '/') {
+        giveUp();
+        return QString();
+    }
+    if (!special) {
+        text = ascii ? QString::fromLatin1(m_at, tag - m_at) : QString::fromUtf8(m_at, tag - m_at);
+    } else if (hasSectionEnd(m_at, tag) || !decode(m_at, tag, &text)) {
         giveUp();
         return QString();
     }

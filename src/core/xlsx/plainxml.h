@@ -58,6 +58,7 @@ private:
     TokenType giveUp();
     bool readStartTag();
     bool readDeclaration();
+    bool checkPrefixes(bool root);
     bool readName(QLatin1String *name, bool *prefixed);
     bool readAttributes(const char *end, bool declaration);
     bool checkText(const char *begin, const char *end);
@@ -73,7 +74,10 @@ private:
     bool m_emptyElement = false;      // "<x/>": its end comes next
     bool m_prefixedAttribute = false; // of the current start element
     QLatin1String m_name;
-    QVarLengthArray<QLatin1String, 16> m_open;    // the elements not yet ended
-    QVarLengthArray<Attribute, 8> m_attributes;   // of the current start element
-    QVarLengthArray<QLatin1String, 4> m_prefixes; // declared by the root
+    QVarLengthArray<QLatin1String, 16> m_open; // the elements not yet ended
+    // Of the current start element; one with more is the parser's to read.
+    static const int kMaxAttributes = 32;
+    Attribute m_attributes[kMaxAttributes];
+    int m_attributeCount = 0;
+    QVarLengthArray<QLatin1String, 16> m_prefixes; // declared by the root
 };

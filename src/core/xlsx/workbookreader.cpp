@@ -460,6 +460,8 @@ private:
             return;
         }
         m_lastRow = row.number;
+        // Rows of a table are alike: room for as many cells as the last one had.
+        row.cells.reserve(m_lastCells);
         int lastColumn = -1;
         while (!xml.atEnd()) {
             xml.readNext();
@@ -481,6 +483,7 @@ private:
                 break;
             }
         }
+        m_lastCells = row.cells.size();
         if (!row.cells.isEmpty())
             sheet->rows.append(std::move(row));
     }
@@ -550,6 +553,7 @@ private:
     const QStringList &m_strings;
     const Limits &m_limits;
     int m_lastRow = 0;
+    qsizetype m_lastCells = 0; // kept of the row before
     int m_cells = 0;      // kept so far
     int *m_workbookCells; // the same over the sheets before and this one
     QString m_error;

@@ -90,8 +90,14 @@ public:
         for (int c = 0; c < table.connectorCount(); ++c) {
             const Connector &connector = table.connector(c);
             m_connectors.insert(connector.name.trimmed(), c);
-            for (int p = 0; p < connector.pinCount(); ++p)
-                m_pins[c].append(connector.pins.at(p).pinLabel.trimmed());
+            QStringList &labels = m_pins[c];
+            QHash<QString, int> &first = m_firstPins[c];
+            labels.reserve(connector.pinCount());
+            for (int p = 0; p < connector.pinCount(); ++p) {
+                labels.append(connector.pins.at(p).pinLabel.trimmed());
+                if (!first.contains(labels.last())) // the first pin of a label wins
+                    first.insert(labels.last(), p);
+            }
         }
     }
 
@@ -101,11 +107,11 @@ public:
     // of digits that has its value. -1 when none (or no single one) does.
     int pin(int connector, const QString &label) const
     {
-        const QStringList &labels = m_pins.value(connector);
         const QString wanted = label.trimmed();
-        const int exact = labels.indexOf(wanted);
+        const int exact = m_firstPins.value(connector).value(wanted, -1);
         if (exact >= 0 || !isDigits(wanted))
             return exact;
+        const QStringList &labels = m_pins.value(connector);
         int found = -1;
         for (int p = 0; p < labels.size(); ++p) {
             if (isDigits(labels.at(p)) && labels.at(p).toLongLong() == wanted.toLongLong()) {
@@ -120,6 +126,7 @@ public:
 private:
     QHash<QString, int> m_connectors;
     QHash<int, QStringList> m_pins;
+    QHash<int, QHash<QString, int>> m_firstPins; // label -> its first pin
 };
 
 class SheetImport

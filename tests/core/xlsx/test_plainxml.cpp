@@ -75,6 +75,15 @@ const PlainCase kPlainCases[] = {
       "<c r=\"B1\"><v>12</v></c></row><row r=\"2\"/></sheetData><hyperlinks><hyperlink ref=\"A1\" r:id=\"rId1\"/>"
       "</hyperlinks></worksheet>",
       true },
+    { "a sheet as Excel saves it",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" mc:Ignorable=\"x14ac xr\" "
+      "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\" "
+      "xmlns:xr=\"http://schemas.microsoft.com/office/spreadsheetml/2014/revision\" xr:uid=\"{00000000-0001}\">"
+      "<sheetData><row r=\"1\" spans=\"1:6\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c>"
+      "</row></sheetData></worksheet>",
+      true },
     { "references and empty elements",
       "<s><t>a&amp;b&lt;&gt;&quot;&apos;&#1055;&#x41;&#x1F600;</t><t/><v></v><c r='C3' f=\"a&amp;b\"/></s>", true },
     { "blanks around names and inside tags", "<s >\n\t<c\n r = \"A1\" ></c ><t >x</t\n></s>", true },
@@ -93,6 +102,7 @@ const PlainCase kPlainCases[] = {
     { "a namespace declared below the root", "<s><c xmlns:p=\"u\" p:r=\"1\"/></s>", false },
     { "an undeclared prefix", "<s><c p:r=\"1\"/></s>", false },
     { "an attribute twice", "<s><c r=\"A1\" r=\"A2\"/></s>", false },
+    { "an attribute twice by two prefixes", "<s xmlns:a=\"u\" xmlns:b=\"u\"><c a:x=\"1\" b:x=\"2\"/></s>", false },
     { "attributes not set apart", "<s><c r=\"A1\"t=\"s\"/></s>", false },
     { "a reference in a value read", "<s><c r=\"A&#49;\"/></s>", false },
     { "an element inside a text", "<s><t>a<b/>c</t></s>", false },
