@@ -31,6 +31,18 @@ bool isA(char c, ByteKind kind)
     return (kByteKinds.kinds[static_cast<unsigned char>(c)] & kind) != 0;
 }
 
+// Names are a few letters: compared in place, quicker than through memcmp.
+bool same(QLatin1String a, QLatin1String b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.data()[i] != b.data()[i])
+            return false;
+    }
+    return true;
+}
+
 bool isXmlCharacter(char32_t code)
 {
     return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
@@ -368,7 +380,7 @@ bool PlainXml::readAttributes(const char *end, bool declaration)
                 return false;
         }
         for (int i = 0; i < m_attributeCount; ++i) {
-            if (m_attributes[i].name == name)
+            if (same(m_attributes[i].name, name))
                 return false;
         }
         if (m_attributeCount == kMaxAttributes)
@@ -419,7 +431,7 @@ QLatin1String PlainXml::attribute(QLatin1String name)
 {
     for (int i = 0; i < m_attributeCount; ++i) {
         const Attribute &attribute = m_attributes[i];
-        if (attribute.name != name)
+        if (!same(attribute.name, name))
             continue;
         for (int i = 0; i < attribute.size; ++i) {
             const char c = attribute.value[i];

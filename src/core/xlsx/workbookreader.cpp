@@ -189,8 +189,11 @@ private:
 // Texts may hold characters XML cannot carry written as "_xHHHH_".
 QString decodeEscapes(const QString &text)
 {
-    // Looking for the underscore alone first is quicker, and most texts have none.
-    if (!text.contains(u'_') || !text.contains(QLatin1String("_x")))
+    // Most texts have no underscore, and are short: a plain loop finds that quickest.
+    bool underscore = false;
+    for (const QChar c : text)
+        underscore = underscore || c == u'_';
+    if (!underscore || !text.contains(QLatin1String("_x")))
         return text;
     QString result;
     result.reserve(text.size());
@@ -228,6 +231,27 @@ QStringView viewOf(const QString &text)
 QLatin1String viewOf(QLatin1String text)
 {
     return text;
+}
+
+// The number an attribute's digits spell. Plain digits, as files have
+// them, are read here; anything else as QString::toInt() reads it, which
+// takes a detour through a copy.
+template <class View>
+int numberOf(View text, bool *ok = nullptr)
+{
+    const int kMaxDigits = 9; // no int overflows
+    if (text.isEmpty() || text.size() > kMaxDigits)
+        return text.toInt(ok);
+    int number = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < '0' || c > '9')
+            return text.toInt(ok);
+        number = number * 10 + (c - '0');
+    }
+    if (ok)
+        *ok = true;
+    return number;
 }
 
 // The relationship id of an element, whatever prefix the file gives its
@@ -377,7 +401,7 @@ bool parseReference(View reference, int *column, int *row)
             return false;
     }
     bool ok = false;
-    const int number = reference.mid(i).toInt(&ok);
+    const int number = numberOf(reference.mid(i), &ok);
     if (i == 0 || !ok || number < 1)
         return false;
     *column = letters - 1;
@@ -451,7 +475,7 @@ private:
     {
         WorkbookRow row;
         const auto number = attribute(xml, "r");
-        row.number = number.isEmpty() ? m_lastRow + 1 : number.toInt();
+        row.number = number.isEmpty() ? m_lastRow + 1 : numberOf(viewOf(number));
         const auto hidden = attribute(xml, "hidden");
         row.hidden = hidden == QLatin1String("1") || hidden == QLatin1String("true");
         if (row.number <= m_lastRow || row.number > m_limits.maxRows) {
@@ -554,8 +578,8 @@ private:
     const Limits &m_limits;
     int m_lastRow = 0;
     qsizetype m_lastCells = 0; // kept of the row before
-    int m_cells = 0;      // kept so far
-    int *m_workbookCells; // the same over the sheets before and this one
+    int m_cells = 0;           // kept so far
+    int *m_workbookCells;      // the same over the sheets before and this one
     QString m_error;
 };
 
