@@ -19,7 +19,7 @@ namespace WorkbookReader {
 // memory: a file that claims more is broken or hostile. The largest real
 // project, 200 boards of 8 connectors of 40 pins, exports a workbook whose
 // parts inflate to 24 MB in all, 120 KB the largest, 1,932 cells a sheet,
-// 386,000 cells in all, nested 9 deep; its import takes 63 MB. The limits
+// 386,000 cells in all, nested 9 deep; its import takes 21 MB. The limits
 // leave that about five times the room (fifty times for one sheet), so that
 // an import never takes more than a few hundred megabytes whatever the file.
 struct Limits
