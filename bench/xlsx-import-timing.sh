@@ -7,12 +7,19 @@
 # wall time and peak memory (best of RUNS) and fails above LIMIT seconds of
 # CPU time.
 #
-#   bench/xlsx-import-timing.sh BUILD_DIR [BOARDS] [RUNS] [LIMIT]
+# Then the import of the workbook that `export-xlsx` writes of the same
+# project, side by side with that export: the two commands take turns,
+# RUNS times each; the script prints the medians of their CPU time and
+# peak memory and the import's as multiples of the export's, and fails when
+# either is above RATIO (1.5).
+#
+#   bench/xlsx-import-timing.sh BUILD_DIR [BOARDS] [RUNS] [LIMIT] [RATIO]
 set -eu
-build=${1:?usage: xlsx-import-timing.sh BUILD_DIR [BOARDS] [RUNS] [LIMIT]}
+build=${1:?usage: xlsx-import-timing.sh BUILD_DIR [BOARDS] [RUNS] [LIMIT] [RATIO]}
 boards=${2:-200}
 runs=${3:-5}
 limit=${4:-2}
+ratio=${5:-1.5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cli="$build/ezh-signals-cli"
@@ -61,5 +68,44 @@ best "check (1 core, for scale)" bash -c '"$@"; [ $? -le 1 ]' check $one_core "$
 # measures the neighbours as much as the import.
 if [ "$(echo "$importcpu > $limit" | bc)" = 1 ]; then
     echo "import-xlsx preview took $importcpu s of CPU, above $limit s" >&2
+    exit 1
+fi
+
+# timed NAME COMMAND... appends the run's CPU seconds and peak KB to
+# $work/NAME.
+timed() {
+    name=$1; shift
+    /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+        cat "$work/stderr" >&2; exit 1; }
+    read -r user sys mem <"$work/time"
+    echo "$(echo "$user + $sys" | bc) $mem" >>"$work/$name"
+}
+
+# median NAME FIELD: the middle value of a column of $work/NAME.
+median() {
+    sort -g -k"$2" "$work/$1" | awk -v f="$2" '{ v[NR] = $f } END {
+        printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# The workbook as the program writes it: unchanged, so the preview is empty.
+"$cli" --settings "$settings" export-xlsx "$prk" "$work/export.xlsx"
+"$cli" --settings "$settings" import-xlsx --dry-run "$prk" "$work/export.xlsx" >"$work/preview"
+[ "$(cat "$work/preview")" = "Изменений нет." ] || {
+    echo "the import of the export is not empty:" >&2; head -20 "$work/preview" >&2; exit 1; }
+i=0
+while [ "$i" -lt "$runs" ]; do
+    timed export $one_core "$cli" --settings "$settings" export-xlsx "$prk" "$work/again.xlsx"
+    timed import $one_core "$cli" --settings "$settings" import-xlsx --dry-run "$prk" "$work/export.xlsx"
+    i=$((i + 1))
+done
+for name in export import; do
+    printf '%-34s median cpu %6.3f s  median peak %6.0f KB  (%d runs)\n' "$name-xlsx (1 core)" \
+        "$(median "$name" 1)" "$(median "$name" 2)" "$runs"
+done
+cpuratio=$(echo "scale=4; $(median import 1) / $(median export 1)" | bc)
+memratio=$(echo "scale=4; $(median import 2) / $(median export 2)" | bc)
+printf 'import-xlsx / export-xlsx: %.2fx cpu, %.2fx peak memory\n' "$cpuratio" "$memratio"
+if [ "$(echo "$cpuratio > $ratio || $memratio > $ratio" | bc)" = 1 ]; then
+    echo "import-xlsx of the exported workbook is above $ratio times export-xlsx" >&2
     exit 1
 fi

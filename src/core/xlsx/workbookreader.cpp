@@ -1,6 +1,7 @@
 #include "core/xlsx/workbookreader.h"
 
 #include "core/text/inputfile.h"
+#include "core/xlsx/plainxml.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -12,8 +13,10 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace WorkbookReader {
 
@@ -61,11 +64,13 @@ public:
         }
         m_read.insert(name);
         QuaZipFileInfo64 info;
+        qint64 claimed = 0;
         if (m_zip->getCurrentFileInfo(&info)) {
             if (info.uncompressedSize > quint64(m_limits.maxPartBytes))
                 return tooLarge(part, error);
             if (m_total + info.uncompressedSize > quint64(m_limits.maxTotalBytes))
                 return workbookTooLarge(error);
+            claimed = qint64(info.uncompressedSize);
         }
         QuaZipFile file(m_zip.get());
         if (!file.open(QIODevice::ReadOnly)) {
@@ -73,28 +78,32 @@ public:
             return false;
         }
         QByteArray result;
-        char chunk[65536];
+        const qint64 chunk = 65536;
+        // Within the limits checked above; a wrong claim costs a reallocation.
+        result.reserve(claimed + chunk);
         for (;;) {
-            const qint64 got = file.read(chunk, sizeof chunk);
+            const qint64 size = result.size();
+            result.resize(size + chunk);
+            const qint64 got = file.read(result.data() + size, chunk);
+            result.resize(size + std::max<qint64>(got, 0));
             if (got < 0) {
                 *error = QStringLiteral("часть %1 повреждена").arg(part);
                 return false;
             }
             if (got == 0)
                 break;
-            if (result.size() + got > m_limits.maxPartBytes)
+            if (result.size() > m_limits.maxPartBytes)
                 return tooLarge(part, error);
             if (m_total + got > m_limits.maxTotalBytes)
                 return workbookTooLarge(error);
             m_total += got;
-            result.append(chunk, int(got));
         }
         file.close();
         if (file.getZipError() != 0) {
             *error = QStringLiteral("часть %1 повреждена").arg(part);
             return false;
         }
-        *content = result;
+        *content = std::move(result);
         return true;
     }
 
@@ -180,7 +189,11 @@ private:
 // Texts may hold characters XML cannot carry written as "_xHHHH_".
 QString decodeEscapes(const QString &text)
 {
-    if (!text.contains(QLatin1String("_x")))
+    // Most texts have no underscore, and are short: a plain loop finds that quickest.
+    bool underscore = false;
+    for (const QChar c : text)
+        underscore = underscore || c == u'_';
+    if (!underscore || !text.contains(QLatin1String("_x")))
         return text;
     QString result;
     result.reserve(text.size());
@@ -202,6 +215,43 @@ QString decodeEscapes(const QString &text)
 QString attribute(const QXmlStreamReader &xml, const char *name)
 {
     return xml.attributes().value(QLatin1String(name)).toString();
+}
+
+QLatin1String attribute(PlainXml &xml, const char *name)
+{
+    return xml.attribute(QLatin1String(name));
+}
+
+// The text of an attribute to parse, without a copy.
+QStringView viewOf(const QString &text)
+{
+    return text;
+}
+
+QLatin1String viewOf(QLatin1String text)
+{
+    return text;
+}
+
+// The number an attribute's digits spell. Plain digits, as files have
+// them, are read here; anything else as QString::toInt() reads it, which
+// takes a detour through a copy.
+template <class View>
+int numberOf(View text, bool *ok = nullptr)
+{
+    const int kMaxDigits = 9; // no int overflows
+    if (text.isEmpty() || text.size() > kMaxDigits)
+        return text.toInt(ok);
+    int number = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < '0' || c > '9')
+            return text.toInt(ok);
+        number = number * 10 + (c - '0');
+    }
+    if (ok)
+        *ok = true;
+    return number;
 }
 
 // The relationship id of an element, whatever prefix the file gives its
@@ -282,10 +332,10 @@ QString targetOfType(const QHash<QString, Relationship> &relationships, const ch
 
 // The text of a string item (<si>, <is>): its <t>, or its rich-text runs
 // joined; the phonetic hints of East Asian texts are no part of it.
-QString readStringItem(PartXml &xml)
+template <class Xml>
+QString readStringItem(Xml &xml, QLatin1String element)
 {
     QString text;
-    const QString element = xml.name().toString();
     int phonetic = 0;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -304,13 +354,9 @@ QString readStringItem(PartXml &xml)
     return decodeEscapes(text);
 }
 
-bool readSharedStrings(Package &package, const QString &part, const Limits &limits, QStringList *strings,
-                       QString *error)
+template <class Xml>
+bool readStringItems(Xml &xml, const QString &part, const Limits &limits, QStringList *strings, QString *error)
 {
-    QByteArray bytes;
-    if (!package.read(part, &bytes, error))
-        return false;
-    PartXml xml(bytes, limits);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
@@ -318,24 +364,44 @@ bool readSharedStrings(Package &package, const QString &part, const Limits &limi
                 *error = QStringLiteral("%1: больше %2 строк").arg(part).arg(limits.maxSharedStrings);
                 return false;
             }
-            strings->append(readStringItem(xml));
+            strings->append(readStringItem(xml, QLatin1String("si")));
         }
     }
-    return !failed(xml, part, error);
+    return true;
+}
+
+bool readSharedStrings(Package &package, const QString &part, const Limits &limits, QStringList *strings,
+                       QString *error)
+{
+    QByteArray bytes;
+    if (!package.read(part, &bytes, error))
+        return false;
+    {
+        PlainXml xml(bytes, limits.maxDepth);
+        QStringList read;
+        QString ignored; // the parser's reading below gives the message
+        if (readStringItems(xml, part, limits, &read, &ignored) && !xml.unsure()) {
+            *strings = read;
+            return true;
+        }
+    }
+    PartXml xml(bytes, limits);
+    return readStringItems(xml, part, limits, strings, error) && !failed(xml, part, error);
 }
 
 // "C17" -> column 2, row 17; false when the reference is no cell address.
-bool parseReference(const QString &reference, int *column, int *row)
+template <class View>
+bool parseReference(View reference, int *column, int *row)
 {
     int i = 0;
     int letters = 0;
-    for (; i < reference.size() && reference.at(i).isUpper() && reference.at(i).unicode() < 128; ++i) {
+    for (; i < reference.size() && reference.at(i).unicode() >= 'A' && reference.at(i).unicode() <= 'Z'; ++i) {
         letters = letters * 26 + (reference.at(i).unicode() - 'A' + 1);
         if (letters > 16384)
             return false;
     }
     bool ok = false;
-    const int number = reference.mid(i).toInt(&ok);
+    const int number = numberOf(reference.mid(i), &ok);
     if (i == 0 || !ok || number < 1)
         return false;
     *column = letters - 1;
@@ -367,15 +433,25 @@ public:
     {
     }
 
+    // Reads the part's rows into sheet with the plain reader when it can,
+    // else with the parser, which names what is wrong.
     bool read(const QByteArray &bytes, Worksheet *sheet, QString *error)
     {
-        PartXml xml(bytes, m_limits);
-        while (!xml.atEnd() && m_error.isEmpty()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("row"))
-                readRow(xml, sheet);
+        {
+            const int cells = *m_workbookCells;
+            PlainXml xml(bytes, m_limits.maxDepth);
+            Worksheet read;
+            if (readRows(xml, &read) && !xml.unsure()) {
+                sheet->rows = std::move(read.rows);
+                return true;
+            }
+            *m_workbookCells = cells;
+            m_lastRow = 0;
+            m_cells = 0;
+            m_error.clear();
         }
-        if (!m_error.isEmpty()) {
+        PartXml xml(bytes, m_limits);
+        if (!readRows(xml, sheet)) {
             *error = QStringLiteral("%1, строка %2: %3").arg(m_part, QString::number(xml.lineNumber()), m_error);
             return false;
         }
@@ -383,12 +459,24 @@ public:
     }
 
 private:
-    void readRow(PartXml &xml, Worksheet *sheet)
+    template <class Xml>
+    bool readRows(Xml &xml, Worksheet *sheet)
+    {
+        while (!xml.atEnd() && m_error.isEmpty()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("row"))
+                readRow(xml, sheet);
+        }
+        return m_error.isEmpty();
+    }
+
+    template <class Xml>
+    void readRow(Xml &xml, Worksheet *sheet)
     {
         WorkbookRow row;
-        const QString number = attribute(xml, "r");
-        row.number = number.isEmpty() ? m_lastRow + 1 : number.toInt();
-        const QString hidden = attribute(xml, "hidden");
+        const auto number = attribute(xml, "r");
+        row.number = number.isEmpty() ? m_lastRow + 1 : numberOf(viewOf(number));
+        const auto hidden = attribute(xml, "hidden");
         row.hidden = hidden == QLatin1String("1") || hidden == QLatin1String("true");
         if (row.number <= m_lastRow || row.number > m_limits.maxRows) {
             m_error = row.number > m_limits.maxRows ? QStringLiteral("строк больше %1").arg(m_limits.maxRows)
@@ -396,6 +484,8 @@ private:
             return;
         }
         m_lastRow = row.number;
+        // Rows of a table are alike: room for as many cells as the last one had.
+        row.cells.reserve(m_lastCells);
         int lastColumn = -1;
         while (!xml.atEnd()) {
             xml.readNext();
@@ -412,23 +502,26 @@ private:
                             : QStringLiteral("ячеек в книге больше %1").arg(m_limits.maxCells);
                     return;
                 }
-                row.cells.append(cell);
+                row.cells.append(std::move(cell));
             } else if (xml.isEndElement() && xml.name() == QLatin1String("row")) {
                 break;
             }
         }
+        m_lastCells = row.cells.size();
         if (!row.cells.isEmpty())
-            sheet->rows.append(row);
+            sheet->rows.append(std::move(row));
     }
 
-    bool readCell(PartXml &xml, int rowNumber, int lastColumn, WorkbookCell *cell)
+    template <class Xml>
+    bool readCell(Xml &xml, int rowNumber, int lastColumn, WorkbookCell *cell)
     {
-        const QString reference = attribute(xml, "r");
-        const QString type = attribute(xml, "t");
+        const auto reference = attribute(xml, "r");
+        const auto type = attribute(xml, "t");
         int row = rowNumber;
         if (reference.isEmpty()) {
             cell->column = lastColumn + 1;
-        } else if (!parseReference(reference, &cell->column, &row) || row != rowNumber || cell->column <= lastColumn) {
+        } else if (!parseReference(viewOf(reference), &cell->column, &row) || row != rowNumber
+                   || cell->column <= lastColumn) {
             m_error = QStringLiteral("неверный адрес ячейки \"%1\"").arg(reference);
             return false;
         }
@@ -441,7 +534,7 @@ private:
                 value = xml.readElementText();
                 hasValue = true;
             } else if (xml.isStartElement() && xml.name() == QLatin1String("is")) {
-                cell->text = readStringItem(xml);
+                cell->text = readStringItem(xml, QLatin1String("is"));
             } else if (xml.isStartElement()) {
                 // the formula itself: its cached value is in <v>
                 hasFormula = hasFormula || xml.name() == QLatin1String("f");
@@ -484,8 +577,9 @@ private:
     const QStringList &m_strings;
     const Limits &m_limits;
     int m_lastRow = 0;
-    int m_cells = 0;      // kept so far
-    int *m_workbookCells; // the same over the sheets before and this one
+    qsizetype m_lastCells = 0; // kept of the row before
+    int m_cells = 0;           // kept so far
+    int *m_workbookCells;      // the same over the sheets before and this one
     QString m_error;
 };
 
@@ -510,7 +604,7 @@ bool readSheetList(Package &package, const QString &part, const Limits &limits, 
     return !failed(xml, part, error);
 }
 
-bool readPackage(Package &package, const Limits &limits, Workbook *workbook, QString *error)
+bool readPackage(Package &package, const Limits &limits, const SheetHandler &handle, QString *error)
 {
     QHash<QString, Relationship> rootRelationships;
     if (!readRelationships(package, QStringLiteral(""), limits, &rootRelationships, error))
@@ -528,7 +622,6 @@ bool readPackage(Package &package, const Limits &limits, Workbook *workbook, QSt
     if (!stringsPart.isEmpty() && package.has(stringsPart)
         && !readSharedStrings(package, stringsPart, limits, &strings, error))
         return false;
-    Workbook result;
     int cells = 0;
     for (const SheetEntry &entry : entries) {
         const QString part = relationships.value(entry.relationship).target;
@@ -542,31 +635,64 @@ bool readPackage(Package &package, const Limits &limits, Workbook *workbook, QSt
         if (!package.read(part, &bytes, error)
             || !SheetReader(part, strings, limits, &cells).read(bytes, &sheet, error))
             return false;
-        result.sheets.append(sheet);
+        bytes.clear();
+        handle(std::move(sheet));
     }
-    *workbook = result;
     return true;
 }
 
+// Collects the sheets, handing them over only when all were read.
+class Collector
+{
+public:
+    SheetHandler handler()
+    {
+        return [this](Worksheet &&sheet) { m_workbook.sheets.append(std::move(sheet)); };
+    }
+
+    bool take(bool done, Workbook *workbook)
+    {
+        if (done)
+            *workbook = std::move(m_workbook);
+        return done;
+    }
+
+private:
+    Workbook m_workbook;
+};
+
 } // namespace
 
-bool readBytes(const QByteArray &bytes, const QString &fileName, Workbook *workbook, QString *error,
+bool readBytes(const QByteArray &bytes, const QString &fileName, const SheetHandler &handle, QString *error,
                const Limits &limits)
 {
     Package package(bytes, limits);
     QString problem;
     if (!package.open())
         problem = QStringLiteral("не книга Excel (.xlsx): не архив zip");
-    else if (readPackage(package, limits, workbook, &problem))
+    else if (readPackage(package, limits, handle, &problem))
         return true;
     *error = QStringLiteral("%1: %2").arg(fileName, problem);
     return false;
 }
 
-bool read(const QString &path, Workbook *workbook, QString *error, const Limits &limits)
+bool read(const QString &path, const SheetHandler &handle, QString *error, const Limits &limits)
 {
     QByteArray bytes;
-    return InputFile::read(path, &bytes, error) && readBytes(bytes, path, workbook, error, limits);
+    return InputFile::read(path, &bytes, error) && readBytes(bytes, path, handle, error, limits);
+}
+
+bool readBytes(const QByteArray &bytes, const QString &fileName, Workbook *workbook, QString *error,
+               const Limits &limits)
+{
+    Collector collector;
+    return collector.take(readBytes(bytes, fileName, collector.handler(), error, limits), workbook);
+}
+
+bool read(const QString &path, Workbook *workbook, QString *error, const Limits &limits)
+{
+    Collector collector;
+    return collector.take(read(path, collector.handler(), error, limits), workbook);
 }
 
 } // namespace WorkbookReader

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Reads the cell texts of an Office Open XML workbook (.xlsx), as written
 // by this program, Excel or LibreOffice: shared and inline strings,
 // rich-text runs, numbers, formulas by their cached value, sheet names and
@@ -17,7 +19,7 @@ namespace WorkbookReader {
 // memory: a file that claims more is broken or hostile. The largest real
 // project, 200 boards of 8 connectors of 40 pins, exports a workbook whose
 // parts inflate to 24 MB in all, 120 KB the largest, 1,932 cells a sheet,
-// 386,000 cells in all, nested 9 deep; its import takes 63 MB. The limits
+// 386,000 cells in all, nested 9 deep; its import takes 21 MB. The limits
 // leave that about five times the room (fifty times for one sheet), so that
 // an import never takes more than a few hundred megabytes whatever the file.
 struct Limits
@@ -37,6 +39,16 @@ bool read(const QString &path, Workbook *workbook, QString *error, const Limits 
 
 // The same for the bytes of a file; fileName only labels the messages.
 bool readBytes(const QByteArray &bytes, const QString &fileName, Workbook *workbook, QString *error,
+               const Limits &limits = Limits());
+
+// Takes each sheet as soon as it is read, in the order of the tabs.
+using SheetHandler = std::function<void(Worksheet &&sheet)>;
+
+// The same, one sheet at a time: a caller that is done with a sheet before
+// the next never holds the whole workbook. On failure the sheets before the
+// faulty part have been handed over already; the caller drops them.
+bool read(const QString &path, const SheetHandler &handle, QString *error, const Limits &limits = Limits());
+bool readBytes(const QByteArray &bytes, const QString &fileName, const SheetHandler &handle, QString *error,
                const Limits &limits = Limits());
 
 } // namespace WorkbookReader

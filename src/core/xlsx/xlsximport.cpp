@@ -91,8 +91,14 @@ public:
         for (int c = 0; c < table.connectorCount(); ++c) {
             const Connector &connector = table.connector(c);
             m_connectors.insert(connector.name.trimmed(), c);
-            for (int p = 0; p < connector.pinCount(); ++p)
-                m_pins[c].append(connector.pins.at(p).pinLabel.trimmed());
+            QStringList &labels = m_pins[c];
+            QHash<QString, int> &first = m_firstPins[c];
+            labels.reserve(connector.pinCount());
+            for (int p = 0; p < connector.pinCount(); ++p) {
+                labels.append(connector.pins.at(p).pinLabel.trimmed());
+                if (!first.contains(labels.last())) // the first pin of a label wins
+                    first.insert(labels.last(), p);
+            }
         }
     }
 
@@ -102,11 +108,11 @@ public:
     // of digits that has its value. -1 when none (or no single one) does.
     int pin(int connector, const QString &label) const
     {
-        const QStringList &labels = m_pins.value(connector);
         const QString wanted = label.trimmed();
-        const int exact = labels.indexOf(wanted);
+        const int exact = m_firstPins.value(connector).value(wanted, -1);
         if (exact >= 0 || !isDigits(wanted))
             return exact;
+        const QStringList &labels = m_pins.value(connector);
         int found = -1;
         for (int p = 0; p < labels.size(); ++p) {
             if (isDigits(labels.at(p)) && labels.at(p).toLongLong() == wanted.toLongLong()) {
@@ -121,6 +127,7 @@ public:
 private:
     QHash<QString, int> m_connectors;
     QHash<int, QStringList> m_pins;
+    QHash<int, QHash<QString, int>> m_firstPins; // label -> its first pin
 };
 
 class SheetImport
@@ -433,64 +440,64 @@ QString changeLine(const Change &change)
     }
 }
 
-} // namespace
-
-XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, const Project &project,
-                          TableSource &tables, ExportSteps *steps)
+// The preview built a sheet at a time, so that a sheet can be dropped as
+// soon as it is compared.
+class PreviewBuilder
 {
-    XlsxImportPreview result;
-    result.fileName = fileName;
-    const QVector<RowRef> rows = projectRows(project);
-    QHash<QString, std::pair<QString, QString>> sheetOfFile; // file identity -> the file and sheet that read it
-    QVector<PinDiff> pins;
-    QVector<std::shared_ptr<SignalTable>> after; // of each board of the import, its edits made
-    for (const Worksheet &sheet : workbook.sheets) {
-        if (steps && !steps->step())
-            return result;
+public:
+    PreviewBuilder(const QString &fileName, const Project &project, TableSource &tables)
+        : m_rows(projectRows(project)),
+          m_tables(tables)
+    {
+        m_result.fileName = fileName;
+    }
+
+    void add(const Worksheet &sheet)
+    {
         if (sheet.name == QStringLiteral("Проект") || sheet.rows.isEmpty())
-            continue;
+            return;
         const QString file = identityCell(sheet, kFileColumn);
         const QString type = identityCell(sheet, kTypeColumn);
-        const auto row = std::find_if(rows.begin(), rows.end(),
+        const auto row = std::find_if(m_rows.begin(), m_rows.end(),
                                       [&](const RowRef &candidate) { return candidate.board.fileName == file; });
-        if (file.isEmpty() || row == rows.end()) {
-            refuseSheet(&result.refusals, sheet, QStringLiteral("D1"),
+        if (file.isEmpty() || row == m_rows.end()) {
+            refuseSheet(&m_result.refusals, sheet, QStringLiteral("D1"),
                         file.isEmpty() ? QStringLiteral("лист не относится ни к одной плате проекта")
                                        : QStringLiteral("в проекте нет платы с файлом \"%1\"").arg(file));
-            continue;
+            return;
         }
         if (type != row->board.boardName) {
-            refuseSheet(&result.refusals, sheet, QStringLiteral("B1"),
+            refuseSheet(&m_result.refusals, sheet, QStringLiteral("B1"),
                         QStringLiteral("плата \"%1\", а в проекте у файла %2 плата \"%3\"")
                                 .arg(type, file, row->board.boardName));
-            continue;
+            return;
         }
         // By the file itself: two rows may reach one table through a link or
         // by another spelling, and each sheet's changes would be written over
         // the table as it was, the second losing the first.
         const QString key = FileIdentity::key(file);
-        if (const auto earlier = sheetOfFile.constFind(key); earlier != sheetOfFile.cend()) {
+        if (const auto earlier = m_sheetOfFile.constFind(key); earlier != m_sheetOfFile.cend()) {
             const auto &[earlierFile, earlierSheet] = *earlier;
-            refuseSheet(&result.refusals, sheet, QStringLiteral("D1"),
+            refuseSheet(&m_result.refusals, sheet, QStringLiteral("D1"),
                         earlierFile == file
                                 ? QStringLiteral("файл %1 уже прочитан с листа \"%2\"").arg(file, earlierSheet)
                                 : QStringLiteral("файл %1 - тот же файл, что %2, уже прочитанный с листа \"%3\"")
                                           .arg(file, earlierFile, earlierSheet));
-            continue;
+            return;
         }
-        sheetOfFile.insert(key, { file, sheet.name });
+        m_sheetOfFile.insert(key, { file, sheet.name });
         QString problem;
-        std::unique_ptr<SignalTable> before = tables.read(file, &problem);
+        std::unique_ptr<SignalTable> before = m_tables.read(file, &problem);
         if (!before || before->boardName() != type) {
-            refuseSheet(&result.refusals, sheet, QStringLiteral("D1"),
+            refuseSheet(&m_result.refusals, sheet, QStringLiteral("D1"),
                         before ? QStringLiteral("таблица %1 другой платы: \"%2\"").arg(file, before->boardName())
                                : problem);
-            continue;
+            return;
         }
         XlsxBoardImport board{ sheet.name, file, type, {}, {} };
-        SheetImport(sheet, *before, &board, &result.refusals).run();
+        SheetImport(sheet, *before, &board, &m_result.refusals).run();
         if (board.edits.isEmpty())
-            continue;
+            return;
         auto edited = std::make_shared<SignalTable>();
         edited->adoptContent(*before);
         applyEdits(edited.get(), board.edits);
@@ -499,27 +506,61 @@ XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, con
         place.grid = row->grid;
         place.gridRow = row->row;
         QVector<Change> ignored; // texts only: the header and address stay as they are
-        TableComparison::compare(*before, *edited, place, result.boards.size(), &ignored, &pins);
-        result.boards.append(board);
-        after.append(edited);
+        TableComparison::compare(*before, *edited, place, m_result.boards.size(), &ignored, &m_pins);
+        m_result.boards.append(board);
+        m_after.append(edited);
     }
-    flagDuplicates(rows, tables, after, &result);
-    QVector<QVector<Change>> sections(result.boards.size());
-    resolvePinDiffs(pins, &sections);
-    for (int i = 0; i < sections.size(); ++i)
-        result.boards[i].changes = sections.at(i);
-    return result;
+
+    XlsxImportPreview finish()
+    {
+        flagDuplicates(m_rows, m_tables, m_after, &m_result);
+        QVector<QVector<Change>> sections(m_result.boards.size());
+        resolvePinDiffs(m_pins, &sections);
+        for (int i = 0; i < sections.size(); ++i)
+            m_result.boards[i].changes = sections.at(i);
+        return m_result;
+    }
+
+private:
+    const QVector<RowRef> m_rows;
+    TableSource &m_tables;
+    XlsxImportPreview m_result;
+    QHash<QString, std::pair<QString, QString>> m_sheetOfFile; // file identity -> the file and sheet that read it
+    QVector<PinDiff> m_pins;
+    QVector<std::shared_ptr<SignalTable>> m_after; // of each board of the import, its edits made
+};
+
+} // namespace
+
+XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, const Project &project,
+                          TableSource &tables, ExportSteps *steps)
+{
+    PreviewBuilder builder(fileName, project, tables);
+    for (const Worksheet &sheet : workbook.sheets) {
+        if (steps && !steps->step())
+            break;
+        builder.add(sheet);
+    }
+    return builder.finish();
 }
 
 bool preview(const QString &path, const Project &project, TableSource &tables, XlsxImportPreview *result,
              QString *error, ExportSteps *steps)
 {
-    Workbook workbook;
-    if (!WorkbookReader::read(path, &workbook, error))
+    // A step per sheet as it is read, and one for the whole at the end; a
+    // cancel leaves the sheets still to come unread and *result untouched.
+    PreviewBuilder builder(path, project, tables);
+    bool stopped = false;
+    const auto add = [&](Worksheet &&sheet) {
+        stopped = stopped || (steps && !steps->step());
+        if (!stopped)
+            builder.add(sheet);
+    };
+    if (!WorkbookReader::read(path, add, error))
         return false;
-    if (steps && !steps->step())
+    if (stopped || (steps && !steps->step()))
         return true;
-    *result = preview(workbook, path, project, tables, steps);
+    *result = builder.finish();
     return true;
 }
 

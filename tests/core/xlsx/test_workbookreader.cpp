@@ -77,6 +77,11 @@ const ReaderCase kReaderCases[] = {
       "", "A1=a|C1=3|D1=4|A2=5" },
     { "escaped characters", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a_x000D_b_x005F_x</t></is></c></row>", "",
       "A1=a\rb_x" },
+    // Read by the XML parser, not the quicker plain reader.
+    { "a comment, CDATA and line ends of two characters",
+      "<row r=\"1\">\r\n<!-- A --><c r=\"A1\" t=\"inlineStr\"><is><t><![CDATA[a<b]]></t></is></c>"
+      "<c r=\"B1\" t=\"s\"><v>0</v></c>\r\n</row>",
+      "<si><t>x&#13;\r\ny</t></si>", "A1=a<b|B1=x\r\ny" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WorkbookReaderCells, ::testing::ValuesIn(kReaderCases),
