@@ -241,6 +241,8 @@ struct Action
     // An action with a modal dialog in its middle is shown as two lines:
     // until the dialog, and after it was accepted.
     QString afterDialog;
+    // What the window shows at the end, to see that the action did its work.
+    std::function<QString(MainForm &)> outcome;
 };
 
 struct Figures
@@ -279,7 +281,8 @@ int main(int argc, char *argv[])
               return settled(window)
                       && window.statusBar()->currentMessage().startsWith(QStringLiteral("Импорт из Excel"));
           },
-          QStringLiteral("applying that import") },
+          QStringLiteral("applying that import"),
+          [](MainForm &window) { return window.statusBar()->currentMessage(); } },
         { QStringLiteral("opening %1 tables from the command line").arg(tables.size()), false, QString(),
           [&tables](MainForm &window, const QString &) { window.openFiles(tables); },
           [&tables](MainForm &window, const QString &) {
@@ -293,7 +296,8 @@ int main(int argc, char *argv[])
               panel->textField()->setText(QStringLiteral("S0"));
               emit panel->textField()->returnPressed();
           },
-          [](MainForm &, const QString &) { return true; } },
+          [](MainForm &window, const QString &) { return !window.findPanel()->isSearching(); }, QString(),
+          [](MainForm &window) { return window.findPanel()->windowTitle(); } },
         { QStringLiteral("\"Проверить проект\""), true, QString(),
           [&checked](MainForm &window, const QString &) {
               checked = false;
@@ -338,6 +342,8 @@ int main(int argc, char *argv[])
         const bool finished =
                 watch.run([&] { action.start(*window, scratch.path()); }, [&] { return action.done(*window, output); });
         const int windows = documentWindows(*window);
+        if (action.outcome)
+            dialogs.said << QStringLiteral("shown: ") + action.outcome(*window);
         dialogs.goesOn = false;
         QElapsedTimer clock;
         clock.start();
