@@ -223,17 +223,18 @@ void CheckPanel::start(bool reportFailures)
     m_run->check = std::make_unique<ProjectCheck>(m_project, m_run->source, *library);
     // A change from now on starts the check again.
     watchDocuments();
-    connect(&m_documents, &DocumentManager::boardLibraryChanged, this, &CheckPanel::scheduleRerun,
-            Qt::UniqueConnection);
     m_progress->setRange(0, m_run->check->steps());
     m_progress->setValue(0);
     m_progress->show();
     m_stop->show();
-    // The first row at once, the rest from the event loop.
+    // The first row at once, the rest from the event loop. This may be a
+    // rerun from within a slice, while it shows a message.
+    const bool nested = m_inSlice;
     m_inSlice = true;
     m_run->check->checkNext();
-    m_inSlice = false;
-    m_ended.reset();
+    m_inSlice = nested;
+    if (!nested)
+        m_ended.clear();
     if (m_run)
         m_slices->start();
 }
@@ -251,7 +252,7 @@ void CheckPanel::runSlice()
     while (more && m_run && clock.elapsed() < kSliceMs)
         more = m_run->check->checkNext();
     m_inSlice = false;
-    m_ended.reset();
+    m_ended.clear();
     if (!m_run)
         return;
     if (more) {
@@ -259,8 +260,15 @@ void CheckPanel::runSlice()
         return;
     }
     const ProjectProblems problems = m_run->check->finish();
+    // The tables it read go a moment after the list shows: freeing a large
+    // project's takes as long as filling the list.
+    m_ended.push_back(std::move(m_run));
     endRun();
     showProblems(problems);
+    QTimer::singleShot(0, this, [this] {
+        if (!m_inSlice)
+            m_ended.clear();
+    });
 }
 
 void CheckPanel::stop()
@@ -279,7 +287,7 @@ void CheckPanel::endRun()
     // Not while its own slice runs (a message box of a read): that slice
     // sees the run gone, stops and lets it go.
     if (m_inSlice)
-        m_ended = std::move(m_run);
+        m_ended.push_back(std::move(m_run));
     else
         m_run.reset();
 }

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 
 #include <memory>
+#include <vector>
 
 class DocumentManager;
 class Project;
@@ -118,7 +119,7 @@ private:
     QTimer *m_rerunTimer;
     QTimer *m_slices;
     std::unique_ptr<Run> m_run;
-    std::unique_ptr<Run> m_ended; // a run ended during its own slice
+    std::vector<std::unique_ptr<Run>> m_ended; // runs ended during a slice of theirs
     bool m_inSlice = false;
     ProjectProblems m_problems;
     bool m_checked = false; // the check has run at least once
