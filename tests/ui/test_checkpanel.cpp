@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -46,12 +47,15 @@ private slots:
     void withoutAProjectSaysThereIsNone();
     void followsChangesOfTheProjectWithoutOpeningWindows();
     void firstLayoutKeepsTheProblemsReadable();
+    void aCheckShowsHowFarItIsAndStopsOnRequest();
 
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
     void writeBoard(const QString &name, int address, const QStringList &signalTexts);
     void loadProject(const QStringList &rows);
     int lineOf(ProjectProblem::Kind kind) const;
+    // "Проверить проект", waiting until the check is done.
+    void check();
 
     std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -81,6 +85,12 @@ void TestCheckPanel::loadProject(const QStringList &rows)
     lines << rows << "1;2;0;0;0;0;";
     m_dir->writeLines("m.prk", lines);
     QVERIFY(m_controller->loadProject(path("m.prk")));
+}
+
+void TestCheckPanel::check()
+{
+    m_panel->runCheck();
+    QTRY_VERIFY(!m_panel->isChecking());
 }
 
 int TestCheckPanel::lineOf(ProjectProblem::Kind kind) const
@@ -130,7 +140,7 @@ void TestCheckPanel::listsTheProblemsOfTheProject()
         shownFirst = m_panel->isVisible() && m_panel->problems().isEmpty()
                 && m_panel->summary()->text() == QStringLiteral("Проверка проекта...");
     });
-    m_panel->runCheck();
+    check();
     QVERIFY(shownFirst);
 
     QVERIFY(m_panel->isVisible());
@@ -162,7 +172,7 @@ void TestCheckPanel::activatingAPinProblemOpensItsDocumentAtTheCell()
     writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
     writeBoard("b2.st", 0x310, { "Fan", "Pump", "DOOR" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310" });
-    m_panel->runCheck();
+    check();
     QTableWidget *list = m_panel->list();
 
     struct Case
@@ -199,7 +209,7 @@ void TestCheckPanel::activatingARowProblemSelectsTheRowOfTheProjectWindow()
 {
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8??", "DI8?" + path("b1.st") + "?300" });
-    m_panel->runCheck();
+    check();
     const int line = lineOf(ProjectProblem::NoFile);
     QVERIFY(line >= 0);
     QCOMPARE(m_panel->problems().at(line).place.row, 1);
@@ -219,7 +229,7 @@ void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
 {
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    m_panel->runCheck();
+    check();
     QVERIFY(m_panel->problems().isEmpty());
     QCOMPARE(m_panel->list()->rowCount(), 1);
     QCOMPARE(m_panel->list()->item(0, CheckPanel::ProblemColumn)->text(), QStringLiteral("Проблем не найдено"));
@@ -234,7 +244,7 @@ void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
     DocumentWindow *document = m_documents->openDocument(path("b1.st"));
     QVERIFY(document);
     document->document()->setSignal(0, 1, QString());
-    m_panel->runCheck();
+    check();
     QVERIFY(m_panel->isVisible());
     QCOMPARE(m_panel->problems().size(), 1);
     QCOMPARE(m_panel->problems().first().kind, ProjectProblem::SparePins);
@@ -246,7 +256,7 @@ void TestCheckPanel::showsSeveritiesAndHidesNotesOnRequest()
     writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
     writeBoard("b2.st", 0x310, { "door", "Fan", "Pump" });
     loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310", "DI8??" });
-    m_panel->runCheck();
+    check();
     QTableWidget *list = m_panel->list();
     QCOMPARE(list->rowCount(), 3);
     const QStringList severities = { "замечание", "ошибка", "ошибка" };
@@ -263,6 +273,7 @@ void TestCheckPanel::showsSeveritiesAndHidesNotesOnRequest()
     QCOMPARE(m_panel->summary()->text(), QStringLiteral("Ошибок: 2, замечаний: 1 (замечания скрыты)"));
     // A rerun keeps them hidden.
     m_panel->refreshButton()->click();
+    QTRY_VERIFY(!m_panel->isChecking());
     QVERIFY(list->isRowHidden(0));
     m_panel->hideNotesOption()->click();
     QVERIFY(!list->isRowHidden(0));
@@ -270,7 +281,7 @@ void TestCheckPanel::showsSeveritiesAndHidesNotesOnRequest()
 
 void TestCheckPanel::withoutAProjectSaysThereIsNone()
 {
-    m_panel->runCheck();
+    check();
     QVERIFY(m_panel->isVisible());
     QVERIFY(m_panel->problems().isEmpty());
     QCOMPARE(m_panel->list()->rowCount(), 1);
@@ -294,7 +305,7 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
     writeBoard("b2.st", 0x310, { "D", "E", "F" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
     QVERIFY(m_documents->openDocument(path("b1.st")));
-    m_panel->runCheck();
+    check();
     QVERIFY(m_panel->problems().isEmpty());
     // Only the window the user opened.
     QCOMPARE(m_documents->documents().size(), 1);
@@ -327,7 +338,7 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
 
     // "Обновить" checks at once.
     m_panel->refreshButton()->click();
-    QCOMPARE(reruns.size(), 4);
+    QTRY_COMPARE(reruns.size(), 4);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
@@ -341,11 +352,41 @@ void TestCheckPanel::firstLayoutKeepsTheProblemsReadable()
     find->showPanel();
     writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    m_panel->runCheck();
+    check();
     QTRY_VERIFY(m_panel->width() >= host->width() * 9 / 10);
     QCOMPARE(host->tabifiedDockWidgets(m_panel), QList<QDockWidget *>{ find });
     QVERIFY(m_panel->height() >= 5 * m_panel->list()->verticalHeader()->defaultSectionSize());
     QVERIFY(m_panel->list()->columnWidth(CheckPanel::ProblemColumn) >= m_panel->list()->viewport()->width() / 2);
+}
+
+// The check goes on from the event loop with a bar and "Стоп"; a change of
+// the project while it runs starts it again over the new rows.
+void TestCheckPanel::aCheckShowsHowFarItIsAndStopsOnRequest()
+{
+    writeBoard("b1.st", 0x300, { "Door", "", "Lamp" });
+    writeBoard("b2.st", 0x310, { "door", "Fan", "Pump" });
+    loadProject({ "DI8?" + path("b1.st") + "?300", "DI8?" + path("b2.st") + "?310", "DI8??" });
+    QSignalSpy finished(m_panel, &CheckPanel::checkFinished);
+    m_panel->runCheck();
+    QVERIFY(m_panel->isChecking());
+    QVERIFY(m_panel->progress()->isVisible() && m_panel->stopButton()->isVisible());
+    QCOMPARE(m_panel->progress()->maximum(), 3);
+    QTest::mouseClick(m_panel->stopButton(), Qt::LeftButton);
+    QVERIFY(!m_panel->isChecking());
+    QVERIFY(!m_panel->progress()->isVisible() && !m_panel->stopButton()->isVisible());
+    QCOMPARE(m_panel->summary()->text(), QStringLiteral("Проверка остановлена"));
+    QCoreApplication::processEvents();
+    QVERIFY(finished.isEmpty());
+    QVERIFY(m_panel->problems().isEmpty());
+
+    m_panel->runCheck();
+    QVERIFY(m_panel->isChecking());
+    m_controller->project()->setRows(Project::RackGrid, { BoardRow{ "DI8", path("b1.st"), "300" } });
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(m_panel->problems().size(), 1);
+    QCOMPARE(m_panel->problems().first().kind, ProjectProblem::SparePins);
+    QVERIFY(!m_panel->progress()->isVisible());
+    QVERIFY(m_dialogs->messages.isEmpty());
 }
 
 QTEST_MAIN(TestCheckPanel)

@@ -19,9 +19,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -45,6 +46,7 @@ private slots:
     void projectBoardsAreSearchedInTheirFilesWithoutWindows();
     void anUnreadableProjectBoardIsNamed();
     void aHitOfAClosedDocumentLeadsNowhere();
+    void theFirstHitsShowWhileTheSearchGoesOn();
 
 private:
     struct Texts
@@ -56,7 +58,11 @@ private:
     // A DI8 board of one connector X1 with three pins.
     void writeBoard(const QString &name, const QVector<Texts> &pins);
     DocumentWindow *open(const QString &name);
+    // Types text and Enter, and waits for the search to end.
     void search(const QString &text);
+    // The text of a cell of the list.
+    QString cell(int row, int column) const { return m_panel->list()->model()->index(row, column).data().toString(); }
+    int rows() const { return m_panel->list()->model()->rowCount(); }
     // The room over the test's settings file, as a new start of the program.
     void buildRoom();
 
@@ -92,6 +98,7 @@ void TestFind::search(const QString &text)
     m_panel->showPanel();
     m_panel->textField()->setText(text);
     QTest::keyClick(m_panel->textField(), Qt::Key_Return);
+    QTRY_VERIFY(!m_panel->isSearching());
 }
 
 void TestFind::buildRoom()
@@ -184,7 +191,7 @@ void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
     QVERIFY(a && b && c);
     search("pump");
 
-    QTableWidget *list = m_panel->list();
+    QTableView *list = m_panel->list();
     struct Expected
     {
         DocumentWindow *document;
@@ -197,28 +204,28 @@ void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
         { b, 1, 2, QStringLiteral("доп. текст"), "PUMP 2" },
         { c, 2, 1, QStringLiteral("сигнал"), "pump_off" },
     };
-    QCOMPARE(list->rowCount(), expected.size());
+    QCOMPARE(rows(), expected.size());
     const QString connector = m_library.findBoard("DI8")->connectors.at(0).name;
     for (int i = 0; i < expected.size(); ++i) {
         const Expected &e = expected.at(i);
-        QCOMPARE(list->item(i, FindPanel::DocumentColumn)->text(), e.document->fileName());
-        QCOMPARE(list->item(i, FindPanel::ConnectorColumn)->text(), connector);
-        QCOMPARE(list->item(i, FindPanel::PinColumn)->text(), e.document->document()->pin(0, e.pin).pinLabel);
-        QCOMPARE(list->item(i, FindPanel::FieldColumn)->text(), e.field);
-        QCOMPARE(list->item(i, FindPanel::TextColumn)->text(), e.text);
+        QCOMPARE(cell(i, FindPanel::DocumentColumn), e.document->fileName());
+        QCOMPARE(cell(i, FindPanel::ConnectorColumn), connector);
+        QCOMPARE(cell(i, FindPanel::PinColumn), e.document->document()->pin(0, e.pin).pinLabel);
+        QCOMPARE(cell(i, FindPanel::FieldColumn), e.field);
+        QCOMPARE(cell(i, FindPanel::TextColumn), e.text);
     }
     // Each hit, from last to first so that every one changes the document.
     for (int i = expected.size() - 1; i >= 0; --i) {
         const Expected &e = expected.at(i);
-        const QRect cell = list->visualItemRect(list->item(i, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect place = list->visualRect(list->model()->index(i, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
         QCOMPARE(m_documents->activeDocument(), e.document);
         QCOMPARE(e.document->grid(0)->currentIndex(), e.document->pageModel(0)->index(e.pin, e.column));
     }
     // Enter on a selected line does the same.
     list->setFocus();
-    list->setCurrentCell(3, 0);
+    list->setCurrentIndex(list->model()->index(3, 0));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(m_documents->activeDocument(), c);
     QVERIFY(m_dialogs->messages.isEmpty());
@@ -231,10 +238,10 @@ void TestFind::matchCaseNarrowsTheHits()
     m_panel->caseOption()->setChecked(true);
     search("PUMP");
     QCOMPARE(m_panel->hitCount(), 1);
-    QCOMPARE(m_panel->list()->item(0, FindPanel::TextColumn)->text(), QStringLiteral("PUMP 2"));
+    QCOMPARE(cell(0, FindPanel::TextColumn), QStringLiteral("PUMP 2"));
     search("");
     QCOMPARE(m_panel->hitCount(), 0);
-    QCOMPARE(m_panel->list()->rowCount(), 0);
+    QCOMPARE(rows(), 0);
 }
 
 void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
@@ -253,13 +260,12 @@ void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
 
     m_panel->projectOption()->setChecked(true);
     search("pump");
-    QTableWidget *list = m_panel->list();
     const QStringList expectedFiles = { path("a.st"), path("a.st"), path("a.st"), path("b.st"), path("c.st") };
     const QStringList expectedTexts = { "Pump_on", "pump_new", QStringLiteral("насос pump"), "PUMP 2", "pump_off" };
-    QCOMPARE(list->rowCount(), expectedFiles.size());
+    QCOMPARE(rows(), expectedFiles.size());
     for (int i = 0; i < expectedFiles.size(); ++i) {
-        QCOMPARE(list->item(i, FindPanel::DocumentColumn)->text(), expectedFiles.at(i));
-        QCOMPARE(list->item(i, FindPanel::TextColumn)->text(), expectedTexts.at(i));
+        QCOMPARE(cell(i, FindPanel::DocumentColumn), expectedFiles.at(i));
+        QCOMPARE(cell(i, FindPanel::TextColumn), expectedTexts.at(i));
     }
     QCOMPARE(m_documents->documents().size(), 1);
 
@@ -307,6 +313,40 @@ void TestFind::aHitOfAClosedDocumentLeadsNowhere()
     m_panel->openHit(0);
     QCOMPARE(m_documents->activeDocument(), active);
     QCOMPARE(m_documents->documents(), (QList<DocumentWindow *>{ a, b }));
+}
+
+// A search goes on from the event loop: the hits of the first document show
+// before the other documents are searched, and "Стоп" ends it with them.
+void TestFind::theFirstHitsShowWhileTheSearchGoesOn()
+{
+    DocumentWindow *a = open("a.st");
+    QVERIFY(a && open("b.st") && open("c.st"));
+    QSignalSpy ends(m_panel, &FindPanel::searchFinished);
+    m_panel->showPanel();
+    m_panel->textField()->setText("pump");
+    QTest::keyClick(m_panel->textField(), Qt::Key_Return);
+    QVERIFY(m_panel->isSearching());
+    QCOMPARE(rows(), 2);
+    QCOMPARE(cell(1, FindPanel::TextColumn), QStringLiteral("насос pump"));
+    QVERIFY(m_panel->progress()->isVisible() && m_panel->stopButton()->isVisible());
+    QTRY_COMPARE(ends.size(), 1);
+    QCOMPARE(rows(), 4);
+    QCOMPARE(m_panel->windowTitle(), QStringLiteral("Поиск: найдено 4"));
+    QVERIFY(!m_panel->progress()->isVisible() && !m_panel->stopButton()->isVisible());
+
+    // Stopped, it keeps what it found; a hit found leads to its cell.
+    QTest::keyClick(m_panel->textField(), Qt::Key_Return);
+    QVERIFY(m_panel->isSearching());
+    QTest::mouseClick(m_panel->stopButton(), Qt::LeftButton);
+    QVERIFY(!m_panel->isSearching());
+    QCOMPARE(ends.size(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(rows(), 2);
+    QCOMPARE(m_panel->windowTitle(), QStringLiteral("Поиск остановлен: найдено 2"));
+    m_panel->openHit(1);
+    QCOMPARE(m_documents->activeDocument(), a);
+    QCOMPARE(a->grid(0)->currentIndex(), a->pageModel(0)->index(2, ConnectorTableModel::SignalColumn));
+    QVERIFY(m_dialogs->messages.isEmpty());
 }
 
 QTEST_MAIN(TestFind)

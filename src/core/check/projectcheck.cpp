@@ -30,6 +30,8 @@ struct AddressRange
     QString shown() const { return hex(begin) + QLatin1String("..") + hex(end - 1); }
 };
 
+} // namespace
+
 class ProjectChecker
 {
 public:
@@ -42,10 +44,39 @@ public:
 
     ProjectProblems run()
     {
-        for (const Project::Grid grid : m_project.grids())
-            checkGrid(grid);
+        while (checkNext()) { }
         checkAddresses();
         return m_problems;
+    }
+
+    int steps() const
+    {
+        int rows = 0;
+        for (const Project::Grid grid : m_project.grids())
+            rows += m_project.rows(grid).size();
+        return rows;
+    }
+    int done() const { return m_done; }
+
+    // The rows are walked grid by grid, each top to bottom.
+    bool checkNext()
+    {
+        const QVector<Project::Grid> grids = m_project.grids();
+        while (m_grid < grids.size() && m_row >= m_project.rows(grids.at(m_grid)).size()) {
+            ++m_grid;
+            m_row = 0;
+        }
+        if (m_grid >= grids.size())
+            return false;
+        ProblemPlace place;
+        place.grid = grids.at(m_grid);
+        place.row = m_row++;
+        const BoardRow &row = m_project.rows(place.grid).at(place.row);
+        place.fileName = row.fileName;
+        place.boardName = row.boardName;
+        checkRow(place);
+        ++m_done;
+        return true;
     }
 
 private:
@@ -76,19 +107,6 @@ private:
     {
         m_problems.append({ kind, ProjectProblem::severityOf(kind), message, place, other, {} });
         return m_problems.last();
-    }
-
-    void checkGrid(Project::Grid grid)
-    {
-        const QVector<BoardRow> &rows = m_project.rows(grid);
-        for (int row = 0; row < rows.size(); ++row) {
-            ProblemPlace place;
-            place.grid = grid;
-            place.row = row;
-            place.fileName = rows.at(row).fileName;
-            place.boardName = rows.at(row).boardName;
-            checkRow(place);
-        }
     }
 
     void checkRow(const ProblemPlace &place)
@@ -278,11 +296,39 @@ private:
     QHash<QString, NamedPin> m_names;                // folded bit name -> first pin
     QHash<const SignalTable *, ProblemPlace> m_seen; // document -> its first row
     QVector<AddressRange> m_ranges;
+    int m_grid = 0; // the next row to check
+    int m_row = 0;
+    int m_done = 0;
 };
-
-} // namespace
 
 ProjectProblems checkProject(const Project &project, DocumentSource &documents, const BoardLibrary &library)
 {
     return ProjectChecker(project, documents, library).run();
+}
+
+ProjectCheck::ProjectCheck(const Project &project, DocumentSource &documents, const BoardLibrary &library)
+    : m_checker(std::make_unique<ProjectChecker>(project, documents, library))
+{
+}
+
+ProjectCheck::~ProjectCheck() = default;
+
+int ProjectCheck::steps() const
+{
+    return m_checker->steps();
+}
+
+int ProjectCheck::done() const
+{
+    return m_checker->done();
+}
+
+bool ProjectCheck::checkNext()
+{
+    return m_checker->checkNext();
+}
+
+ProjectProblems ProjectCheck::finish()
+{
+    return m_checker->run();
 }

@@ -2,9 +2,12 @@
 
 #include "core/check/projectproblem.h"
 
+#include <memory>
+
 class BoardLibrary;
 class DocumentSource;
 class Project;
+class ProjectChecker;
 
 // The project check: everything in a project that would make its driver and
 // bit table or its wiring documentation wrong (errors), and the spare pins
@@ -52,3 +55,25 @@ class Project;
 // only read, never changed. Returns the problems in the order found; a list
 // without errors means the project is fit for export.
 ProjectProblems checkProject(const Project &project, DocumentSource &documents, const BoardLibrary &library);
+
+// The same check a row at a time, so that a window can spread it over time.
+// project, documents and library must outlive it and stay unchanged while
+// it runs: a caller whose project or documents change starts it again.
+class ProjectCheck
+{
+public:
+    ProjectCheck(const Project &project, DocumentSource &documents, const BoardLibrary &library);
+    ~ProjectCheck();
+
+    // The rows to check, one step each, and how many are done.
+    int steps() const;
+    int done() const;
+    // Checks the next row; false when every row has been checked.
+    bool checkNext();
+    // Checks the rows that are left and the address ranges; the problems as
+    // checkProject gives them.
+    ProjectProblems finish();
+
+private:
+    std::unique_ptr<ProjectChecker> m_checker;
+};

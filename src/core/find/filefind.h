@@ -13,3 +13,8 @@ class BoardLibrary;
 // file, is appended to *problems. An empty text reads no file.
 FindHits findInFiles(const QStringList &files, const BoardLibrary &library, const QString &text,
                      Qt::CaseSensitivity caseSensitivity, QStringList *problems);
+
+// The same for one file, so that a search can be spread over time: its
+// hits, with table as their table index, are appended to *hits.
+void findInFile(const QString &file, int table, const BoardLibrary &library, const QString &text,
+                Qt::CaseSensitivity caseSensitivity, FindHits *hits, QStringList *problems);

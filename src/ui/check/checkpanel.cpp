@@ -11,12 +11,14 @@
 #include "ui/doc/tabledocument.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
@@ -34,6 +36,22 @@ QString severityText(ProjectProblem::Severity severity)
 
 } // namespace
 
+// A running check: what it reads the tables from and how far it is.
+struct CheckPanel::Run
+{
+    explicit Run(DocumentManager &documents, bool reportFailures)
+        : source(documents,
+                 reportFailures ? ProjectDocumentSource::Failures::Reported : ProjectDocumentSource::Failures::Silent)
+    {
+    }
+
+    ProjectDocumentSource source;
+    // Without a library every board is reported as unknown, which is what
+    // the exports would run into.
+    BoardLibrary noLibrary;
+    std::unique_ptr<ProjectCheck> check;
+};
+
 CheckPanel::CheckPanel(DocumentManager &documents, const Project &project, QMainWindow *host)
     : QDockWidget(QStringLiteral("Проверка проекта"), host),
       m_documents(documents),
@@ -46,10 +64,15 @@ CheckPanel::CheckPanel(DocumentManager &documents, const Project &project, QMain
     m_rerunTimer->setSingleShot(true);
     m_rerunTimer->setInterval(kRerunDelayMs);
     connect(m_rerunTimer, &QTimer::timeout, this, &CheckPanel::rerunIfDue);
+    m_slices = new QTimer(this);
+    m_slices->setInterval(0);
+    connect(m_slices, &QTimer::timeout, this, &CheckPanel::runSlice);
     watchProject();
     host->addDockWidget(Qt::BottomDockWidgetArea, this);
     hide();
 }
+
+CheckPanel::~CheckPanel() = default;
 
 QWidget *CheckPanel::buildContents()
 {
@@ -61,6 +84,14 @@ QWidget *CheckPanel::buildContents()
     m_refresh->setToolTip(QStringLiteral("Проверить проект ещё раз"));
     connect(m_hideNotes, &QCheckBox::toggled, this, [this] { applyNoteFilter(); });
     connect(m_refresh, &QPushButton::clicked, this, &CheckPanel::refresh);
+    m_progress = new QProgressBar(contents);
+    m_progress->setObjectName(QStringLiteral("CheckProgress"));
+    m_progress->hide();
+    m_stop = new QPushButton(QStringLiteral("Стоп"), contents);
+    m_stop->setObjectName(QStringLiteral("CheckStopButton"));
+    m_stop->setToolTip(QStringLiteral("Остановить проверку"));
+    m_stop->hide();
+    connect(m_stop, &QPushButton::clicked, this, &CheckPanel::stop);
 
     m_list = new QTableWidget(0, ColumnCount, contents);
     m_list->setObjectName(QStringLiteral("CheckList"));
@@ -79,6 +110,8 @@ QWidget *CheckPanel::buildContents()
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_summary, 1);
+    bar->addWidget(m_progress);
+    bar->addWidget(m_stop);
     bar->addWidget(m_hideNotes);
     bar->addWidget(m_refresh);
     auto *layout = new QVBoxLayout(contents);
@@ -125,6 +158,9 @@ void CheckPanel::watchDocuments()
 
 void CheckPanel::scheduleRerun()
 {
+    // What a running check has read may be gone: it starts again.
+    if (isChecking())
+        endRun();
     if (m_checked)
         m_rerunTimer->start();
 }
@@ -170,27 +206,96 @@ void CheckPanel::runCheck()
         repaint();
         emit checkStarted();
     }
-    ProjectDocumentSource documents(m_documents);
-    checkWith(documents);
+    start(true);
 }
 
 void CheckPanel::refresh()
 {
-    ProjectDocumentSource documents(m_documents, ProjectDocumentSource::Failures::Silent);
-    checkWith(documents);
+    start(false);
 }
 
-void CheckPanel::checkWith(DocumentSource &documents)
+void CheckPanel::start(bool reportFailures)
 {
+    if (isChecking())
+        endRun();
     if (!hasProject()) {
         showProblems({});
         return;
     }
-    // Without a library every board is reported as unknown, which is what
-    // the exports would run into.
-    const BoardLibrary noLibrary;
-    const BoardLibrary *library = m_documents.boardLibrary() ? m_documents.boardLibrary() : &noLibrary;
-    showProblems(checkProject(m_project, documents, *library));
+    m_checked = true;
+    m_rerunTimer->stop();
+    m_run = std::make_unique<Run>(m_documents, reportFailures);
+    const BoardLibrary *library = m_documents.boardLibrary() ? m_documents.boardLibrary() : &m_run->noLibrary;
+    m_run->check = std::make_unique<ProjectCheck>(m_project, m_run->source, *library);
+    // A change from now on starts the check again.
+    watchDocuments();
+    m_progress->setRange(0, m_run->check->steps());
+    m_progress->setValue(0);
+    m_progress->show();
+    m_stop->show();
+    // The first row at once, the rest from the event loop. This may be a
+    // rerun from within a slice, while it shows a message.
+    const bool nested = m_inSlice;
+    m_inSlice = true;
+    m_run->check->checkNext();
+    m_inSlice = nested;
+    if (!nested)
+        m_ended.clear();
+    if (m_run)
+        m_slices->start();
+}
+
+void CheckPanel::runSlice()
+{
+    // A message box shown by a slice runs an event loop of its own.
+    if (m_inSlice || !isChecking())
+        return;
+    m_inSlice = true;
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    // The run may end while a message about a file is shown.
+    while (more && m_run && clock.elapsed() < kSliceMs)
+        more = m_run->check->checkNext();
+    m_inSlice = false;
+    m_ended.clear();
+    if (!m_run)
+        return;
+    if (more) {
+        m_progress->setValue(m_run->check->done());
+        return;
+    }
+    const ProjectProblems problems = m_run->check->finish();
+    // The tables it read go a moment after the list shows: freeing a large
+    // project's takes as long as filling the list.
+    m_ended.push_back(std::move(m_run));
+    endRun();
+    showProblems(problems);
+    QTimer::singleShot(0, this, [this] {
+        if (!m_inSlice)
+            m_ended.clear();
+    });
+}
+
+void CheckPanel::stop()
+{
+    if (!isChecking())
+        return;
+    endRun();
+    m_summary->setText(QStringLiteral("Проверка остановлена"));
+}
+
+void CheckPanel::endRun()
+{
+    m_slices->stop();
+    m_progress->hide();
+    m_stop->hide();
+    // Not while its own slice runs (a message box of a read): that slice
+    // sees the run gone, stops and lets it go.
+    if (m_inSlice)
+        m_ended.push_back(std::move(m_run));
+    else
+        m_run.reset();
 }
 
 void CheckPanel::showProblems(const ProjectProblems &problems)

@@ -4,12 +4,15 @@
 
 #include <QDockWidget>
 
-class DocumentSource;
+#include <memory>
+#include <vector>
+
 class DocumentManager;
 class Project;
 class QMainWindow;
 class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -26,6 +29,11 @@ class QTimer;
 // check a moment later (edits in quick succession rerun it once), over the
 // open documents and the other boards' files, without opening windows.
 // "Обновить" reruns it at once.
+//
+// A check runs a few rows at a time from the event loop, so that the window
+// answers while it reads a large project: a bar shows how far it is and
+// "Стоп" ends it, leaving the list as it was. A change of what it checks
+// ends a running check and starts it again a moment later.
 class CheckPanel : public QDockWidget
 {
     Q_OBJECT
@@ -34,26 +42,34 @@ public:
     enum Column { SeverityColumn = 0, ProblemColumn, BoardColumn, ConnectorColumn, PinColumn, ColumnCount };
     // How long the panel waits after a change before it reruns the check.
     static constexpr int kRerunDelayMs = 400;
+    // How long one slice of a check may keep the window from answering.
+    static constexpr int kSliceMs = 20;
 
     // Docks itself at the bottom of host; documents and project must
     // outlive the panel.
     CheckPanel(DocumentManager &documents, const Project &project, QMainWindow *host);
+    ~CheckPanel() override;
 
-    // Checks the project of the main window over its open documents and the
-    // files of the other boards (read without opening a window; a file that
-    // cannot be read is reported) and shows the result. The panel shows
-    // first, saying that the check runs: a large project takes a moment.
+    // Starts checking the project of the main window over its open documents
+    // and the files of the other boards (read without opening a window; a
+    // file that cannot be read is reported) and shows the result when done.
+    // The panel shows first, saying that the check runs.
     void runCheck();
-    // Checks again without opening anything (see above); the panel's
-    // visibility stays as it is.
+    // Starts checking again without opening anything (see above); the
+    // panel's visibility stays as it is.
     void refresh();
     // Opens the place of the problem in line row of the list.
     void openProblem(int row);
+    // Ends a running check; the list stays as it was.
+    void stop();
+    bool isChecking() const { return m_run != nullptr; }
 
     QTableWidget *list() const { return m_list; }
     const ProjectProblems &problems() const { return m_problems; }
     QCheckBox *hideNotesOption() const { return m_hideNotes; }
     QPushButton *refreshButton() const { return m_refresh; }
+    QPushButton *stopButton() const { return m_stop; }
+    QProgressBar *progress() const { return m_progress; }
     // "Ошибок: N, замечаний: M", or why there is nothing to check.
     QLabel *summary() const { return m_summary; }
 
@@ -70,13 +86,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    struct Run;
+
     QWidget *buildContents();
     void watchProject();
     void watchDocuments();
     void scheduleRerun();
     void rerunIfDue();
     bool hasProject() const;
-    void checkWith(DocumentSource &documents);
+    // Starts a check; failures says whether unreadable files are reported.
+    void start(bool reportFailures);
+    void runSlice();
+    void endRun();
     void showProblems(const ProjectProblems &problems);
     void fill();
     void fillMessageLine(const QString &text);
@@ -91,8 +112,14 @@ private:
     QLabel *m_summary;
     QCheckBox *m_hideNotes;
     QPushButton *m_refresh;
+    QPushButton *m_stop;
+    QProgressBar *m_progress;
     QTableWidget *m_list;
     QTimer *m_rerunTimer;
+    QTimer *m_slices;
+    std::unique_ptr<Run> m_run;
+    std::vector<std::unique_ptr<Run>> m_ended; // runs ended during a slice of theirs
+    bool m_inSlice = false;
     ProjectProblems m_problems;
     bool m_checked = false; // the check has run at least once
     bool m_stale = false;   // something changed while the panel was hidden

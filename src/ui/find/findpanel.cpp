@@ -12,13 +12,16 @@
 #include "ui/common/dialogs.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,21 +51,34 @@ FindPanel::FindPanel(DocumentManager &documents, const Project &project, QMainWi
     m_findButton = new QPushButton(QStringLiteral("Найти"), box);
     m_findButton->setObjectName(QStringLiteral("FindButton"));
 
-    m_list = new QTableWidget(0, ColumnCount, box);
+    m_stopButton = new QPushButton(QStringLiteral("Стоп"), box);
+    m_stopButton->setObjectName(QStringLiteral("FindStopButton"));
+    m_stopButton->setToolTip(QStringLiteral("Остановить поиск"));
+    m_stopButton->hide();
+    m_progress = new QProgressBar(box);
+    m_progress->setObjectName(QStringLiteral("FindProgress"));
+    m_progress->hide();
+
+    m_model = new FindHitsModel(this);
+    m_list = new QTableView(box);
     m_list->setObjectName(QStringLiteral("FindList"));
-    m_list->setHorizontalHeaderLabels({ QStringLiteral("Документ"), QStringLiteral("Разъём"), QStringLiteral("Контакт"),
-                                        QStringLiteral("Поле"), QStringLiteral("Текст") });
+    m_list->setModel(m_model);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->verticalHeader()->hide();
     m_list->setWordWrap(false);
+    m_slices = new QTimer(this);
+    m_slices->setInterval(0);
+    connect(m_slices, &QTimer::timeout, this, &FindPanel::runSlice);
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(m_text, 1);
     controls->addWidget(m_matchCase);
     controls->addWidget(m_projectBoards);
     controls->addWidget(m_findButton);
+    controls->addWidget(m_progress);
+    controls->addWidget(m_stopButton);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(controls);
@@ -78,7 +94,8 @@ FindPanel::FindPanel(DocumentManager &documents, const Project &project, QMainWi
     });
     connect(m_text, &QLineEdit::returnPressed, this, &FindPanel::find);
     connect(m_findButton, &QPushButton::clicked, this, &FindPanel::find);
-    connect(m_list, &QTableWidget::cellActivated, this, [this](int row, int) { openHit(row); });
+    connect(m_stopButton, &QPushButton::clicked, this, &FindPanel::stop);
+    connect(m_list, &QTableView::activated, this, [this](const QModelIndex &index) { openHit(index.row()); });
     host->addDockWidget(Qt::BottomDockWidgetArea, this);
     hide();
 }
@@ -115,54 +132,128 @@ QStringList FindPanel::closedProjectBoards() const
     return files;
 }
 
-void FindPanel::findInProjectFiles(const QString &text, Qt::CaseSensitivity cs)
-{
-    const QStringList files = closedProjectBoards();
-    if (files.isEmpty() || text.trimmed().isEmpty())
-        return;
-    if (!m_documents.boardLibrary())
-        m_documents.loadBoardLibrary();
-    const BoardLibrary *library = m_documents.boardLibrary();
-    if (!library) {
-        Dialogs::error(this, QStringLiteral("Платы проекта не просмотрены: библиотека плат не загружена."));
-        return;
-    }
-    QStringList problems;
-    for (const FindHit &hit : findInFiles(files, *library, text, cs, &problems))
-        m_hits.append({ nullptr, files.at(hit.table), hit });
-    if (!problems.isEmpty())
-        Dialogs::error(this, QStringLiteral("Не просмотрены платы проекта:\n") + problems.join(QLatin1Char('\n')));
-}
-
 void FindPanel::find()
 {
-    const QList<DocumentWindow *> documents = m_documents.documents();
-    QVector<const SignalTable *> tables;
-    for (const DocumentWindow *document : documents)
-        tables.append(document->document());
-    const Qt::CaseSensitivity cs = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (isSearching())
+        finish(true);
     m_hits.clear();
-    for (const FindHit &hit : findInTables(tables, m_text->text(), cs))
-        m_hits.append({ documents.at(hit.table), QString(), hit });
-    if (m_projectBoards->isChecked())
-        findInProjectFiles(m_text->text(), cs);
-    fill();
+    m_model->clear();
+    auto search = std::make_unique<Search>();
+    search->text = m_text->text();
+    search->caseSensitivity = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (!search->text.trimmed().isEmpty()) {
+        for (DocumentWindow *document : m_documents.documents())
+            search->documents.append(document);
+        if (m_projectBoards->isChecked())
+            search->files = closedProjectBoards();
+    }
+    if (!search->files.isEmpty() && !m_documents.boardLibrary())
+        m_documents.loadBoardLibrary();
+    if (!search->files.isEmpty() && !m_documents.boardLibrary()) {
+        Dialogs::error(this, QStringLiteral("Платы проекта не просмотрены: библиотека плат не загружена."));
+        search->files.clear();
+    }
+    m_search = std::move(search);
+    m_progress->setRange(0, m_search->steps());
+    m_progress->setValue(0);
+    m_progress->show();
+    m_stopButton->show();
+    // The first slice at once: a small search ends here.
+    runSlice();
+    if (isSearching())
+        m_slices->start();
 }
 
-void FindPanel::fill()
+bool FindPanel::isSearching() const
 {
-    m_list->clearContents();
-    m_list->setRowCount(m_hits.size());
-    for (int i = 0; i < m_hits.size(); ++i) {
-        const FindHit &hit = m_hits.at(i).hit;
-        const QString document = m_hits.at(i).document ? m_hits.at(i).document->fileName() : m_hits.at(i).fileName;
-        const QStringList cells = { document, hit.connectorName, hit.pinLabel, findFieldName(hit.field), hit.text };
-        for (int column = 0; column < ColumnCount; ++column)
-            m_list->setItem(i, column, new QTableWidgetItem(cells.at(column)));
-        m_list->item(i, DocumentColumn)->setToolTip(document);
+    return m_search != nullptr;
+}
+
+void FindPanel::stop()
+{
+    if (isSearching())
+        finish(true);
+}
+
+bool FindPanel::searchNext()
+{
+    Search &search = *m_search;
+    if (search.next >= search.steps())
+        return false;
+    const int step = search.next++;
+    FindHits hits;
+    QVector<FindHitsModel::Line> lines;
+    if (step < search.documents.size()) {
+        // A document closed since the search began is left out.
+        const QPointer<DocumentWindow> &document = search.documents.at(step);
+        if (!document)
+            return true;
+        for (const FindHit &hit : findInTables({ document->document() }, search.text, search.caseSensitivity)) {
+            m_hits.append({ document, QString(), hit });
+            lines.append({ document->fileName(), hit });
+        }
+        m_model->append(lines);
+        return true;
     }
+    const QString &file = search.files.at(step - search.documents.size());
+    // Taken each time: the library may have been loaded again meanwhile.
+    if (const BoardLibrary *library = m_documents.boardLibrary())
+        findInFile(file, step, *library, search.text, search.caseSensitivity, &hits, &search.problems);
+    else
+        search.problems.append(QStringLiteral("%1: библиотека плат не загружена").arg(file));
+    for (const FindHit &hit : hits) {
+        m_hits.append({ nullptr, file, hit });
+        lines.append({ file, hit });
+    }
+    m_model->append(lines);
+    return true;
+}
+
+void FindPanel::runSlice()
+{
+    // A message box shown by a slice runs an event loop of its own.
+    if (m_inSlice || !m_search)
+        return;
+    m_inSlice = true;
+    const bool listWasEmpty = m_hits.isEmpty();
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    // The first hits end their slice, so that they show while the rest is
+    // searched.
+    while (more && clock.elapsed() < kSliceMs && !(listWasEmpty && !m_hits.isEmpty()))
+        more = searchNext();
+    m_inSlice = false;
+    if (listWasEmpty && !m_hits.isEmpty())
+        m_list->resizeColumnsToContents();
+    if (m_search->next < m_search->steps()) {
+        m_progress->setValue(m_search->next);
+        showCount();
+        return;
+    }
+    finish(false);
+}
+
+void FindPanel::finish(bool stopped)
+{
+    m_slices->stop();
+    const std::unique_ptr<Search> search = std::move(m_search);
+    m_progress->hide();
+    m_stopButton->hide();
     m_list->resizeColumnsToContents();
-    setWindowTitle(m_hits.isEmpty() && !m_text->text().trimmed().isEmpty()
+    if (stopped)
+        setWindowTitle(QStringLiteral("Поиск остановлен: найдено %1").arg(m_hits.size()));
+    else
+        showCount();
+    emit searchFinished();
+    if (!stopped && !search->problems.isEmpty())
+        Dialogs::error(this,
+                       QStringLiteral("Не просмотрены платы проекта:\n") + search->problems.join(QLatin1Char('\n')));
+}
+
+void FindPanel::showCount()
+{
+    setWindowTitle(m_hits.isEmpty() && !isSearching() && !m_text->text().trimmed().isEmpty()
                            ? QStringLiteral("Поиск: ничего не найдено")
                            : QStringLiteral("Поиск: найдено %1").arg(m_hits.size()));
 }

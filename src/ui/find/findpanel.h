@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/find/signalfind.h"
+#include "ui/find/findhitsmodel.h"
 
 #include <QDockWidget>
 #include <QPointer>
 #include <QVector>
+
+#include <memory>
 
 class DocumentManager;
 class Project;
@@ -12,9 +15,11 @@ class QMainWindow;
 class DocumentWindow;
 class QCheckBox;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QSettings;
-class QTableWidget;
+class QTableView;
+class QTimer;
 
 // The find panel "Поиск": a text searched in the signal, auxiliary text and
 // comment of every pin of the open documents and, on request, of the
@@ -23,12 +28,26 @@ class QTableWidget;
 // are searched in their files, without opening a window. Activating a hit
 // (double-click, Enter) brings its document to the front, opening its file
 // first when it is not open, with the cursor on the cell.
+//
+// A search runs in slices from the event loop, a table or file at a time,
+// so that the window answers while it reads a large project: the hits found
+// show at once, a bar shows how far it is, and "Стоп" ends it with the hits
+// so far.
 class FindPanel : public QDockWidget
 {
     Q_OBJECT
 
 public:
-    enum Column { DocumentColumn = 0, ConnectorColumn, PinColumn, FieldColumn, TextColumn, ColumnCount };
+    enum Column {
+        DocumentColumn = FindHitsModel::DocumentColumn,
+        ConnectorColumn = FindHitsModel::ConnectorColumn,
+        PinColumn = FindHitsModel::PinColumn,
+        FieldColumn = FindHitsModel::FieldColumn,
+        TextColumn = FindHitsModel::TextColumn,
+        ColumnCount = FindHitsModel::ColumnCount
+    };
+    // How long one slice of a search may keep the window from answering.
+    static constexpr int kSliceMs = 20;
 
     // Docks itself at the bottom of host; documents and project must
     // outlive the panel. store (may be nullptr) keeps the "платы проекта"
@@ -37,15 +56,21 @@ public:
 
     // Shows the panel with the text field focused.
     void showPanel();
-    // Runs the search with the panel's text and options.
+    // Starts the search with the panel's text and options, in place of one
+    // that runs; the hits show as it finds them.
     void find();
+    // Ends a running search; its hits so far stay.
+    void stop();
+    bool isSearching() const;
     // Shows the hit of line row of the list in its document.
     void openHit(int row);
 
     QLineEdit *textField() const { return m_text; }
     QCheckBox *caseOption() const { return m_matchCase; }
     QCheckBox *projectOption() const { return m_projectBoards; }
-    QTableWidget *list() const { return m_list; }
+    QTableView *list() const { return m_list; }
+    QProgressBar *progress() const { return m_progress; }
+    QPushButton *stopButton() const { return m_stopButton; }
     int hitCount() const { return m_hits.size(); }
     // What a search covers with the panel's options, as the hint of "Найти...".
     QString scopeHint() const;
@@ -53,6 +78,8 @@ public:
 signals:
     // The options changed what a search covers (see scopeHint).
     void scopeChanged(const QString &hint);
+    // A search has ended, stopped or not.
+    void searchFinished();
 
 private:
     struct Hit
@@ -62,10 +89,26 @@ private:
         FindHit hit;
     };
 
+    // What a running search has yet to look at: the open documents first,
+    // then the files of the project's other boards.
+    struct Search
+    {
+        QString text;
+        Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive;
+        QVector<QPointer<DocumentWindow>> documents;
+        QStringList files;
+        int next = 0; // into documents, then files
+        QStringList problems;
+        int steps() const { return documents.size() + files.size(); }
+    };
+
     // The project's board files that no open document holds.
     QStringList closedProjectBoards() const;
-    void findInProjectFiles(const QString &text, Qt::CaseSensitivity cs);
-    void fill();
+    // Searches the next document or file; false when none is left.
+    bool searchNext();
+    void runSlice();
+    void finish(bool stopped);
+    void showCount();
     // Opens (or finds open) the document of a hit searched in its file.
     DocumentWindow *openHitFile(const QString &fileName);
 
@@ -75,7 +118,13 @@ private:
     QCheckBox *m_matchCase;
     QCheckBox *m_projectBoards;
     QPushButton *m_findButton;
-    QTableWidget *m_list;
+    QPushButton *m_stopButton;
+    QProgressBar *m_progress;
+    QTableView *m_list;
+    FindHitsModel *m_model;
+    QTimer *m_slices;
     QVector<Hit> m_hits;
+    std::unique_ptr<Search> m_search;
+    bool m_inSlice = false;
     QSettings *m_store;
 };

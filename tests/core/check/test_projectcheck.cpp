@@ -28,7 +28,8 @@ protected:
         ASSERT_TRUE(BoardLibrary::load(checkData("boards.pl"), &m_library, &error)) << error.toStdString();
     }
 
-    ProjectProblems check(const char *projectFile)
+    // stepped: through ProjectCheck a row at a time, as the window runs it.
+    ProjectProblems check(const char *projectFile, bool stepped = false)
     {
         Project project;
         QString error;
@@ -40,7 +41,17 @@ protected:
         const QString before = QDir::currentPath();
         QDir::setCurrent(checkData(QString()));
         FileDocumentSource documents(&m_library);
-        const ProjectProblems problems = checkProject(project, documents, m_library);
+        ProjectProblems problems;
+        if (stepped) {
+            ProjectCheck check(project, documents, m_library);
+            int steps = 0;
+            while (check.checkNext())
+                EXPECT_EQ(check.done(), ++steps);
+            EXPECT_EQ(steps, check.steps());
+            problems = check.finish();
+        } else {
+            problems = checkProject(project, documents, m_library);
+        }
         QDir::setCurrent(before);
         return problems;
     }
@@ -86,6 +97,19 @@ TEST_F(ProjectCheckTest, FindsEveryKindOfProblemAtItsPlace)
                   kFaulty[i].kind == ProjectProblem::SparePins ? ProjectProblem::Note : ProjectProblem::Error);
         EXPECT_EQ(where(problems.at(i).place), QString::fromUtf8(kFaulty[i].place));
         EXPECT_EQ(where(problems.at(i).otherPlace), QString::fromUtf8(kFaulty[i].otherPlace));
+    }
+}
+
+// A row at a time, the check finds the same problems in the same order.
+TEST_F(ProjectCheckTest, SteppedCheckFindsTheSameProblems)
+{
+    const ProjectProblems whole = check("faulty.prk");
+    const ProjectProblems stepped = check("faulty.prk", true);
+    ASSERT_EQ(stepped.size(), whole.size());
+    for (int i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(stepped.at(i).kind, whole.at(i).kind);
+        EXPECT_EQ(stepped.at(i).message, whole.at(i).message);
+        EXPECT_EQ(where(stepped.at(i).otherPlace), where(whole.at(i).otherPlace));
     }
 }
 
