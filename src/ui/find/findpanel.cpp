@@ -5,7 +5,7 @@
 #include "core/doc/tablefiles.h"
 #include "core/project/project.h"
 #include "ui/doc/documentmanager.h"
-#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 
 #include "core/board/boardlibrary.h"
 #include "core/find/filefind.h"
@@ -101,7 +101,7 @@ void FindPanel::showPanel()
 QStringList FindPanel::closedProjectBoards() const
 {
     QStringList open;
-    for (const DocumentWindow *document : m_documents.documents())
+    for (const TableDocument *document : m_documents.documents())
         open.append(document->fileName());
     QStringList files;
     for (const Project::Grid grid : m_project.grids()) {
@@ -136,10 +136,10 @@ void FindPanel::findInProjectFiles(const QString &text, Qt::CaseSensitivity cs)
 
 void FindPanel::find()
 {
-    const QList<DocumentWindow *> documents = m_documents.documents();
+    const QList<TableDocument *> documents = m_documents.documents();
     QVector<const SignalTable *> tables;
-    for (const DocumentWindow *document : documents)
-        tables.append(document->document());
+    for (const TableDocument *document : documents)
+        tables.append(document->table());
     const Qt::CaseSensitivity cs = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     m_hits.clear();
     for (const FindHit &hit : findInTables(tables, m_text->text(), cs))
@@ -171,25 +171,23 @@ void FindPanel::openHit(int row)
 {
     if (row < 0 || row >= m_hits.size())
         return;
-    DocumentWindow *document = m_hits.at(row).document;
+    TableDocument *document = m_hits.at(row).document;
     if (!document && !m_hits.at(row).fileName.isEmpty())
         document = openHitFile(m_hits.at(row).fileName);
     // The document may have been closed since the search.
     if (!document || !m_documents.documents().contains(document))
         return;
     const FindHit &hit = m_hits.at(row).hit;
-    m_documents.showDocument(document);
-    if (hit.connector >= document->pageCount())
-        return;
     // A comment has no column of its own: its pin's signal cell stands for it.
     const int column =
             hit.field == FindHit::AuxText ? ConnectorTableModel::AuxTextColumn : ConnectorTableModel::SignalColumn;
-    document->showCell(hit.connector, hit.pin, column);
+    // A connector past the pages shown leaves the cursor where it was.
+    m_documents.showCell(document, hit.connector, hit.pin, column);
 }
 
-DocumentWindow *FindPanel::openHitFile(const QString &fileName)
+TableDocument *FindPanel::openHitFile(const QString &fileName)
 {
-    DocumentWindow *document = m_documents.documentForFile(fileName);
+    TableDocument *document = m_documents.documentForFile(fileName);
     // The other hits of that file now lead to the opened document.
     for (Hit &hit : m_hits) {
         if (!hit.document && hit.fileName == fileName)

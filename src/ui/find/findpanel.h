@@ -9,7 +9,7 @@
 class DocumentManager;
 class Project;
 class QMainWindow;
-class DocumentWindow;
+class TableDocument;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -57,7 +57,7 @@ signals:
 private:
     struct Hit
     {
-        QPointer<DocumentWindow> document;
+        QPointer<TableDocument> document;
         QString fileName; // of a board searched in its file, until it is opened
         FindHit hit;
     };
@@ -67,7 +67,7 @@ private:
     void findInProjectFiles(const QString &text, Qt::CaseSensitivity cs);
     void fill();
     // Opens (or finds open) the document of a hit searched in its file.
-    DocumentWindow *openHitFile(const QString &fileName);
+    TableDocument *openHitFile(const QString &fileName);
 
     DocumentManager &m_documents;
     const Project &m_project;

@@ -231,7 +231,7 @@ QVector<WindowCommand> MainForm::editCommands()
           { { Place::EditMenu, 20 } },
           EnableRule::ByItsRoom,
           [this] {
-              if (DocumentWindow *document = m_documents->activeDocument())
+              if (DocumentWindow *document = m_documents->activeWindow())
                   document->undo();
           } },
         { &MainActions::redoAction,
@@ -243,7 +243,7 @@ QVector<WindowCommand> MainForm::editCommands()
           { { Place::EditMenu, 21 } },
           EnableRule::ByItsRoom,
           [this] {
-              if (DocumentWindow *document = m_documents->activeDocument())
+              if (DocumentWindow *document = m_documents->activeWindow())
                   document->redo();
           } },
         { &MainActions::findAction,

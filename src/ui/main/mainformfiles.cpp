@@ -12,6 +12,9 @@
 
 void MainForm::openFiles(const QStringList &paths)
 {
+    // The tables open a few at a time from the event loop, in their order,
+    // so that the window answers while hundreds of them open.
+    QStringList tables;
     for (const QString &path : paths) {
         const QFileInfo info(path);
         QFile file(path);
@@ -32,8 +35,9 @@ void MainForm::openFiles(const QStringList &paths)
         if (info.suffix().compare(QLatin1String("prk"), Qt::CaseInsensitive) == 0)
             m_projectController->openProjectFile(path);
         else
-            m_documents->openDocument(path);
+            tables.append(path);
     }
+    m_documents->openDocuments(tables);
 }
 
 void MainForm::comeToFront()

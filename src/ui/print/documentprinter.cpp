@@ -5,7 +5,7 @@
 #include "core/doc/signaltable.h"
 #include "ui/common/statusnote.h"
 #include "ui/doc/documentmanager.h"
-#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -33,8 +33,8 @@ DocumentPrinter::DocumentPrinter(DocumentManager &documents, QObject *parent)
     : DocumentPrinter(
             documents.dialogParent(),
             [&documents]() -> const SignalTable * {
-                DocumentWindow *document = documents.activeDocument();
-                return document ? document->document() : nullptr;
+                const TableDocument *document = documents.activeDocument();
+                return document ? document->table() : nullptr;
             },
             parent)
 {

@@ -11,8 +11,8 @@
 #include "ui/common/statusnote.h"
 #include "ui/common/windowprompt.h"
 #include "ui/doc/documentnames.h"
-#include "ui/doc/documentwindow.h"
 #include "ui/doc/projectdocumentsource.h"
+#include "ui/doc/tabledocument.h"
 #include "ui/export/exportcheck.h"
 
 #include <QDir>
@@ -71,11 +71,11 @@ void XlsxExportController::exportProject()
 
 void XlsxExportController::exportActiveDocument()
 {
-    DocumentWindow *window = m_documents.activeDocument();
-    if (!window)
+    const TableDocument *document = m_documents.activeDocument();
+    if (!document)
         return;
     QWidget *parent = m_documents.dialogParent();
-    const SignalTable &table = *window->document();
+    const SignalTable &table = *document->table();
     const QString target = Dialogs::instance().getSaveFileName(
             parent, kTitle, proposedTarget(table.fileName(), DocumentNames::needsFileName(table.fileName())), kFilter,
             kSuffix);

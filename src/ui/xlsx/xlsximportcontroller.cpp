@@ -10,7 +10,7 @@
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documenttablesource.h"
 #include "ui/doc/documentundo.h"
-#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 
 #include <QFileInfo>
 
@@ -57,9 +57,9 @@ int XlsxImportController::importWorkbook(const QString &path)
                                       .arg(conflicts.size())))
         return 0;
     // All or nothing: every table is opened before any changes.
-    QVector<DocumentWindow *> documents;
+    QVector<TableDocument *> documents;
     for (const XlsxBoardImport &board : preview.boards) {
-        DocumentWindow *document = m_documents.documentForFile(board.fileName);
+        TableDocument *document = m_documents.documentForFile(board.fileName);
         if (!document) {
             // Why it could not be opened is reported by the documents room.
             Dialogs::error(parent,
@@ -72,8 +72,8 @@ int XlsxImportController::importWorkbook(const QString &path)
     }
     int changed = 0;
     for (int i = 0; i < preview.boards.size(); ++i) {
-        DocumentUndo::Step step(documents.at(i)->undoHistory(), QStringLiteral("импорт из Excel"));
-        changed += XlsxImport::apply(documents.at(i)->document(), preview.boards.at(i));
+        DocumentUndo::Step step(documents.at(i)->undo(), QStringLiteral("импорт из Excel"));
+        changed += XlsxImport::apply(documents.at(i)->table(), preview.boards.at(i));
     }
     StatusNote::show(parent, QStringLiteral("Импорт из Excel: %1, изменено ячеек: %2").arg(path).arg(changed));
     return changed;
