@@ -289,7 +289,7 @@ void tablesWrite(benchmark::State &state, const std::vector<std::unique_ptr<Sign
     for (auto _ : state) {
         for (size_t i = 0; i < tables->size(); ++i) {
             QString error;
-            if (!check(state, SignalTableFile::write(g_inputs->tableCopy(int(i)), (*tables)[i].get(), &error), error))
+            if (!check(state, SignalTableFile::write(g_inputs->tableCopy(int(i)), *(*tables)[i], &error), error))
                 return;
         }
     }
@@ -424,7 +424,7 @@ int main(int argc, char **argv)
         tables.push_back(std::make_unique<SignalTable>());
         ready = TableFiles::read(inputs.tableFiles().at(i), library, tables.back().get(), &error)
                         == SignalTableFile::ReadStatus::Ok
-                && SignalTableFile::write(inputs.tableCopy(i), tables.back().get(), &error);
+                && SignalTableFile::write(inputs.tableCopy(i), *tables.back(), &error);
         copies.append(inputs.tableCopy(i) + QStringLiteral(".floor"));
     }
     ready = ready && exportBtbOnce(inputs.outputFile(QStringLiteral("out.btb")), &error)

@@ -54,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(message.startsWith(QStringLiteral("Не найдена плата с именем ")), message);
         return 0;
     }
-    FUZZ_CHECK(table.fileName() == path && !table.isModified(), message);
+    FUZZ_CHECK(table.fileName() == path, message);
 
     const QStringList written = SignalTableFile::compose(table);
     const QString copy = FuzzSupport::scratchPath(QStringLiteral("again.st"));
-    FUZZ_CHECK(SignalTableFile::write(copy, &table, &error), error);
+    FUZZ_CHECK(SignalTableFile::write(copy, table, &error), error);
     SignalTable again;
     FUZZ_CHECK(SignalTableFile::read(copy, resolve, &again, &message) == SignalTableFile::ReadStatus::Ok,
                message + QStringLiteral("\n") + written.join(QLatin1Char('\n')));

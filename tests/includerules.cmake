@@ -3,6 +3,9 @@
 # the page painter the core, a room of the window the core, the painter, the
 # formats, ui/common, ui/doc and the two output rooms ui/export and ui/print
 # (every room exports and prints through them), and ui/main everything.
+# The view of a document (ui/doc/documentwindow.h) is the documents room's
+# and the main window's own: the other rooms reach documents through
+# DocumentManager.
 #   cmake -DSOURCE=<src folder> -P includerules.cmake
 set(shared_rooms "ui/common/|ui/doc/|ui/export/|ui/print/")
 set(below_window "core/|pages/|formats/")
@@ -38,9 +41,11 @@ foreach(file IN LISTS sources)
   file(STRINGS ${file} lines REGEX "^#include \"")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+    file(RELATIVE_PATH path ${SOURCE} ${file})
     if(NOT included MATCHES "${allowed}")
-      file(RELATIVE_PATH path ${SOURCE} ${file})
       string(APPEND broken "\n  ${path}: ${included}")
+    elseif(included STREQUAL "ui/doc/documentwindow.h" AND NOT path MATCHES "^ui/(doc|main)/")
+      string(APPEND broken "\n  ${path}: ${included} (only ui/doc and ui/main see the view)")
     endif()
   endforeach()
 endforeach()

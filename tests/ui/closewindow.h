@@ -2,7 +2,7 @@
 
 #include "core/doc/signaltable.h"
 #include "ui/doc/documentmanager.h"
-#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 #include "ui/main/mainform.h"
 
 #include "testfolder.h"
@@ -15,8 +15,8 @@ inline void closeWithoutSaving(std::unique_ptr<MainForm> &window)
 {
     if (!window)
         return;
-    for (DocumentWindow *document : window->documentManager()->documents())
-        document->document()->setModified(false);
+    for (TableDocument *document : window->documentManager()->documents())
+        document->markSaved(document->fileName());
     window.reset();
     settle();
 }

@@ -1,6 +1,7 @@
 #include "core/doc/connectortablemodel.h"
 #include "core/doc/signaltable.h"
 #include "core/text/linefile.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -136,7 +137,7 @@ std::unique_ptr<MainForm> TestAutosave::makeWindow()
 
 DocumentWindow *TestAutosave::openAndEdit(MainForm &window, const QString &file, const QString &signal)
 {
-    DocumentWindow *document = window.documentManager()->openDocument(file);
+    DocumentWindow *document = viewOf(window.documentManager()->openDocument(file));
     if (!document || document->pageCount() == 0)
         return nullptr;
     ConnectorTableModel *model = document->pageModel(0);
@@ -169,10 +170,10 @@ void TestAutosave::editIsOfferedBackAfterCrashAndSavedToItsOwnFile()
     QVERIFY2(question.endsWith(kAskSuffix), qPrintable(question));
 
     QCOMPARE(second->documentManager()->documents().size(), 1);
-    DocumentWindow *restored = second->documentManager()->documents().first();
+    DocumentWindow *restored = viewOf(second->documentManager()->documents().first());
     QCOMPARE(restored->fileName(), m_document);
     QCOMPARE(restored->title(), m_document);
-    QVERIFY(restored->document()->isModified());
+    QVERIFY(restored->tableDocument()->isModified());
     QCOMPARE(restored->pageCount(), 1);
     QCOMPARE(restored->document()->pin(0, 1).signal, QStringLiteral("KN2NEW"));
     QCOMPARE(restored->document()->pin(0, 0).comment, QStringLiteral("кнопка"));
@@ -184,7 +185,8 @@ void TestAutosave::editIsOfferedBackAfterCrashAndSavedToItsOwnFile()
     QVERIFY(now.first().startsWith(second->autosave()->session().folder()));
 
     // "Сохранить" writes the user's own file, without asking for a name.
-    second->documentManager()->mdiArea()->setActiveSubWindow(second->documentManager()->subWindowOf(restored));
+    second->documentManager()->mdiArea()->setActiveSubWindow(
+            second->documentManager()->subWindowOf(restored->tableDocument()));
     second->documentManager()->saveActiveDocument();
     QVERIFY(m_dialogs->fileDialogTitles.isEmpty());
     QVERIFY(readBytes(m_document).contains("KN2NEW@@"));
@@ -197,7 +199,7 @@ void TestAutosave::unnamedDocumentComesBackUnnamed()
     auto first = makeWindow();
     first->documentManager()->newDocument(); // save dialog cancelled: stays NONAME1.st
     QCOMPARE(first->documentManager()->documents().size(), 1);
-    DocumentWindow *created = first->documentManager()->documents().first();
+    DocumentWindow *created = viewOf(first->documentManager()->documents().first());
     ConnectorTableModel *model = created->pageModel(0);
     model->setData(model->index(0, 1), QStringLiteral("NEW1"), Qt::EditRole);
     first->autosave()->saveNow();
@@ -208,7 +210,7 @@ void TestAutosave::unnamedDocumentComesBackUnnamed()
     QCOMPARE(m_dialogs->questions.size(), 1);
     QVERIFY(m_dialogs->questions.first().startsWith(kAskPrefix + QStringLiteral("NONAME1.st от ")));
     QCOMPARE(second->documentManager()->documents().size(), 1);
-    DocumentWindow *restored = second->documentManager()->documents().first();
+    DocumentWindow *restored = viewOf(second->documentManager()->documents().first());
     QCOMPARE(restored->title(), QStringLiteral("NONAME1.st"));
     QVERIFY(restored->fileName().isEmpty());
     QCOMPARE(restored->document()->baseAddress(), 0x200);
@@ -218,7 +220,8 @@ void TestAutosave::unnamedDocumentComesBackUnnamed()
     const QString target = path(QStringLiteral("new.st"));
     m_dialogs->fileNames.enqueue(target);
     m_dialogs->fileDialogTitles.clear();
-    second->documentManager()->mdiArea()->setActiveSubWindow(second->documentManager()->subWindowOf(restored));
+    second->documentManager()->mdiArea()->setActiveSubWindow(
+            second->documentManager()->subWindowOf(restored->tableDocument()));
     second->documentManager()->saveActiveDocument();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ QStringLiteral("Сохранение файла сигналов") });
     QVERIFY(readBytes(target).contains("NEW1@@"));
@@ -270,10 +273,10 @@ void TestAutosave::savedOrClosedDocumentsLoseTheirCopies()
     window->autosave()->saveNow();
     QCOMPARE(copies().size(), 2);
 
-    QVERIFY(window->documentManager()->writeDocument(saved, QString()));
+    QVERIFY(window->documentManager()->writeDocument(saved->tableDocument(), QString()));
     QCOMPARE(copies().size(), 1);
 
-    window->documentManager()->subWindowOf(closed)->close(); // " Сохранить?" answered No
+    window->documentManager()->subWindowOf(closed->tableDocument())->close(); // " Сохранить?" answered No
     settle();
     QVERIFY(copies().isEmpty());
     QCOMPARE(window->documentManager()->documents().size(), 1);
@@ -336,7 +339,8 @@ void TestAutosave::copyThatCannotBeReadIsKept()
     auto third = makeWindow();
     QCOMPARE(m_dialogs->questions.size(), 2);
     QCOMPARE(third->documentManager()->documents().size(), 1);
-    QCOMPARE(third->documentManager()->documents().first()->document()->pin(0, 1).signal, QStringLiteral("KN2NEW"));
+    QCOMPARE(viewOf(third->documentManager()->documents().first())->document()->pin(0, 1).signal,
+             QStringLiteral("KN2NEW"));
 }
 
 void TestAutosave::failedCopyIsReportedOnce()

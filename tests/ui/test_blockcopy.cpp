@@ -5,6 +5,7 @@
 #include "core/doc/textblock.h"
 #include "core/settings/appsettings.h"
 #include "core/text/linefile.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 #include "ui/doc/documentmanager.h"
@@ -155,17 +156,17 @@ void TestBlockCopy::useMainForm()
 
 DocumentWindow *TestBlockCopy::openBoard(const QString &board)
 {
-    DocumentWindow *document = m_documents->openDocument(QStringLiteral("NONAME%1.st").arg(++m_opened));
+    DocumentWindow *document = viewOf(m_documents->openDocument(QStringLiteral("NONAME%1.st").arg(++m_opened)));
     document->document()->buildFromBoard(m_documents->findBoard(board));
-    document->document()->setModified(false);
+    markUnmodified(document);
     activate(document);
     return document;
 }
 
 void TestBlockCopy::activate(DocumentWindow *document)
 {
-    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(document));
-    QCOMPARE(m_documents->activeDocument(), document);
+    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(document->tableDocument()));
+    QCOMPARE(viewOf(m_documents->activeDocument()), document);
 }
 
 void TestBlockCopy::selectCells(DocumentWindow *document, int page, const QRect &rect)
@@ -177,7 +178,7 @@ void TestBlockCopy::selectCells(DocumentWindow *document, int page, const QRect 
     grid->selectionModel()->select(
             QItemSelection(model->index(rect.top(), rect.left()), model->index(rect.bottom(), rect.right())),
             QItemSelectionModel::ClearAndSelect);
-    document->document()->setModified(false);
+    markUnmodified(document);
 }
 
 void TestBlockCopy::fill(DocumentWindow *document, int page, const Texts &texts)
@@ -187,7 +188,7 @@ void TestBlockCopy::fill(DocumentWindow *document, int page, const Texts &texts)
             document->document()->setSignal(page, row, texts.at(row).at(0));
         document->document()->setAuxText(page, row, texts.at(row).at(1));
     }
-    document->document()->setModified(false);
+    markUnmodified(document);
 }
 
 Texts TestBlockCopy::texts(DocumentWindow *document, int page)
@@ -205,7 +206,7 @@ void TestBlockCopy::textCopyAndCutFillTheTextBuffer()
     QTRY_VERIFY(document->inPlaceEditor());
     QLineEdit *editor = document->inPlaceEditor();
     QTest::keyClicks(editor, "KN12");
-    document->document()->setModified(false);
+    markUnmodified(document);
     QComboBox *buffer = m_host->textBuffer;
 
     // Nothing selected: nothing to keep.
@@ -221,7 +222,7 @@ void TestBlockCopy::textCopyAndCutFillTheTextBuffer()
     QCOMPARE(buffer->itemText(0), QString("KN12"));
     QCOMPARE(buffer->itemText(1), QString("KN12"));
     QCOMPARE(buffer->currentText(), QString("KN12"));
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     // Text copies stay off the system clipboard.
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
 
@@ -280,14 +281,14 @@ void TestBlockCopy::clipboardCellsPastedInEditMode()
     fill(document, 0, { { "S0", "A0" } });
     selectCells(document, 0, QRect(QPoint(1, 5), QPoint(1, 5)));
     QTRY_VERIFY(document->inPlaceEditor());
-    document->document()->setModified(false);
+    markUnmodified(document);
     const int steps = document->undoStack()->count();
 
     QGuiApplication::clipboard()->setText("A\tB\r\nC\tD\r\nE\tF\r\n");
     clipboard()->paste();
     QCOMPARE(texts(document, 0).mid(5, 2), Texts({ { "A", "B" }, { "C", "D" } }));
     QCOMPARE(texts(document, 0).at(0), QStringList({ "S0", "A0" }));
-    QVERIFY(document->document()->isModified());
+    QVERIFY(document->tableDocument()->isModified());
     QCOMPARE(document->undoStack()->count(), steps + 1);
     QCOMPARE(m_dialogs->messages,
              QStringList{ QStringLiteral("Разъём X1: вставлено строк: 2 из 3.\n"
@@ -295,14 +296,14 @@ void TestBlockCopy::clipboardCellsPastedInEditMode()
                                          "контактов нет.") });
 
     // A text no cell can hold goes nowhere, and the table stays unchanged.
-    document->document()->setModified(false);
+    markUnmodified(document);
     selectCells(document, 0, QRect(QPoint(1, 0), QPoint(1, 0)));
     QTRY_VERIFY(document->inPlaceEditor());
-    document->document()->setModified(false);
+    markUnmodified(document);
     QGuiApplication::clipboard()->setText("a@b");
     clipboard()->paste();
     QCOMPARE(texts(document, 0).at(0), QStringList({ "S0", "A0" }));
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
 }
 
 void TestBlockCopy::blockOverFixedPinRow()
@@ -330,7 +331,7 @@ void TestBlockCopy::blockOverFixedPinRow()
     QCOMPARE(texts(document, 0), cut);
     // The texts that went make the document modified, so that closing it
     // still asks before they are lost.
-    QVERIFY(document->document()->isModified());
+    QVERIFY(document->tableDocument()->isModified());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("S1\tA1\nОбщ. станка\tA2\nS3\tA3"));
 
     // Pasted back from row 1: the fixed row keeps its texts, the row below
@@ -341,7 +342,7 @@ void TestBlockCopy::blockOverFixedPinRow()
     pasted[1] = { "S1", "A1" };
     pasted[3] = { "S3", "A3" };
     QCOMPARE(texts(document, 0), pasted);
-    QVERIFY(document->document()->isModified());
+    QVERIFY(document->tableDocument()->isModified());
     QCOMPARE(m_dialogs->messages,
              QStringList{ QStringLiteral("Разъём X1: вставлено строк: 2 из 3.\n"
                                          "Не вставлено строк: 1 - на контактах с постоянной надписью (3).") });
@@ -352,7 +353,7 @@ void TestBlockCopy::blockOverFixedPinRow()
     clipboard()->cut();
     QCOMPARE(clipboard()->blockBuffer().text(0, 0), QString("Общ. станка"));
     QCOMPARE(texts(document, 0), pasted);
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
 }
 
 void TestBlockCopy::blockFromLabelColumnIsTwoColumnsWide()
@@ -366,7 +367,7 @@ void TestBlockCopy::blockFromLabelColumnIsTwoColumnsWide()
     QCOMPARE(clipboard()->blockBuffer().rowCount(), 2);
     QCOMPARE(clipboard()->blockBuffer().columnCount(), 2);
     QCOMPARE(clipboard()->blockBuffer().text(1, 0), QString("S1"));
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
 
     // Pasted into a selection that starts at the pin labels: columns 1 and 2.
     selectCells(document, 0, QRect(QPoint(0, 4), QPoint(2, 6)));
@@ -395,7 +396,7 @@ void TestBlockCopy::pasteBeforeAnyCopyEmptiesFiveByFive()
     for (int row = 3; row <= 5; ++row)
         QCOMPARE(after.at(row), QStringList({ "", "" }));
     QCOMPARE(after.at(6), QStringList({ "S6", "A6" }));
-    QVERIFY(document->document()->isModified());
+    QVERIFY(document->tableDocument()->isModified());
 }
 
 void TestBlockCopy::blockCommandsNeedTheFocusOnAGrid()
@@ -415,7 +416,7 @@ void TestBlockCopy::blockCommandsNeedTheFocusOnAGrid()
     QCOMPARE(clipboard()->blockBuffer(), TextBlock());
     clipboard()->paste();
     QCOMPARE(texts(document, 0), before);
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("outside"));
 }
 
@@ -430,7 +431,7 @@ void TestBlockCopy::blockPastesIntoDocumentOfAnotherBoard()
 
     // The buffer belongs to the table clipboard and outlives the document.
     m_dialogs->answers.enqueue(QMessageBox::No);
-    m_documents->subWindowOf(source)->close();
+    m_documents->subWindowOf(source->tableDocument())->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m_documents->documents().size(), 0);
 
@@ -501,7 +502,7 @@ void TestBlockCopy::tableKeysOnAPageGridRunTheBlockCommands()
     selectCells(document, 0, QRect(QPoint(1, 4), QPoint(1, 4)));
     QTest::keySequence(document->pageGrid(0), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
     QCOMPARE(texts(document, 0).mid(4, 2), Texts({ { "S0", "A0" }, { "S1", "A1" } }));
-    QVERIFY(document->document()->isModified());
+    QVERIFY(document->tableDocument()->isModified());
 }
 
 QTEST_MAIN(TestBlockCopy)

@@ -4,6 +4,7 @@
 #include "core/doc/signaltablefile.h"
 #include "core/settings/appsettings.h"
 #include "core/text/linefile.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -75,7 +76,7 @@ void TestCheckPanel::writeBoard(const QString &name, int address, const QStringL
     for (int pin = 0; pin < signalTexts.size(); ++pin)
         table.setSignal(0, pin, signalTexts.at(pin));
     QString error;
-    QVERIFY2(SignalTableFile::write(path(name), &table, &error), qPrintable(error));
+    QVERIFY2(SignalTableFile::write(path(name), table, &error), qPrintable(error));
 }
 
 // A rack project (kind 1) with the given rows "BOARD?FILE?ADDRESS".
@@ -196,7 +197,7 @@ void TestCheckPanel::activatingAPinProblemOpensItsDocumentAtTheCell()
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         }
-        DocumentWindow *document = m_documents->activeDocument();
+        DocumentWindow *document = viewOf(m_documents->activeDocument());
         QVERIFY(document);
         QCOMPARE(document->fileName(), c.file);
         QCOMPARE(document->pageOfGrid(), 0);
@@ -241,7 +242,7 @@ void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
     QVERIFY(!m_panel->isVisible());
     // A problem appears, unsaved, in the document the user opens; the next
     // run sees it.
-    DocumentWindow *document = m_documents->openDocument(path("b1.st"));
+    DocumentWindow *document = viewOf(m_documents->openDocument(path("b1.st")));
     QVERIFY(document);
     document->document()->setSignal(0, 1, QString());
     check();
@@ -304,7 +305,7 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
     writeBoard("b1.st", 0x300, { "A", "B", "C" });
     writeBoard("b2.st", 0x310, { "D", "E", "F" });
     loadProject({ "DI8?" + path("b1.st") + "?300" });
-    QVERIFY(m_documents->openDocument(path("b1.st")));
+    QVERIFY(viewOf(m_documents->openDocument(path("b1.st"))));
     check();
     QVERIFY(m_panel->problems().isEmpty());
     // Only the window the user opened.
@@ -312,7 +313,7 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
     QSignalSpy reruns(m_panel, &CheckPanel::checkFinished);
 
     // A burst of edits in the open document: one rerun, with the last state.
-    SignalTable *document = m_documents->documents().first()->document();
+    SignalTable *document = viewOf(m_documents->documents().first())->document();
     document->setSignal(0, 1, QString());
     document->setSignal(0, 2, QString());
     document->setSignal(0, 2, QStringLiteral("C"));

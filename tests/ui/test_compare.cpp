@@ -5,6 +5,7 @@
 #include "core/doc/signaltable.h"
 #include "core/doc/signaltablefile.h"
 #include "core/settings/appsettings.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 #include "ui/diff/changespanel.h"
@@ -149,12 +150,12 @@ void TestCompare::writeTable(const QString &name, const QVector<PinTexts> &pins)
         table.setAuxText(0, pin, QString::fromUtf8(pins.at(pin).auxText));
     }
     QString error;
-    QVERIFY2(SignalTableFile::write(path(name), &table, &error), qPrintable(error));
+    QVERIFY2(SignalTableFile::write(path(name), table, &error), qPrintable(error));
 }
 
 DocumentWindow *TestCompare::openDocument(const QString &name)
 {
-    DocumentWindow *document = m_documents->openDocument(path(name));
+    DocumentWindow *document = viewOf(m_documents->openDocument(path(name)));
     settle();
     return document;
 }
@@ -184,7 +185,7 @@ void TestCompare::tintsEachKindOfChange()
     writeTable("new.st", kNew);
     DocumentWindow *document = openDocument("new.st");
     QVERIFY(document);
-    QVERIFY(m_commands->compareDocument(document, path("old.st")));
+    QVERIFY(m_commands->compareDocument(document->tableDocument(), path("old.st")));
 
     struct Case
     {
@@ -229,8 +230,8 @@ void TestCompare::doubleClickJumpsToTheCell()
     writeTable("old.st", kOld);
     writeTable("new.st", kNew);
     DocumentWindow *document = openDocument("new.st");
-    QVERIFY(m_commands->compareDocument(document, path("old.st")));
-    const Comparison &result = m_commands->comparisonOf(document)->result();
+    QVERIFY(m_commands->compareDocument(document->tableDocument(), path("old.st")));
+    const Comparison &result = m_commands->comparisonOf(document->tableDocument())->result();
     QTreeWidget *list = m_commands->panel()->list();
 
     struct Case
@@ -255,7 +256,7 @@ void TestCompare::doubleClickJumpsToTheCell()
         const QRect rect = list->visualItemRect(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-        QCOMPARE(m_documents->activeDocument(), document);
+        QCOMPARE(viewOf(m_documents->activeDocument()), document);
         QCOMPARE(document->grid(0)->currentIndex().row(), c.row);
         QCOMPARE(document->grid(0)->currentIndex().column(), c.column);
     }
@@ -265,8 +266,8 @@ void TestCompare::followsEditsAndEndsWithCloseComparison()
 {
     writeTable("new.st", kNew);
     DocumentWindow *document = openDocument("new.st");
-    QVERIFY(m_commands->compareDocument(document, path("new.st")));
-    QVERIFY(m_commands->comparisonOf(document)->result().isSame());
+    QVERIFY(m_commands->compareDocument(document->tableDocument(), path("new.st")));
+    QVERIFY(m_commands->comparisonOf(document->tableDocument())->result().isSame());
     QVERIFY(m_closeComparison->isEnabled());
 
     ConnectorTableModel *model = document->pageModel(0);
@@ -275,15 +276,15 @@ void TestCompare::followsEditsAndEndsWithCloseComparison()
     QVERIFY(m_commands->panel()->summary()->text().contains(QStringLiteral("изменений 1")));
 
     // Saved, the document is its file again.
-    QVERIFY(m_documents->saveDocument(document));
-    QTRY_VERIFY(m_commands->comparisonOf(document)->result().isSame());
+    QVERIFY(m_documents->saveDocument(document->tableDocument()));
+    QTRY_VERIFY(m_commands->comparisonOf(document->tableDocument())->result().isSame());
     QVERIFY(document->cellMark(0, 1, 1).isNull());
 
     QVERIFY(model->setData(model->index(1, ConnectorTableModel::SignalColumn), QStringLiteral("Y")));
     QTRY_VERIFY(!document->cellMark(0, 1, 1).isNull());
     m_closeComparison->trigger();
     QVERIFY(document->cellMark(0, 1, 1).isNull());
-    QVERIFY(!m_commands->comparisonOf(document));
+    QVERIFY(!m_commands->comparisonOf(document->tableDocument()));
     QVERIFY(!m_commands->panel()->isVisible());
     QVERIFY(!m_closeComparison->isEnabled());
 }
@@ -343,8 +344,8 @@ void TestCompare::comparingLeavesBothSidesAlone()
     DocumentWindow *document = openDocument("new.st");
     m_dialogs->onModal = [](QDialog *dialog) { return int(QDialog::Accepted); };
     m_compareFile->trigger();
-    QVERIFY(m_commands->comparisonOf(document));
-    QCOMPARE(m_commands->comparisonOf(document)->baseFile(), path("new.st"));
+    QVERIFY(m_commands->comparisonOf(document->tableDocument()));
+    QCOMPARE(m_commands->comparisonOf(document->tableDocument())->baseFile(), path("new.st"));
     m_closeComparison->trigger();
 
     for (const QString &name : { QStringLiteral("old.st"), QStringLiteral("old.prk") })
@@ -354,7 +355,7 @@ void TestCompare::comparingLeavesBothSidesAlone()
         QCOMPARE(fileBytes(path(name)), bytes.value(name));
         QVERIFY(!QFileInfo::exists(path(name) + ".bak"));
     }
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
 }
 
 void TestCompare::anUnreadableFileIsReportedAndChangesNothing()
@@ -363,12 +364,12 @@ void TestCompare::anUnreadableFileIsReportedAndChangesNothing()
     writeTable("new.st", kNew);
     m_dir->writeLines("broken.st", { "DI6", "1", "8;0", "0;0", "not a number" });
     DocumentWindow *document = openDocument("new.st");
-    QVERIFY(m_commands->compareDocument(document, path("old.st")));
-    QVERIFY(!m_commands->compareDocument(document, path("broken.st")));
+    QVERIFY(m_commands->compareDocument(document->tableDocument(), path("old.st")));
+    QVERIFY(!m_commands->compareDocument(document->tableDocument(), path("broken.st")));
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().contains(path("broken.st")), qPrintable(m_dialogs->messages.first()));
     // The comparison before stays.
-    QCOMPARE(m_commands->comparisonOf(document)->baseFile(), path("old.st"));
+    QCOMPARE(m_commands->comparisonOf(document->tableDocument())->baseFile(), path("old.st"));
     QVERIFY(!document->cellMark(0, 2, 1).isNull());
 }
 
@@ -423,7 +424,7 @@ void TestCompare::aProjectRowOpensItsBoardWithItsComparison()
     list->setCurrentItem(item);
     list->setFocus();
     QTest::keyClick(list->viewport(), Qt::Key_Return);
-    DocumentWindow *document = m_documents->activeDocument();
+    DocumentWindow *document = viewOf(m_documents->activeDocument());
     QVERIFY(document);
     QCOMPARE(document->fileName(), path("a.st"));
     QCOMPARE(document->grid(0)->currentIndex().row(), 4);
@@ -468,7 +469,7 @@ void TestCompare::aSignalMovedToAnotherBoardIsTintedAsMovedInEveryOpenBoard()
     QVERIFY(c->cellMark(0, 2, ConnectorTableModel::AuxTextColumn).isNull());
 
     // The current cell, with its editor open, still shows its tint.
-    m_documents->showDocument(c);
+    m_documents->showDocument(c->tableDocument());
     QTableView *grid = c->grid(0);
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(2, ConnectorTableModel::SignalColumn));

@@ -2,6 +2,7 @@
 #include "core/csv/csvexport.h"
 #include "core/doc/signaltable.h"
 #include "core/settings/appsettings.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -91,13 +92,13 @@ void TestCsvWindow::cleanup()
 
 DocumentWindow *TestCsvWindow::openDocument()
 {
-    DocumentWindow *document = m_documents->addDocumentWindow(QStringLiteral("NONAME1.st"));
+    DocumentWindow *document = viewOf(m_documents->addDocument(QStringLiteral("NONAME1.st")));
     document->document()->buildFromBoard(&m_board);
     // The texts the fixture was edited from.
     document->document()->setAuxText(0, 0, "A1");
     document->document()->setComment(0, 0, "кнопка");
-    document->document()->setModified(false);
-    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(document));
+    markUnmodified(document);
+    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(document->tableDocument()));
     return document;
 }
 
@@ -130,7 +131,7 @@ void TestCsvWindow::exportedPageImportsWithoutChanges()
     SignalTable *table = document->document();
     table->setAuxText(0, 1, "a; \"b\"");
     table->setComment(0, 5, " пробел по краям ");
-    table->setModified(false);
+    markUnmodified(document);
     const QString path = m_dir->path("page.csv");
     m_dialogs->fileNames.enqueue(path);
     document->exportCsvAction()->trigger();
@@ -143,7 +144,7 @@ void TestCsvWindow::exportedPageImportsWithoutChanges()
     QCOMPARE(m_shown, QStringList());
     QCOMPARE(m_shownProblems, QStringList());
     QVERIFY(!m_applyEnabled);
-    QVERIFY(!table->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     QCOMPARE(document->undoStack()->count(), steps);
 }
 
@@ -156,7 +157,7 @@ void TestCsvWindow::spreadsheetFileImportsAsPreviewed()
     // Cancel changes nothing.
     import(document, file, QDialog::Rejected);
     QCOMPARE(table->pin(0, 1).signal, QString("KN2"));
-    QVERIFY(!table->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
 
     import(document, file, QDialog::Accepted);
     // The row of pin 2 holds a comment the file cannot take: refused whole.
@@ -173,7 +174,7 @@ void TestCsvWindow::spreadsheetFileImportsAsPreviewed()
     QCOMPARE(table->pin(0, 2).signal, QString("+24V"));
     QCOMPARE(table->pin(0, 4).signal, QString("   "));
     QCOMPARE(table->pin(0, 5).signal, QString());
-    QVERIFY(table->isModified());
+    QVERIFY(document->tableDocument()->isModified());
 
     // The whole import is one step.
     const int steps = document->undoStack()->count();
@@ -182,7 +183,7 @@ void TestCsvWindow::spreadsheetFileImportsAsPreviewed()
     QCOMPARE(table->pin(0, 0).comment, QString("кнопка"));
     QCOMPARE(table->pin(0, 1).signal, QString("KN2"));
     QCOMPARE(table->pin(0, 2).auxText, QString());
-    QVERIFY(!table->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
 }
 
 void TestCsvWindow::exportProposesBoardAndConnectorBesideTheTable()
@@ -192,7 +193,7 @@ void TestCsvWindow::exportProposesBoardAndConnectorBesideTheTable()
     document->exportCsvAction()->trigger();
     QCOMPARE(m_dialogs->fileDialogDirectories.value(0), QStringLiteral("CSVB_X1.csv"));
 
-    QVERIFY(m_documents->writeDocument(document, m_dir->path("t.st")));
+    QVERIFY(m_documents->writeDocument(document->tableDocument(), m_dir->path("t.st")));
     document->exportCsvAction()->trigger();
     QCOMPARE(m_dialogs->fileDialogDirectories.value(1), m_dir->path("CSVB_X1.csv"));
 }

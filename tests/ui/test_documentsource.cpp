@@ -6,6 +6,7 @@
 #include "core/doc/signaltable.h"
 #include "core/doc/signaltablefile.h"
 #include "core/settings/appsettings.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -53,7 +54,7 @@ void TestDocumentSource::writeBoard(const QString &name, const QString &firstSig
     table.buildFromBoard(m_library.findBoard("DI8"));
     table.setSignal(0, 0, firstSignal);
     QString error;
-    QVERIFY2(SignalTableFile::write(path(name), &table, &error), qPrintable(error));
+    QVERIFY2(SignalTableFile::write(path(name), table, &error), qPrintable(error));
 }
 
 void TestDocumentSource::init()
@@ -78,11 +79,11 @@ void TestDocumentSource::cleanup()
 void TestDocumentSource::aDocumentLivesAndGoesWithItsWindow()
 {
     writeBoard("a.st", "Door");
-    DocumentWindow *window = m_documents->openDocument(path("a.st"));
+    DocumentWindow *window = viewOf(m_documents->openDocument(path("a.st")));
     QVERIFY(window);
-    QPointer<TableDocument> document = m_documents->tableDocumentOf(path("a.st"));
+    QPointer<TableDocument> document = m_documents->documentOf(path("a.st"));
     QVERIFY(document);
-    QCOMPARE(m_documents->tableDocuments(), QList<TableDocument *>{ document });
+    QCOMPARE(m_documents->documents(), QList<TableDocument *>{ document });
     QCOMPARE(m_documents->windowOf(document), window);
     QCOMPARE(window->document(), document->table());
     // The window's edits are the document's, undone through its history.
@@ -94,9 +95,9 @@ void TestDocumentSource::aDocumentLivesAndGoesWithItsWindow()
 
     // Closed without saving: no longer open at once, gone with its window.
     m_dialogs->answers << QMessageBox::No;
-    m_documents->subWindowOf(window)->close();
-    QVERIFY(m_documents->tableDocuments().isEmpty());
-    QVERIFY(!m_documents->tableDocumentOf(path("a.st")));
+    m_documents->subWindowOf(window->tableDocument())->close();
+    QVERIFY(m_documents->documents().isEmpty());
+    QVERIFY(!m_documents->documentOf(path("a.st")));
     settle();
     QVERIFY(!document);
     QVERIFY(!QFile::exists(path("a.st.lock")));
@@ -106,7 +107,7 @@ void TestDocumentSource::openDocumentsFirstThenFilesWithoutWindows()
 {
     writeBoard("a.st", "Door");
     writeBoard("b.st", "Fan");
-    DocumentWindow *open = m_documents->openDocument(path("a.st"));
+    DocumentWindow *open = viewOf(m_documents->openDocument(path("a.st")));
     QVERIFY(open);
     open->document()->setSignal(0, 0, QStringLiteral("Unsaved"));
 

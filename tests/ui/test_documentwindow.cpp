@@ -3,6 +3,7 @@
 #include "core/doc/signaltable.h"
 #include "core/settings/appsettings.h"
 #include "core/text/linefile.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 #include "ui/doc/documentmanager.h"
@@ -23,6 +24,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <memory>
@@ -138,7 +140,7 @@ DocumentWindow *TestDocumentWindow::open(const QString &boardName, bool activate
     auto *window = new DocumentWindow;
     m_windows << window;
     window->document()->buildFromBoard(m_library.findBoard(boardName));
-    window->document()->setModified(false);
+    markUnmodified(window);
     window->show();
     if (activate) {
         QApplication::setActiveWindow(window);
@@ -198,7 +200,7 @@ void TestDocumentWindow::cursorStartsOnFirstFreePin()
     window->findChild<QTabWidget *>("pc")->setCurrentIndex(1);
     QCOMPARE(window->grid(1)->currentIndex(), cell(window, 1, 2, 1));
     // The window's own moves do not count as edits.
-    QVERIFY(!window->document()->isModified());
+    QVERIFY(!window->tableDocument()->isModified());
 
     // No free pin at all: the auxiliary text of the first pin.
     DocumentWindow *fixedOnly = open("FIXED");
@@ -248,7 +250,7 @@ void TestDocumentWindow::cursorObeysCellRule()
     PageGrid *grid = window->pageGrid(page);
     grid->setCurrentIndex(cell(window, page, start.y(), start.x()));
     QCOMPARE(grid->currentIndex(), cell(window, page, start.y(), start.x()));
-    window->document()->setModified(false);
+    markUnmodified(window);
 
     if (key)
         QTest::keyClick(grid, Qt::Key(key));
@@ -273,7 +275,7 @@ void TestDocumentWindow::typingEditsInPlaceAndRefusesAt()
     // What is typed reaches the document at once.
     QTest::keyClicks(editor, "KN1");
     QCOMPARE(window->document()->pin(0, 0).signal, QString("KN1"));
-    QVERIFY(window->document()->isModified());
+    QVERIFY(window->tableDocument()->isModified());
 
     // Down in the editor moves on; the editor opens on the next cell.
     QTest::keyClick(editor, Qt::Key_Down);
@@ -534,17 +536,17 @@ void TestDocumentWindow::commentBox()
     PageGrid *grid = window->pageGrid(0);
     QLineEdit *box = window->commentBox(0);
     grid->setCurrentIndex(cell(window, 0, 1, 1));
-    window->document()->setModified(false);
+    markUnmodified(window);
 
     window->commentAction()->trigger();
     QVERIFY(box->isVisible());
     QCOMPARE(box->y(), grid->y() + grid->frameWidth() + grid->rowPitch() + 1);
-    QCOMPARE(box->text(), QString());           // the pin's comment, not the connector name
-    QVERIFY(!window->document()->isModified()); // opened, it has changed nothing yet
+    QCOMPARE(box->text(), QString());                // the pin's comment, not the connector name
+    QVERIFY(!window->tableDocument()->isModified()); // opened, it has changed nothing yet
     box->insert("кнопка @1");
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(window->document()->pin(0, 1).comment, QString("кнопка @1"));
-    QVERIFY(window->document()->isModified());
+    QVERIFY(window->tableDocument()->isModified());
     QVERIFY(!box->isVisible());
 
     // Reopened, it shows the stored comment.
@@ -555,10 +557,10 @@ void TestDocumentWindow::commentBox()
 
     // On a fixed pin's row the command does nothing.
     grid->setCurrentIndex(cell(window, 0, 3, 2));
-    window->document()->setModified(false);
+    markUnmodified(window);
     window->commentAction()->trigger();
     QVERIFY(!box->isVisible());
-    QVERIFY(!window->document()->isModified());
+    QVERIFY(!window->tableDocument()->isModified());
 }
 
 void TestDocumentWindow::closeQuestion_data()
@@ -598,22 +600,25 @@ void TestDocumentWindow::closeQuestion()
     auto *area = new QMdiArea(&host);
     const AppSettings settings;
     DocumentManager documents(area, settings, &host);
-    QPointer<DocumentWindow> window = documents.addDocumentWindow("ONE");
+    QPointer<DocumentWindow> window = viewOf(documents.addDocument("ONE"));
     window->document()->buildFromBoard(m_library.findBoard("ONE"));
     if (named)
         window->document()->setFileName(ownPath);
     window->document()->setSignal(0, 0, "KN1");
-    window->document()->setModified(modified);
+    if (modified)
+        window->tableDocument()->markReplaced();
+    else
+        markUnmodified(window);
     m_dialogs->answers << answer;
     m_dialogs->fileNames << chosenPath;
 
-    QCOMPARE(documents.subWindowOf(window)->close(), closed);
+    QCOMPARE(documents.subWindowOf(window->tableDocument())->close(), closed);
     QCOMPARE(m_dialogs->questions, modified ? QStringList{ " Сохранить?" } : QStringList());
     QCOMPARE(m_dialogs->fileDialogTitles.size(), !named && answer == QMessageBox::Yes ? 1 : 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(window.isNull(), closed);
     if (!closed)
-        QVERIFY(window->document()->isModified());
+        QVERIFY(window->tableDocument()->isModified());
 
     const QString target = named ? ownPath : chosenPath;
     QCOMPARE(!target.isEmpty() && QFile::exists(target), written);
@@ -660,11 +665,11 @@ void TestDocumentWindow::closingManyAnswersForAll()
     for (int i = 0; i < 3; ++i) {
         files << m_dir.path(QStringLiteral("many%1.st").arg(i));
         QFile::remove(files.last());
-        DocumentWindow *window = documents.addDocumentWindow("ONE");
+        DocumentWindow *window = viewOf(documents.addDocument("ONE"));
         window->document()->buildFromBoard(m_library.findBoard("ONE"));
         window->document()->setFileName(files.last());
         window->document()->setSignal(0, 0, "KN1");
-        window->document()->setModified(true);
+        window->tableDocument()->markReplaced();
     }
     m_dialogs->answers << answers;
 
@@ -677,8 +682,9 @@ void TestDocumentWindow::closingManyAnswersForAll()
         QVERIFY2(QFile::exists(files.at(i)) == written.at(i), qPrintable(files.at(i)));
 
     // A single changed table has nothing to answer for all.
-    for (DocumentWindow *window : documents.documents())
-        window->document()->setModified(window == documents.documents().first());
+    for (DocumentWindow *window : viewsOf(documents.documents()))
+        window == viewOf(documents.documents().first()) ? window->tableDocument()->markReplaced()
+                                                        : markUnmodified(window);
     m_dialogs->buttons.clear();
     m_dialogs->answers << QMessageBox::No;
     QVERIFY(documents.allowClose());
@@ -690,7 +696,7 @@ void TestDocumentWindow::closingSubWindowAsksOnce()
 {
     QMdiArea area;
     QPointer<DocumentWindow> window = open("ONE", false);
-    window->document()->setModified(true);
+    window->tableDocument()->markReplaced();
     int handlerCalls = 0;
     window->setSaveHandler([&handlerCalls](DocumentWindow *) {
         ++handlerCalls;
@@ -720,7 +726,7 @@ void TestDocumentWindow::baseAddressBox()
 {
     DocumentWindow *window = open("B3");
     window->document()->setBaseAddress(0x3A0);
-    window->document()->setModified(false);
+    markUnmodified(window);
     auto *box = window->findChild<QSpinBox *>("RxSpinEdit1");
     QCOMPARE(box->text(), QString("3A0"));
 
@@ -736,7 +742,7 @@ void TestDocumentWindow::baseAddressBox()
     // The box or, with the Windows style, its inner line edit.
     QVERIFY(QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()));
     window->pageGrid(0)->setFocus();
-    QVERIFY(!window->document()->isModified());
+    QVERIFY(!window->tableDocument()->isModified());
     QCOMPARE(window->document()->baseAddress(), 0x3A0);
 
     box->setFocus(Qt::TabFocusReason);
@@ -745,7 +751,7 @@ void TestDocumentWindow::baseAddressBox()
     window->pageGrid(0)->setFocus();
     QCOMPARE(window->document()->baseAddress(), 0x1F0);
     QCOMPARE(box->text(), QString("1F0"));
-    QVERIFY(window->document()->isModified());
+    QVERIFY(window->tableDocument()->isModified());
 }
 
 void TestDocumentWindow::sketchMatchesGridRows()
@@ -783,8 +789,8 @@ void TestDocumentWindow::sketchMatchesGridRows()
 
 void TestDocumentWindow::rebuildingPages()
 {
-    // A window is shown before its file is read; until then the address box
-    // is all it has to take the focus. Reading must leave it unmodified.
+    // A window shown before its table has pages: the address box is all it
+    // has to take the focus. A new content must record no change.
     auto *window = new DocumentWindow;
     m_windows << window;
     window->show();
@@ -793,10 +799,9 @@ void TestDocumentWindow::rebuildingPages()
     SignalTable read;
     read.buildFromBoard(m_library.findBoard("B3"));
     read.setSignal(0, 0, "KN1");
-    read.setModified(false);
     window->document()->adoptContent(read);
     QCOMPARE(window->pageCount(), 3);
-    QVERIFY(!window->document()->isModified());
+    QCOMPARE(window->undoStack()->count(), 0);
     QCOMPARE(window->focusedGrid(), window->pageGrid(0));
 
     // Another board while a cell is being edited: the old pages go, with

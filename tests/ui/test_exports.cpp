@@ -6,6 +6,7 @@
 #include "core/doc/signaltablefile.h"
 #include "core/settings/appsettings.h"
 #include "core/text/linefile.h"
+#include "documentviews.h"
 #include "formats/documentformats.h"
 #include "formats/projectexports.h"
 #include "scripteddialogs.h"
@@ -115,7 +116,7 @@ void TestExports::init()
     table.setSignal(0, 0, "X ref");
     table.setComment(0, 0, "switch");
     table.setSignal(0, 1, "Door");
-    QVERIFY(SignalTableFile::write(path("b1.st"), &table, &error));
+    QVERIFY(SignalTableFile::write(path("b1.st"), table, &error));
     m_dir->writeLines("m.prk", { QStringLiteral("Станок"), "1", "2", "DI8?" + path("b1.st") + "?300", "1;2;0;0;0;0;" });
 
     m_settings = AppSettings();
@@ -351,7 +352,7 @@ void TestExports::printWritesEveryConnectorPageWithItsSignals()
     // Without an active document there is nothing to print.
     m_printer->print();
     QVERIFY(!QFile::exists(path("printed.pdf")));
-    QVERIFY(m_host->documents->openDocument(path("b1.st")));
+    QVERIFY(viewOf(m_host->documents->openDocument(path("b1.st"))));
     m_printer->print();
     QCOMPARE(m_host->window->statusBar()->currentMessage(),
              QStringLiteral("Отправлено на печать: %1 (%2)").arg(path("b1.st"), path("printed.pdf")));
@@ -396,7 +397,7 @@ void TestExports::excelExportWritesTheProjectOrTheActiveDocument()
     // The board's table was read from its file: no window opened for it.
     QVERIFY(m_host->documents->documents().isEmpty());
     // The file menu's command writes the document the user opened.
-    QVERIFY(m_host->documents->openDocument(path("b1.st")));
+    QVERIFY(viewOf(m_host->documents->openDocument(path("b1.st"))));
     m_dialogs->fileNames << path("b1.xlsx");
     m_xlsx->exportActiveDocument();
     QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->messages.join('\n')));
@@ -427,7 +428,7 @@ void TestExports::projectExportsAskWhenTheCheckFindsErrors()
     QFETCH(QString, command);
     QFETCH(QString, output);
     // An unsaved edit counts: pin 2 takes pin 1's name.
-    DocumentWindow *document = m_host->documents->openDocument(path("b1.st"));
+    DocumentWindow *document = viewOf(m_host->documents->openDocument(path("b1.st")));
     QVERIFY(document);
     document->document()->setSignal(0, 1, "X ref");
     std::unique_ptr<ExportController> controller;
@@ -554,7 +555,7 @@ void TestExports::documentCommandsFollowTheActiveDocument()
     QVERIFY(!actions.printAction->isEnabled());
     QVERIFY(!actions.printPreviewAction->isEnabled());
     QVERIFY(!actions.exportDocumentToExcelAction->isEnabled());
-    QVERIFY(m_form->documentManager()->openDocument(path("b1.st")));
+    QVERIFY(viewOf(m_form->documentManager()->openDocument(path("b1.st"))));
     QVERIFY(actions.printAction->isVisible());
     QVERIFY(actions.printAction->isEnabled());
     QVERIFY(actions.printPreviewAction->isEnabled());

@@ -5,6 +5,7 @@
 #include "closewindow.h"
 #include "core/doc/signaltable.h"
 #include "core/project/project.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -24,6 +25,7 @@
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -108,6 +110,8 @@ private slots:
     void aFileSpeltAnotherWayIsTheWindowAlreadyOpen();
     void aPipeGivenAsAFileIsRefusedBeforeItsLock();
     void closingTheMainWindowFreesItsFilesFirst();
+    void manyFilesOpenInTurnsInTheirOrderAndEscStops();
+    void aDocumentIsReadBeforeItsViewAndOutlivesIt();
 
 private:
     QString path(const QString &name) const { return m_dir->path(name); }
@@ -171,7 +175,8 @@ QProcess *TestFilesOnDisk::startProgram(const QStringList &arguments)
 
 void TestFilesOnDisk::activate(MainForm &window, DocumentWindow *document)
 {
-    window.documentManager()->mdiArea()->setActiveSubWindow(window.documentManager()->subWindowOf(document));
+    window.documentManager()->mdiArea()->setActiveSubWindow(
+            window.documentManager()->subWindowOf(document->tableDocument()));
     settle();
     QTest::qWait(10);
     settle();
@@ -189,8 +194,8 @@ void TestFilesOnDisk::commandLineFilesOpenAndTheUnreadableAreReported()
              QStringList({ path("missing.st") + ": не удаётся открыть файл: файл не найден",
                            path("folder.st") + ": не удаётся открыть файл: это папка" }));
     QCOMPARE(m_window->documentManager()->documents().size(), 1);
-    QCOMPARE(m_window->documentManager()->documents().first()->fileName(), path("a.st"));
-    QCOMPARE(signalOf(m_window->documentManager()->documents().first(), 0), QStringLiteral("KN1"));
+    QCOMPARE(viewOf(m_window->documentManager()->documents().first())->fileName(), path("a.st"));
+    QCOMPARE(signalOf(viewOf(m_window->documentManager()->documents().first()), 0), QStringLiteral("KN1"));
     QCOMPARE(m_window->projectController()->project()->projectFile(), path("stanok.prk"));
     QVERIFY(m_window->projectController()->window()->isVisible());
     // Both stay locked while they are open, and only while.
@@ -210,7 +215,7 @@ void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
 
     // Cancel: no window.
     m_dialogs->answers.enqueue(QMessageBox::Cancel);
-    QVERIFY(!m_window->documentManager()->openDocument(path("a.st")));
+    QVERIFY(!viewOf(m_window->documentManager()->openDocument(path("a.st"))));
     settle();
     QCOMPARE(m_window->documentManager()->documents().size(), 0);
     QCOMPARE(m_dialogs->questions.size(), 1);
@@ -222,7 +227,7 @@ void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
     // Read-only: said in the toolbar and the status bar; "Сохранить" asks for
     // another name and leaves the file and the other program's lock alone.
     m_dialogs->answers.enqueue(QMessageBox::Open);
-    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
+    DocumentWindow *document = viewOf(m_window->documentManager()->openDocument(path("a.st")));
     QVERIFY(document);
     settle();
     QVERIFY(document->tableDocument()->isReadOnly());
@@ -276,7 +281,7 @@ void TestFilesOnDisk::aFileWhoseLockCannotBeMadeOpensWithoutOne()
 {
     QVERIFY(QDir(m_dir->folder()).mkdir(QStringLiteral("a.st.lock")));
     m_window = makeWindow();
-    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
+    DocumentWindow *document = viewOf(m_window->documentManager()->openDocument(path("a.st")));
     QVERIFY(document);
     settle();
     QVERIFY(m_dialogs->questions.isEmpty());
@@ -284,7 +289,7 @@ void TestFilesOnDisk::aFileWhoseLockCannotBeMadeOpensWithoutOne()
     QVERIFY(document->fileNotice().startsWith("Без блокировки"));
     QCOMPARE(m_window->statusBar()->findChild<QLabel *>("FileNotice")->text(), document->fileNotice());
     document->document()->setSignal(0, 0, QStringLiteral("KN5"));
-    QVERIFY(m_window->documentManager()->writeDocument(document, QString()));
+    QVERIFY(m_window->documentManager()->writeDocument(document->tableDocument(), QString()));
     QCOMPARE(signalOf(document, 0), QStringLiteral("KN5"));
 }
 
@@ -302,9 +307,9 @@ void TestFilesOnDisk::aLockThatIsNoRegularFileIsNeverRead()
     m_window = makeWindow();
 
     m_dialogs->answers.enqueue(QMessageBox::Cancel);
-    QVERIFY(!m_window->documentManager()->openDocument(path("a.st")));
+    QVERIFY(!viewOf(m_window->documentManager()->openDocument(path("a.st"))));
     m_dialogs->answers.enqueue(QMessageBox::Open);
-    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
+    DocumentWindow *document = viewOf(m_window->documentManager()->openDocument(path("a.st")));
     QVERIFY(document);
     m_dialogs->answers.enqueue(QMessageBox::Open);
     QVERIFY(m_window->projectController()->loadProject(path("stanok.prk")));
@@ -339,7 +344,7 @@ void TestFilesOnDisk::anotherRunningProgramHoldsTheFileUntilItIsKilled()
 
     m_window = makeWindow();
     m_dialogs->answers.enqueue(QMessageBox::Cancel);
-    QVERIFY(!m_window->documentManager()->openDocument(path("a.st")));
+    QVERIFY(!viewOf(m_window->documentManager()->openDocument(path("a.st"))));
     QCOMPARE(m_dialogs->questions.size(), 1);
     QVERIFY2(m_dialogs->questions.first().contains(QString::number(other->processId())),
              qPrintable(m_dialogs->questions.first()));
@@ -347,7 +352,7 @@ void TestFilesOnDisk::anotherRunningProgramHoldsTheFileUntilItIsKilled()
     other->kill(); // SIGKILL: the lock file stays behind
     QVERIFY(other->waitForFinished());
     QVERIFY(QFile::exists(path("a.st.lock")));
-    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
+    DocumentWindow *document = viewOf(m_window->documentManager()->openDocument(path("a.st")));
     QVERIFY(document);
     QCOMPARE(m_dialogs->questions.size(), 1);
     QVERIFY(!document->tableDocument()->isReadOnly());
@@ -381,7 +386,7 @@ void TestFilesOnDisk::readOnlyTextsNameWhatHoldsTheFile()
     }
     m_window = makeWindow();
     m_dialogs->answers.enqueue(QMessageBox::Open);
-    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
+    DocumentWindow *document = viewOf(m_window->documentManager()->openDocument(path("a.st")));
     m_dialogs->fileNames.enqueue(path("a.st"));
     if (document)
         m_window->documentManager()->saveActiveDocumentAs();
@@ -417,8 +422,8 @@ void TestFilesOnDisk::aSecondStartHandsItsFilesToTheRunningProgram()
 void TestFilesOnDisk::aFileChangedBehindItsWindowIsOfferedAgainOnActivation()
 {
     m_window = makeWindow();
-    DocumentWindow *a = m_window->documentManager()->openDocument(path("a.st"));
-    DocumentWindow *b = m_window->documentManager()->openDocument(path("b.st"));
+    DocumentWindow *a = viewOf(m_window->documentManager()->openDocument(path("a.st")));
+    DocumentWindow *b = viewOf(m_window->documentManager()->openDocument(path("b.st")));
     QVERIFY(a && b);
     settle();
     QVERIFY(m_dialogs->questions.isEmpty());
@@ -431,7 +436,7 @@ void TestFilesOnDisk::aFileChangedBehindItsWindowIsOfferedAgainOnActivation()
     QCOMPARE(m_dialogs->questions, QStringList{ question });
     // "Нет" (the default answer) keeps the window's text and marks it modified.
     QCOMPARE(signalOf(a, 0), QStringLiteral("KN1"));
-    QVERIFY(a->document()->isModified());
+    QVERIFY(a->tableDocument()->isModified());
     activate(*m_window, b);
     activate(*m_window, a);
     QCOMPARE(m_dialogs->questions.size(), 1); // asked once per change
@@ -445,11 +450,11 @@ void TestFilesOnDisk::aFileChangedBehindItsWindowIsOfferedAgainOnActivation()
     QCOMPARE(m_dialogs->questions.size(), 2);
     QCOMPARE(m_dialogs->questions.last(), question + "\nНесохранённые изменения будут потеряны.");
     QCOMPARE(signalOf(a, 0), QStringLiteral("START"));
-    QVERIFY(!a->document()->isModified());
+    QVERIFY(!a->tableDocument()->isModified());
 
     // The window's own save is no change by another program.
     a->document()->setSignal(0, 0, QStringLiteral("OWN"));
-    QVERIFY(m_window->documentManager()->writeDocument(a, QString()));
+    QVERIFY(m_window->documentManager()->writeDocument(a->tableDocument(), QString()));
     activate(*m_window, b);
     activate(*m_window, a);
     QCOMPARE(m_dialogs->questions.size(), 2);
@@ -482,22 +487,22 @@ void TestFilesOnDisk::aProjectChangedBehindItsWindowIsOfferedAgainOnActivation()
 void TestFilesOnDisk::savesKeepThePreviousFileUnlessTurnedOff()
 {
     m_window = makeWindow();
-    DocumentWindow *document = m_window->documentManager()->openDocument(path("a.st"));
+    DocumentWindow *document = viewOf(m_window->documentManager()->openDocument(path("a.st")));
     QVERIFY(document);
     const QByteArray first = bytesOf(path("a.st"));
     document->document()->setSignal(0, 0, QStringLiteral("KN5"));
-    QVERIFY(m_window->documentManager()->writeDocument(document, QString()));
+    QVERIFY(m_window->documentManager()->writeDocument(document->tableDocument(), QString()));
     QCOMPARE(bytesOf(path("a.st.bak")), first);
     const QByteArray second = bytesOf(path("a.st"));
     QVERIFY(second != first);
 
     // A new file has nothing to keep.
-    QVERIFY(m_window->documentManager()->writeDocument(document, path("new.st")));
+    QVERIFY(m_window->documentManager()->writeDocument(document->tableDocument(), path("new.st")));
     QVERIFY(!QFile::exists(path("new.st.bak")));
 
     m_window->settings().keepBackups = false;
     document->document()->setSignal(0, 0, QStringLiteral("KN6"));
-    QVERIFY(m_window->documentManager()->writeDocument(document, path("a.st")));
+    QVERIFY(m_window->documentManager()->writeDocument(document->tableDocument(), path("a.st")));
     QCOMPARE(bytesOf(path("a.st.bak")), first);
 
     // The project too.
@@ -516,9 +521,9 @@ void TestFilesOnDisk::aFileSpeltAnotherWayIsTheWindowAlreadyOpen()
     m_window = makeWindow();
     DocumentManager *documents = m_window->documentManager();
     m_window->openFiles({ path("a.st") });
-    QCOMPARE(documents->documents().size(), 1);
-    DocumentWindow *a = documents->documents().first();
-    QVERIFY(documents->openDocument(path("b.st")));
+    QTRY_COMPARE(documents->documents().size(), 1);
+    DocumentWindow *a = viewOf(documents->documents().first());
+    QVERIFY(viewOf(documents->openDocument(path("b.st"))));
 #ifdef Q_OS_WIN
     // QFile::link makes a shortcut there, a file of its own; another case
     // is the Windows way to spell the same file.
@@ -533,10 +538,10 @@ void TestFilesOnDisk::aFileSpeltAnotherWayIsTheWindowAlreadyOpen()
     // Relative, with "./", through a link (in another case on Windows): the
     // open window comes to the front; no read-only copy is offered.
     for (const QString &name : { QStringLiteral("a.st"), QStringLiteral("./a.st"), other }) {
-        QCOMPARE(documents->openDocument(name), a);
-        QCOMPARE(documents->activeDocument(), a);
-        QVERIFY(documents->openDocument(path("b.st")));
-        QCOMPARE(documents->documentForFile(name), a);
+        QCOMPARE(viewOf(documents->openDocument(name)), a);
+        QCOMPARE(viewOf(documents->activeDocument()), a);
+        QVERIFY(viewOf(documents->openDocument(path("b.st"))));
+        QCOMPARE(viewOf(documents->documentForFile(name)), a);
     }
     // A project row that names the file relatively opens that window too
     // and keeps its own spelling.
@@ -547,7 +552,7 @@ void TestFilesOnDisk::aFileSpeltAnotherWayIsTheWindowAlreadyOpen()
 
     QCOMPARE(m_dialogs->questions, QStringList({ "Файл существует. Сохранить под другим именем?" }));
     QCOMPARE(documents->documents().size(), 2);
-    QCOMPARE(documents->activeDocument(), a);
+    QCOMPARE(viewOf(documents->activeDocument()), a);
     QVERIFY(!a->tableDocument()->isReadOnly());
     QCOMPARE(controller->project()->rows(Project::RackGrid).first().fileName, QStringLiteral("a.st"));
 }
@@ -564,8 +569,8 @@ void TestFilesOnDisk::aPipeGivenAsAFileIsRefusedBeforeItsLock()
 
     // On the command line, through "Открыть" or the recent list, as a project.
     m_window->openFiles({ path("pipe.st"), path("pipe.prk") });
-    QVERIFY(!m_window->documentManager()->openDocument(path("pipe.st")));
-    QVERIFY(!m_window->documentManager()->documentForFile(path("pipe.st")));
+    QVERIFY(!viewOf(m_window->documentManager()->openDocument(path("pipe.st"))));
+    QVERIFY(!viewOf(m_window->documentManager()->documentForFile(path("pipe.st"))));
     QVERIFY(!m_window->projectController()->loadProject(path("pipe.prk")));
     settle();
 
@@ -584,6 +589,7 @@ void TestFilesOnDisk::closingTheMainWindowFreesItsFilesFirst()
     m_dir->writeLines(QStringLiteral("stanok.prk"), kProject);
     m_window = makeWindow();
     m_window->openFiles({ path("a.st"), path("b.st"), path("stanok.prk") });
+    QTRY_COMPARE(m_window->documentManager()->documents().size(), 2);
     QCOMPARE(lockHolder(path("a.st.lock")), QCoreApplication::applicationPid());
     QVERIFY(m_window->close());
     // The window is still there, its documents too, but a new start could
@@ -591,6 +597,79 @@ void TestFilesOnDisk::closingTheMainWindowFreesItsFilesFirst()
     QCOMPARE(m_window->documentManager()->documents().size(), 2);
     for (const char *lock : { "a.st.lock", "b.st.lock", "stanok.prk.lock" })
         QVERIFY2(!QFile::exists(path(lock)), lock);
+}
+
+void TestFilesOnDisk::manyFilesOpenInTurnsInTheirOrderAndEscStops()
+{
+    // Named so that no sorting of the names would give the order asked for.
+    QStringList files;
+    for (int i = 0; i < 30; ++i) {
+        const QString name = QStringLiteral("t%1.st").arg((i * 7) % 30, 2, 10, QLatin1Char('0'));
+        m_dir->writeLines(name, TestBoards::di8Document);
+        files.append(path(name));
+    }
+    m_window = makeWindow();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    DocumentManager *documents = m_window->documentManager();
+    m_window->openFiles(files);
+    // The files open from the event loop, not all in the call.
+    QVERIFY(documents->documents().size() < files.size());
+    QVERIFY(documents->isOpening());
+    QTRY_VERIFY(!documents->isOpening());
+    QStringList opened;
+    for (const TableDocument *document : documents->documents())
+        opened.append(document->fileName());
+    QCOMPARE(opened, files);
+    QVERIFY(m_dialogs->messages.isEmpty());
+
+    // Esc in the main window stops a run after the file it is at: here
+    // the tenth, held by another program, whose question is cancelled.
+    documents->mdiArea()->closeAllSubWindows();
+    settle();
+    QVERIFY(documents->documents().isEmpty());
+    writeBytes(files.at(9) + ".lock", kOtherHostLock.toUtf8());
+    m_dialogs->answers.enqueue(QMessageBox::Cancel);
+    m_dialogs->onQuestion = [this] { QTest::keyClick(m_window.get(), Qt::Key_Escape); };
+    m_window->openFiles(files);
+    QTRY_VERIFY(!documents->isOpening());
+    settle();
+    QCOMPARE(m_dialogs->questions.size(), 1);
+    opened.clear();
+    for (const TableDocument *document : documents->documents())
+        opened.append(document->fileName());
+    QCOMPARE(opened, files.mid(0, 9));
+}
+
+void TestFilesOnDisk::aDocumentIsReadBeforeItsViewAndOutlivesIt()
+{
+    m_window = makeWindow();
+    DocumentManager *documents = m_window->documentManager();
+    QString signalWhenAdded;
+    int pagesWhenAdded = -1;
+    connect(documents, &DocumentManager::documentAdded, documents, [&](TableDocument *added) {
+        signalWhenAdded = added->table()->pin(0, 0).signal;
+        pagesWhenAdded = viewOf(added)->pageCount();
+    });
+    QPointer<TableDocument> document = documents->openDocument(path("a.st"));
+    QVERIFY(document);
+    QCOMPARE(signalWhenAdded, QStringLiteral("KN1"));
+    QCOMPARE(pagesWhenAdded, 1);
+    QVERIFY(!document->isModified());
+    QCOMPARE(viewOf(document)->windowTitle(), path("a.st") + "[*]");
+
+    // Closing the document takes its view away first; the document goes
+    // after it, never before.
+    QPointer<DocumentWindow> view = viewOf(document);
+    bool documentOutlivedView = false;
+    connect(view, &QObject::destroyed, documents, [&] { documentOutlivedView = !document.isNull(); });
+    QVERIFY(documents->closeDocument(document));
+    QVERIFY(documents->documents().isEmpty());
+    settle();
+    QVERIFY(view.isNull());
+    QVERIFY(documentOutlivedView);
+    QVERIFY(document.isNull());
+    QVERIFY(!QFile::exists(path("a.st.lock")));
 }
 
 QTEST_MAIN(TestFilesOnDisk)

@@ -5,6 +5,7 @@
 #include "core/doc/signaltablefile.h"
 #include "core/settings/appsettings.h"
 #include "core/text/linefile.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -85,12 +86,12 @@ void TestFind::writeBoard(const QString &name, const QVector<Texts> &pins)
         table.setComment(0, pin, pins.at(pin).comment);
     }
     QString error;
-    QVERIFY2(SignalTableFile::write(path(name), &table, &error), qPrintable(error));
+    QVERIFY2(SignalTableFile::write(path(name), table, &error), qPrintable(error));
 }
 
 DocumentWindow *TestFind::open(const QString &name)
 {
-    return m_documents->openDocument(path(name));
+    return viewOf(m_documents->openDocument(path(name)));
 }
 
 void TestFind::search(const QString &text)
@@ -220,14 +221,14 @@ void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
         const QRect place = list->visualRect(list->model()->index(i, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
-        QCOMPARE(m_documents->activeDocument(), e.document);
+        QCOMPARE(viewOf(m_documents->activeDocument()), e.document);
         QCOMPARE(e.document->grid(0)->currentIndex(), e.document->pageModel(0)->index(e.pin, e.column));
     }
     // Enter on a selected line does the same.
     list->setFocus();
     list->setCurrentIndex(list->model()->index(3, 0));
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(m_documents->activeDocument(), c);
+    QCOMPARE(viewOf(m_documents->activeDocument()), c);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
@@ -272,7 +273,7 @@ void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
     // Only the board the user jumps to is opened, with the cursor on the hit.
     m_panel->openHit(4);
     QCOMPARE(m_documents->documents().size(), 2);
-    DocumentWindow *c = m_documents->activeDocument();
+    DocumentWindow *c = viewOf(m_documents->activeDocument());
     QVERIFY(c && c != a);
     QCOMPARE(c->fileName(), path("c.st"));
     QCOMPARE(c->grid(0)->currentIndex(), c->pageModel(0)->index(2, ConnectorTableModel::SignalColumn));
@@ -305,14 +306,14 @@ void TestFind::aHitOfAClosedDocumentLeadsNowhere()
     DocumentWindow *b = open("b.st");
     search("pump_off");
     QCOMPARE(m_panel->hitCount(), 1);
-    m_documents->subWindowOf(c)->close();
+    m_documents->subWindowOf(c->tableDocument())->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m_documents->documents().size(), 2);
-    DocumentWindow *active = m_documents->activeDocument();
+    DocumentWindow *active = viewOf(m_documents->activeDocument());
     QVERIFY(active);
     m_panel->openHit(0);
-    QCOMPARE(m_documents->activeDocument(), active);
-    QCOMPARE(m_documents->documents(), (QList<DocumentWindow *>{ a, b }));
+    QCOMPARE(viewOf(m_documents->activeDocument()), active);
+    QCOMPARE(viewsOf(m_documents->documents()), (QList<DocumentWindow *>{ a, b }));
 }
 
 // A search goes on from the event loop: the hits of the first document show
@@ -344,7 +345,7 @@ void TestFind::theFirstHitsShowWhileTheSearchGoesOn()
     QCOMPARE(rows(), 2);
     QCOMPARE(m_panel->windowTitle(), QStringLiteral("Поиск остановлен: найдено 2"));
     m_panel->openHit(1);
-    QCOMPARE(m_documents->activeDocument(), a);
+    QCOMPARE(viewOf(m_documents->activeDocument()), a);
     QCOMPARE(a->grid(0)->currentIndex(), a->pageModel(0)->index(2, ConnectorTableModel::SignalColumn));
     QVERIFY(m_dialogs->messages.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "core/settings/appsettings.h"
 #include "core/settings/settingsstore.h"
 #include "core/text/linefile.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -375,7 +376,7 @@ void TestMainForm::tableKeysWinOverTheCellEditor()
     const QString file = path(QStringLiteral("di8.st"));
     m_dir->writeLines(file, kDocument);
     auto window = makeWindow();
-    DocumentWindow *document = window->documentManager()->openDocument(file);
+    DocumentWindow *document = viewOf(window->documentManager()->openDocument(file));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTableView *grid = document->grid(0);
@@ -436,13 +437,13 @@ void TestMainForm::newDocumentAsksNameAddressAndBoard()
 
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Сохранение файла сигналов" }));
     QCOMPARE(window->documentManager()->documents().size(), 1);
-    DocumentWindow *document = window->documentManager()->documents().first();
+    DocumentWindow *document = viewOf(window->documentManager()->documents().first());
     QCOMPARE(document->title(), QStringLiteral("NONAME1.st"));
     QCOMPARE(m_pickerShown, 1);
     QCOMPARE(window->documentManager()->boardPicker()->nameBox()->count(), 2);
     QCOMPARE(document->boardName(), QStringLiteral("DO8"));
     QCOMPARE(document->document()->baseAddress(), 0x300);
-    QVERIFY(document->document()->isModified());
+    QVERIFY(document->tableDocument()->isModified());
 
     // The picker preselects the first board again, whatever was chosen before.
     window->documentManager()->newDocument();
@@ -465,7 +466,7 @@ void TestMainForm::newDocumentNamesFollowOpenWindowCount()
     for (int i = 0; i < 3; ++i)
         window->documentManager()->newDocument();
     QStringList names;
-    for (DocumentWindow *document : window->documentManager()->documents())
+    for (DocumentWindow *document : viewsOf(window->documentManager()->documents()))
         names << document->title();
     QCOMPARE(names, QStringList({ "NONAME1.st", "NONAME2.st", "NONAME3.st" }));
 
@@ -475,7 +476,7 @@ void TestMainForm::newDocumentNamesFollowOpenWindowCount()
     settle();
     QCOMPARE(window->documentManager()->documents().size(), 2);
     window->documentManager()->newDocument();
-    QCOMPARE(window->documentManager()->documents().last()->title(), QStringLiteral("NONAME3.st"));
+    QCOMPARE(viewOf(window->documentManager()->documents().last())->title(), QStringLiteral("NONAME3.st"));
 }
 
 void TestMainForm::windowMenuListsTheOpenWindows()
@@ -485,7 +486,7 @@ void TestMainForm::windowMenuListsTheOpenWindows()
     const QStringList commands = titles(menu->actions());
     window->documentManager()->newDocument();
     window->documentManager()->newDocument();
-    const QList<DocumentWindow *> documents = window->documentManager()->documents();
+    const QList<DocumentWindow *> documents = viewsOf(window->documentManager()->documents());
     // Listed afresh each time the menu opens, never twice.
     for (int shown = 0; shown < 2; ++shown) {
         emit menu->aboutToShow();
@@ -500,7 +501,7 @@ void TestMainForm::windowMenuListsTheOpenWindows()
     }
     // Choosing an item brings its window to the front.
     menu->actions().at(commands.size() + 1)->trigger();
-    QCOMPARE(window->documentManager()->activeDocument(), documents.first());
+    QCOMPARE(viewOf(window->documentManager()->activeDocument()), documents.first());
 }
 
 void TestMainForm::newDocumentWithoutLibraryHasNoBoard()
@@ -509,7 +510,7 @@ void TestMainForm::newDocumentWithoutLibraryHasNoBoard()
     window->documentManager()->newDocument();
     QCOMPARE(m_pickerShown, 0);
     QVERIFY(!window->documentManager()->boardLibrary());
-    QVERIFY(!window->documentManager()->documents().first()->document()->hasBoard());
+    QVERIFY(!viewOf(window->documentManager()->documents().first())->document()->hasBoard());
 
     // A library of no boards is loaded all the same and offers nothing to pick.
     m_dir->writeLines(QStringLiteral("empty.pl"), { QStringLiteral("0") });
@@ -527,12 +528,12 @@ void TestMainForm::newDocumentSavedUnderChosenName()
     const QString file = path(QStringLiteral("new.st"));
     m_dialogs->fileNames.enqueue(file);
     window->documentManager()->newDocument();
-    DocumentWindow *document = window->documentManager()->documents().first();
+    DocumentWindow *document = viewOf(window->documentManager()->documents().first());
     QCOMPARE(document->title(), file);
     QCOMPARE(document->fileName(), file);
     QVERIFY(QFileInfo::exists(file));
     // Address and board came after the write: the document is left modified.
-    QVERIFY(document->document()->isModified());
+    QVERIFY(document->tableDocument()->isModified());
 }
 
 void TestMainForm::pickerRefusesUnknownNames()
@@ -565,11 +566,11 @@ void TestMainForm::openReadsExistingDocuments()
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Открыть" }));
     QVERIFY(window->documentManager()->boardLibrary()); // loaded on first need
     QCOMPARE(window->documentManager()->documents().size(), 1);
-    DocumentWindow *document = window->documentManager()->documents().first();
+    DocumentWindow *document = viewOf(window->documentManager()->documents().first());
     QCOMPARE(document->title(), file);
     QCOMPARE(document->document()->pin(0, 0).signal, QStringLiteral("KN1"));
     QCOMPARE(document->document()->baseAddress(), 768);
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     QCOMPARE(window->settings().recentDocuments.items(), QStringList({ file }));
     QVERIFY(m_dialogs->messages.isEmpty());
 }
@@ -581,7 +582,7 @@ void TestMainForm::openReportsUnknownBoardAndClosesWindow()
     lines[0] = QStringLiteral("AI4");
     m_dir->writeLines(file, lines);
     auto window = makeWindow();
-    QCOMPARE(window->documentManager()->openDocument(file), nullptr);
+    QCOMPARE(viewOf(window->documentManager()->openDocument(file)), nullptr);
     settle();
     QCOMPARE(m_dialogs->messages, QStringList({ "Не найдена плата с именем AI4\nФайл: " + file }));
     QVERIFY(window->documentManager()->documents().isEmpty());
@@ -594,7 +595,7 @@ void TestMainForm::openKeepsUnreadableDocumentWithoutPages()
     lines[4] = QStringLiteral("3OO"); // base address with letters O
     m_dir->writeLines(file, lines);
     auto window = makeWindow();
-    DocumentWindow *document = window->documentManager()->openDocument(file);
+    DocumentWindow *document = viewOf(window->documentManager()->openDocument(file));
     QVERIFY(document);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY2(m_dialogs->messages.first().startsWith(file + QStringLiteral(":5:")),
@@ -610,7 +611,7 @@ void TestMainForm::unnamedFileIsNotRead()
     const QString saved = QDir::currentPath();
     QDir::setCurrent(m_dir->folder());
     auto window = makeWindow();
-    DocumentWindow *document = window->documentManager()->openDocument(QStringLiteral("NONAME1.st"));
+    DocumentWindow *document = viewOf(window->documentManager()->openDocument(QStringLiteral("NONAME1.st")));
     QDir::setCurrent(saved);
     QVERIFY(document);
     QVERIFY(!document->document()->hasBoard());
@@ -623,19 +624,19 @@ void TestMainForm::documentForFileFindsOpenOrOpens()
     m_dir->writeLines(file, kDocument);
     m_dir->writeLines(QStringLiteral("di8.txt"), kDocument);
     auto window = makeWindow();
-    DocumentWindow *first = window->documentManager()->documentForFile(file);
+    DocumentWindow *first = viewOf(window->documentManager()->documentForFile(file));
     QVERIFY(first);
     QCOMPARE(window->documentManager()->documents().size(), 1);
-    QCOMPARE(window->documentManager()->documentForFile(file), first);
+    QCOMPARE(viewOf(window->documentManager()->documentForFile(file)), first);
     QCOMPARE(window->documentManager()->documents().size(), 1);
     // Exact names only, and only files that exist and are named ".st". On
     // Windows another case names the same file, which is open already.
 #ifdef Q_OS_WIN
-    QCOMPARE(window->documentManager()->documentForFile(path(QStringLiteral("DI8.st"))), first);
+    QCOMPARE(viewOf(window->documentManager()->documentForFile(path(QStringLiteral("DI8.st")))), first);
 #else
-    QCOMPARE(window->documentManager()->documentForFile(path(QStringLiteral("DI8.st"))), nullptr);
+    QCOMPARE(viewOf(window->documentManager()->documentForFile(path(QStringLiteral("DI8.st")))), nullptr);
 #endif
-    QCOMPARE(window->documentManager()->documentForFile(path(QStringLiteral("di8.txt"))), nullptr);
+    QCOMPARE(viewOf(window->documentManager()->documentForFile(path(QStringLiteral("di8.txt")))), nullptr);
     QCOMPARE(window->documentManager()->documents().size(), 1);
 }
 
@@ -643,26 +644,26 @@ void TestMainForm::saveOfUnnamedAsksAndFailedWriteKeepsModified()
 {
     auto window = makeWindow();
     window->documentManager()->newDocument();
-    DocumentWindow *document = window->documentManager()->documents().first();
+    DocumentWindow *document = viewOf(window->documentManager()->documents().first());
     const QString unwritable = path(QStringLiteral("no-such-folder/x.st"));
     m_dialogs->fileNames.enqueue(unwritable);
     window->documentManager()->saveActiveDocument();
     QCOMPARE(m_dialogs->fileDialogTitles.size(), 2);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY(m_dialogs->messages.first().contains(unwritable));
-    QVERIFY(document->document()->isModified());
+    QVERIFY(document->tableDocument()->isModified());
     QCOMPARE(document->title(), QStringLiteral("NONAME1.st"));
 
     const QString file = path(QStringLiteral("saved.st"));
     m_dialogs->fileNames.enqueue(file);
     window->documentManager()->saveActiveDocument();
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     QCOMPARE(document->title(), file);
     // Named now: the next save writes without asking.
     document->document()->setBaseAddress(5);
     window->documentManager()->saveActiveDocument();
     QCOMPARE(m_dialogs->fileDialogTitles.size(), 3);
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
 }
 
 void TestMainForm::closeCancelledKeepsDocument()
@@ -672,7 +673,7 @@ void TestMainForm::closeCancelledKeepsDocument()
     window->documentManager()->closeActiveDocument(); // the save dialog is cancelled
     settle();
     QCOMPARE(window->documentManager()->documents().size(), 1);
-    QVERIFY(window->documentManager()->documents().first()->document()->isModified());
+    QVERIFY(window->documentManager()->documents().first()->isModified());
 
     m_dialogs->fileNames.enqueue(path(QStringLiteral("closed.st")));
     window->documentManager()->closeActiveDocument();
@@ -690,22 +691,22 @@ void TestMainForm::closeQuestionsNameTheirDocument()
         m_dir->writeLines(path(name), kDocument);
     auto window = makeWindow();
     DocumentManager *documents = window->documentManager();
-    DocumentWindow *a = documents->openDocument(path("a.st"));
-    DocumentWindow *b = documents->openDocument(path("b.st"));
+    DocumentWindow *a = viewOf(documents->openDocument(path("a.st")));
+    DocumentWindow *b = viewOf(documents->openDocument(path("b.st")));
     QVERIFY(a && b);
-    a->document()->setModified(true);
-    b->document()->setModified(true);
-    documents->subWindowOf(b)->showMinimized();
-    documents->showDocument(a);
+    a->tableDocument()->markReplaced();
+    b->tableDocument()->markReplaced();
+    documents->subWindowOf(b->tableDocument())->showMinimized();
+    documents->showDocument(a->tableDocument());
     QStringList inFront;
-    m_dialogs->onQuestion = [&] { inFront << documents->activeDocument()->title(); };
+    m_dialogs->onQuestion = [&] { inFront << viewOf(documents->activeDocument())->title(); };
 
     m_dialogs->answers << QMessageBox::No << QMessageBox::Cancel;
     QVERIFY(!window->close());
     QCOMPARE(m_dialogs->questions, QStringList({ " Сохранить?", " Сохранить?" }));
     QCOMPARE(m_dialogs->questionTitles, QStringList({ "a.st", "b.st" }));
     QCOMPARE(inFront, QStringList({ path("a.st"), path("b.st") }));
-    QVERIFY(!documents->subWindowOf(b)->isMinimized());
+    QVERIFY(!documents->subWindowOf(b->tableDocument())->isMinimized());
     m_dialogs->onQuestion = nullptr;
     closeWithoutSaving(window);
 }
@@ -738,20 +739,20 @@ void TestMainForm::titleMarksUnsavedChanges()
     const QString file = path(QStringLiteral("a.st"));
     m_dir->writeLines(file, kDocument);
     auto window = makeWindow();
-    DocumentWindow *document = window->documentManager()->openDocument(file);
+    DocumentWindow *document = viewOf(window->documentManager()->openDocument(file));
     QVERIFY(document);
-    QMdiSubWindow *frame = window->documentManager()->subWindowOf(document);
+    QMdiSubWindow *frame = window->documentManager()->subWindowOf(document->tableDocument());
     QCOMPARE(shown(frame), file);
-    document->document()->setModified(true);
+    document->tableDocument()->markReplaced();
     QCOMPARE(shown(frame), file + "*");
     QCOMPARE(document->title(), file);
-    QVERIFY(window->documentManager()->writeDocument(document, QString()));
+    QVERIFY(window->documentManager()->writeDocument(document->tableDocument(), QString()));
     QCOMPARE(shown(frame), file);
 
     // A new document is unsaved from the start.
     window->documentManager()->newDocument();
-    DocumentWindow *fresh = window->documentManager()->activeDocument();
-    QCOMPARE(shown(window->documentManager()->subWindowOf(fresh)), QStringLiteral("NONAME2.st*"));
+    DocumentWindow *fresh = viewOf(window->documentManager()->activeDocument());
+    QCOMPARE(shown(window->documentManager()->subWindowOf(fresh->tableDocument())), QStringLiteral("NONAME2.st*"));
     closeWithoutSaving(window);
 }
 
@@ -774,8 +775,8 @@ void TestMainForm::tableOpensShowingItsRows()
             window->resize(900, 500);
         settle();
         window->documentManager()->newDocument();
-        DocumentWindow *document = window->documentManager()->activeDocument();
-        QMdiSubWindow *frame = window->documentManager()->subWindowOf(document);
+        DocumentWindow *document = viewOf(window->documentManager()->activeDocument());
+        QMdiSubWindow *frame = window->documentManager()->subWindowOf(document->tableDocument());
         settle();
         QVERIFY(area->viewport()->rect().contains(frame->geometry()));
         QScrollArea *page = nullptr;
@@ -796,16 +797,16 @@ void TestMainForm::modeSwitchesAllDocumentsAndNewOnesFollow()
     for (int i = 0; i < 3; ++i)
         window->documentManager()->newDocument();
     window->actions().changeModeAction->trigger();
-    for (DocumentWindow *document : window->documentManager()->documents())
+    for (DocumentWindow *document : viewsOf(window->documentManager()->documents()))
         QVERIFY(document->selectMode());
     QCOMPARE(window->modeImage(), 27);
 
     window->documentManager()->newDocument();
-    QVERIFY(window->documentManager()->documents().last()->selectMode());
+    QVERIFY(viewOf(window->documentManager()->documents().last())->selectMode());
 
     window->documentManager()->toggleMode();
     QCOMPARE(window->modeImage(), 26);
-    for (DocumentWindow *document : window->documentManager()->documents())
+    for (DocumentWindow *document : viewsOf(window->documentManager()->documents()))
         QVERIFY(!document->selectMode());
 }
 
@@ -831,8 +832,8 @@ void TestMainForm::recentEntryOfMissingFileOpensEmptyWindow()
     const QStringList before = window->settings().recentDocuments.items();
     window->recentDocumentsMenu()->actions().at(1)->trigger();
     QCOMPARE(window->documentManager()->documents().size(), 1);
-    QCOMPARE(window->documentManager()->documents().first()->title(), missing);
-    QVERIFY(!window->documentManager()->documents().first()->document()->hasBoard());
+    QCOMPARE(viewOf(window->documentManager()->documents().first())->title(), missing);
+    QVERIFY(!viewOf(window->documentManager()->documents().first())->document()->hasBoard());
     QCOMPARE(window->settings().recentDocuments.items(), before);
     QVERIFY(m_dialogs->messages.isEmpty());
 }

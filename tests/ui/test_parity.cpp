@@ -9,6 +9,7 @@
 #include "core/project/project.h"
 #include "core/settings/appsettings.h"
 #include "core/text/linefile.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -127,8 +128,8 @@ void TestParity::cleanup()
     m_cliLibrary.reset();
     m_windowPrompt.reset();
     if (m_form) {
-        for (DocumentWindow *document : m_form->documentManager()->documents())
-            document->document()->setModified(false);
+        for (DocumentWindow *document : viewsOf(m_form->documentManager()->documents()))
+            markUnmodified(document);
     }
     m_form.reset();
     m_dialogs.reset();

@@ -4,6 +4,7 @@
 #include "core/project/boardrowsmodel.h"
 #include "core/project/project.h"
 #include "core/text/linefile.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -403,11 +404,11 @@ void TestProjectWindow::rowWithoutFileCreatesAndWritesDocument()
     QCOMPARE(m_addressAsked, 0); // lower-case hexadecimal is read as upper case
     QVERIFY(QFileInfo::exists(file));
     QCOMPARE(m_documents->documents().size(), 1);
-    DocumentWindow *document = m_documents->documents().first();
+    DocumentWindow *document = viewOf(m_documents->documents().first());
     QCOMPARE(document->fileName(), file);
     QCOMPARE(document->boardName(), QStringLiteral("DO8"));
     QCOMPARE(document->document()->baseAddress(), 0x31A);
-    QCOMPARE(document->document()->isModified(), false);
+    QCOMPARE(document->tableDocument()->isModified(), false);
     QCOMPARE(m_project->machineName(), QStringLiteral("Станок 5"));
     QCOMPARE(m_project->rows(Project::CanGrid).first().fileName, file);
     QCOMPARE(m_controller->showHideImage(), 31);
@@ -424,7 +425,7 @@ void TestProjectWindow::rowWithoutFileCreatesAndWritesDocument()
     doubleClick(m_window->canGrid(), 0, 0);
     QCOMPARE(m_dialogs->messages, QStringList({ "неправильный формат адреса" }));
     QCOMPARE(m_addressAsked, 1);
-    QCOMPARE(m_documents->documents().last()->document()->baseAddress(), 0x200);
+    QCOMPARE(viewOf(m_documents->documents().last())->document()->baseAddress(), 0x200);
     QCOMPARE(m_controller->showHideImage(), 30);
 }
 
@@ -466,8 +467,8 @@ void TestProjectWindow::existingFileSavedUnderOtherNameRelinksRow()
     QCOMPARE(m_dialogs->questions, QStringList({ "Файл существует. Сохранить под другим именем?" }));
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Сохранение файла сигналов" }));
     QCOMPARE(m_documents->documents().size(), 1);
-    QCOMPARE(m_documents->documents().first()->fileName(), copy);
-    QCOMPARE(m_documents->documents().first()->document()->baseAddress(), 0x310);
+    QCOMPARE(viewOf(m_documents->documents().first())->fileName(), copy);
+    QCOMPARE(viewOf(m_documents->documents().first())->document()->baseAddress(), 0x310);
     QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, copy);
     QVERIFY(QFileInfo::exists(copy));
 }
@@ -485,9 +486,9 @@ void TestProjectWindow::boardOpenedFromItsRowIsUnchangedUntilEdited()
     doubleClick(m_window->rackGrid(), 0, 0);
     QCOMPARE(m_dialogs->questions, QStringList({ "Файл существует. Сохранить под другим именем?" }));
     QCOMPARE(m_documents->documents().size(), 1);
-    DocumentWindow *document = m_documents->documents().first();
-    QMdiSubWindow *frame = m_documents->subWindowOf(document);
-    QVERIFY(!document->document()->isModified());
+    DocumentWindow *document = viewOf(m_documents->documents().first());
+    QMdiSubWindow *frame = m_documents->subWindowOf(document->tableDocument());
+    QVERIFY(!document->tableDocument()->isModified());
     QCOMPARE(shownTitle(frame), file);
 
     QTableView *grid = document->grid(0);
@@ -495,17 +496,17 @@ void TestProjectWindow::boardOpenedFromItsRowIsUnchangedUntilEdited()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(aux).center());
     QCOMPARE(grid->currentIndex(), aux);
     document->commitBaseAddress();
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
 
     ConnectorTableModel *page = document->pageModel(0);
     QVERIFY(page->setData(page->index(1, 1), "KN9"));
     QCOMPARE(shownTitle(frame), file + "*");
     document->undo();
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     QCOMPARE(shownTitle(frame), file);
 
     // Closed, it asks nothing.
-    m_documents->closeDocument(document);
+    m_documents->closeDocument(document->tableDocument());
     settle();
     QVERIFY(m_documents->documents().isEmpty());
     QCOMPARE(m_dialogs->questions.size(), 1);
@@ -569,10 +570,10 @@ void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
     const QString board = path("di.st");
     m_project->setRows(Project::RackGrid, { { "DI8", board, "300" } });
     m_controller->openBoardFromProject("DI8", 0x300, board);
-    DocumentWindow *document = m_documents->documents().first();
+    DocumentWindow *document = viewOf(m_documents->documents().first());
     ConnectorTableModel *page = document->pageModel(0);
     QVERIFY(page->setData(page->index(0, 1), "KN_PUSK"));
-    QVERIFY(document->document()->isModified());
+    QVERIFY(document->tableDocument()->isModified());
 
     m_window->machineNameEdit()->setText("Станок 7");
     const QString project = path("stanok.prk");
@@ -580,7 +581,7 @@ void TestProjectWindow::saveWritesDocumentsThenProjectAndReloads()
     QSignalSpy used(m_controller, &ProjectController::projectFileUsed);
     m_controller->saveProject();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Сохранить проект" }));
-    QVERIFY(!document->document()->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     QCOMPARE(m_project->projectFile(), project);
     QCOMPARE(used.size(), 1);
     QCOMPARE(used.last().first().toString(), project);

@@ -4,6 +4,7 @@
 #include "core/doc/signaltable.h"
 #include "core/doc/textblock.h"
 #include "core/settings/appsettings.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testboards.h"
 #include "testfolder.h"
@@ -73,12 +74,12 @@ private:
     // What "Отменить" and "Повторить" run.
     void undo()
     {
-        if (DocumentWindow *document = m_documents->activeDocument())
+        if (DocumentWindow *document = viewOf(m_documents->activeDocument()))
             document->undo();
     }
     void redo()
     {
-        if (DocumentWindow *document = m_documents->activeDocument())
+        if (DocumentWindow *document = viewOf(m_documents->activeDocument()))
             document->redo();
     }
     // Replaces the room's host by a main window, shown and active.
@@ -132,10 +133,10 @@ void TestUndo::useMainForm()
 
 DocumentWindow *TestUndo::openDocument()
 {
-    DocumentWindow *document = m_documents->addDocumentWindow(QStringLiteral("NONAME%1.st").arg(++m_opened));
+    DocumentWindow *document = viewOf(m_documents->addDocument(QStringLiteral("NONAME%1.st").arg(++m_opened)));
     document->document()->buildFromBoard(&m_board);
-    document->document()->setModified(false);
-    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(document));
+    markUnmodified(document);
+    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(document->tableDocument()));
     return document;
 }
 
@@ -153,10 +154,10 @@ void TestUndo::typingInACellIsOneStep()
     QVERIFY(document->inPlaceEditor());
     undo();
     QCOMPARE(table->pin(0, 0).signal, QString());
-    QVERIFY(!table->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     redo();
     QCOMPARE(table->pin(0, 0).signal, QString("KN1"));
-    QVERIFY(table->isModified());
+    QVERIFY(document->tableDocument()->isModified());
 
     // A later edit of the same cell is a step of its own.
     QVERIFY(document->pageModel(0)->setData(document->pageModel(0)->index(0, 1), "KN2"));
@@ -199,10 +200,10 @@ void TestUndo::blockPasteAndCutAreOneStepEach()
     QCOMPARE(signalsOf(table), pasted);
     undo();
     QCOMPARE(signalsOf(table), QStringList({ "|", "|", "+24V|", "|" }));
-    QVERIFY(!table->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     redo();
     QCOMPARE(signalsOf(table), pasted);
-    QVERIFY(table->isModified());
+    QVERIFY(document->tableDocument()->isModified());
 
     // A paste that changes nothing leaves no step behind.
     select(0, 3);
@@ -235,7 +236,7 @@ void TestUndo::baseAddressAndCommentAreOneStepEach()
     undo();
     QCOMPARE(table->baseAddress(), 0);
     QCOMPARE(address->value(), 0);
-    QVERIFY(!table->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     redo();
     QCOMPARE(address->value(), 0x40);
     redo();
@@ -247,26 +248,26 @@ void TestUndo::undoToTheSavedStateClearsTheMark()
     DocumentWindow *document = openDocument();
     SignalTable *table = document->document();
     table->setSignal(0, 0, "A");
-    QVERIFY(m_documents->writeDocument(document, m_dir->path("saved.st")));
-    QVERIFY(!table->isModified());
+    QVERIFY(m_documents->writeDocument(document->tableDocument(), m_dir->path("saved.st")));
+    QVERIFY(!document->tableDocument()->isModified());
     table->setSignal(0, 1, "B");
-    QVERIFY(table->isModified());
+    QVERIFY(document->tableDocument()->isModified());
     undo();
-    QVERIFY(!table->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     // Back before the save: modified again.
     undo();
-    QVERIFY(table->isModified());
+    QVERIFY(document->tableDocument()->isModified());
     QCOMPARE(table->pin(0, 0).signal, QString());
     redo();
-    QVERIFY(!table->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
 
     // A document that was never saved stays modified however far back.
-    DocumentWindow *fresh = m_documents->addDocumentWindow(QStringLiteral("NONAME99.st"));
+    DocumentWindow *fresh = viewOf(m_documents->addDocument(QStringLiteral("NONAME99.st")));
     fresh->document()->buildFromBoard(&m_board);
-    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(fresh));
+    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(fresh->tableDocument()));
     fresh->document()->setSignal(0, 0, "X");
     undo();
-    QVERIFY(fresh->document()->isModified());
+    QVERIFY(fresh->tableDocument()->isModified());
 }
 
 void TestUndo::spreadsheetTextPastesAsABlock()
@@ -330,7 +331,7 @@ void TestUndo::undoKeyInTheCellEditorUndoesTheDocument()
     // the typing goes back as a document step, which redo brings back.
     QTest::keyClick(document->inPlaceEditor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(table->pin(0, 0).signal, QString());
-    QVERIFY(!table->isModified());
+    QVERIFY(!document->tableDocument()->isModified());
     QCOMPARE(document->undoStack()->index(), 0);
     m_window->actions().redoAction->trigger();
     QCOMPARE(table->pin(0, 0).signal, QString("KN1"));
@@ -348,7 +349,7 @@ void TestUndo::actionsFollowTheActiveDocument()
     QVERIFY(!a.undoAction->isEnabled());
     a.undoAction->trigger();
     QCOMPARE(first->document()->pin(0, 0).signal, QString("ONE"));
-    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(first));
+    m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(first->tableDocument()));
     QVERIFY(a.undoAction->isEnabled());
     a.undoAction->trigger();
     QCOMPARE(first->document()->pin(0, 0).signal, QString());

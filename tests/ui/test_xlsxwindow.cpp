@@ -2,6 +2,7 @@
 #include "core/doc/signaltable.h"
 #include "core/project/project.h"
 #include "core/settings/appsettings.h"
+#include "documentviews.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 #include "ui/doc/documentmanager.h"
@@ -103,7 +104,7 @@ void TestXlsxWindow::init()
     m_import = new XlsxImportController(*m_host->documents, m_host->project(), new ExportProgressBar(m_host->window),
                                         m_host->window);
     QVERIFY(m_host->projectController->loadProject(m_dir->path(QStringLiteral("project.prk"))));
-    QVERIFY(m_host->documents->openDocument(QStringLiteral("a.st")));
+    QVERIFY(viewOf(m_host->documents->openDocument(QStringLiteral("a.st"))));
 }
 
 void TestXlsxWindow::cleanup()
@@ -156,7 +157,7 @@ void TestXlsxWindow::importEdits(int answer, const QString &workbook, bool accep
 void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
 {
     DocumentManager *documents = m_host->documents;
-    DocumentWindow *a = documents->openDocumentOf(QStringLiteral("a.st"));
+    DocumentWindow *a = viewOf(documents->documentOf(QStringLiteral("a.st")));
     QVERIFY(a);
     // The preview compares with the open window, unsaved edits included:
     // the workbook's empty second text takes this one back.
@@ -179,9 +180,9 @@ void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
     QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN9"));
     QCOMPARE(a->document()->pin(0, 1).comment, QStringLiteral("провод"));
     QCOMPARE(a->document()->pin(0, 1).auxText, QString());
-    DocumentWindow *b = documents->openDocumentOf(QStringLiteral("b.st"));
+    DocumentWindow *b = viewOf(documents->documentOf(QStringLiteral("b.st")));
     QVERIFY2(b, "the table that was not open is opened");
-    QVERIFY(b->document()->isModified());
+    QVERIFY(b->tableDocument()->isModified());
     QCOMPARE(b->undoStack()->count(), 1);
     QCOMPARE(b->document()->pin(0, 1).signal, QStringLiteral("OUT2"));
     for (const char *name : { "a.st", "b.st" })
@@ -193,7 +194,7 @@ void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
     QCOMPARE(a->document()->pin(0, 1).auxText, QStringLiteral("typed"));
     b->undo();
     QCOMPARE(b->document()->pin(0, 1).signal, QString());
-    QVERIFY(!b->document()->isModified());
+    QVERIFY(!b->tableDocument()->isModified());
 }
 
 // The workbook is read on a worker, which gets each table from the main
@@ -216,8 +217,8 @@ void TestXlsxWindow::cancelledReadingShowsNothingAndChangesNothing()
     QVERIFY(!previewShown);
     QVERIFY(m_dialogs->messages.isEmpty());
     DocumentManager *documents = m_host->documents;
-    QVERIFY(!documents->openDocumentOf(QStringLiteral("b.st")));
-    QCOMPARE(documents->openDocumentOf(QStringLiteral("a.st"))->document()->pin(0, 0).signal, QStringLiteral("IN1"));
+    QVERIFY(!documents->documentOf(QStringLiteral("b.st")));
+    QCOMPARE(documents->documentOf(QStringLiteral("a.st"))->table()->pin(0, 0).signal, QStringLiteral("IN1"));
 }
 
 void TestXlsxWindow::cancelledPreviewChangesNothing()
@@ -225,10 +226,10 @@ void TestXlsxWindow::cancelledPreviewChangesNothing()
     importEdits(QDialog::Rejected);
     QCOMPARE(m_shown.size(), 5);
     DocumentManager *documents = m_host->documents;
-    QVERIFY(!documents->openDocumentOf(QStringLiteral("b.st")));
-    DocumentWindow *a = documents->openDocumentOf(QStringLiteral("a.st"));
+    QVERIFY(!viewOf(documents->documentOf(QStringLiteral("b.st"))));
+    DocumentWindow *a = viewOf(documents->documentOf(QStringLiteral("a.st")));
     QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
-    QVERIFY(!a->document()->isModified());
+    QVERIFY(!a->tableDocument()->isModified());
 }
 
 void TestXlsxWindow::previewShowsADuplicatedSignal()
@@ -240,8 +241,8 @@ void TestXlsxWindow::previewShowsADuplicatedSignal()
     QVector<BoardRow> rows = project.rows(Project::RackGrid);
     rows.append({ QStringLiteral("DI8"), QStringLiteral("c.st"), QStringLiteral("304") });
     project.setRows(Project::RackGrid, rows);
-    QVERIFY(m_host->documents->openDocument(QStringLiteral("c.st")));
-    m_host->documents->openDocumentOf(QStringLiteral("c.st"))->document()->setSignal(0, 3, QStringLiteral("IN9"));
+    QVERIFY(viewOf(m_host->documents->openDocument(QStringLiteral("c.st"))));
+    viewOf(m_host->documents->documentOf(QStringLiteral("c.st")))->document()->setSignal(0, 3, QStringLiteral("IN9"));
     importEdits(QDialog::Rejected);
     QVERIFY2(m_shown.contains(QStringLiteral("плата DI8 (a.st), разъём X1, контакт 1: сигнал \"IN9\" уже есть: "
                                              "плата DI8 (c.st), разъём X1, контакт 4")),
@@ -250,7 +251,7 @@ void TestXlsxWindow::previewShowsADuplicatedSignal()
 
 void TestXlsxWindow::overwritingUnsavedEditsAsksFirst()
 {
-    DocumentWindow *a = m_host->documents->openDocumentOf(QStringLiteral("a.st"));
+    DocumentWindow *a = viewOf(m_host->documents->documentOf(QStringLiteral("a.st")));
     a->document()->setAuxText(0, 1, QStringLiteral("typed"));
     const int stepsBefore = a->undoStack()->count();
     m_dialogs->answers << QMessageBox::No;
@@ -262,10 +263,10 @@ void TestXlsxWindow::overwritingUnsavedEditsAsksFirst()
     QCOMPARE(a->undoStack()->count(), stepsBefore);
     QCOMPARE(a->document()->pin(0, 1).auxText, QStringLiteral("typed"));
     QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
-    QVERIFY(!m_host->documents->openDocumentOf(QStringLiteral("b.st")));
+    QVERIFY(!viewOf(m_host->documents->documentOf(QStringLiteral("b.st"))));
 
     // Saved edits are no conflict: nothing is asked.
-    QVERIFY(m_host->documents->saveDocument(a));
+    QVERIFY(m_host->documents->saveDocument(a->tableDocument()));
     m_dialogs->questions.clear();
     importEdits(QDialog::Accepted);
     QVERIFY(m_conflicts.isEmpty());
@@ -277,16 +278,16 @@ void TestXlsxWindow::overwritingUnsavedEditsAsksFirst()
 // nothing unless the user applies the accepted rows on purpose.
 void TestXlsxWindow::aWorkbookWithRefusalsIsAllOrNothing()
 {
-    DocumentWindow *a = m_host->documents->openDocumentOf(QStringLiteral("a.st"));
+    DocumentWindow *a = viewOf(m_host->documents->documentOf(QStringLiteral("a.st")));
     importEdits(QDialog::Accepted, QStringLiteral("refused.xlsx"));
     QVERIFY(m_refusalsShown);
     QVERIFY(!m_applyEnabled);
     QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
-    QVERIFY(!m_host->documents->openDocumentOf(QStringLiteral("b.st")));
+    QVERIFY(!viewOf(m_host->documents->documentOf(QStringLiteral("b.st"))));
 
     importEdits(QDialog::Rejected, QStringLiteral("refused.xlsx"), true);
     QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN9"));
-    QVERIFY(m_host->documents->openDocumentOf(QStringLiteral("b.st")));
+    QVERIFY(viewOf(m_host->documents->documentOf(QStringLiteral("b.st"))));
 }
 
 QTEST_MAIN(TestXlsxWindow)

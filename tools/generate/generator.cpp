@@ -137,7 +137,7 @@ bool writeTables(const QString &dir, const Size &size, const BoardLibrary &libra
         fillTable(i, &table);
         const QString path =
                 QDir(dir).absoluteFilePath(QStringLiteral("st/board-%1.st").arg(i + 1, 4, 10, QLatin1Char('0')));
-        if (!SignalTableFile::write(path, &table, error))
+        if (!SignalTableFile::write(path, table, error))
             return false;
         const BoardRow row{ board->name, path, inRack ? QString::number(address, 16).toUpper() : QString() };
         (inRack ? rack : can)->append(row);

@@ -206,8 +206,6 @@ int apply(SignalTable *table, const CsvImportPreview &preview)
             table->setComment(connector, change.pin, change.newText);
         ++applied;
     }
-    if (applied > 0)
-        table->setModified(true);
     return applied;
 }
 

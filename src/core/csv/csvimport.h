@@ -71,8 +71,8 @@ bool preview(const QString &path, const SignalTable &table, int connector, CsvIm
 bool previewText(const QString &text, const QString &fileName, const SignalTable &table, int connector,
                  CsvImportPreview *preview, QString *error);
 
-// Makes the changes through the table's setters and marks the table
-// modified when anything changed. A change whose cell no longer holds its
+// Makes the changes through the table's setters, which tell the open
+// document of each (its undo history). A change whose cell no longer holds its
 // old text (the table was edited after the preview) is skipped. Returns the
 // number of cells changed.
 int apply(SignalTable *table, const CsvImportPreview &preview);

@@ -48,22 +48,17 @@ bool ConnectorTableModel::setData(const QModelIndex &index, const QVariant &valu
     const QString text = value.toString();
     if (!SignalTableFile::pinTextProblem(text).isEmpty())
         return false;
-    if (storeText(index.row(), index.column(), text))
-        m_table->setModified(true);
+    storeText(index.row(), index.column(), text);
     return true;
 }
 
-bool ConnectorTableModel::storeText(int row, int column, const QString &text)
+void ConnectorTableModel::storeText(int row, int column, const QString &text)
 {
-    const Pin &pin = m_table->pin(m_connector, row);
-    const QString &old = column == SignalColumn ? pin.signal : pin.auxText;
-    if (old == text)
-        return false;
+    // The table tells of a change only when the text differs.
     if (column == SignalColumn)
         m_table->setSignal(m_connector, row, text);
     else
         m_table->setAuxText(m_connector, row, text);
-    return true;
 }
 
 TextBlock ConnectorTableModel::readBlock(int row, int column, int rows, int columns) const
@@ -79,7 +74,6 @@ TextBlock ConnectorTableModel::readBlock(int row, int column, int rows, int colu
 QVector<ConnectorTableModel::RefusedCell> ConnectorTableModel::writeBlock(int row, int column, const TextBlock &block)
 {
     QVector<RefusedCell> refused;
-    bool changed = false;
     const int lastRow = qMin(row + block.rowCount(), rowCount());
     const int lastColumn = qMin(column + block.columnCount(), int(ColumnCount));
     for (int r = qMax(row, 0); r < lastRow; ++r) {
@@ -90,12 +84,10 @@ QVector<ConnectorTableModel::RefusedCell> ConnectorTableModel::writeBlock(int ro
             const QString problem = SignalTableFile::pinTextProblem(text);
             if (!problem.isEmpty())
                 refused.append({ r, c, text, problem });
-            else if (storeText(r, c, text))
-                changed = true;
+            else
+                storeText(r, c, text);
         }
     }
-    if (changed)
-        m_table->setModified(true);
     return refused;
 }
 

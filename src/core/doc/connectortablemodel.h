@@ -46,13 +46,12 @@ public:
     // step. Rows of fixed pins are skipped whole. Cells that fall outside
     // the signal and auxiliary text columns or below the last row are
     // dropped. A text that SignalTableFile::pinTextProblem refuses is not written; such cells
-    // are returned, in row order. Marks the table modified when a text
-    // changed.
+    // are returned, in row order.
     QVector<RefusedCell> writeBlock(int row, int column, const TextBlock &block);
 
 private:
-    // Stores a text that passed SignalTableFile::pinTextProblem; true when it changed.
-    bool storeText(int row, int column, const QString &text);
+    // Stores a text that passed SignalTableFile::pinTextProblem.
+    void storeText(int row, int column, const QString &text);
     void onPinChanged(int connector, int row);
     void onStructureChanged();
 

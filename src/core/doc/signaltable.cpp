@@ -9,7 +9,6 @@ SignalTable::SignalTable(QObject *parent)
 
 void SignalTable::buildFromBoard(const Board *board)
 {
-    setModified(true);
     // Documents follow a board type by name: the library may have been
     // reloaded since, and a rebuild would throw away the texts.
     if (!board || (m_hasBoard && board->name == m_boardName))
@@ -36,7 +35,6 @@ void SignalTable::buildFromBoard(const Board *board)
 
 void SignalTable::setBaseAddress(int value)
 {
-    setModified(true);
     if (value == m_baseAddress)
         return;
     const int old = std::exchange(m_baseAddress, value);
@@ -114,14 +112,6 @@ QString SignalTable::pinText(int connector, int row, PinField field) const
     return QString();
 }
 
-void SignalTable::setModified(bool modified)
-{
-    if (m_modified == modified)
-        return;
-    m_modified = modified;
-    emit modifiedChanged(modified);
-}
-
 void SignalTable::adoptContent(const SignalTable &other)
 {
     m_hasBoard = other.m_hasBoard;
@@ -134,7 +124,6 @@ void SignalTable::adoptContent(const SignalTable &other)
     const bool addressChanged = m_baseAddress != other.m_baseAddress;
     m_baseAddress = other.m_baseAddress;
     m_connectors = other.m_connectors;
-    setModified(other.m_modified);
     if (addressChanged)
         emit baseAddressChanged(m_baseAddress);
     emit structureChanged();

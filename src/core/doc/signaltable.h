@@ -19,12 +19,10 @@ public:
 
     explicit SignalTable(QObject *parent = nullptr);
 
-    // Copies the structure of a board type. Always marks the table modified;
-    // a table that already follows a board of that name keeps its texts.
-    // nullptr changes nothing else.
+    // Copies the structure of a board type; a table that already follows a
+    // board of that name keeps its texts. nullptr changes nothing.
     void buildFromBoard(const Board *board);
 
-    // Marks the table modified and stores the address.
     void setBaseAddress(int value);
 
     BoardSnapshot takeSnapshot() const;
@@ -32,6 +30,9 @@ public:
 
     bool hasBoard() const { return m_hasBoard; }
     QString boardName() const { return m_boardName; }
+    // The file the texts came from, which the exports and the recovery
+    // copies name the table by; empty for a table of no file. Whether the
+    // texts still match it is for the open document to say.
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
     int baseAddress() const { return m_baseAddress; }
@@ -54,9 +55,6 @@ public:
     void setPinText(int connector, int row, PinField field, const QString &text);
     QString pinText(int connector, int row, PinField field) const;
 
-    bool isModified() const { return m_modified; }
-    void setModified(bool modified);
-
     // Replaces the whole content with that of a table read from a file,
     // keeping this object's identity (used after a successful read).
     void adoptContent(const SignalTable &other);
@@ -70,7 +68,6 @@ signals:
     void structureChanged();
     void pinChanged(int connector, int row);
     void baseAddressChanged(int value);
-    void modifiedChanged(bool modified);
     // Every change made through the pin text setters and setBaseAddress,
     // with the value before and after: what an undo history records.
     // Neither is emitted when a whole content is replaced (a read, a
@@ -83,7 +80,6 @@ private:
     bool m_hasBoard = false;
     QString m_boardName;
     QString m_fileName;
-    bool m_modified = false;
     int m_inputCount = 0;
     int m_outputCount = 0;
     int m_inputExtra = 0;

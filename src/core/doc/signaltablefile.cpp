@@ -163,7 +163,6 @@ ReadStatus read(const QString &path, const BoardResolver &resolveBoard, SignalTa
     table->setHeader(boardName, inputCount, board->inputExtra, outputCount, outputExtra, baseAddress);
     table->setConnectors(std::move(connectors));
     table->setFileName(path);
-    table->setModified(false);
     emit table->structureChanged();
     emit table->baseAddressChanged(baseAddress);
     *message = warning;
@@ -213,20 +212,16 @@ bool encode(const SignalTable &table, QByteArray *bytes, QString *problem)
     return false;
 }
 
-bool write(const QString &path, SignalTable *table, QString *error)
+bool write(const QString &path, const SignalTable &table, QString *error)
 {
-    const QString target = path.isEmpty() ? table->fileName() : path;
+    const QString target = path.isEmpty() ? table.fileName() : path;
     QByteArray bytes;
     QString problem;
-    if (!encode(*table, &bytes, &problem)) {
+    if (!encode(table, &bytes, &problem)) {
         *error = QStringLiteral("%1: %2").arg(target, problem);
         return false;
     }
-    if (!LineFile::writeBytes(target, bytes, error))
-        return false;
-    table->setFileName(target);
-    table->setModified(false);
-    return true;
+    return LineFile::writeBytes(target, bytes, error);
 }
 
 } // namespace SignalTableFile

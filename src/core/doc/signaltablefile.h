@@ -23,8 +23,8 @@ enum class ReadStatus {
     Failed,        // *message is "FILE:LINE: what was expected"
 };
 
-// Reads a file into *table. Only a complete read changes the table; then its
-// file name is the path and it is not modified, and *message is empty or a
+// Reads a file into *table. Only a complete read changes the table; then it
+// holds the file's texts and the path as its file name, and *message is empty or a
 // warning ("FILE:LINE: what") about a file that might be UTF-8 but was read
 // as code page 1251.
 ReadStatus read(const QString &path, const BoardResolver &resolveBoard, SignalTable *table, QString *message);
@@ -47,8 +47,9 @@ QStringList compose(const SignalTable &table);
 bool encode(const SignalTable &table, QByteArray *bytes, QString *problem);
 
 // Writes the table to path, or to its own file name when path is empty.
-// The write is atomic; on success the table takes path as its file name and
-// is no longer modified. On failure nothing changes and *error names the file.
-bool write(const QString &path, SignalTable *table, QString *error);
+// The write is atomic and leaves the table as it was; what the file's new
+// name means to an open document is for the document to decide. On failure
+// the file is as it was and *error names it.
+bool write(const QString &path, const SignalTable &table, QString *error);
 
 } // namespace SignalTableFile

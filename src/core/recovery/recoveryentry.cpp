@@ -93,9 +93,8 @@ SignalTableFile::ReadStatus RecoveryEntry::load(const SignalTableFile::BoardReso
     if (status != SignalTableFile::ReadStatus::Ok)
         return status;
     // The copy stands in for the document's own file: saving it must go
-    // there, and until then its own file lacks these texts.
+    // there (until then its own file lacks these texts).
     copy.setFileName(fileName);
-    copy.setModified(true);
     table->adoptContent(copy);
     return status;
 }

@@ -33,8 +33,8 @@ struct RecoveryEntry
     static QString sidecarOf(const QString &contentPath);
 
     // Reads the copy into *table as the document it was taken from: on
-    // success the table has the copy's texts, fileName as its file name,
-    // and it is modified (its own file does not hold them). Only a complete
+    // success the table has the copy's texts and fileName as its file name
+    // (which does not hold these texts). Only a complete
     // read changes the table; statuses and messages as SignalTableFile::read.
     SignalTableFile::ReadStatus load(const SignalTableFile::BoardResolver &resolveBoard, SignalTable *table,
                                      QString *message) const;

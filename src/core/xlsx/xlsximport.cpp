@@ -575,8 +575,6 @@ int apply(SignalTable *table, const XlsxBoardImport &board)
         table->setPinText(edit.connector, edit.pin, edit.field, edit.newText);
         ++applied;
     }
-    if (applied > 0)
-        table->setModified(true);
     return applied;
 }
 

@@ -95,8 +95,8 @@ XlsxImportPreview preview(const Workbook &workbook, const QString &fileName, con
 bool preview(const QString &path, const Project &project, TableSource &tables, XlsxImportPreview *preview,
              QString *error, ExportSteps *steps = nullptr);
 
-// Makes a board's edits through the table's setters and marks it modified
-// when anything changed. An edit whose cell no longer holds its old text
+// Makes a board's edits through the table's setters, which tell the open
+// document of each (its undo history). An edit whose cell no longer holds its old text
 // (the table changed after the preview) is skipped. Returns the number of
 // cells changed.
 int apply(SignalTable *table, const XlsxBoardImport &board);

@@ -6,7 +6,6 @@
 #include "core/project/project.h"
 #include "ui/common/dockplacement.h"
 #include "ui/doc/documentmanager.h"
-#include "ui/doc/documentwindow.h"
 #include "ui/doc/projectdocumentsource.h"
 #include "ui/doc/tabledocument.h"
 
@@ -145,7 +144,7 @@ void CheckPanel::watchDocuments()
         for (const BoardRow &row : project->rows(grid))
             files.insert(row.fileName);
     }
-    for (const TableDocument *open : m_documents.tableDocuments()) {
+    for (const TableDocument *open : m_documents.documents()) {
         if (!files.contains(open->fileName()))
             continue;
         const SignalTable *document = open->table();
@@ -393,13 +392,11 @@ void CheckPanel::openProblem(int row)
 
 bool CheckPanel::openPin(const ProblemPlace &place)
 {
-    DocumentWindow *document = m_documents.documentForFile(place.fileName);
+    TableDocument *document = m_documents.documentForFile(place.fileName);
     if (!document)
         return false;
-    m_documents.showDocument(document);
     // Connectors past the window's last page have no grid to show.
-    if (place.connector < document->pageCount())
-        document->showCell(place.connector, place.pin, 1);
+    m_documents.showCell(document, place.connector, place.pin, 1);
     return true;
 }
 

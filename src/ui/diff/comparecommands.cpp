@@ -19,7 +19,6 @@
 #include "ui/common/statusnote.h"
 #include "ui/common/windowprompt.h"
 #include "ui/doc/documentmanager.h"
-#include "ui/doc/documentwindow.h"
 #include "ui/doc/projectdocumentsource.h"
 #include "ui/doc/tabledocument.h"
 #include "ui/export/exportcontroller.h"
@@ -101,7 +100,7 @@ CompareCommands::~CompareCommands()
     endComparisons();
 }
 
-DocumentComparison *CompareCommands::comparisonOf(const DocumentWindow *document) const
+DocumentComparison *CompareCommands::comparisonOf(const TableDocument *document) const
 {
     const auto it = m_tables.find(document);
     return it == m_tables.end() ? nullptr : it->second.get();
@@ -109,7 +108,7 @@ DocumentComparison *CompareCommands::comparisonOf(const DocumentWindow *document
 
 void CompareCommands::compareActiveDocument()
 {
-    DocumentWindow *document = m_documents.activeDocument();
+    TableDocument *document = m_documents.activeDocument();
     if (!document)
         return;
     const QString own = DocumentManager::needsFileName(document->fileName()) ? QString() : document->fileName();
@@ -119,10 +118,10 @@ void CompareCommands::compareActiveDocument()
     compareDocument(document, dialog.chosenFile());
 }
 
-bool CompareCommands::compareDocument(DocumentWindow *document, const QString &file)
+bool CompareCommands::compareDocument(TableDocument *document, const QString &file)
 {
     m_documents.ensureBoardLibrary();
-    auto comparison = std::make_unique<DocumentComparison>(document, file, m_documents.boardLibrary());
+    auto comparison = std::make_unique<DocumentComparison>(m_documents, document, file, m_documents.boardLibrary());
     QString error;
     if (!comparison->load(&error)) {
         Dialogs::error(m_documents.dialogParent(), error);
@@ -132,7 +131,7 @@ bool CompareCommands::compareDocument(DocumentWindow *document, const QString &f
     comparison->begin();
     connect(comparison.get(), &DocumentComparison::updated, this, &CompareCommands::showTableChanges);
     // A closed document takes its comparison along.
-    // (Forgotten first: while it is being destroyed it is no DocumentWindow
+    // (Forgotten first: while it is being destroyed it is no TableDocument
     // any more, and nothing may be asked of it.)
     connect(document, &QObject::destroyed, this, [this] {
         m_tableDocument.clear();
@@ -228,7 +227,7 @@ void CompareCommands::markProjectBoards()
         return;
     // Each open board of the project, with its rows (a file may be named twice).
     std::vector<BoardMarks> boards;
-    const auto marksOf = [&boards](DocumentWindow *document) {
+    const auto marksOf = [&boards](TableDocument *document) {
         for (BoardMarks &board : boards) {
             if (board.document == document)
                 return board.marks;
@@ -242,8 +241,7 @@ void CompareCommands::markProjectBoards()
         const QVector<BoardRow> &gridRows = m_project.rows(grid);
         for (int row = 0; row < gridRows.size(); ++row) {
             const QString &file = gridRows.at(row).fileName;
-            TableDocument *open = file.isEmpty() ? nullptr : m_documents.tableDocumentOf(file);
-            if (DocumentWindow *document = open ? m_documents.windowOf(open) : nullptr)
+            if (TableDocument *document = file.isEmpty() ? nullptr : m_documents.documentOf(file))
                 rows.insert(rowKey(grid, row), marksOf(document));
         }
     }
@@ -262,7 +260,8 @@ void CompareCommands::markProjectBoards()
     m_boardMarks = std::move(boards);
     for (const BoardMarks &board : m_boardMarks) {
         const std::shared_ptr<const ChangeMarks> marks = board.marks;
-        board.document->setCellMarks([marks](int page, int row, int column) { return marks->mark(page, row, column); });
+        m_documents.setCellMarks(board.document,
+                                 [marks](int page, int row, int column) { return marks->mark(page, row, column); });
     }
 }
 
@@ -270,7 +269,7 @@ void CompareCommands::unmarkProjectBoards()
 {
     for (const BoardMarks &board : m_boardMarks) {
         if (board.document)
-            board.document->setCellMarks({});
+            m_documents.setCellMarks(board.document, {});
     }
     m_boardMarks.clear();
 }
@@ -306,8 +305,7 @@ void CompareCommands::openTableChange(const Change &change)
     int page, row, column;
     if (!m_tableDocument || !DocumentComparison::cellOf(change, &page, &row, &column))
         return;
-    m_documents.showDocument(m_tableDocument);
-    m_tableDocument->showCell(page, row, column);
+    m_documents.showCell(m_tableDocument, page, row, column);
 }
 
 // Opens the board of the change (for a move, the board the signal went
@@ -322,15 +320,16 @@ void CompareCommands::openProjectChange(const Change &change, bool heading)
         return;
     }
     bool readFailed = false;
-    DocumentWindow *document = m_documents.documentForFile(now->fileName, &readFailed);
+    TableDocument *document = m_documents.documentForFile(now->fileName, &readFailed);
     if (!document)
         return;
     // A board opened just now is tinted like those open before.
     markProjectBoards();
-    m_documents.showDocument(document);
     int page, row, column;
     if (!heading && DocumentComparison::cellOf(change, &page, &row, &column))
-        document->showCell(page, row, column);
+        m_documents.showCell(document, page, row, column);
+    else
+        m_documents.showDocument(document);
 }
 
 bool CompareCommands::takeReprintPlan()

@@ -13,7 +13,7 @@ class ChangesPanel;
 class DocumentComparison;
 class DocumentManager;
 class DocumentPrinter;
-class DocumentWindow;
+class TableDocument;
 class ExportProgressBar;
 class ProjectChanges;
 class QAction;
@@ -47,7 +47,7 @@ public:
 
     ChangesPanel *panel() const { return m_panel; }
     // The comparison of a document, nullptr when it is not compared.
-    DocumentComparison *comparisonOf(const DocumentWindow *document) const;
+    DocumentComparison *comparisonOf(const TableDocument *document) const;
     ProjectChanges *projectChanges() const { return m_projectChanges.get(); }
     // Writes the PDF of the changed sheets.
     ExportController *reprintExport() const { return m_reprintExport; }
@@ -55,7 +55,7 @@ public:
     // Compares document with file (see DocumentComparison); a file that
     // cannot be read is reported and nothing changes. Returns whether the
     // comparison started.
-    bool compareDocument(DocumentWindow *document, const QString &file);
+    bool compareDocument(TableDocument *document, const QString &file);
     // Compares the project with a project file; as above.
     bool compareProjectWith(const QString &projectFile);
 
@@ -101,13 +101,13 @@ private:
     ExportController *m_reprintExport;
     std::shared_ptr<ReprintPlan> m_plan;
     // The document compared by "Сравнить с файлом...".
-    std::map<const DocumentWindow *, std::unique_ptr<DocumentComparison>> m_tables;
-    QPointer<DocumentWindow> m_tableDocument;
+    std::map<const TableDocument *, std::unique_ptr<DocumentComparison>> m_tables;
+    QPointer<TableDocument> m_tableDocument;
     std::unique_ptr<ProjectChanges> m_projectChanges;
     // The tints of the open boards of the compared project.
     struct BoardMarks
     {
-        QPointer<DocumentWindow> document;
+        QPointer<TableDocument> document;
         std::shared_ptr<ChangeMarks> marks;
     };
     std::vector<BoardMarks> m_boardMarks;

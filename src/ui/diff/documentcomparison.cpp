@@ -6,14 +6,16 @@
 #include "core/diff/tablecomparison.h"
 #include "core/diff/tablesource.h"
 #include "core/doc/signaltable.h"
-#include "ui/doc/documentwindow.h"
+#include "ui/doc/documentmanager.h"
+#include "ui/doc/tabledocument.h"
 
 #include <QFileInfo>
 #include <QTimer>
 
-DocumentComparison::DocumentComparison(DocumentWindow *document, const QString &baseFile, const BoardLibrary *library,
-                                       QObject *parent)
+DocumentComparison::DocumentComparison(DocumentManager &documents, TableDocument *document, const QString &baseFile,
+                                       const BoardLibrary *library, QObject *parent)
     : QObject(parent),
+      m_documents(documents),
       m_document(document),
       m_baseFile(baseFile),
       m_library(library)
@@ -22,7 +24,7 @@ DocumentComparison::DocumentComparison(DocumentWindow *document, const QString &
     m_rerunTimer->setSingleShot(true);
     m_rerunTimer->setInterval(kRerunDelayMs);
     connect(m_rerunTimer, &QTimer::timeout, this, &DocumentComparison::rerun);
-    // A document being destroyed is no DocumentWindow any more: forget it
+    // A document being destroyed is no TableDocument any more: forget it
     // before anyone, this destructor included, would ask it anything.
     connect(document, &QObject::destroyed, this, [this] { m_document.clear(); });
 }
@@ -30,7 +32,7 @@ DocumentComparison::DocumentComparison(DocumentWindow *document, const QString &
 DocumentComparison::~DocumentComparison()
 {
     if (m_document && m_begun)
-        m_document->setCellMarks({});
+        m_documents.setCellMarks(m_document, {});
 }
 
 bool DocumentComparison::start(QString *error)
@@ -51,13 +53,13 @@ void DocumentComparison::begin()
     if (!m_document || !m_base)
         return;
     m_begun = true;
-    const SignalTable *table = m_document->document();
+    const SignalTable *table = m_document->table();
     connect(table, &SignalTable::pinChanged, this, &DocumentComparison::scheduleRerun);
     connect(table, &SignalTable::baseAddressChanged, this, &DocumentComparison::scheduleRerun);
     connect(table, &SignalTable::structureChanged, this, &DocumentComparison::scheduleRerun);
     // A save may have changed the file compared with.
-    connect(table, &SignalTable::modifiedChanged, this, &DocumentComparison::scheduleRerun);
-    m_document->setCellMarks([this](int page, int row, int column) { return mark(page, row, column); });
+    connect(m_document, &TableDocument::modifiedChanged, this, &DocumentComparison::scheduleRerun);
+    m_documents.setCellMarks(m_document, [this](int page, int row, int column) { return mark(page, row, column); });
     rerun();
 }
 
@@ -90,9 +92,9 @@ void DocumentComparison::rerun()
         QString error;
         m_problem = readBase(&error) ? QString() : error;
     }
-    m_result = TableComparison::compareTables(*m_base, *m_document->document());
+    m_result = TableComparison::compareTables(*m_base, *m_document->table());
     markCells();
-    m_document->refreshCellMarks();
+    m_documents.refreshCellMarks(m_document);
     emit updated();
 }
 

@@ -11,7 +11,8 @@
 #include <memory>
 
 class BoardLibrary;
-class DocumentWindow;
+class DocumentManager;
+class TableDocument;
 class QTimer;
 class SignalTable;
 
@@ -33,9 +34,10 @@ public:
     static constexpr int kRerunDelayMs = 300;
 
     // library reads the file (nullptr: no library, so the file cannot be
-    // read); it must stay valid while the comparison lives.
-    DocumentComparison(DocumentWindow *document, const QString &baseFile, const BoardLibrary *library,
-                       QObject *parent = nullptr);
+    // read); it must stay valid while the comparison lives, and so must
+    // documents, which shows the tints.
+    DocumentComparison(DocumentManager &documents, TableDocument *document, const QString &baseFile,
+                       const BoardLibrary *library, QObject *parent = nullptr);
     ~DocumentComparison() override;
 
     // Reads the file; false, with *error naming the file (and the line),
@@ -48,7 +50,7 @@ public:
     // Compares again now.
     void rerun();
 
-    DocumentWindow *document() const { return m_document; }
+    TableDocument *document() const { return m_document; }
     QString baseFile() const { return m_baseFile; }
     const Comparison &result() const { return m_result; }
     // Why the file could not be read again after it changed on disk; the
@@ -72,7 +74,8 @@ private:
     void scheduleRerun();
     void markCells();
 
-    QPointer<DocumentWindow> m_document;
+    DocumentManager &m_documents;
+    QPointer<TableDocument> m_document;
     QString m_baseFile;
     const BoardLibrary *m_library;
     std::unique_ptr<SignalTable> m_base;

@@ -8,7 +8,6 @@
 #include "core/project/projectfile.h"
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documenttablesource.h"
-#include "ui/doc/documentwindow.h"
 #include "ui/doc/tabledocument.h"
 
 #include <QTimer>
@@ -81,7 +80,7 @@ void ProjectChanges::rerun()
 // next edit of its rows.
 void ProjectChanges::watchDocuments()
 {
-    for (const TableDocument *open : m_documents.tableDocuments()) {
+    for (const TableDocument *open : m_documents.documents()) {
         const SignalTable *document = open->table();
         connect(document, &SignalTable::pinChanged, this, &ProjectChanges::scheduleRerun, Qt::UniqueConnection);
         connect(document, &SignalTable::baseAddressChanged, this, &ProjectChanges::scheduleRerun, Qt::UniqueConnection);

@@ -1,7 +1,7 @@
 // DocumentManager and the files of its documents on disk: the lock and
 // change watch of each document (its FileGuard), the backup and the lock
 // check when it is written, and the check for changes by other programs
-// when a window is activated.
+// when a document's window is activated.
 
 #include "ui/doc/documentmanager.h"
 
@@ -27,8 +27,8 @@ void DocumentManager::setupFileGuards()
 {
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         emit activeFileNoticeChanged(activeFileNotice());
-        if (window)
-            checkDocumentOnDiskLater(qobject_cast<DocumentWindow *>(window->widget()));
+        if (TableDocument *document = documentOfWindow(window))
+            checkDocumentOnDiskLater(document);
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -36,14 +36,15 @@ void DocumentManager::setupFileGuards()
     });
 }
 
-void DocumentManager::guardDocumentWindow(DocumentWindow *document)
+void DocumentManager::guardDocument(TableDocument *document)
 {
-    FileGuard *guard = document->tableDocument()->fileGuard();
-    const auto showNotice = [this, document](const QString &notice) {
-        document->setFileNotice(notice);
+    FileGuard *guard = document->fileGuard();
+    DocumentWindow *view = windowOf(document);
+    const auto showNotice = [this, view](const QString &notice) {
+        view->setFileNotice(notice);
         emit activeFileNoticeChanged(activeFileNotice());
     };
-    connect(guard, &FileGuard::noticeChanged, document, showNotice);
+    connect(guard, &FileGuard::noticeChanged, view, showNotice);
     showNotice(guard->notice());
     connect(guard, &FileGuard::changeNotified, this, [this, document] {
         if (document == activeDocument() && QGuiApplication::applicationState() == Qt::ApplicationActive)
@@ -53,59 +54,62 @@ void DocumentManager::guardDocumentWindow(DocumentWindow *document)
 
 void DocumentManager::releaseFileLocks()
 {
-    for (TableDocument *document : tableDocuments())
+    for (TableDocument *document : documents())
         document->fileGuard()->release();
 }
 
 QString DocumentManager::activeFileNotice() const
 {
-    const DocumentWindow *document = activeDocument();
-    return document ? document->tableDocument()->fileGuard()->notice() : QString();
+    const TableDocument *document = activeDocument();
+    return document ? document->fileGuard()->notice() : QString();
 }
 
-bool DocumentManager::writeDocumentFile(DocumentWindow *document, const QString &target)
+bool DocumentManager::writeDocumentFile(TableDocument *document, const QString &target)
 {
-    return document->tableDocument()->fileGuard()->saveTo(m_dialogParent, target, [&] {
+    return document->fileGuard()->saveTo(m_dialogParent, target, [&] {
         QString error;
         const auto writeTable = [&](QString *writeError) {
-            return SignalTableFile::write(target, document->document(), writeError);
+            return SignalTableFile::write(target, *document->table(), writeError);
         };
         if (!BackupFile::writeKeeping(target, m_settings.keepBackups, writeTable, &error)) {
             Dialogs::error(m_dialogParent, error);
             return false;
         }
+        document->markSaved(target);
         return true;
     });
 }
 
-void DocumentManager::checkDocumentOnDiskLater(DocumentWindow *document)
+void DocumentManager::checkDocumentOnDiskLater(TableDocument *document)
 {
     // After the activation has run its course: a question in the middle of
     // it would activate windows again.
     QTimer::singleShot(0, this,
-                       [this, document = QPointer<DocumentWindow>(document)] { checkDocumentOnDisk(document); });
+                       [this, document = QPointer<TableDocument>(document)] { checkDocumentOnDisk(document); });
 }
 
-void DocumentManager::checkDocumentOnDisk(DocumentWindow *document)
+void DocumentManager::checkDocumentOnDisk(TableDocument *document)
 {
     if (!document || m_askingAboutDisk)
         return;
-    FileChangeWatch *watch = document->tableDocument()->fileGuard()->changeWatch();
+    FileChangeWatch *watch = document->fileGuard()->changeWatch();
     if (!watch->changedOnDisk())
         return;
     QScopedValueRollback<bool> asking(m_askingAboutDisk, true);
-    SignalTable *table = document->document();
-    if (FileChangeWatch::askReread(m_dialogParent, watch->file(), table->isModified())) {
+    if (FileChangeWatch::askReread(m_dialogParent, watch->file(), document->isModified())) {
         // The question named the file already.
         QString placed, message;
         const auto status = TableFiles::read(
-                watch->file(), [this](const QString &name) { return findBoard(name); }, table, &placed, &message);
+                watch->file(), [this](const QString &name) { return findBoard(name); }, document->table(), &placed,
+                &message);
         watch->acceptCurrent();
-        if (status == SignalTableFile::ReadStatus::Ok)
+        if (status == SignalTableFile::ReadStatus::Ok) {
+            document->markSaved(watch->file());
             return;
+        }
         Dialogs::error(m_dialogParent, message);
     }
-    // The window's content is no longer what the file holds.
+    // The document's content is no longer what the file holds.
     watch->acceptCurrent();
-    table->setModified(true);
+    document->markReplaced();
 }

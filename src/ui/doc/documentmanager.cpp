@@ -15,9 +15,11 @@
 #include "ui/doc/documentwindow.h"
 #include "ui/doc/tabledocument.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <utility>
 
@@ -30,8 +32,18 @@ const QString kOpenFilter = QStringLiteral("Файлы сигналов  (*.st);
 
 } // namespace
 
+namespace {
+
+// How long one turn of opening files may last: the window must answer
+// within a fifth of a second, and a table with its view takes some 35 ms
+// on a slow machine, so a turn ends after the file that passes half of it.
+constexpr int kTurnMs = 100;
+
+} // namespace
+
 DocumentManager::DocumentManager(QMdiArea *area, const AppSettings &settings, QWidget *dialogParent)
     : QObject(dialogParent),
+      m_openTimer(new QTimer(this)),
       m_area(area),
       m_settings(settings),
       m_dialogParent(dialogParent),
@@ -40,34 +52,29 @@ DocumentManager::DocumentManager(QMdiArea *area, const AppSettings &settings, QW
       m_boardPicker(new BoardPickerDialog(dialogParent)),
       m_addressDialog(new BaseAddressDialog(dialogParent))
 {
+    m_openTimer->setInterval(0);
+    connect(m_openTimer, &QTimer::timeout, this, &DocumentManager::openNextDocuments);
     setupFileGuards();
 }
 
 DocumentManager::~DocumentManager()
 {
-    // A window never outlives the document it shows.
+    // The views go before the documents they show.
     const QList<DocumentView> open = std::exchange(m_open, {});
     for (const DocumentView &view : open)
         delete view.frame;
 }
 
-QList<DocumentWindow *> DocumentManager::documents() const
-{
-    QList<DocumentWindow *> result;
-    for (const DocumentView &view : m_open)
-        result.append(view.window);
-    return result;
-}
-
-QList<TableDocument *> DocumentManager::tableDocuments() const
+QList<TableDocument *> DocumentManager::documents() const
 {
     QList<TableDocument *> result;
+    result.reserve(m_open.size());
     for (const DocumentView &view : m_open)
         result.append(view.document);
     return result;
 }
 
-TableDocument *DocumentManager::tableDocumentOf(const QString &fileName) const
+TableDocument *DocumentManager::documentOf(const QString &fileName) const
 {
     for (auto it = m_open.crbegin(); it != m_open.crend(); ++it) {
         if (FileIdentity::isSameFile(it->document->fileName(), fileName))
@@ -78,58 +85,98 @@ TableDocument *DocumentManager::tableDocumentOf(const QString &fileName) const
 
 DocumentWindow *DocumentManager::windowOf(const TableDocument *document) const
 {
-    for (const DocumentView &view : m_open) {
-        if (view.document == document)
-            return view.window;
-    }
-    return nullptr;
+    const DocumentView *view = find(document);
+    return view ? view->window : nullptr;
 }
 
-const DocumentManager::DocumentView *DocumentManager::find(const DocumentWindow *window) const
+const DocumentManager::DocumentView *DocumentManager::find(const TableDocument *document) const
 {
     for (const DocumentView &view : m_open) {
-        if (view.window == window)
+        if (view.document == document)
             return &view;
     }
     return nullptr;
 }
 
-void DocumentManager::forgetWindow(const DocumentWindow *window)
+TableDocument *DocumentManager::documentOfWindow(const QMdiSubWindow *frame) const
+{
+    for (const DocumentView &view : m_open) {
+        if (frame && view.frame == frame)
+            return view.document;
+    }
+    return nullptr;
+}
+
+void DocumentManager::forget(TableDocument *document)
 {
     for (int i = 0; i < m_open.size(); ++i) {
-        if (m_open.at(i).window == window) {
-            m_open.removeAt(i);
-            return;
-        }
+        if (m_open.at(i).document != document)
+            continue;
+        const DocumentView view = m_open.takeAt(i);
+        // The view still reaches its document as it goes: a sub-window
+        // tells of its end before it deletes the view.
+        if (!view.window.isNull())
+            connect(view.window, &QObject::destroyed, this, [document] { delete document; });
+        else
+            delete document;
+        return;
     }
 }
 
-DocumentWindow *DocumentManager::activeDocument() const
+TableDocument *DocumentManager::activeDocument() const
 {
     // Asked while the area is being destroyed (it deletes its sub-windows
     // last), there is no active document.
     if (!qobject_cast<QMdiArea *>(static_cast<QObject *>(m_area)))
         return nullptr;
-    QMdiSubWindow *window = m_area->currentSubWindow();
-    return window ? qobject_cast<DocumentWindow *>(window->widget()) : nullptr;
+    return documentOfWindow(m_area->currentSubWindow());
 }
 
-QMdiSubWindow *DocumentManager::subWindowOf(const DocumentWindow *document) const
+DocumentWindow *DocumentManager::activeWindow() const
+{
+    return windowOf(activeDocument());
+}
+
+QMdiSubWindow *DocumentManager::subWindowOf(const TableDocument *document) const
 {
     const DocumentView *view = find(document);
     return view ? view->frame.data() : nullptr;
 }
 
-void DocumentManager::showDocument(DocumentWindow *document)
+void DocumentManager::showDocument(TableDocument *document)
 {
     if (QMdiSubWindow *window = subWindowOf(document))
         m_area->setActiveSubWindow(window);
 }
 
-void DocumentManager::closeDocument(DocumentWindow *document)
+void DocumentManager::showCell(TableDocument *document, int page, int row, int column)
 {
-    if (QMdiSubWindow *window = subWindowOf(document))
-        window->close();
+    showDocument(document);
+    if (DocumentWindow *window = windowOf(document))
+        window->showCell(page, row, column);
+}
+
+void DocumentManager::setCellMarks(TableDocument *document, CellMarks marks)
+{
+    if (DocumentWindow *window = windowOf(document))
+        window->setCellMarks(std::move(marks));
+}
+
+void DocumentManager::refreshCellMarks(TableDocument *document)
+{
+    if (DocumentWindow *window = windowOf(document))
+        window->refreshCellMarks();
+}
+
+bool DocumentManager::closeDocument(TableDocument *document)
+{
+    QMdiSubWindow *window = subWindowOf(document);
+    if (!window)
+        return false;
+    // The view's close runs the close check and, when it lets the view
+    // close, tells this class to let the document go.
+    window->close();
+    return !find(document);
 }
 
 bool DocumentManager::allowClose()
@@ -138,7 +185,7 @@ bool DocumentManager::allowClose()
     const QList<DocumentView> open = m_open;
     int modified = 0;
     for (const DocumentView &view : open)
-        modified += view.frame && !view.frame->isHidden() && view.window->document()->isModified() ? 1 : 0;
+        modified += view.frame && !view.frame->isHidden() && view.document->isModified() ? 1 : 0;
     // Many changed tables need not be answered one by one.
     std::optional<bool> answerForAll;
     for (const DocumentView &view : open) {
@@ -161,76 +208,72 @@ bool DocumentManager::needsFileName(const QString &fileName)
     return DocumentNames::needsFileName(fileName);
 }
 
-DocumentWindow *DocumentManager::addDocumentWindow(const QString &title)
+TableDocument *DocumentManager::addDocument(const QString &title)
 {
-    auto *table = new TableDocument(this);
-    auto *document = new DocumentWindow(table, title);
-    document->setSaveHandler([this](DocumentWindow *window) { return saveDocument(window); });
-    QMdiSubWindow *window = m_area->addSubWindow(document);
+    return showNewDocument(std::make_unique<TableDocument>(title));
+}
+
+TableDocument *DocumentManager::showNewDocument(std::unique_ptr<TableDocument> owned)
+{
+    TableDocument *document = owned.release();
+    document->setParent(this);
+    auto *view = new DocumentWindow(document);
+    view->setSaveHandler([this, document](DocumentWindow *) { return saveDocument(document); });
+    QMdiSubWindow *window = m_area->addSubWindow(view);
     window->setWindowIcon(m_dialogParent->windowIcon());
-    m_open.append({ table, document, window });
-    // A closed window waits for its deletion; its document is no longer open.
-    connect(document, &DocumentWindow::closed, this, [this, document] { forgetWindow(document); });
+    m_open.append({ document, view, window });
+    // A closed view waits for its deletion; its document is no longer open.
+    connect(view, &DocumentWindow::closed, this, [this, document] { forget(document); });
     // The area deletes its sub-windows last as it is itself destroyed; by
     // then it is no longer a QMdiArea, and those who hear of the change must
     // not ask it anything.
     connect(window, &QObject::destroyed, this, [this, document] {
-        forgetWindow(document);
+        forget(document);
         if (qobject_cast<QMdiArea *>(static_cast<QObject *>(m_area)))
             emit documentsChanged();
     });
-    // The document goes with its view, once the view is gone: a sub-window
-    // tells of its end before it deletes the view, which still reaches the
-    // document as it goes.
-    connect(document, &QObject::destroyed, this, [table] { delete table; });
     window->show();
+    view->fitFrame();
     // A new document starts in the mode that the others are in.
     if (m_selectMode)
-        document->toggleMode();
-    guardDocumentWindow(document);
+        view->toggleMode();
+    guardDocument(document);
     emit documentAdded(document);
     emit documentsChanged();
     return document;
 }
 
-DocumentWindow *DocumentManager::openWindow(const QString &fileName, bool forCommand, ReadOutcome *outcome)
+std::unique_ptr<TableDocument> DocumentManager::readDocument(const QString &fileName, bool forCommand,
+                                                             ReadOutcome *outcome)
 {
     ensureBoardLibrary();
-    const bool existing = QFileInfo::exists(fileName) && DocumentNames::isReadOnOpen(fileName);
-    // A device or a pipe gets neither a window nor a lock file beside it.
-    if (const QString problem = FileIdentity::notRegularFileProblem(fileName); existing && !problem.isEmpty()) {
+    auto document = std::make_unique<TableDocument>(fileName);
+    *outcome = ReadOutcome::Read;
+    if (!QFileInfo::exists(fileName) || !DocumentNames::isReadOnOpen(fileName))
+        return document;
+    // A device or a pipe gets neither a document nor a lock file beside it.
+    if (const QString problem = FileIdentity::notRegularFileProblem(fileName); !problem.isEmpty()) {
         Dialogs::error(m_dialogParent, problem);
         *outcome = ReadOutcome::Refused;
         return nullptr;
     }
-    // Asked before the window appears: a refused open leaves nothing behind.
-    std::unique_ptr<DocumentLock> lock;
-    if (existing && !(lock = FileGuard::lockFile(m_dialogParent, fileName))) {
+    std::unique_ptr<DocumentLock> lock = FileGuard::lockFile(m_dialogParent, fileName);
+    if (!lock) {
         *outcome = ReadOutcome::Refused;
         return nullptr;
     }
-    DocumentWindow *document = addDocumentWindow(fileName);
-    *outcome = ReadOutcome::Read;
-    if (existing) {
-        document->tableDocument()->fileGuard()->setLock(std::move(lock));
-        *outcome = readDocument(document, fileName, forCommand);
-    }
-    return document;
-}
-
-DocumentManager::ReadOutcome DocumentManager::readDocument(DocumentWindow *document, const QString &fileName,
-                                                           bool forCommand)
-{
+    document->fileGuard()->setLock(std::move(lock));
     QString message, reason;
     const auto status = TableFiles::read(
-            fileName, [this](const QString &name) { return findBoard(name); }, document->document(), &message, &reason);
+            fileName, [this](const QString &name) { return findBoard(name); }, document->table(), &message, &reason);
     switch (status) {
     case SignalTableFile::ReadStatus::Ok:
+        document->markSaved(fileName);
         if (!message.isEmpty())
             StatusNote::show(m_dialogParent, message);
         emit documentFileRead(fileName);
-        document->tableDocument()->fileGuard()->watch(fileName);
-        return ReadOutcome::Read;
+        document->fileGuard()->watch(fileName);
+        return document;
     case SignalTableFile::ReadStatus::BoardNotFound:
         // A command names the file it stops at; "Открыть" keeps the text
         // and names the file beneath it.
@@ -239,77 +282,129 @@ DocumentManager::ReadOutcome DocumentManager::readDocument(DocumentWindow *docum
         else
             Dialogs::messageAboutFile(m_dialogParent, reason, fileName);
         emit documentFileRead(fileName);
-        return ReadOutcome::UnknownBoard;
+        *outcome = ReadOutcome::UnknownBoard;
+        return document;
     case SignalTableFile::ReadStatus::Failed:
         Dialogs::error(m_dialogParent, message);
-        return ReadOutcome::Unreadable;
+        break;
     }
-    return ReadOutcome::Unreadable;
+    *outcome = ReadOutcome::Unreadable;
+    return document;
 }
 
-DocumentWindow *DocumentManager::openDocumentOf(const QString &fileName) const
+TableDocument *DocumentManager::openDocument(const QString &fileName)
 {
-    return windowOf(tableDocumentOf(fileName));
-}
-
-DocumentWindow *DocumentManager::openDocument(const QString &fileName)
-{
-    // A second window on the same file would only be a read-only copy of
-    // the user's own document. New documents' names may repeat, and each
-    // gets a window of its own.
+    // A second document of the same file would only be a read-only copy of
+    // the user's own. New documents' names may repeat, and each is a
+    // document of its own.
     if (QFileInfo::exists(fileName) && DocumentNames::isReadOnOpen(fileName)) {
-        if (DocumentWindow *open = openDocumentOf(fileName)) {
+        if (TableDocument *open = documentOf(fileName)) {
             showDocument(open);
             return open;
         }
     }
     ReadOutcome outcome;
-    DocumentWindow *document = openWindow(fileName, false, &outcome);
-    if (outcome == ReadOutcome::Refused)
-        return nullptr;
-    if (outcome == ReadOutcome::UnknownBoard) {
-        closeDocument(document);
-        return nullptr;
+    std::unique_ptr<TableDocument> document = readDocument(fileName, false, &outcome);
+    switch (outcome) {
+    case ReadOutcome::Read:
+        return showNewDocument(std::move(document));
+    case ReadOutcome::Unreadable:
+        // The file's empty document gets its view all the same, so the
+        // user sees which file it was.
+        return showNewDocument(std::move(document));
+    case ReadOutcome::UnknownBoard:
+    case ReadOutcome::Refused:
+        break;
     }
-    // An unreadable file keeps its empty window, so the user sees which
-    // file it was.
-    return document;
+    return nullptr;
 }
 
-DocumentWindow *DocumentManager::documentForFile(const QString &fileName, bool *readFailed)
+TableDocument *DocumentManager::documentForFile(const QString &fileName, bool *readFailed)
 {
     if (readFailed)
         *readFailed = false;
-    if (DocumentWindow *open = openDocumentOf(fileName))
+    if (TableDocument *open = documentOf(fileName))
         return open;
     if (!TableFiles::isTableToRead(fileName))
         return nullptr;
     ReadOutcome outcome;
-    DocumentWindow *document = openWindow(fileName, true, &outcome);
+    std::unique_ptr<TableDocument> document = readDocument(fileName, true, &outcome);
     if (outcome == ReadOutcome::Read)
-        return document;
-    // The command that asked ends here; it leaves no empty window behind.
-    if (document)
-        closeDocument(document);
+        return showNewDocument(std::move(document));
+    // The command that asked ends here; it leaves no empty view behind.
     if (readFailed)
         *readFailed = true;
     return nullptr;
 }
 
-bool DocumentManager::writeDocument(DocumentWindow *document, const QString &path)
+void DocumentManager::openDocuments(const QStringList &fileNames)
+{
+    if (fileNames.isEmpty())
+        return;
+    m_toOpen += fileNames;
+    m_openTimer->start();
+    if (std::exchange(m_opening, true))
+        return;
+    m_openedInRun = 0;
+    emit openingChanged(true);
+}
+
+void DocumentManager::stopOpening()
+{
+    if (!isOpening())
+        return;
+    m_toOpen.clear();
+    m_openTimer->stop();
+    m_opening = false;
+    StatusNote::show(m_dialogParent, QStringLiteral("Открытие файлов прервано: открыто %1").arg(m_openedInRun));
+    emit openingChanged(false);
+}
+
+bool DocumentManager::isOpening() const
+{
+    return m_opening;
+}
+
+void DocumentManager::openNextDocuments()
+{
+    // A question the open asks (a locked file, an unknown board) runs an
+    // event loop of its own: the timer must not start the next turn in it.
+    m_openTimer->stop();
+    QElapsedTimer turn;
+    turn.start();
+    while (m_opening && !m_toOpen.isEmpty() && turn.elapsed() < kTurnMs) {
+        openDocument(m_toOpen.takeFirst());
+        ++m_openedInRun;
+    }
+    // Stopped while a question was open.
+    if (!m_opening)
+        return;
+    if (m_toOpen.isEmpty()) {
+        m_opening = false;
+        StatusNote::show(m_dialogParent, QStringLiteral("Открыто файлов: %1").arg(m_openedInRun));
+        emit openingChanged(false);
+        return;
+    }
+    StatusNote::show(m_dialogParent,
+                     QStringLiteral("Открытие файлов: %1 из %2 (Esc - прервать)")
+                             .arg(m_openedInRun)
+                             .arg(m_openedInRun + m_toOpen.size()));
+    m_openTimer->start();
+}
+
+bool DocumentManager::writeDocument(TableDocument *document, const QString &path)
 {
     if (!writeDocumentFile(document, path.isEmpty() ? document->fileName() : path))
         return false;
-    document->syncTitle();
     StatusNote::show(m_dialogParent, StatusNote::savedNote(document->fileName()));
     return true;
 }
 
-bool DocumentManager::saveDocument(DocumentWindow *document)
+bool DocumentManager::saveDocument(TableDocument *document)
 {
     const QString own = document->fileName();
     // A file opened read-only is saved under another name.
-    if (!needsFileName(own) && !document->tableDocument()->isReadOnly())
+    if (!needsFileName(own) && !document->isReadOnly())
         return writeDocument(document, own);
     const QString path = askSignalFileName();
     return !path.isEmpty() && writeDocument(document, path);
@@ -318,7 +413,7 @@ bool DocumentManager::saveDocument(DocumentWindow *document)
 QString DocumentManager::askSignalFileName()
 {
     QString folder;
-    if (DocumentWindow *document = activeDocument(); document && !document->fileName().isEmpty())
+    if (TableDocument *document = activeDocument(); document && !document->fileName().isEmpty())
         folder = QFileInfo(document->fileName()).absolutePath();
     return Dialogs::instance().getSaveFileName(m_dialogParent, kSaveTitle, folder, kSaveFilter, QStringLiteral(".st"));
 }
@@ -332,15 +427,16 @@ void DocumentManager::newDocument()
     const Board *board = nullptr;
     if (m_library && m_library->boardCount() > 0 && !(board = findBoard(QString())))
         return;
-    DocumentWindow *document = openDocument(unnamedFileName());
+    TableDocument *document = openDocument(unnamedFileName());
     if (!document)
         return;
     const QString path = askSignalFileName();
     if (!path.isEmpty())
         writeDocument(document, path);
-    document->document()->setBaseAddress(askBaseAddress());
+    document->table()->setBaseAddress(askBaseAddress());
     // Left modified: the board and the address are not in the file yet.
-    document->document()->buildFromBoard(board);
+    document->table()->buildFromBoard(board);
+    document->markReplaced();
 }
 
 void DocumentManager::openDocumentFromDialog()
@@ -353,13 +449,13 @@ void DocumentManager::openDocumentFromDialog()
 
 void DocumentManager::saveActiveDocument()
 {
-    if (DocumentWindow *document = activeDocument())
+    if (TableDocument *document = activeDocument())
         saveDocument(document);
 }
 
 void DocumentManager::saveActiveDocumentAs()
 {
-    DocumentWindow *document = activeDocument();
+    TableDocument *document = activeDocument();
     if (!document)
         return;
     const QString path = askSignalFileName();
@@ -369,7 +465,7 @@ void DocumentManager::saveActiveDocumentAs()
 
 void DocumentManager::closeActiveDocument()
 {
-    DocumentWindow *document = activeDocument();
+    TableDocument *document = activeDocument();
     if (!document)
         return;
     const QString path = askSignalFileName();
@@ -380,10 +476,9 @@ void DocumentManager::closeActiveDocument()
 
 void DocumentManager::toggleMode()
 {
-    const QList<DocumentWindow *> open = documents();
-    for (auto it = open.crbegin(); it != open.crend(); ++it)
-        (*it)->toggleMode();
-    DocumentWindow *active = activeDocument();
+    for (auto it = m_open.crbegin(); it != m_open.crend(); ++it)
+        it->window->toggleMode();
+    DocumentWindow *active = activeWindow();
     m_selectMode = active && active->selectMode();
     emit modeChanged(m_selectMode);
 }

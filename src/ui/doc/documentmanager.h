@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/doc/cellmark.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -17,6 +20,7 @@ class TableDocument;
 class QDialog;
 class QMdiArea;
 class QMdiSubWindow;
+class QTimer;
 class QWidget;
 struct Board;
 
@@ -37,70 +41,84 @@ public:
     DocumentManager(QMdiArea *area, const AppSettings &settings, QWidget *dialogParent);
     ~DocumentManager() override;
 
-    // The windows of the open documents, in the order they were opened; a
-    // closed window that waits for deletion no longer counts.
-    QList<DocumentWindow *> documents() const;
-    // The open documents themselves, in the same order.
-    QList<TableDocument *> tableDocuments() const;
-    // The open document of this file however it is spelt; the last one
-    // opened wins. nullptr when none has it.
-    TableDocument *tableDocumentOf(const QString &fileName) const;
-    // The window that shows document, or nullptr.
+    // The open documents, in the order they were opened; a closed one no
+    // longer counts.
+    QList<TableDocument *> documents() const;
+    // The open document of this file however it is spelt (an absolute name
+    // from the command line, a relative one from the project, a link); the
+    // last one opened wins. nullptr when none has it.
+    TableDocument *documentOf(const QString &fileName) const;
+    // The view of document, or nullptr. Only the main window and the
+    // documents room deal in views.
     DocumentWindow *windowOf(const TableDocument *document) const;
     // The document of the active child window, or nullptr.
-    DocumentWindow *activeDocument() const;
+    TableDocument *activeDocument() const;
+    // Its view.
+    DocumentWindow *activeWindow() const;
     QMdiArea *mdiArea() const { return m_area; }
-    QMdiSubWindow *subWindowOf(const DocumentWindow *document) const;
-    // Brings a document's window to the front.
-    void showDocument(DocumentWindow *document);
-    // Closes a document's window (its close check runs).
-    void closeDocument(DocumentWindow *document);
+    QMdiSubWindow *subWindowOf(const TableDocument *document) const;
+    // Brings a document's view to the front.
+    void showDocument(TableDocument *document);
+    // Brings a cell of a document into view, with the cursor on it (the
+    // lists that point into documents: check, find, comparison).
+    void showCell(TableDocument *document, int page, int row, int column);
+    // Marks on the cells of a document's view (DocumentWindow::setCellMarks).
+    void setCellMarks(TableDocument *document, CellMarks marks);
+    void refreshCellMarks(TableDocument *document);
+    // Closes a document: its close check (" Сохранить?") runs, then its
+    // view goes and the document after it. False when the check refused.
+    bool closeDocument(TableDocument *document);
 
-    // "NONAME" + (open child windows + 1) + ".st": the name of a new,
-    // unsaved document. A name can repeat after a window was closed.
+    // "NONAME" + (open documents + 1) + ".st": the name of a new,
+    // unsaved document. A name can repeat after a document was closed.
     QString unnamedFileName() const;
     // Whether a document's file name calls for the save dialog: empty, or
     // one of the "NONAME" names.
     static bool needsFileName(const QString &fileName);
 
-    // A new, empty document window titled title, in the mode of the others;
-    // nothing is read.
-    DocumentWindow *addDocumentWindow(const QString &title);
-    // "Открыть" and the recent list: creates a document window titled
-    // fileName and reads the file when it exists and the name does not
-    // start with "NONAME", under the lock of the file. A file that a window
-    // shows already (under any spelling) brings that window to the front
-    // instead; a folder, device or pipe is refused with a message. A file that cannot
-    // be read is reported and the empty window stays, so the user sees which
-    // file it was. Returns nullptr only when the file names a board type
-    // that is not in the library (the window is closed again then), or
-    // another program holds the file and the user would not open it
-    // read-only (no window appears then).
-    DocumentWindow *openDocument(const QString &fileName);
-    // The open document of this file (openDocumentOf); else the file opened now if it exists and its name contains
-    // ".st"; else nullptr. A window opened here whose file cannot be read
-    // is reported and closed again, and *readFailed (may be nullptr) says
-    // so: a command that asked ends there. So does a file that another
-    // program holds when the user would not open it read-only.
-    DocumentWindow *documentForFile(const QString &fileName, bool *readFailed = nullptr);
-    // The open document of this file however it is spelt (an absolute name
-    // from the command line, a relative one from the project, a link); the
-    // last one opened wins. nullptr when no window has it.
-    DocumentWindow *openDocumentOf(const QString &fileName) const;
+    // A new, empty document titled title, with its view in the mode of the
+    // others; nothing is read.
+    TableDocument *addDocument(const QString &title);
+    // "Открыть" and the recent list: reads the file, when it exists and the
+    // name does not start with "NONAME", under the lock of the file, and
+    // then gives the document its view. A file that a document has already
+    // (under any spelling) brings that document to the front instead; a
+    // folder, device or pipe is refused with a message. A file that cannot
+    // be read is reported and gets an empty document, so the user sees
+    // which file it was. Returns nullptr only when the file names a board
+    // type that is not in the library, or another program holds the file
+    // and the user would not open it read-only (no view appears then).
+    TableDocument *openDocument(const QString &fileName);
+    // The open document of this file (documentOf); else the file opened now
+    // if it exists and its name contains ".st"; else nullptr. A file that
+    // cannot be read is reported, gets no document, and *readFailed (may be
+    // nullptr) says so: a command that asked ends there. So does a file
+    // that another program holds when the user would not open it read-only.
+    TableDocument *documentForFile(const QString &fileName, bool *readFailed = nullptr);
+
+    // Opens files one after another from the event loop, as many in each
+    // turn as a tenth of a second allows, as openDocument does, so that the window answers while many
+    // open; the status bar tells how far it got. Files asked for while a run
+    // goes on join its end. Stops after the current file when stopOpening
+    // is called; isOpening tells whether a run goes on.
+    void openDocuments(const QStringList &fileNames);
+    void stopOpening();
+    bool isOpening() const;
 
     // Writes a document (an empty path: to its own file name), keeping the
     // ".bak" of the file before when "KeepBackups" is on; on failure shows
     // the error and returns false, and the document stays modified.
-    bool writeDocument(DocumentWindow *document, const QString &path);
+    bool writeDocument(TableDocument *document, const QString &path);
     // "Сохранить": its own name unless that needs a file name or the file
-    // was opened read-only, else a name from the save dialog. Also the documents' own save when they close.
-    bool saveDocument(DocumentWindow *document);
+    // was opened read-only, else a name from the save dialog. Also the
+    // documents' own save when they close.
+    bool saveDocument(TableDocument *document);
     // The save dialog "Сохранение файла сигналов" (.st), in the active
     // document's folder; empty when cancelled.
     QString askSignalFileName();
 
     // "Новый": the board type from the picker (cancelling it creates
-    // nothing), then a "NONAME" window, saved empty under a name from the
+    // nothing), then a "NONAME" document, saved empty under a name from the
     // save dialog if one is given, then its base address and board.
     void newDocument();
     // The file commands on the active document.
@@ -147,12 +165,14 @@ public:
     void releaseFileLocks();
 
 signals:
-    void documentAdded(DocumentWindow *document);
-    // A document window was added or has gone.
+    void documentAdded(TableDocument *document);
+    // A document was added or has gone.
     void documentsChanged();
     // A file was read into a document: it goes to the recent list.
     void documentFileRead(const QString &path);
     void boardLibraryChanged();
+    // A run of openDocuments began or ended.
+    void openingChanged(bool opening);
     void modeChanged(bool selectMode);
     // The active document or the state of its file lock changed.
     void activeFileNoticeChanged(const QString &notice);
@@ -166,28 +186,37 @@ private:
     struct DocumentView
     {
         TableDocument *document;
-        DocumentWindow *window;
+        QPointer<DocumentWindow> window;
         QPointer<QMdiSubWindow> frame;
     };
-    void forgetWindow(const DocumentWindow *window);
-    const DocumentView *find(const DocumentWindow *window) const;
+    const DocumentView *find(const TableDocument *document) const;
+    TableDocument *documentOfWindow(const QMdiSubWindow *frame) const;
+    // Takes a closed document off the list; it is deleted once its view is.
+    void forget(TableDocument *document);
 
     enum class ReadOutcome { Read, Unreadable, UnknownBoard, Refused };
-    // Creates the window of fileName and reads the file when there is one
-    // to read; reports a failure the way the caller's command does.
-    DocumentWindow *openWindow(const QString &fileName, bool forCommand, ReadOutcome *outcome);
-    ReadOutcome readDocument(DocumentWindow *document, const QString &fileName, bool forCommand);
+    // Reads fileName, when there is a file to read, into a new document
+    // that has no view yet; reports a failure the way the caller's command
+    // does. nullptr when the open was refused before anything was read.
+    std::unique_ptr<TableDocument> readDocument(const QString &fileName, bool forCommand, ReadOutcome *outcome);
+    // Gives a document its view and puts it on the list.
+    TableDocument *showNewDocument(std::unique_ptr<TableDocument> document);
+    void openNextDocuments();
 
     // The files of the documents on disk (documentfiles.cpp): each
-    // window's lock and change watch, and the question when another program
-    // changed the active one's file.
+    // document's lock and change watch, and the question when another
+    // program changed the active one's file.
     void setupFileGuards();
-    void guardDocumentWindow(DocumentWindow *document);
-    bool writeDocumentFile(DocumentWindow *document, const QString &target);
-    void checkDocumentOnDiskLater(DocumentWindow *document);
-    void checkDocumentOnDisk(DocumentWindow *document);
+    void guardDocument(TableDocument *document);
+    bool writeDocumentFile(TableDocument *document, const QString &target);
+    void checkDocumentOnDiskLater(TableDocument *document);
+    void checkDocumentOnDisk(TableDocument *document);
 
     QList<DocumentView> m_open;
+    QStringList m_toOpen;
+    int m_openedInRun = 0;
+    bool m_opening = false;
+    QTimer *m_openTimer;
     QMdiArea *m_area;
     const AppSettings &m_settings;
     QWidget *m_dialogParent;

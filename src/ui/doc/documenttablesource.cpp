@@ -6,7 +6,7 @@
 
 std::unique_ptr<SignalTable> DocumentTableSource::read(const QString &fileName, QString *problem)
 {
-    if (const TableDocument *open = m_documents.tableDocumentOf(fileName)) {
+    if (const TableDocument *open = m_documents.documentOf(fileName)) {
         auto copy = std::make_unique<SignalTable>();
         copy->adoptContent(*open->table());
         return copy;

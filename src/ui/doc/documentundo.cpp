@@ -100,11 +100,6 @@ DocumentUndo::DocumentUndo(SignalTable *table, QObject *parent)
         record(change, nullptr);
     });
     connect(table, &SignalTable::structureChanged, this, &DocumentUndo::restart);
-    connect(table, &SignalTable::modifiedChanged, this, [this](bool modified) {
-        if (!modified)
-            m_stack->setClean();
-    });
-    connect(m_stack, &QUndoStack::indexChanged, this, &DocumentUndo::followStack);
     restart();
 }
 
@@ -158,17 +153,7 @@ void DocumentUndo::replay(const Change &change, bool forward)
 void DocumentUndo::restart()
 {
     // The recorded rows may no longer exist.
-    m_restarting = true;
     delete std::exchange(m_open, nullptr);
     m_depth = 0;
     m_stack->clear();
-    if (m_table->isModified())
-        m_stack->resetClean();
-    m_restarting = false;
-}
-
-void DocumentUndo::followStack()
-{
-    if (!m_restarting)
-        m_table->setModified(!m_stack->isClean());
 }

@@ -14,12 +14,8 @@ class QUndoStack;
 // address change the document reports, whoever made it, as a step of its
 // QUndoStack; undo and redo put the values back through the same setters.
 //
-// The modified mark follows the stack: after every write of the file (the
-// document reports modified = false) the current step is the clean one,
-// and on every move through the history the document is modified exactly
-// when it is not at that step: a document nobody changed is not modified,
-// wherever the cursor has been. A document whose content was replaced (read, rebuilt,
-// recovered) starts a new history; a modified one has no clean step then.
+// A table whose content was replaced (read, rebuilt, recovered) starts a
+// new history. Which step the file holds is the document's (TableDocument).
 class DocumentUndo : public QObject
 {
     Q_OBJECT
@@ -76,7 +72,6 @@ public:
 private:
     void record(const Change &change, QObject *editor);
     void restart();
-    void followStack();
 
     SignalTable *m_table;
     QUndoStack *m_stack;
@@ -84,5 +79,4 @@ private:
     EditCommand *m_open = nullptr;
     int m_depth = 0;
     bool m_replaying = false;
-    bool m_restarting = false;
 };

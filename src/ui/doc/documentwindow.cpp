@@ -45,18 +45,16 @@ bool isInside(const QWidget *widget, const QWidget *container)
 } // namespace
 
 DocumentWindow::DocumentWindow(const QString &title, QWidget *parent)
-    : DocumentWindow(new TableDocument, title, parent)
+    : DocumentWindow(new TableDocument(title), parent)
 {
     m_tableDocument->setParent(this);
 }
 
-DocumentWindow::DocumentWindow(TableDocument *document, const QString &title, QWidget *parent)
+DocumentWindow::DocumentWindow(TableDocument *document, QWidget *parent)
     : QWidget(parent),
       m_tableDocument(document),
-      m_document(document->table()),
-      m_title(title)
+      m_document(document->table())
 {
-    syncTitle();
     undoHistory()->setEditorSource([this](int connector) -> QObject * {
         const PageGrid *grid = pageGrid(connector);
         return grid ? grid->inPlaceEditor() : nullptr;
@@ -107,11 +105,13 @@ DocumentWindow::DocumentWindow(TableDocument *document, const QString &title, QW
     m_popup->addAction(m_importCsvAction);
 
     connect(m_document, &SignalTable::structureChanged, this, &DocumentWindow::buildPages);
-    connect(m_document, &SignalTable::modifiedChanged, this, &DocumentWindow::syncTitle);
+    connect(m_tableDocument, &TableDocument::modifiedChanged, this, &DocumentWindow::syncTitle);
+    connect(m_tableDocument, &TableDocument::titleChanged, this, &DocumentWindow::syncTitle);
     connect(m_document, &SignalTable::baseAddressChanged, this, [this](int value) {
         QSignalBlocker blocker(m_address);
         m_address->setValue(value);
     });
+    buildPages();
 }
 
 DocumentWindow::~DocumentWindow()
@@ -231,7 +231,7 @@ void DocumentWindow::buildPages()
     setTabOrder(m_pages.last().grid, m_address);
     m_connectorTabs->setCurrentIndex(0);
     onPageChanged();
-    fitFrameToPages();
+    fitFrame();
     // A window rebuilt in the background must not take the focus from the
     // window the user works in.
     const QWidget *focus = QApplication::focusWidget();
@@ -597,7 +597,7 @@ bool DocumentWindow::closeQuery(std::optional<bool> *answerForAll)
     // What is still in an in-place editor belongs to the document.
     for (const Page &page : std::as_const(m_pages))
         page.grid->commitEditor();
-    if (!m_document->isModified())
+    if (!m_tableDocument->isModified())
         return true;
     if (answerForAll && answerForAll->has_value())
         return !**answerForAll || (m_saveHandler && m_saveHandler(this));
@@ -608,7 +608,7 @@ bool DocumentWindow::closeQuery(std::optional<bool> *answerForAll)
     if (answerForAll)
         buttons |= QMessageBox::YesToAll | QMessageBox::NoToAll;
     const QMessageBox::StandardButton answer = Dialogs::instance().askTitled(
-            this, QFileInfo(m_title).fileName(), QStringLiteral(" Сохранить?"), buttons, QMessageBox::Warning);
+            this, QFileInfo(title()).fileName(), QStringLiteral(" Сохранить?"), buttons, QMessageBox::Warning);
     switch (answer) {
     case QMessageBox::YesToAll:
         *answerForAll = true;
@@ -645,7 +645,7 @@ void DocumentWindow::showInFront()
     frame->mdiArea()->setActiveSubWindow(frame);
 }
 
-void DocumentWindow::fitFrameToPages()
+void DocumentWindow::fitFrame()
 {
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (!frame || !frame->mdiArea() || frame->isMaximized() || frame->isMinimized())
@@ -661,15 +661,18 @@ void DocumentWindow::fitFrameToPages()
     m_fittedFrameSize = frame->size();
 }
 
+QString DocumentWindow::title() const
+{
+    return m_tableDocument->title();
+}
+
 void DocumentWindow::syncTitle()
 {
-    if (!m_document->fileName().isEmpty())
-        m_title = m_document->fileName();
     // A "[*]" of the name itself is doubled, so that Qt shows it as it is.
-    QString title = m_title;
-    title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
-    setWindowTitle(title + QLatin1String("[*]"));
-    setWindowModified(m_document->isModified());
+    QString shown = title();
+    shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(shown + QLatin1String("[*]"));
+    setWindowModified(m_tableDocument->isModified());
 }
 
 QSize DocumentWindow::sizeHint() const

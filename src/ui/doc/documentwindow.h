@@ -33,11 +33,12 @@ class TextBlock;
 // and the base address, and one page per connector (at most eight) with the
 // pin grid, a comment box laid over the grid when a comment is edited and,
 // for Paint connectors, the wiring sketch beside the pins. The documents
-// room puts it into a QMdiSubWindow; the window title is the document's file
-// path, or the name it was created with while it has none, marked while
-// the document is modified.
+// room puts it into a QMdiSubWindow; the window title is the document's
+// title, marked while the document is modified.
 // Closing the window asks " Сохранить?" for a modified document; the
-// documents room then lets the document go.
+// documents room then lets the document go. Only the documents room and
+// the main window deal with this class: the other rooms reach documents
+// through DocumentManager.
 class DocumentWindow : public QWidget
 {
     Q_OBJECT
@@ -45,9 +46,11 @@ class DocumentWindow : public QWidget
 public:
     static constexpr int kMaxPages = 8;
 
-    // The view of document, which must outlive the window.
-    DocumentWindow(TableDocument *document, const QString &title, QWidget *parent = nullptr);
-    // A window with a document of its own, which goes with the window.
+    // The view of document, which must outlive the window; the pages show
+    // what the document holds at once.
+    explicit DocumentWindow(TableDocument *document, QWidget *parent = nullptr);
+    // A window with a new document of its own titled title, which goes with
+    // the window.
     explicit DocumentWindow(const QString &title = QString(), QWidget *parent = nullptr);
     ~DocumentWindow() override;
 
@@ -159,13 +162,16 @@ public:
     // the rest of the run without asking.
     bool closeQuery(std::optional<bool> *answerForAll = nullptr);
 
-    // Sets the title from the document's file name (kept when it has none)
-    // and marks it while the document is modified: the window title holds
-    // Qt's "[*]", shown as "*" then and not at all otherwise.
+    // Sets the title from the document's and marks it while the document
+    // is modified: the window title holds Qt's "[*]", shown as "*" then and
+    // not at all otherwise.
     void syncTitle();
-    // The name the title shows: the file path, or the name the window was
-    // created with while the document has none.
-    QString title() const { return m_title; }
+    // The name the title shows (TableDocument::title).
+    QString title() const;
+
+    // Gives the window's frame in the document area the size that shows the
+    // pages, as far as the area allows, until the user resizes it.
+    void fitFrame();
 
     // The page grids' cell rule: where the cursor goes when the user (or
     // code) asks for target; an invalid index when it stays. Moving the
@@ -209,13 +215,9 @@ private:
     // Brings the window to the front of its document area, restored when it
     // was minimised, so that the user sees which document a question is about.
     void showInFront();
-    // Gives the window's frame in the document area the size that shows the
-    // pages, as far as the area allows, until the user resizes it.
-    void fitFrameToPages();
 
     TableDocument *m_tableDocument;
     SignalTable *m_document;
-    QString m_title;
     QSize m_fittedFrameSize;
     QToolBar *m_toolbar = nullptr;
     QLineEdit *m_boardBox = nullptr;

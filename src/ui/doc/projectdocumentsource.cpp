@@ -27,7 +27,7 @@ ProjectDocumentSource::~ProjectDocumentSource() = default;
 SignalTable *ProjectDocumentSource::documentForFile(const QString &fileName)
 {
     m_failed = false;
-    if (TableDocument *open = m_documents.tableDocumentOf(fileName))
+    if (TableDocument *open = m_documents.documentOf(fileName))
         return open->table();
     if (!TableFiles::isTableToRead(fileName))
         return nullptr;

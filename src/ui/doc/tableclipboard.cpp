@@ -30,7 +30,7 @@ QComboBox *TableClipboard::createTextBuffer(QWidget *parent)
 
 void TableClipboard::copyOrCut(bool cut)
 {
-    DocumentWindow *document = m_documents.activeDocument();
+    DocumentWindow *document = m_documents.activeWindow();
     if (!document)
         return;
     if (document->selectMode()) {
@@ -49,7 +49,7 @@ void TableClipboard::copyOrCut(bool cut)
 
 void TableClipboard::paste()
 {
-    DocumentWindow *document = m_documents.activeDocument();
+    DocumentWindow *document = m_documents.activeWindow();
     if (!document)
         return;
     const QString clipboard = QGuiApplication::clipboard()->text();

@@ -5,7 +5,7 @@
 #include "core/doc/tablefiles.h"
 #include "core/project/project.h"
 #include "ui/doc/documentmanager.h"
-#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 
 #include "core/board/boardlibrary.h"
 #include "core/find/filefind.h"
@@ -118,7 +118,7 @@ void FindPanel::showPanel()
 QStringList FindPanel::closedProjectBoards() const
 {
     QStringList open;
-    for (const DocumentWindow *document : m_documents.documents())
+    for (const TableDocument *document : m_documents.documents())
         open.append(document->fileName());
     QStringList files;
     for (const Project::Grid grid : m_project.grids()) {
@@ -142,7 +142,7 @@ void FindPanel::find()
     search->text = m_text->text();
     search->caseSensitivity = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     if (!search->text.trimmed().isEmpty()) {
-        for (DocumentWindow *document : m_documents.documents())
+        for (TableDocument *document : m_documents.documents())
             search->documents.append(document);
         if (m_projectBoards->isChecked())
             search->files = closedProjectBoards();
@@ -185,10 +185,10 @@ bool FindPanel::searchNext()
     QVector<FindHitsModel::Line> lines;
     if (step < search.documents.size()) {
         // A document closed since the search began is left out.
-        const QPointer<DocumentWindow> &document = search.documents.at(step);
+        const QPointer<TableDocument> &document = search.documents.at(step);
         if (!document)
             return true;
-        for (const FindHit &hit : findInTables({ document->document() }, search.text, search.caseSensitivity)) {
+        for (const FindHit &hit : findInTables({ document->table() }, search.text, search.caseSensitivity)) {
             m_hits.append({ document, QString(), hit });
             lines.append({ document->fileName(), hit });
         }
@@ -262,25 +262,23 @@ void FindPanel::openHit(int row)
 {
     if (row < 0 || row >= m_hits.size())
         return;
-    DocumentWindow *document = m_hits.at(row).document;
+    TableDocument *document = m_hits.at(row).document;
     if (!document && !m_hits.at(row).fileName.isEmpty())
         document = openHitFile(m_hits.at(row).fileName);
     // The document may have been closed since the search.
     if (!document || !m_documents.documents().contains(document))
         return;
     const FindHit &hit = m_hits.at(row).hit;
-    m_documents.showDocument(document);
-    if (hit.connector >= document->pageCount())
-        return;
     // A comment has no column of its own: its pin's signal cell stands for it.
     const int column =
             hit.field == FindHit::AuxText ? ConnectorTableModel::AuxTextColumn : ConnectorTableModel::SignalColumn;
-    document->showCell(hit.connector, hit.pin, column);
+    // A connector past the pages shown leaves the cursor where it was.
+    m_documents.showCell(document, hit.connector, hit.pin, column);
 }
 
-DocumentWindow *FindPanel::openHitFile(const QString &fileName)
+TableDocument *FindPanel::openHitFile(const QString &fileName)
 {
-    DocumentWindow *document = m_documents.documentForFile(fileName);
+    TableDocument *document = m_documents.documentForFile(fileName);
     // The other hits of that file now lead to the opened document.
     for (Hit &hit : m_hits) {
         if (!hit.document && hit.fileName == fileName)

@@ -12,7 +12,7 @@
 class DocumentManager;
 class Project;
 class QMainWindow;
-class DocumentWindow;
+class TableDocument;
 class QCheckBox;
 class QLineEdit;
 class QProgressBar;
@@ -84,7 +84,7 @@ signals:
 private:
     struct Hit
     {
-        QPointer<DocumentWindow> document;
+        QPointer<TableDocument> document;
         QString fileName; // of a board searched in its file, until it is opened
         FindHit hit;
     };
@@ -95,7 +95,7 @@ private:
     {
         QString text;
         Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive;
-        QVector<QPointer<DocumentWindow>> documents;
+        QVector<QPointer<TableDocument>> documents;
         QStringList files;
         int next = 0; // into documents, then files
         QStringList problems;
@@ -110,7 +110,7 @@ private:
     void finish(bool stopped);
     void showCount();
     // Opens (or finds open) the document of a hit searched in its file.
-    DocumentWindow *openHitFile(const QString &fileName);
+    TableDocument *openHitFile(const QString &fileName);
 
     DocumentManager &m_documents;
     const Project &m_project;

@@ -230,7 +230,7 @@ QVector<WindowCommand> MainForm::editCommands()
           { { Place::EditMenu, 20 } },
           EnableRule::ByItsRoom,
           [this] {
-              if (DocumentWindow *document = m_documents->activeDocument())
+              if (DocumentWindow *document = m_documents->activeWindow())
                   document->undo();
           } },
         { &MainActions::redoAction,
@@ -242,7 +242,7 @@ QVector<WindowCommand> MainForm::editCommands()
           { { Place::EditMenu, 21 } },
           EnableRule::ByItsRoom,
           [this] {
-              if (DocumentWindow *document = m_documents->activeDocument())
+              if (DocumentWindow *document = m_documents->activeWindow())
                   document->redo();
           } },
         { &MainActions::findAction,

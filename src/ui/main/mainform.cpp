@@ -13,6 +13,7 @@
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documentwindow.h"
 #include "ui/doc/tableclipboard.h"
+#include "ui/doc/tabledocument.h"
 #include "ui/export/exportcontroller.h"
 #include "ui/export/exportprogressbar.h"
 #include "ui/find/findpanel.h"
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -104,6 +106,12 @@ void MainForm::createRooms()
     // contents between uses.
     m_settingsDialog = new SettingsDialog(&m_settings, m_store.get(), this);
     m_documents = new DocumentManager(m_mdiArea, m_settings, this);
+    // Esc stops a long run of opening files, and only then: elsewhere it
+    // belongs to the cell editors and the panels.
+    auto *stopOpening = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopOpening->setEnabled(false);
+    connect(stopOpening, &QShortcut::activated, m_documents, &DocumentManager::stopOpening);
+    connect(m_documents, &DocumentManager::openingChanged, stopOpening, &QShortcut::setEnabled);
     m_projectController = new ProjectController(*m_documents, m_store.get());
     Project &project = *m_projectController->project();
     for (const ProjectExport &row : projectExports()) {
@@ -308,7 +316,7 @@ void MainForm::setupUndo()
     // The keys work whether or not the menu is open.
     addActions({ a.undoAction, a.redoAction });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainForm::followActiveUndoHistory);
-    connect(m_documents, &DocumentManager::documentAdded, this, [this](DocumentWindow *document) {
+    connect(m_documents, &DocumentManager::documentAdded, this, [this](TableDocument *document) {
         m_undoGroup->addStack(document->undoStack());
         followActiveUndoHistory();
     });
@@ -316,7 +324,7 @@ void MainForm::setupUndo()
 
 void MainForm::followActiveUndoHistory()
 {
-    DocumentWindow *document = m_documents->activeDocument();
+    TableDocument *document = m_documents->activeDocument();
     m_undoGroup->setActiveStack(document ? document->undoStack() : nullptr);
 }
 
@@ -443,7 +451,7 @@ bool MainForm::isTableKeyInPageGrid(QObject *target, const QKeyEvent *key) const
     auto *widget = qobject_cast<QWidget *>(target);
     if (!widget || widget->window() != this)
         return false;
-    DocumentWindow *document = m_documents->activeDocument();
+    DocumentWindow *document = m_documents->activeWindow();
     if (!document || !document->isAncestorOf(widget) || !document->focusedGrid())
         return false;
     const QKeySequence pressed(key->keyCombination());

@@ -13,6 +13,9 @@
 
 void MainForm::openFiles(const QStringList &paths)
 {
+    // The tables open a few at a time from the event loop, in their order,
+    // so that the window answers while hundreds of them open.
+    QStringList tables;
     for (const QString &path : paths) {
         const QFileInfo info(path);
         QFile file(path);
@@ -33,8 +36,9 @@ void MainForm::openFiles(const QStringList &paths)
         if (FileKinds::is(path, FileKind::Project))
             m_projectController->openProjectFile(path);
         else
-            m_documents->openDocument(path);
+            tables.append(path);
     }
+    m_documents->openDocuments(tables);
 }
 
 void MainForm::comeToFront()

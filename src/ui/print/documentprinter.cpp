@@ -6,7 +6,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/statusnote.h"
 #include "ui/doc/documentmanager.h"
-#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -29,8 +29,8 @@ DocumentPrinter::DocumentPrinter(DocumentManager &documents, QObject *parent)
     : DocumentPrinter(
             documents.dialogParent(),
             [&documents]() -> const SignalTable * {
-                DocumentWindow *document = documents.activeDocument();
-                return document ? document->document() : nullptr;
+                const TableDocument *document = documents.activeDocument();
+                return document ? document->table() : nullptr;
             },
             parent)
 {

@@ -15,7 +15,7 @@
 #include "ui/common/statusnote.h"
 #include "ui/common/windowplacement.h"
 #include "ui/doc/documentmanager.h"
-#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 #include "ui/project/projectdocument.h"
 #include "ui/project/projectwindow.h"
 #include "ui/project/projtypedialog.h"
@@ -384,9 +384,9 @@ bool ProjectController::isProjectDocument(const QStringList &keys, const QString
 
 bool ProjectController::saveProjectDocuments(const QStringList &keys)
 {
-    const QList<DocumentWindow *> documents = m_documents.documents();
+    const QList<TableDocument *> documents = m_documents.documents();
     for (auto it = documents.crbegin(); it != documents.crend(); ++it) {
-        DocumentWindow *document = *it;
+        TableDocument *document = *it;
         const QString own = document->fileName();
         if (!isProjectDocument(keys, own, document->boardName()))
             continue;
@@ -405,8 +405,8 @@ bool ProjectController::saveProjectDocuments(const QStringList &keys)
 
 void ProjectController::followRow(SignalTable *table, int address, const QString &boardName)
 {
-    // Both setters mark the table modified even when nothing changes; a
-    // table that already is what its row says must stay unmodified.
+    // A table that already is what its row says must stay as it is: a
+    // rebuild would take it for a new content.
     if (table->baseAddress() != address)
         table->setBaseAddress(address);
     const Board *board = m_documents.findBoard(boardName);
@@ -419,7 +419,7 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
     if (address <= 0)
         address = m_documents.askBaseAddress();
 
-    DocumentWindow *document = nullptr;
+    TableDocument *document = nullptr;
     if (fileName.isEmpty()) {
         // A row without a file: a new, empty document; the row stays without one.
         document = m_documents.openDocument(m_documents.unnamedFileName());
@@ -440,7 +440,7 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
         document = m_documents.openDocument(m_documents.unnamedFileName());
         if (!document)
             return;
-        SignalTable *table = document->document();
+        SignalTable *table = document->table();
         table->setBaseAddress(address);
         table->buildFromBoard(m_documents.findBoard(boardName));
         if (!m_documents.writeDocument(document, fileName))
@@ -450,7 +450,7 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
     } else {
         // A row naming an existing signal table file, perhaps open already under
         // another spelling of its name.
-        const bool wasOpen = m_documents.openDocumentOf(fileName) != nullptr;
+        const bool wasOpen = m_documents.documentOf(fileName) != nullptr;
         document = m_documents.openDocument(fileName);
         if (!document)
             return; // its board type is not in the library; the message was shown
@@ -468,7 +468,7 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
                 m_documents.closeDocument(document);
             return;
         }
-        followRow(document->document(), address, boardName);
+        followRow(document->table(), address, boardName);
         if (Dialogs::askYesNo(m_documents.dialogParent(), kSaveUnderOtherName)) {
             const QString chosen = m_documents.askSignalFileName();
             if (!chosen.isEmpty() && !m_documents.writeDocument(document, chosen))
@@ -476,7 +476,7 @@ void ProjectController::openBoardFromProject(const QString &boardName, int addre
         }
     }
 
-    followRow(document->document(), address, boardName);
+    followRow(document->table(), address, boardName);
     // The row keeps its own spelling of a file that the document shows.
     if (!FileIdentity::isSameFile(document->fileName(), fileName))
         m_document->relinkBoardFile(boardName, fileName, document->fileName());

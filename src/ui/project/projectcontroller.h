@@ -5,7 +5,6 @@
 #include <QStringList>
 
 class DocumentManager;
-class DocumentWindow;
 class FileGuard;
 class Project;
 class ProjectDocument;

@@ -6,7 +6,7 @@
 #include "core/recovery/recoveryentry.h"
 #include "ui/common/dialogs.h"
 #include "ui/doc/documentmanager.h"
-#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 
 #include <QSet>
 #include <QStatusBar>
@@ -52,7 +52,7 @@ void Autosave::setIntervalSeconds(int seconds)
     m_timer.setInterval(qBound(1, seconds, kMaxSeconds) * 1000);
 }
 
-QString Autosave::keyOf(DocumentWindow *document)
+QString Autosave::keyOf(TableDocument *document)
 {
     auto it = m_keys.constFind(document);
     if (it != m_keys.constEnd())
@@ -61,7 +61,7 @@ QString Autosave::keyOf(DocumentWindow *document)
     m_keys.insert(document, key);
     // A saved document's copy would offer an older state than its file
     // holds; a closed one's was refused or saved by the user.
-    connect(document->document(), &SignalTable::modifiedChanged, this, [this, key](bool modified) {
+    connect(document, &TableDocument::modifiedChanged, this, [this, key](bool modified) {
         if (!modified)
             drop(key);
     });
@@ -84,10 +84,10 @@ void Autosave::saveNow()
         return;
     QSet<QString> kept;
     QString failure;
-    for (DocumentWindow *document : m_documents.documents()) {
-        const SignalTable &table = *document->document();
+    for (TableDocument *document : m_documents.documents()) {
+        const SignalTable &table = *document->table();
         // Without a board there is nothing a copy could bring back.
-        if (!table.isModified() || !table.hasBoard())
+        if (!document->isModified() || !table.hasBoard())
             continue;
         const QString key = keyOf(document);
         kept.insert(key);
@@ -164,8 +164,8 @@ bool Autosave::restore(const RecoveryEntry &entry)
     QString title = entry.displayName();
     if (title.isEmpty())
         title = m_documents.unnamedFileName();
-    DocumentWindow *document = m_documents.addDocumentWindow(title);
-    document->document()->adoptContent(table);
+    // The copy's content is not its file's: the document is modified.
+    m_documents.addDocument(title)->table()->adoptContent(table);
     return true;
 }
 

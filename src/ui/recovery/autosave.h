@@ -9,7 +9,7 @@
 
 class DocumentManager;
 class QStatusBar;
-class DocumentWindow;
+class TableDocument;
 struct RecoveryEntry;
 
 // Autosave of the open documents: every few minutes each modified
@@ -50,7 +50,7 @@ public slots:
     void discardAll();
 
 private:
-    QString keyOf(DocumentWindow *document);
+    QString keyOf(TableDocument *document);
     void drop(const QString &key);
     bool restore(const RecoveryEntry &entry);
     void reportFailure(const QString &error);
@@ -60,7 +60,7 @@ private:
     QString m_folder;
     RecoverySession m_session;
     QTimer m_timer;
-    QHash<DocumentWindow *, QString> m_keys;
+    QHash<TableDocument *, QString> m_keys;
     // What each copy was last written from, so that an unchanged document
     // is not written again.
     QHash<QString, QStringList> m_written;

@@ -31,8 +31,8 @@ QVector<XlsxConflict> find(const DocumentManager &documents, const XlsxImportPre
     const BoardLibrary noLibrary;
     LibraryTableSource files(documents.boardLibrary() ? *documents.boardLibrary() : noLibrary);
     for (const XlsxBoardImport &board : preview.boards) {
-        const TableDocument *open = documents.tableDocumentOf(board.fileName);
-        if (!open || !open->table()->isModified())
+        const TableDocument *open = documents.documentOf(board.fileName);
+        if (!open || !open->isModified())
             continue;
         const SignalTable *window = open->table();
         QString problem;

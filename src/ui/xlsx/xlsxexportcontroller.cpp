@@ -9,7 +9,7 @@
 #include "core/xlsx/xlsxexportcommand.h"
 #include "ui/common/statusnote.h"
 #include "ui/doc/documentnames.h"
-#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,11 +47,11 @@ XlsxExportController::XlsxExportController(DocumentManager &documents, Project &
 
 void XlsxExportController::exportActiveDocument()
 {
-    DocumentWindow *window = m_documents.activeDocument();
-    if (!window)
+    const TableDocument *document = m_documents.activeDocument();
+    if (!document)
         return;
     QWidget *parent = m_documents.dialogParent();
-    const SignalTable &table = *window->document();
+    const SignalTable &table = *document->table();
     const QString target = Dialogs::instance().getSaveFileName(
             parent, kTitle, proposedTarget(table.fileName(), DocumentNames::needsFileName(table.fileName())), kFilter,
             kSuffix);

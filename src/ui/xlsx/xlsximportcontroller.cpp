@@ -10,7 +10,7 @@
 #include "ui/doc/documentmanager.h"
 #include "ui/doc/documenttablesource.h"
 #include "ui/doc/documentundo.h"
-#include "ui/doc/documentwindow.h"
+#include "ui/doc/tabledocument.h"
 #include "ui/export/exportcontroller.h"
 #include "ui/export/exportprogressbar.h"
 
@@ -142,7 +142,7 @@ void XlsxImportController::openNextTables()
         return;
     for (int n = 0; n < kTablesPerSlice && m_windows.size() < m_preview.boards.size(); ++n) {
         const XlsxBoardImport &board = m_preview.boards.at(m_windows.size());
-        DocumentWindow *document = m_documents.documentForFile(board.fileName);
+        TableDocument *document = m_documents.documentForFile(board.fileName);
         if (!document) {
             // Why it could not be opened is reported by the documents room.
             m_opening = false;
@@ -182,8 +182,8 @@ void XlsxImportController::applyChanges()
     }
     int changed = 0;
     for (int i = 0; i < m_preview.boards.size(); ++i) {
-        DocumentUndo::Step step(m_windows.at(i)->undoHistory(), QStringLiteral("импорт из Excel"));
-        changed += XlsxImport::apply(m_windows.at(i)->document(), m_preview.boards.at(i));
+        DocumentUndo::Step step(m_windows.at(i)->undo(), QStringLiteral("импорт из Excel"));
+        changed += XlsxImport::apply(m_windows.at(i)->table(), m_preview.boards.at(i));
     }
     StatusNote::show(parent, QStringLiteral("Импорт из Excel: %1, изменено ячеек: %2").arg(m_path).arg(changed));
     end();

@@ -7,7 +7,7 @@
 #include <QVector>
 
 class DocumentManager;
-class DocumentWindow;
+class TableDocument;
 class ExportController;
 class ExportProgressBar;
 class Project;
@@ -67,5 +67,5 @@ private:
     bool m_opening = false;
     QString m_path;
     XlsxImportPreview m_preview;
-    QVector<QPointer<DocumentWindow>> m_windows;
+    QVector<QPointer<TableDocument>> m_windows;
 };

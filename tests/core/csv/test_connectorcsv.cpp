@@ -57,7 +57,6 @@ protected:
         m_table.setAuxText(0, 0, u("A1"));
         m_table.setComment(0, 0, u("кнопка"));
         m_table.setSignal(0, 1, u("KN2"));
-        m_table.setModified(false);
     }
 
     QString path(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
@@ -105,7 +104,6 @@ TEST_F(ConnectorCsvTest, ExportedFileImportsWithoutChanges)
         EXPECT_TRUE(preview.changes.isEmpty());
         EXPECT_EQ(preview.problems, QStringList());
         EXPECT_EQ(CsvImport::apply(&m_table, preview), 0);
-        EXPECT_FALSE(m_table.isModified());
     }
 }
 
@@ -162,7 +160,6 @@ TEST_F(ConnectorCsvTest, SpreadsheetFileImportsAsItsPreviewSays)
                             at + u("10: контакта \"9\" нет в разъёме X1") }));
 
     EXPECT_EQ(CsvImport::apply(&m_table, preview), 2);
-    EXPECT_TRUE(m_table.isModified());
     EXPECT_EQ(m_table.pin(0, 0).comment, u("кнопка; пуск"));
     EXPECT_EQ(m_table.pin(0, 1).signal, u("KN2"));
     EXPECT_EQ(m_table.pin(0, 1).comment, QString());

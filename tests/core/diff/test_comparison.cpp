@@ -252,7 +252,7 @@ protected:
     void writeTable(const QString &name, SignalTable &table)
     {
         QString error;
-        ASSERT_TRUE(SignalTableFile::write(path(name), &table, &error)) << error.toStdString();
+        ASSERT_TRUE(SignalTableFile::write(path(name), table, &error)) << error.toStdString();
     }
 
     // a.st's table as written, edited and saved under name.

@@ -15,7 +15,6 @@ TEST(ConnectorTableModel, EditsGoIntoTheTableAndRespectFixedPins)
                                     &error));
     SignalTable table;
     table.buildFromBoard(library.findBoard("B"));
-    table.setModified(false);
     ConnectorTableModel model(&table, 0);
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.data(model.index(1, 1)).toString(), "+24V");
@@ -23,7 +22,6 @@ TEST(ConnectorTableModel, EditsGoIntoTheTableAndRespectFixedPins)
 
     EXPECT_TRUE(model.setData(model.index(0, 1), "KN1"));
     EXPECT_EQ(table.pin(0, 0).signal, "KN1");
-    EXPECT_TRUE(table.isModified());
     EXPECT_FALSE(model.setData(model.index(1, 1), "x"));   // fixed label
     EXPECT_TRUE(model.setData(model.index(1, 2), "aux"));  // column 2 of a fixed pin
     EXPECT_FALSE(model.setData(model.index(0, 0), "9"));   // pin label

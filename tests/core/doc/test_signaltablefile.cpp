@@ -58,16 +58,15 @@ TEST_F(SignalTableFileTest, WritesAPl1TableByteForByte)
     table.setSignal(0, 1, "KN2");
     table.setSignal(1, 0, "LAMP1");
     table.setAuxText(1, 0, "H1");
-    EXPECT_TRUE(table.isModified());
 
     const QString path = m_dir.filePath("pl1.st");
     QString error;
-    ASSERT_TRUE(SignalTableFile::write(path, &table, &error)) << error.toStdString();
+    ASSERT_TRUE(SignalTableFile::write(path, table, &error)) << error.toStdString();
     QByteArray expected;
     LineFile::encodeLines(kPl1File, &expected, &error);
     EXPECT_EQ(TestFiles::readBytes(path), expected);
-    EXPECT_EQ(table.fileName(), path);
-    EXPECT_FALSE(table.isModified());
+    // The write changes nothing: naming the table is the open document's.
+    EXPECT_TRUE(table.fileName().isEmpty());
 }
 
 TEST_F(SignalTableFileTest, ReadsAPl1TableBack)
@@ -93,11 +92,10 @@ TEST_F(SignalTableFileTest, ReadsAPl1TableBack)
     EXPECT_EQ(table.pin(1, 1).byteNo, -1);
     EXPECT_TRUE(table.pin(1, 2).signal.isEmpty());
     EXPECT_EQ(table.fileName(), path);
-    EXPECT_FALSE(table.isModified());
 
     // Written again, the file is the same PL1 table.
     QString error;
-    ASSERT_TRUE(SignalTableFile::write(QString(), &table, &error));
+    ASSERT_TRUE(SignalTableFile::write(QString(), table, &error));
     QByteArray expected;
     LineFile::encodeLines(kPl1File, &expected, &error);
     EXPECT_EQ(TestFiles::readBytes(path), expected);
@@ -157,14 +155,12 @@ TEST_F(SignalTableFileTest, UnknownBoardAndBadLinesLeaveTheTableAlone)
     EXPECT_TRUE(table.fileName().isEmpty());
 }
 
-TEST_F(SignalTableFileTest, FailedWriteKeepsNameAndModifiedMark)
+TEST_F(SignalTableFileTest, FailedWriteNamesTheFile)
 {
     SignalTable table;
     table.buildFromBoard(m_library.findBoard("PL1"));
     QString error;
-    EXPECT_FALSE(SignalTableFile::write(m_dir.filePath("missing/dir/x.st"), &table, &error));
-    EXPECT_TRUE(table.isModified());
-    EXPECT_TRUE(table.fileName().isEmpty());
+    EXPECT_FALSE(SignalTableFile::write(m_dir.filePath("missing/dir/x.st"), table, &error));
     EXPECT_TRUE(error.contains("missing/dir/x.st"));
 }
 
@@ -173,10 +169,8 @@ TEST_F(SignalTableFileTest, BuildingTwiceFromTheSameBoardKeepsTheTexts)
     SignalTable table;
     table.buildFromBoard(m_library.findBoard("PL1"));
     table.setSignal(0, 0, "KN1");
-    table.setModified(false);
     BoardLibrary reloaded = TestFiles::pl1Library(); // a reloaded library: same name, other object
     table.buildFromBoard(reloaded.findBoard("PL1"));
-    EXPECT_TRUE(table.isModified());
     EXPECT_EQ(table.pin(0, 0).signal, "KN1");
     EXPECT_EQ(table.totalPinRows(), 7);
     const BoardSnapshot snapshot = table.takeSnapshot();
@@ -247,7 +241,7 @@ TEST_F(SignalTableFileTest, ReadsBackEveryPairThatIsValidUtf8ByChance)
     for (const QString &text : { QStringLiteral("Р№"), QStringLiteral("Т°C"), QStringLiteral("Р\u00A0") }) {
         SCOPED_TRACE(text.toStdString());
         table.setSignal(0, 0, "IN" + text);
-        ASSERT_TRUE(SignalTableFile::write(path, &table, &error)) << error.toStdString();
+        ASSERT_TRUE(SignalTableFile::write(path, table, &error)) << error.toStdString();
         SignalTable back;
         QString message;
         ASSERT_EQ(SignalTableFile::read(
@@ -273,17 +267,15 @@ TEST_F(SignalTableFileTest, TextThatWouldReadBackAsUtf8IsNotWritten)
     SignalTable table;
     table.buildFromBoard(library.findBoard("DI2"));
     table.setSignal(0, 0, "IN1");
-    ASSERT_TRUE(SignalTableFile::write(path, &table, &error)) << error.toStdString();
+    ASSERT_TRUE(SignalTableFile::write(path, table, &error)) << error.toStdString();
     const QByteArray written = TestFiles::readBytes(path);
 
     table.setSignal(0, 1, QStringLiteral("Р№Р№Р№"));
-    table.setModified(true);
-    EXPECT_FALSE(SignalTableFile::write(path, &table, &error));
+    EXPECT_FALSE(SignalTableFile::write(path, table, &error));
     EXPECT_EQ(error.toStdString(),
               (path
                + QStringLiteral(": строка 9: текст \"Р№Р№Р№@@\" читался бы как текст в кодировке UTF-8; "
                                 "измените его"))
                       .toStdString());
     EXPECT_EQ(TestFiles::readBytes(path), written);
-    EXPECT_TRUE(table.isModified());
 }

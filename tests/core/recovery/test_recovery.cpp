@@ -118,7 +118,6 @@ TEST_F(RecoveryTest, CopyOfAKilledProcessIsClaimedAndReadsBackAsItsDocument)
     QString message;
     ASSERT_EQ(entry.load(resolver(), &restored, &message), SignalTableFile::ReadStatus::Ok) << message.toStdString();
     EXPECT_EQ(restored.fileName(), m_table.fileName());
-    EXPECT_TRUE(restored.isModified());
     EXPECT_EQ(restored.baseAddress(), 0x300);
     EXPECT_EQ(restored.pin(0, 0).signal, "KN1");
     EXPECT_EQ(restored.pin(0, 0).auxText, "A1");
@@ -295,7 +294,6 @@ TEST_F(RecoveryTest, FailedWritesAndReadsSayWhy)
               SignalTableFile::ReadStatus::BoardNotFound);
     EXPECT_EQ(message, QStringLiteral("Не найдена плата с именем PL1"));
     EXPECT_FALSE(restored.hasBoard());
-    EXPECT_FALSE(restored.isModified());
 }
 
 TEST_F(RecoveryTest, FolderIsBesideTheSettingsFile)

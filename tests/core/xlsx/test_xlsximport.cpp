@@ -120,10 +120,8 @@ protected:
     void SetUp() override
     {
         m_board = importBoard();
-        for (SignalTable *table : { &m_a, &m_b }) {
+        for (SignalTable *table : { &m_a, &m_b })
             table->buildFromBoard(&m_board);
-            table->setModified(false);
-        }
         m_a.setSignal(0, 0, u("KN1"));
         m_a.setComment(0, 0, u("кнопка"));
         m_b.setSignal(1, 0, u("LAMP"));
@@ -328,16 +326,13 @@ TEST_F(XlsxImportTest, ApplyMakesThePreviewedEditsOnly)
             u("a"), u("PLX"), u("a.st"),
             { { u("X1"), u("01"), u("KN1"), u("A"), u("") }, { u("X2"), u("1"), u("Y1"), u(""), u("") } }) });
     ASSERT_EQ(preview.boards.size(), 1);
-    EXPECT_FALSE(m_a.isModified());
     EXPECT_EQ(m_a.pin(1, 0).signal, QString()) << "nothing changes before apply";
 
     m_a.setSignal(1, 0, u("EDITED")); // changed after the preview: that cell is skipped
-    m_a.setModified(false);
     EXPECT_EQ(XlsxImport::apply(&m_a, preview.boards[0]), 2);
     EXPECT_EQ(m_a.pin(0, 0).auxText, u("A"));
     EXPECT_EQ(m_a.pin(0, 0).comment, QString());
     EXPECT_EQ(m_a.pin(1, 0).signal, u("EDITED"));
-    EXPECT_TRUE(m_a.isModified());
 }
 
 } // namespace
