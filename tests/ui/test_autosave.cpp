@@ -154,7 +154,7 @@ void TestAutosave::editIsOfferedBackAfterCrashAndSavedToItsOwnFile()
     QCOMPARE(first->autosave()->intervalSeconds(), 1);
     DocumentWindow *edited = openAndEdit(*first, m_document, QStringLiteral("KN2NEW"));
     QVERIFY(edited);
-    edited->document()->setBaseAddress(0x340);
+    edited->table()->setBaseAddress(0x340);
 
     // The timer writes the copy; the user's own file is not touched.
     QTRY_COMPARE(copies().size(), 1);
@@ -175,9 +175,9 @@ void TestAutosave::editIsOfferedBackAfterCrashAndSavedToItsOwnFile()
     QCOMPARE(restored->title(), m_document);
     QVERIFY(restored->tableDocument()->isModified());
     QCOMPARE(restored->pageCount(), 1);
-    QCOMPARE(restored->document()->pin(0, 1).signal, QStringLiteral("KN2NEW"));
-    QCOMPARE(restored->document()->pin(0, 0).comment, QStringLiteral("кнопка"));
-    QCOMPARE(restored->document()->baseAddress(), 0x340);
+    QCOMPARE(restored->table()->pin(0, 1).signal, QStringLiteral("KN2NEW"));
+    QCOMPARE(restored->table()->pin(0, 0).comment, QStringLiteral("кнопка"));
+    QCOMPARE(restored->table()->baseAddress(), 0x340);
     // The restored document's copy now belongs to this run; the dead run's
     // folder is gone.
     const QStringList now = copies();
@@ -213,8 +213,8 @@ void TestAutosave::unnamedDocumentComesBackUnnamed()
     DocumentWindow *restored = viewOf(second->documentManager()->documents().first());
     QCOMPARE(restored->title(), QStringLiteral("NONAME1.st"));
     QVERIFY(restored->fileName().isEmpty());
-    QCOMPARE(restored->document()->baseAddress(), 0x200);
-    QCOMPARE(restored->document()->pin(0, 0).signal, QStringLiteral("NEW1"));
+    QCOMPARE(restored->table()->baseAddress(), 0x200);
+    QCOMPARE(restored->table()->pin(0, 0).signal, QStringLiteral("NEW1"));
 
     // Saving an unnamed document asks for its name.
     const QString target = path(QStringLiteral("new.st"));
@@ -339,7 +339,7 @@ void TestAutosave::copyThatCannotBeReadIsKept()
     auto third = makeWindow();
     QCOMPARE(m_dialogs->questions.size(), 2);
     QCOMPARE(third->documentManager()->documents().size(), 1);
-    QCOMPARE(viewOf(third->documentManager()->documents().first())->document()->pin(0, 1).signal,
+    QCOMPARE(viewOf(third->documentManager()->documents().first())->table()->pin(0, 1).signal,
              QStringLiteral("KN2NEW"));
 }
 

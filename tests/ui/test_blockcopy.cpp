@@ -157,7 +157,7 @@ void TestBlockCopy::useMainForm()
 DocumentWindow *TestBlockCopy::openBoard(const QString &board)
 {
     DocumentWindow *document = viewOf(m_documents->openDocument(QStringLiteral("NONAME%1.st").arg(++m_opened)));
-    document->document()->buildFromBoard(m_documents->findBoard(board));
+    document->table()->buildFromBoard(m_documents->findBoard(board));
     markUnmodified(document);
     activate(document);
     return document;
@@ -184,9 +184,9 @@ void TestBlockCopy::selectCells(DocumentWindow *document, int page, const QRect 
 void TestBlockCopy::fill(DocumentWindow *document, int page, const Texts &texts)
 {
     for (int row = 0; row < texts.size(); ++row) {
-        if (!document->document()->pin(page, row).isFixed())
-            document->document()->setSignal(page, row, texts.at(row).at(0));
-        document->document()->setAuxText(page, row, texts.at(row).at(1));
+        if (!document->table()->pin(page, row).isFixed())
+            document->table()->setSignal(page, row, texts.at(row).at(0));
+        document->table()->setAuxText(page, row, texts.at(row).at(1));
     }
     markUnmodified(document);
 }
@@ -194,7 +194,7 @@ void TestBlockCopy::fill(DocumentWindow *document, int page, const Texts &texts)
 Texts TestBlockCopy::texts(DocumentWindow *document, int page)
 {
     Texts result;
-    for (const Pin &pin : document->document()->connector(page).pins)
+    for (const Pin &pin : document->table()->connector(page).pins)
         result << QStringList{ pin.signal, pin.auxText };
     return result;
 }
@@ -232,7 +232,7 @@ void TestBlockCopy::textCopyAndCutFillTheTextBuffer()
     QCOMPARE(buffer->count(), 3);
     QCOMPARE(buffer->currentText(), QString("N1"));
     QCOMPARE(editor->text(), QString("K2"));
-    QCOMPARE(document->document()->pin(0, 0).signal, QString("K2"));
+    QCOMPARE(document->table()->pin(0, 0).signal, QString("K2"));
 }
 
 void TestBlockCopy::textPasteTakesBufferThenClipboard()
@@ -249,18 +249,18 @@ void TestBlockCopy::textPasteTakesBufferThenClipboard()
 
     // Inserted at the caret.
     clipboard()->paste();
-    QCOMPARE(document->document()->pin(0, 0).signal, QString("KN12"));
+    QCOMPARE(document->table()->pin(0, 0).signal, QString("KN12"));
 
     // An empty buffer text: the clipboard's text replaces the selection.
     buffer->setEditText(QString());
     editor->setSelection(0, 2);
     clipboard()->paste();
-    QCOMPARE(document->document()->pin(0, 0).signal, QString("CLIP12"));
+    QCOMPARE(document->table()->pin(0, 0).signal, QString("CLIP12"));
 
     // Both empty: nothing happens.
     QGuiApplication::clipboard()->clear();
     clipboard()->paste();
-    QCOMPARE(document->document()->pin(0, 0).signal, QString("CLIP12"));
+    QCOMPARE(document->table()->pin(0, 0).signal, QString("CLIP12"));
 
     // Picking a text in the buffer takes the focus, and the cell editor
     // closes; paste opens it on the current cell again.
@@ -269,7 +269,7 @@ void TestBlockCopy::textPasteTakesBufferThenClipboard()
     QTRY_VERIFY(!document->inPlaceEditor());
     clipboard()->paste();
     QVERIFY(document->inPlaceEditor());
-    QCOMPARE(document->document()->pin(0, 0).signal, QString("LAMP"));
+    QCOMPARE(document->table()->pin(0, 0).signal, QString("LAMP"));
 }
 
 // Cells copied in a spreadsheet cannot go into one cell: in edit mode
@@ -373,7 +373,7 @@ void TestBlockCopy::blockFromLabelColumnIsTwoColumnsWide()
     selectCells(document, 0, QRect(QPoint(0, 4), QPoint(2, 6)));
     clipboard()->paste();
     QCOMPARE(texts(document, 0).mid(4, 2), Texts({ { "S0", "A0" }, { "S1", "A1" } }));
-    QCOMPARE(document->document()->pin(0, 4).pinLabel, QString("5"));
+    QCOMPARE(document->table()->pin(0, 4).pinLabel, QString("5"));
     QCOMPARE(texts(document, 0).at(6), QStringList({ "", "" }));
 }
 

@@ -244,7 +244,7 @@ void TestCheckPanel::aCleanProjectSaysSoAndTheClosedDockComesBack()
     // run sees it.
     DocumentWindow *document = viewOf(m_documents->openDocument(path("b1.st")));
     QVERIFY(document);
-    document->document()->setSignal(0, 1, QString());
+    document->table()->setSignal(0, 1, QString());
     check();
     QVERIFY(m_panel->isVisible());
     QCOMPARE(m_panel->problems().size(), 1);
@@ -313,7 +313,7 @@ void TestCheckPanel::followsChangesOfTheProjectWithoutOpeningWindows()
     QSignalSpy reruns(m_panel, &CheckPanel::checkFinished);
 
     // A burst of edits in the open document: one rerun, with the last state.
-    SignalTable *document = viewOf(m_documents->documents().first())->document();
+    SignalTable *document = viewOf(m_documents->documents().first())->table();
     document->setSignal(0, 1, QString());
     document->setSignal(0, 2, QString());
     document->setSignal(0, 2, QStringLiteral("C"));

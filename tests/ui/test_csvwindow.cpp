@@ -93,10 +93,10 @@ void TestCsvWindow::cleanup()
 DocumentWindow *TestCsvWindow::openDocument()
 {
     DocumentWindow *document = viewOf(m_documents->addDocument(QStringLiteral("NONAME1.st")));
-    document->document()->buildFromBoard(&m_board);
+    document->table()->buildFromBoard(&m_board);
     // The texts the fixture was edited from.
-    document->document()->setAuxText(0, 0, "A1");
-    document->document()->setComment(0, 0, "кнопка");
+    document->table()->setAuxText(0, 0, "A1");
+    document->table()->setComment(0, 0, "кнопка");
     markUnmodified(document);
     m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(document->tableDocument()));
     return document;
@@ -128,7 +128,7 @@ void TestCsvWindow::import(DocumentWindow *document, const QString &path, int an
 void TestCsvWindow::exportedPageImportsWithoutChanges()
 {
     DocumentWindow *document = openDocument();
-    SignalTable *table = document->document();
+    SignalTable *table = document->table();
     table->setAuxText(0, 1, "a; \"b\"");
     table->setComment(0, 5, " пробел по краям ");
     markUnmodified(document);
@@ -151,7 +151,7 @@ void TestCsvWindow::exportedPageImportsWithoutChanges()
 void TestCsvWindow::spreadsheetFileImportsAsPreviewed()
 {
     DocumentWindow *document = openDocument();
-    SignalTable *table = document->document();
+    SignalTable *table = document->table();
     const QString file = QStringLiteral(EZH_TEST_DATA "/csv/spreadsheet.csv");
 
     // Cancel changes nothing.

@@ -85,9 +85,9 @@ void TestDocumentSource::aDocumentLivesAndGoesWithItsWindow()
     QVERIFY(document);
     QCOMPARE(m_documents->documents(), QList<TableDocument *>{ document });
     QCOMPARE(m_documents->windowOf(document), window);
-    QCOMPARE(window->document(), document->table());
+    QCOMPARE(window->table(), document->table());
     // The window's edits are the document's, undone through its history.
-    window->document()->setSignal(0, 0, QStringLiteral("Lamp"));
+    window->table()->setSignal(0, 0, QStringLiteral("Lamp"));
     QVERIFY(document->undoStack()->canUndo());
     // The document holds its file's lock, not the window.
     QVERIFY(QFile::exists(path("a.st.lock")));
@@ -109,12 +109,12 @@ void TestDocumentSource::openDocumentsFirstThenFilesWithoutWindows()
     writeBoard("b.st", "Fan");
     DocumentWindow *open = viewOf(m_documents->openDocument(path("a.st")));
     QVERIFY(open);
-    open->document()->setSignal(0, 0, QStringLiteral("Unsaved"));
+    open->table()->setSignal(0, 0, QStringLiteral("Unsaved"));
 
     ProjectDocumentSource source(*m_documents);
     // The open document, its unsaved edit included, under another spelling.
     SignalTable *a = source.documentForFile(m_dir->folder() + QStringLiteral("/./a.st"));
-    QCOMPARE(a, open->document());
+    QCOMPARE(a, open->table());
     QCOMPARE(a->pin(0, 0).signal, QStringLiteral("Unsaved"));
     // A file that no window shows is read, once, and no window opens for it.
     SignalTable *b = source.documentForFile(path("b.st"));

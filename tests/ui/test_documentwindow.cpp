@@ -139,7 +139,7 @@ DocumentWindow *TestDocumentWindow::open(const QString &boardName, bool activate
 {
     auto *window = new DocumentWindow;
     m_windows << window;
-    window->document()->buildFromBoard(m_library.findBoard(boardName));
+    window->table()->buildFromBoard(m_library.findBoard(boardName));
     markUnmodified(window);
     window->show();
     if (activate) {
@@ -167,7 +167,7 @@ void TestDocumentWindow::pagesAndCaptions()
     QCOMPARE(window->findChild<QLineEdit *>("Edit")->text(), QString("B3"));
     for (int page = 0; page < 3; ++page) {
         QCOMPARE(window->grid(page)->objectName(), QString("strgr%1").arg(page));
-        QCOMPARE(window->grid(page)->model()->rowCount(), window->document()->connector(page).pinCount());
+        QCOMPARE(window->grid(page)->model()->rowCount(), window->table()->connector(page).pinCount());
         QCOMPARE(window->pageOfGrid(window->grid(page)), page);
         QVERIFY(!window->commentBox(page)->isVisible());
         // Only the Paint connector has a sketch column.
@@ -187,10 +187,10 @@ void TestDocumentWindow::moreThanEightConnectorsShowsEight()
     SignalTable nine;
     nine.setHeader("NINE", 9, 0, 0, 0, 0);
     nine.setConnectors(QVector<Connector>(9, m_library.findBoard("ONE")->connectors.first()));
-    window->document()->adoptContent(nine);
+    window->table()->adoptContent(nine);
     QCOMPARE(window->pageCount(), 8);
     QCOMPARE(window->findChild<QTabWidget *>("pc")->count(), 8);
-    QCOMPARE(window->document()->connectorCount(), 9);
+    QCOMPARE(window->table()->connectorCount(), 9);
 }
 
 void TestDocumentWindow::cursorStartsOnFirstFreePin()
@@ -274,7 +274,7 @@ void TestDocumentWindow::typingEditsInPlaceAndRefusesAt()
 
     // What is typed reaches the document at once.
     QTest::keyClicks(editor, "KN1");
-    QCOMPARE(window->document()->pin(0, 0).signal, QString("KN1"));
+    QCOMPARE(window->table()->pin(0, 0).signal, QString("KN1"));
     QVERIFY(window->tableDocument()->isModified());
 
     // Down in the editor moves on; the editor opens on the next cell.
@@ -286,7 +286,7 @@ void TestDocumentWindow::typingEditsInPlaceAndRefusesAt()
     QTest::keyClicks(editor, "OLD");
     QTest::keyClick(editor, Qt::Key_Up);
     QTRY_VERIFY(window->inPlaceEditor() && window->inPlaceEditor() != editor);
-    QCOMPARE(window->document()->pin(0, 1).signal, QString("OLD"));
+    QCOMPARE(window->table()->pin(0, 1).signal, QString("OLD"));
     editor = window->inPlaceEditor();
     // A text that bypasses the editor's own check is still refused when
     // the edit is committed: the cell gets back the text it had.
@@ -298,7 +298,7 @@ void TestDocumentWindow::typingEditsInPlaceAndRefusesAt()
     QTRY_COMPARE(m_dialogs->messages.size(), 1);
     QVERIFY(m_dialogs->messages.first().contains("a@b"));
     QVERIFY(m_dialogs->messages.first().contains("X1"));
-    QCOMPARE(window->document()->pin(0, 1).signal, QString("OLD"));
+    QCOMPARE(window->table()->pin(0, 1).signal, QString("OLD"));
     QCOMPARE(grid->currentIndex(), cell(window, 0, 1, 1));
 }
 
@@ -327,7 +327,7 @@ void TestDocumentWindow::typingOnTheCurrentCellReplacesItsText()
     QFETCH(QString, expected);
 
     DocumentWindow *window = open("B3");
-    window->document()->setSignal(0, 1, "S0005_1_16");
+    window->table()->setSignal(0, 1, "S0005_1_16");
     PageGrid *grid = window->pageGrid(0);
     const QModelIndex target = cell(window, 0, 1, 1);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(target).center());
@@ -346,7 +346,7 @@ void TestDocumentWindow::typingOnTheCurrentCellReplacesItsText()
     }
     QCOMPARE(window->inPlaceEditor(), editor);
     QTest::keyClick(editor, 'X');
-    QCOMPARE(window->document()->pin(0, 1).signal, expected);
+    QCOMPARE(window->table()->pin(0, 1).signal, expected);
 }
 
 void TestDocumentWindow::enterCommitsAndMovesAlongTheColumn_data()
@@ -396,7 +396,7 @@ void TestDocumentWindow::atIsRefusedAsItIsTyped()
     // In a main window, so that the reason has a status bar to go to.
     QMainWindow frame;
     auto *window = new DocumentWindow;
-    window->document()->buildFromBoard(m_library.findBoard("B3"));
+    window->table()->buildFromBoard(m_library.findBoard("B3"));
     frame.setCentralWidget(window);
     frame.show();
     QApplication::setActiveWindow(&frame);
@@ -407,13 +407,13 @@ void TestDocumentWindow::atIsRefusedAsItIsTyped()
 
     QTest::keyClicks(editor, "a@b");
     QCOMPARE(editor->text(), QString("ab"));
-    QCOMPARE(window->document()->pin(0, 0).signal, QString("ab"));
+    QCOMPARE(window->table()->pin(0, 0).signal, QString("ab"));
     QVERIFY2(frame.statusBar()->currentMessage().contains("\"@\""), qPrintable(frame.statusBar()->currentMessage()));
     // A paste with "@" is refused whole; what was typed stays.
     window->pasteText("x@y");
     QCOMPARE(editor->text(), QString("ab"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(window->document()->pin(0, 0).signal, QString("ab"));
+    QCOMPARE(window->table()->pin(0, 0).signal, QString("ab"));
     QTRY_VERIFY(window->inPlaceEditor());
     QVERIFY(m_dialogs->messages.isEmpty());
 }
@@ -523,7 +523,7 @@ void TestDocumentWindow::toggleModeKeepsDocumentsApart()
     grid->setFocus();
     QVERIFY(!first->inPlaceEditor());
     QTest::keyClick(grid, Qt::Key_X);
-    QCOMPARE(first->document()->pin(0, 0).signal, QString());
+    QCOMPARE(first->table()->pin(0, 0).signal, QString());
     QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(grid->selectionRect(), QRect(QPoint(1, 0), QPoint(2, 1)));
@@ -545,7 +545,7 @@ void TestDocumentWindow::commentBox()
     QVERIFY(!window->tableDocument()->isModified()); // opened, it has changed nothing yet
     box->insert("кнопка @1");
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(window->document()->pin(0, 1).comment, QString("кнопка @1"));
+    QCOMPARE(window->table()->pin(0, 1).comment, QString("кнопка @1"));
     QVERIFY(window->tableDocument()->isModified());
     QVERIFY(!box->isVisible());
 
@@ -601,10 +601,10 @@ void TestDocumentWindow::closeQuestion()
     const AppSettings settings;
     DocumentManager documents(area, settings, &host);
     QPointer<DocumentWindow> window = viewOf(documents.addDocument("ONE"));
-    window->document()->buildFromBoard(m_library.findBoard("ONE"));
+    window->table()->buildFromBoard(m_library.findBoard("ONE"));
     if (named)
-        window->document()->setFileName(ownPath);
-    window->document()->setSignal(0, 0, "KN1");
+        window->table()->setFileName(ownPath);
+    window->table()->setSignal(0, 0, "KN1");
     if (modified)
         window->tableDocument()->markReplaced();
     else
@@ -666,9 +666,9 @@ void TestDocumentWindow::closingManyAnswersForAll()
         files << m_dir.path(QStringLiteral("many%1.st").arg(i));
         QFile::remove(files.last());
         DocumentWindow *window = viewOf(documents.addDocument("ONE"));
-        window->document()->buildFromBoard(m_library.findBoard("ONE"));
-        window->document()->setFileName(files.last());
-        window->document()->setSignal(0, 0, "KN1");
+        window->table()->buildFromBoard(m_library.findBoard("ONE"));
+        window->table()->setFileName(files.last());
+        window->table()->setSignal(0, 0, "KN1");
         window->tableDocument()->markReplaced();
     }
     m_dialogs->answers << answers;
@@ -725,7 +725,7 @@ void TestDocumentWindow::closingSubWindowAsksOnce()
 void TestDocumentWindow::baseAddressBox()
 {
     DocumentWindow *window = open("B3");
-    window->document()->setBaseAddress(0x3A0);
+    window->table()->setBaseAddress(0x3A0);
     markUnmodified(window);
     auto *box = window->findChild<QSpinBox *>("RxSpinEdit1");
     QCOMPARE(box->text(), QString("3A0"));
@@ -743,13 +743,13 @@ void TestDocumentWindow::baseAddressBox()
     QVERIFY(QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()));
     window->pageGrid(0)->setFocus();
     QVERIFY(!window->tableDocument()->isModified());
-    QCOMPARE(window->document()->baseAddress(), 0x3A0);
+    QCOMPARE(window->table()->baseAddress(), 0x3A0);
 
     box->setFocus(Qt::TabFocusReason);
     box->selectAll();
     QTest::keyClicks(box, "1f0");
     window->pageGrid(0)->setFocus();
-    QCOMPARE(window->document()->baseAddress(), 0x1F0);
+    QCOMPARE(window->table()->baseAddress(), 0x1F0);
     QCOMPARE(box->text(), QString("1F0"));
     QVERIFY(window->tableDocument()->isModified());
 }
@@ -799,7 +799,7 @@ void TestDocumentWindow::rebuildingPages()
     SignalTable read;
     read.buildFromBoard(m_library.findBoard("B3"));
     read.setSignal(0, 0, "KN1");
-    window->document()->adoptContent(read);
+    window->table()->adoptContent(read);
     QCOMPARE(window->pageCount(), 3);
     QCOMPARE(window->undoStack()->count(), 0);
     QCOMPARE(window->focusedGrid(), window->pageGrid(0));
@@ -809,11 +809,11 @@ void TestDocumentWindow::rebuildingPages()
     window->pageGrid(0)->setCurrentIndex(cell(window, 0, 0, 2));
     QTRY_VERIFY(window->inPlaceEditor());
     QTest::keyClicks(window->inPlaceEditor(), "X");
-    window->document()->buildFromBoard(m_library.findBoard("FIXED"));
+    window->table()->buildFromBoard(m_library.findBoard("FIXED"));
     QCoreApplication::processEvents();
     QCOMPARE(window->pageCount(), 1);
-    QCOMPARE(window->document()->pin(0, 0).signal, QString("+24V"));
-    QCOMPARE(window->document()->pin(0, 0).auxText, QString());
+    QCOMPARE(window->table()->pin(0, 0).signal, QString("+24V"));
+    QCOMPARE(window->table()->pin(0, 0).auxText, QString());
     QCOMPARE(window->findChild<QLineEdit *>("Edit")->text(), QString("FIXED"));
 }
 

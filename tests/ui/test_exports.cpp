@@ -24,13 +24,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -430,7 +430,7 @@ void TestExports::projectExportsAskWhenTheCheckFindsErrors()
     // An unsaved edit counts: pin 2 takes pin 1's name.
     DocumentWindow *document = viewOf(m_host->documents->openDocument(path("b1.st")));
     QVERIFY(document);
-    document->document()->setSignal(0, 1, "X ref");
+    document->table()->setSignal(0, 1, "X ref");
     std::unique_ptr<ExportController> controller;
     if (const DocumentFormat *format = findDocumentFormat(command))
         controller = makeExport(format->actionName);

@@ -47,7 +47,7 @@ const QStringList kProject = { QStringLiteral("Станок 1"), QStringLiteral(
 
 QString signalOf(const DocumentWindow *document, int row)
 {
-    return document->document()->pinText(0, row, SignalTable::PinField::Signal);
+    return document->table()->pinText(0, row, SignalTable::PinField::Signal);
 }
 
 QByteArray bytesOf(const QString &path)
@@ -234,7 +234,7 @@ void TestFilesOnDisk::aFileHeldOnAnotherHostOpensOnlyReadOnly()
     QVERIFY(document->fileNotice().startsWith("Только для чтения"));
     QCOMPARE(m_window->statusBar()->findChild<QLabel *>("FileNotice")->text(), document->fileNotice());
     const QByteArray original = bytesOf(path("a.st"));
-    document->document()->setSignal(0, 0, QStringLiteral("KN7"));
+    document->table()->setSignal(0, 0, QStringLiteral("KN7"));
     m_dialogs->fileNames.enqueue(path("copy.st"));
     m_window->documentManager()->saveActiveDocument();
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList{ "Сохранение файла сигналов" });
@@ -288,7 +288,7 @@ void TestFilesOnDisk::aFileWhoseLockCannotBeMadeOpensWithoutOne()
     QVERIFY(!document->tableDocument()->isReadOnly());
     QVERIFY(document->fileNotice().startsWith("Без блокировки"));
     QCOMPARE(m_window->statusBar()->findChild<QLabel *>("FileNotice")->text(), document->fileNotice());
-    document->document()->setSignal(0, 0, QStringLiteral("KN5"));
+    document->table()->setSignal(0, 0, QStringLiteral("KN5"));
     QVERIFY(m_window->documentManager()->writeDocument(document->tableDocument(), QString()));
     QCOMPARE(signalOf(document, 0), QStringLiteral("KN5"));
 }
@@ -453,7 +453,7 @@ void TestFilesOnDisk::aFileChangedBehindItsWindowIsOfferedAgainOnActivation()
     QVERIFY(!a->tableDocument()->isModified());
 
     // The window's own save is no change by another program.
-    a->document()->setSignal(0, 0, QStringLiteral("OWN"));
+    a->table()->setSignal(0, 0, QStringLiteral("OWN"));
     QVERIFY(m_window->documentManager()->writeDocument(a->tableDocument(), QString()));
     activate(*m_window, b);
     activate(*m_window, a);
@@ -490,7 +490,7 @@ void TestFilesOnDisk::savesKeepThePreviousFileUnlessTurnedOff()
     DocumentWindow *document = viewOf(m_window->documentManager()->openDocument(path("a.st")));
     QVERIFY(document);
     const QByteArray first = bytesOf(path("a.st"));
-    document->document()->setSignal(0, 0, QStringLiteral("KN5"));
+    document->table()->setSignal(0, 0, QStringLiteral("KN5"));
     QVERIFY(m_window->documentManager()->writeDocument(document->tableDocument(), QString()));
     QCOMPARE(bytesOf(path("a.st.bak")), first);
     const QByteArray second = bytesOf(path("a.st"));
@@ -501,7 +501,7 @@ void TestFilesOnDisk::savesKeepThePreviousFileUnlessTurnedOff()
     QVERIFY(!QFile::exists(path("new.st.bak")));
 
     m_window->settings().keepBackups = false;
-    document->document()->setSignal(0, 0, QStringLiteral("KN6"));
+    document->table()->setSignal(0, 0, QStringLiteral("KN6"));
     QVERIFY(m_window->documentManager()->writeDocument(document->tableDocument(), path("a.st")));
     QCOMPARE(bytesOf(path("a.st.bak")), first);
 

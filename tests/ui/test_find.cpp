@@ -211,7 +211,7 @@ void TestFind::findsEveryHitInThreeDocumentsAndJumpsToEach()
         const Expected &e = expected.at(i);
         QCOMPARE(cell(i, FindPanel::DocumentColumn), e.document->fileName());
         QCOMPARE(cell(i, FindPanel::ConnectorColumn), connector);
-        QCOMPARE(cell(i, FindPanel::PinColumn), e.document->document()->pin(0, e.pin).pinLabel);
+        QCOMPARE(cell(i, FindPanel::PinColumn), e.document->table()->pin(0, e.pin).pinLabel);
         QCOMPARE(cell(i, FindPanel::FieldColumn), e.field);
         QCOMPARE(cell(i, FindPanel::TextColumn), e.text);
     }
@@ -254,7 +254,7 @@ void TestFind::projectBoardsAreSearchedInTheirFilesWithoutWindows()
     DocumentWindow *a = open("a.st");
     QVERIFY(a);
     // An unsaved edit counts; the file of an open document is not read.
-    a->document()->setSignal(0, 1, "pump_new");
+    a->table()->setSignal(0, 1, "pump_new");
     search("pump");
     QCOMPARE(m_panel->hitCount(), 3);
     QCOMPARE(m_documents->documents().size(), 1);

@@ -442,7 +442,7 @@ void TestMainForm::newDocumentAsksNameAddressAndBoard()
     QCOMPARE(m_pickerShown, 1);
     QCOMPARE(window->documentManager()->boardPicker()->nameBox()->count(), 2);
     QCOMPARE(document->boardName(), QStringLiteral("DO8"));
-    QCOMPARE(document->document()->baseAddress(), 0x300);
+    QCOMPARE(document->table()->baseAddress(), 0x300);
     QVERIFY(document->tableDocument()->isModified());
 
     // The picker preselects the first board again, whatever was chosen before.
@@ -510,7 +510,7 @@ void TestMainForm::newDocumentWithoutLibraryHasNoBoard()
     window->documentManager()->newDocument();
     QCOMPARE(m_pickerShown, 0);
     QVERIFY(!window->documentManager()->boardLibrary());
-    QVERIFY(!viewOf(window->documentManager()->documents().first())->document()->hasBoard());
+    QVERIFY(!viewOf(window->documentManager()->documents().first())->table()->hasBoard());
 
     // A library of no boards is loaded all the same and offers nothing to pick.
     m_dir->writeLines(QStringLiteral("empty.pl"), { QStringLiteral("0") });
@@ -568,8 +568,8 @@ void TestMainForm::openReadsExistingDocuments()
     QCOMPARE(window->documentManager()->documents().size(), 1);
     DocumentWindow *document = viewOf(window->documentManager()->documents().first());
     QCOMPARE(document->title(), file);
-    QCOMPARE(document->document()->pin(0, 0).signal, QStringLiteral("KN1"));
-    QCOMPARE(document->document()->baseAddress(), 768);
+    QCOMPARE(document->table()->pin(0, 0).signal, QStringLiteral("KN1"));
+    QCOMPARE(document->table()->baseAddress(), 768);
     QVERIFY(!document->tableDocument()->isModified());
     QCOMPARE(window->settings().recentDocuments.items(), QStringList({ file }));
     QVERIFY(m_dialogs->messages.isEmpty());
@@ -602,7 +602,7 @@ void TestMainForm::openKeepsUnreadableDocumentWithoutPages()
              qPrintable(m_dialogs->messages.first()));
     QCOMPARE(window->documentManager()->documents().size(), 1);
     QCOMPARE(document->title(), file);
-    QCOMPARE(document->document()->connectorCount(), 0);
+    QCOMPARE(document->table()->connectorCount(), 0);
 }
 
 void TestMainForm::unnamedFileIsNotRead()
@@ -614,7 +614,7 @@ void TestMainForm::unnamedFileIsNotRead()
     DocumentWindow *document = viewOf(window->documentManager()->openDocument(QStringLiteral("NONAME1.st")));
     QDir::setCurrent(saved);
     QVERIFY(document);
-    QVERIFY(!document->document()->hasBoard());
+    QVERIFY(!document->table()->hasBoard());
     QVERIFY(window->settings().recentDocuments.isEmpty());
 }
 
@@ -660,7 +660,7 @@ void TestMainForm::saveOfUnnamedAsksAndFailedWriteKeepsModified()
     QVERIFY(!document->tableDocument()->isModified());
     QCOMPARE(document->title(), file);
     // Named now: the next save writes without asking.
-    document->document()->setBaseAddress(5);
+    document->table()->setBaseAddress(5);
     window->documentManager()->saveActiveDocument();
     QCOMPARE(m_dialogs->fileDialogTitles.size(), 3);
     QVERIFY(!document->tableDocument()->isModified());
@@ -833,7 +833,7 @@ void TestMainForm::recentEntryOfMissingFileOpensEmptyWindow()
     window->recentDocumentsMenu()->actions().at(1)->trigger();
     QCOMPARE(window->documentManager()->documents().size(), 1);
     QCOMPARE(viewOf(window->documentManager()->documents().first())->title(), missing);
-    QVERIFY(!viewOf(window->documentManager()->documents().first())->document()->hasBoard());
+    QVERIFY(!viewOf(window->documentManager()->documents().first())->table()->hasBoard());
     QCOMPARE(window->settings().recentDocuments.items(), before);
     QVERIFY(m_dialogs->messages.isEmpty());
 }

@@ -407,7 +407,7 @@ void TestProjectWindow::rowWithoutFileCreatesAndWritesDocument()
     DocumentWindow *document = viewOf(m_documents->documents().first());
     QCOMPARE(document->fileName(), file);
     QCOMPARE(document->boardName(), QStringLiteral("DO8"));
-    QCOMPARE(document->document()->baseAddress(), 0x31A);
+    QCOMPARE(document->table()->baseAddress(), 0x31A);
     QCOMPARE(document->tableDocument()->isModified(), false);
     QCOMPARE(m_project->machineName(), QStringLiteral("Станок 5"));
     QCOMPARE(m_project->rows(Project::CanGrid).first().fileName, file);
@@ -425,7 +425,7 @@ void TestProjectWindow::rowWithoutFileCreatesAndWritesDocument()
     doubleClick(m_window->canGrid(), 0, 0);
     QCOMPARE(m_dialogs->messages, QStringList({ "неправильный формат адреса" }));
     QCOMPARE(m_addressAsked, 1);
-    QCOMPARE(viewOf(m_documents->documents().last())->document()->baseAddress(), 0x200);
+    QCOMPARE(viewOf(m_documents->documents().last())->table()->baseAddress(), 0x200);
     QCOMPARE(m_controller->showHideImage(), 30);
 }
 
@@ -468,7 +468,7 @@ void TestProjectWindow::existingFileSavedUnderOtherNameRelinksRow()
     QCOMPARE(m_dialogs->fileDialogTitles, QStringList({ "Сохранение файла сигналов" }));
     QCOMPARE(m_documents->documents().size(), 1);
     QCOMPARE(viewOf(m_documents->documents().first())->fileName(), copy);
-    QCOMPARE(viewOf(m_documents->documents().first())->document()->baseAddress(), 0x310);
+    QCOMPARE(viewOf(m_documents->documents().first())->table()->baseAddress(), 0x310);
     QCOMPARE(m_project->rows(Project::RackGrid).first().fileName, copy);
     QVERIFY(QFileInfo::exists(copy));
 }

@@ -134,7 +134,7 @@ void TestUndo::useMainForm()
 DocumentWindow *TestUndo::openDocument()
 {
     DocumentWindow *document = viewOf(m_documents->addDocument(QStringLiteral("NONAME%1.st").arg(++m_opened)));
-    document->document()->buildFromBoard(&m_board);
+    document->table()->buildFromBoard(&m_board);
     markUnmodified(document);
     m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(document->tableDocument()));
     return document;
@@ -143,7 +143,7 @@ DocumentWindow *TestUndo::openDocument()
 void TestUndo::typingInACellIsOneStep()
 {
     DocumentWindow *document = openDocument();
-    SignalTable *table = document->document();
+    SignalTable *table = document->table();
     document->pageGrid(0)->setFocus();
     QTRY_VERIFY(document->inPlaceEditor());
     QTest::keyClicks(document->inPlaceEditor(), "KN1");
@@ -169,7 +169,7 @@ void TestUndo::typingInACellIsOneStep()
 void TestUndo::blockPasteAndCutAreOneStepEach()
 {
     DocumentWindow *document = openDocument();
-    SignalTable *table = document->document();
+    SignalTable *table = document->table();
     document->toggleMode();
     PageGrid *grid = document->pageGrid(0);
     ConnectorTableModel *model = document->pageModel(0);
@@ -215,7 +215,7 @@ void TestUndo::blockPasteAndCutAreOneStepEach()
 void TestUndo::baseAddressAndCommentAreOneStepEach()
 {
     DocumentWindow *document = openDocument();
-    SignalTable *table = document->document();
+    SignalTable *table = document->table();
     auto *address = document->findChild<QSpinBox *>("RxSpinEdit1");
     address->setValue(0x40);
     document->commitBaseAddress();
@@ -246,7 +246,7 @@ void TestUndo::baseAddressAndCommentAreOneStepEach()
 void TestUndo::undoToTheSavedStateClearsTheMark()
 {
     DocumentWindow *document = openDocument();
-    SignalTable *table = document->document();
+    SignalTable *table = document->table();
     table->setSignal(0, 0, "A");
     QVERIFY(m_documents->writeDocument(document->tableDocument(), m_dir->path("saved.st")));
     QVERIFY(!document->tableDocument()->isModified());
@@ -263,9 +263,9 @@ void TestUndo::undoToTheSavedStateClearsTheMark()
 
     // A document that was never saved stays modified however far back.
     DocumentWindow *fresh = viewOf(m_documents->addDocument(QStringLiteral("NONAME99.st")));
-    fresh->document()->buildFromBoard(&m_board);
+    fresh->table()->buildFromBoard(&m_board);
     m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(fresh->tableDocument()));
-    fresh->document()->setSignal(0, 0, "X");
+    fresh->table()->setSignal(0, 0, "X");
     undo();
     QVERIFY(fresh->tableDocument()->isModified());
 }
@@ -273,7 +273,7 @@ void TestUndo::undoToTheSavedStateClearsTheMark()
 void TestUndo::spreadsheetTextPastesAsABlock()
 {
     DocumentWindow *document = openDocument();
-    SignalTable *table = document->document();
+    SignalTable *table = document->table();
     document->toggleMode();
     PageGrid *grid = document->pageGrid(0);
     ConnectorTableModel *model = document->pageModel(0);
@@ -321,7 +321,7 @@ void TestUndo::undoKeyInTheCellEditorUndoesTheDocument()
 {
     useMainForm();
     DocumentWindow *document = openDocument();
-    SignalTable *table = document->document();
+    SignalTable *table = document->table();
     document->pageGrid(0)->setFocus();
     QTRY_VERIFY(document->inPlaceEditor());
     QTest::keyClicks(document->inPlaceEditor(), "KN1");
@@ -342,17 +342,17 @@ void TestUndo::actionsFollowTheActiveDocument()
     useMainForm();
     const MainActions &a = m_window->actions();
     DocumentWindow *first = openDocument();
-    first->document()->setSignal(0, 0, "ONE");
+    first->table()->setSignal(0, 0, "ONE");
     QVERIFY(a.undoAction->isEnabled());
     QVERIFY(!a.redoAction->isEnabled());
     DocumentWindow *second = openDocument();
     QVERIFY(!a.undoAction->isEnabled());
     a.undoAction->trigger();
-    QCOMPARE(first->document()->pin(0, 0).signal, QString("ONE"));
+    QCOMPARE(first->table()->pin(0, 0).signal, QString("ONE"));
     m_documents->mdiArea()->setActiveSubWindow(m_documents->subWindowOf(first->tableDocument()));
     QVERIFY(a.undoAction->isEnabled());
     a.undoAction->trigger();
-    QCOMPARE(first->document()->pin(0, 0).signal, QString());
+    QCOMPARE(first->table()->pin(0, 0).signal, QString());
     QVERIFY(a.redoAction->isEnabled());
     Q_UNUSED(second);
 }

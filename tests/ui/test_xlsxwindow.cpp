@@ -161,7 +161,7 @@ void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
     QVERIFY(a);
     // The preview compares with the open window, unsaved edits included:
     // the workbook's empty second text takes this one back.
-    a->document()->setAuxText(0, 1, QStringLiteral("typed"));
+    a->table()->setAuxText(0, 1, QStringLiteral("typed"));
     const int stepsBefore = a->undoStack()->count();
 
     m_dialogs->answers << QMessageBox::Yes;
@@ -177,23 +177,23 @@ void TestXlsxWindow::acceptedPreviewIsOneUndoStepPerDocument()
     QCOMPARE(m_dialogs->questions.size(), 1);
 
     QCOMPARE(a->undoStack()->count(), stepsBefore + 1);
-    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN9"));
-    QCOMPARE(a->document()->pin(0, 1).comment, QStringLiteral("провод"));
-    QCOMPARE(a->document()->pin(0, 1).auxText, QString());
+    QCOMPARE(a->table()->pin(0, 0).signal, QStringLiteral("IN9"));
+    QCOMPARE(a->table()->pin(0, 1).comment, QStringLiteral("провод"));
+    QCOMPARE(a->table()->pin(0, 1).auxText, QString());
     DocumentWindow *b = viewOf(documents->documentOf(QStringLiteral("b.st")));
     QVERIFY2(b, "the table that was not open is opened");
     QVERIFY(b->tableDocument()->isModified());
     QCOMPARE(b->undoStack()->count(), 1);
-    QCOMPARE(b->document()->pin(0, 1).signal, QStringLiteral("OUT2"));
+    QCOMPARE(b->table()->pin(0, 1).signal, QStringLiteral("OUT2"));
     for (const char *name : { "a.st", "b.st" })
         QCOMPARE(bytesOf(m_dir->path(QLatin1String(name))), fixture(name));
 
     a->undo();
-    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
-    QCOMPARE(a->document()->pin(0, 1).comment, QString());
-    QCOMPARE(a->document()->pin(0, 1).auxText, QStringLiteral("typed"));
+    QCOMPARE(a->table()->pin(0, 0).signal, QStringLiteral("IN1"));
+    QCOMPARE(a->table()->pin(0, 1).comment, QString());
+    QCOMPARE(a->table()->pin(0, 1).auxText, QStringLiteral("typed"));
     b->undo();
-    QCOMPARE(b->document()->pin(0, 1).signal, QString());
+    QCOMPARE(b->table()->pin(0, 1).signal, QString());
     QVERIFY(!b->tableDocument()->isModified());
 }
 
@@ -228,7 +228,7 @@ void TestXlsxWindow::cancelledPreviewChangesNothing()
     DocumentManager *documents = m_host->documents;
     QVERIFY(!viewOf(documents->documentOf(QStringLiteral("b.st"))));
     DocumentWindow *a = viewOf(documents->documentOf(QStringLiteral("a.st")));
-    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
+    QCOMPARE(a->table()->pin(0, 0).signal, QStringLiteral("IN1"));
     QVERIFY(!a->tableDocument()->isModified());
 }
 
@@ -242,7 +242,7 @@ void TestXlsxWindow::previewShowsADuplicatedSignal()
     rows.append({ QStringLiteral("DI8"), QStringLiteral("c.st"), QStringLiteral("304") });
     project.setRows(Project::RackGrid, rows);
     QVERIFY(viewOf(m_host->documents->openDocument(QStringLiteral("c.st"))));
-    viewOf(m_host->documents->documentOf(QStringLiteral("c.st")))->document()->setSignal(0, 3, QStringLiteral("IN9"));
+    viewOf(m_host->documents->documentOf(QStringLiteral("c.st")))->table()->setSignal(0, 3, QStringLiteral("IN9"));
     importEdits(QDialog::Rejected);
     QVERIFY2(m_shown.contains(QStringLiteral("плата DI8 (a.st), разъём X1, контакт 1: сигнал \"IN9\" уже есть: "
                                              "плата DI8 (c.st), разъём X1, контакт 4")),
@@ -252,7 +252,7 @@ void TestXlsxWindow::previewShowsADuplicatedSignal()
 void TestXlsxWindow::overwritingUnsavedEditsAsksFirst()
 {
     DocumentWindow *a = viewOf(m_host->documents->documentOf(QStringLiteral("a.st")));
-    a->document()->setAuxText(0, 1, QStringLiteral("typed"));
+    a->table()->setAuxText(0, 1, QStringLiteral("typed"));
     const int stepsBefore = a->undoStack()->count();
     m_dialogs->answers << QMessageBox::No;
     importEdits(QDialog::Accepted);
@@ -261,8 +261,8 @@ void TestXlsxWindow::overwritingUnsavedEditsAsksFirst()
                      "Импорт заменит несохранённые правки в открытых таблицах (ячеек: 1). Заменить их?") });
     // No: no table changes, and none is opened.
     QCOMPARE(a->undoStack()->count(), stepsBefore);
-    QCOMPARE(a->document()->pin(0, 1).auxText, QStringLiteral("typed"));
-    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
+    QCOMPARE(a->table()->pin(0, 1).auxText, QStringLiteral("typed"));
+    QCOMPARE(a->table()->pin(0, 0).signal, QStringLiteral("IN1"));
     QVERIFY(!viewOf(m_host->documents->documentOf(QStringLiteral("b.st"))));
 
     // Saved edits are no conflict: nothing is asked.
@@ -271,7 +271,7 @@ void TestXlsxWindow::overwritingUnsavedEditsAsksFirst()
     importEdits(QDialog::Accepted);
     QVERIFY(m_conflicts.isEmpty());
     QVERIFY(m_dialogs->questions.isEmpty());
-    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN9"));
+    QCOMPARE(a->table()->pin(0, 0).signal, QStringLiteral("IN9"));
 }
 
 // One rule with the batch tool: a workbook with a refused cell changes
@@ -282,11 +282,11 @@ void TestXlsxWindow::aWorkbookWithRefusalsIsAllOrNothing()
     importEdits(QDialog::Accepted, QStringLiteral("refused.xlsx"));
     QVERIFY(m_refusalsShown);
     QVERIFY(!m_applyEnabled);
-    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN1"));
+    QCOMPARE(a->table()->pin(0, 0).signal, QStringLiteral("IN1"));
     QVERIFY(!viewOf(m_host->documents->documentOf(QStringLiteral("b.st"))));
 
     importEdits(QDialog::Rejected, QStringLiteral("refused.xlsx"), true);
-    QCOMPARE(a->document()->pin(0, 0).signal, QStringLiteral("IN9"));
+    QCOMPARE(a->table()->pin(0, 0).signal, QStringLiteral("IN9"));
     QVERIFY(viewOf(m_host->documents->documentOf(QStringLiteral("b.st"))));
 }
 

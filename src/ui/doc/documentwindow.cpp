@@ -53,14 +53,14 @@ DocumentWindow::DocumentWindow(const QString &title, QWidget *parent)
 DocumentWindow::DocumentWindow(TableDocument *document, QWidget *parent)
     : QWidget(parent),
       m_tableDocument(document),
-      m_document(document->table())
+      m_table(document->table())
 {
     undoHistory()->setEditorSource([this](int connector) -> QObject * {
         const PageGrid *grid = pageGrid(connector);
         return grid ? grid->inPlaceEditor() : nullptr;
     });
     m_comments = new CommentBoxes(
-            m_document,
+            m_table,
             [this](int page, const QString &text, const QString &problem) {
                 reportRefusedText(page, QModelIndex(), text, problem);
             },
@@ -104,10 +104,10 @@ DocumentWindow::DocumentWindow(TableDocument *document, QWidget *parent)
     m_popup->addAction(m_exportCsvAction);
     m_popup->addAction(m_importCsvAction);
 
-    connect(m_document, &SignalTable::structureChanged, this, &DocumentWindow::buildPages);
+    connect(m_table, &SignalTable::structureChanged, this, &DocumentWindow::buildPages);
     connect(m_tableDocument, &TableDocument::modifiedChanged, this, &DocumentWindow::syncTitle);
     connect(m_tableDocument, &TableDocument::titleChanged, this, &DocumentWindow::syncTitle);
-    connect(m_document, &SignalTable::baseAddressChanged, this, [this](int value) {
+    connect(m_table, &SignalTable::baseAddressChanged, this, [this](int value) {
         QSignalBlocker blocker(m_address);
         m_address->setValue(value);
     });
@@ -186,12 +186,12 @@ QString DocumentWindow::fileNotice() const
 
 QString DocumentWindow::fileName() const
 {
-    return m_document->fileName();
+    return m_table->fileName();
 }
 
 QString DocumentWindow::boardName() const
 {
-    return m_document->boardName();
+    return m_table->boardName();
 }
 
 void DocumentWindow::toggleMode()
@@ -206,16 +206,16 @@ void DocumentWindow::buildPages()
 {
     m_building = true;
     clearPages();
-    m_boardBox->setText(m_document->boardName());
+    m_boardBox->setText(m_table->boardName());
     {
         QSignalBlocker blocker(m_address);
-        m_address->setValue(m_document->baseAddress());
+        m_address->setValue(m_table->baseAddress());
     }
-    const int count = qMin(m_document->connectorCount(), int(kMaxPages));
+    const int count = qMin(m_table->connectorCount(), int(kMaxPages));
     for (int i = 0; i < count; ++i) {
         const Page page = buildPage(i);
         m_pages.append(page);
-        m_connectorTabs->addTab(page.box, ConnectorPage::tabCaption(m_document->connector(i)));
+        m_connectorTabs->addTab(page.box, ConnectorPage::tabCaption(m_table->connector(i)));
         // Every page has its cursor from the start, so that the view never
         // picks one of its own when it first gets the focus.
         placeCursorOnFirstFreePin(i);
@@ -241,7 +241,7 @@ void DocumentWindow::buildPages()
 
 DocumentWindow::Page DocumentWindow::buildPage(int index)
 {
-    const Page page = ConnectorPage::build(m_document, index, font());
+    const Page page = ConnectorPage::build(m_table, index, font());
     PageGrid *grid = page.grid;
     auto *delegate = new CellDelegate(grid);
     delegate->setRefusalHandler([this, index](const QModelIndex &cell, const QString &text, const QString &problem) {
@@ -446,7 +446,7 @@ void DocumentWindow::placeCursorOnFirstFreePin(int page)
     const ConnectorTableModel *model = grid->pageModel();
     QModelIndex cell;
     for (int row = 0; row < model->rowCount() && !cell.isValid(); ++row) {
-        if (m_document->pin(page, row).byteNo >= 0)
+        if (m_table->pin(page, row).byteNo >= 0)
             cell = model->index(row, ConnectorTableModel::SignalColumn);
     }
     // A page of fixed pins only: the auxiliary text of the first pin is the
@@ -471,8 +471,8 @@ void DocumentWindow::commitBaseAddress()
 {
     // Only a changed address changes the document: modified follows the
     // undo history, so a box merely left changes nothing.
-    if (m_address->value() != m_document->baseAddress())
-        m_document->setBaseAddress(m_address->value());
+    if (m_address->value() != m_table->baseAddress())
+        m_table->setBaseAddress(m_address->value());
 }
 
 void DocumentWindow::showPopup(PageGrid *grid, const QPoint &position)
@@ -522,7 +522,7 @@ void DocumentWindow::noteAddressInput(const QEvent *event)
 
 void DocumentWindow::reportRefusedText(int page, const QModelIndex &index, const QString &text, const QString &problem)
 {
-    const Connector &connector = m_document->connector(page);
+    const Connector &connector = m_table->connector(page);
     QString where = QStringLiteral("Разъём %1").arg(connector.name);
     if (index.isValid()) {
         where += QStringLiteral(", контакт %1, %2")
@@ -579,7 +579,7 @@ void DocumentWindow::exportPage()
     if (page < 0)
         return;
     commitEditors();
-    PageCsvCommands::exportPage(this, *m_document, page);
+    PageCsvCommands::exportPage(this, *m_table, page);
 }
 
 void DocumentWindow::importPage()
@@ -589,7 +589,7 @@ void DocumentWindow::importPage()
         return;
     // The preview compares with what the cells hold, typing included.
     commitEditors();
-    PageCsvCommands::importPage(this, m_document, *undoHistory(), page);
+    PageCsvCommands::importPage(this, m_table, *undoHistory(), page);
 }
 
 bool DocumentWindow::closeQuery(std::optional<bool> *answerForAll)

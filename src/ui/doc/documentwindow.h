@@ -59,7 +59,7 @@ public:
     QSize sizeHint() const override;
 
     TableDocument *tableDocument() const { return m_tableDocument; }
-    SignalTable *document() const { return m_document; }
+    SignalTable *table() const { return m_table; }
     QString fileName() const;
     QString boardName() const;
 
@@ -217,7 +217,7 @@ private:
     void showInFront();
 
     TableDocument *m_tableDocument;
-    SignalTable *m_document;
+    SignalTable *m_table;
     QSize m_fittedFrameSize;
     QToolBar *m_toolbar = nullptr;
     QLineEdit *m_boardBox = nullptr;
