@@ -60,8 +60,6 @@ public:
     // The docks of "Проверить проект" and of "Найти...".
     CheckPanel *checkPanel() const { return m_checkPanel; }
     FindPanel *findPanel() const { return m_findPanel; }
-    // The comparisons and their dock "Изменения".
-    CompareCommands *compareCommands() const { return m_compare; }
     // The recovery copies of the documents.
     Autosave *autosave() const { return m_autosave.get(); }
 
