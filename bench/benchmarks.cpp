@@ -12,14 +12,14 @@
 #include "ratioreporter.h"
 
 #include "core/board/boardlibrary.h"
-#include "core/btb/btbexportcommand.h"
+#include "core/btb/btbexportrun.h"
 #include "core/common/filedocumentsource.h"
 #include "core/common/userprompt.h"
 #include "core/doc/signaltable.h"
 #include "core/doc/signaltablefile.h"
 #include "core/doc/tablefiles.h"
-#include "core/document/documentexportcommand.h"
-#include "core/document/exportsteps.h"
+#include "core/book/bookexportrun.h"
+#include "core/book/exportsteps.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
 #include "core/text/linefile.h"
@@ -313,8 +313,8 @@ bool exportBtbOnce(const QString &out, QString *error)
     if (!inputs.read(error))
         return false;
     QuietPrompt prompt;
-    BtbExportCommand command(inputs.project, *inputs.documents, prompt, g_inputs->settings());
-    const bool ok = command.start(BtbExportCommand::Save) && command.run(out);
+    BtbExportRun command(inputs.project, *inputs.documents, prompt, g_inputs->settings());
+    const bool ok = command.start(BtbExportRun::Save) && command.run(out);
     *error = prompt.message();
     return ok;
 }
@@ -325,16 +325,16 @@ bool exportDocxOnce(const QString &out, QString *error)
     if (!inputs.read(error))
         return false;
     QuietPrompt prompt;
-    DocumentExportCommand command(inputs.project, *inputs.documents, prompt);
+    BookExportRun command(inputs.project, *inputs.documents, prompt);
     ExportSteps steps(nullptr, nullptr);
     if (!command.start()) {
         *error = prompt.message();
         return false;
     }
     DocxPackage package(out);
-    const DocumentExport::Result result = command.run(out, &steps, &package);
+    const BookExport::Result result = command.run(out, &steps, &package);
     *error = result.error;
-    return result.status == DocumentExport::Result::Status::Saved;
+    return result.status == BookExport::Result::Status::Saved;
 }
 
 void exportFigure(benchmark::State &state, bool (*once)(const QString &, QString *), const QString &output)

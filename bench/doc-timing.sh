@@ -1,5 +1,5 @@
 #!/bin/bash
-# Times the wiring documentation from outside on a generated project:
+# Times the wiring bookation from outside on a generated project:
 # `ezh-signals-cli export-doc` against its floor (reading the same inputs
 # and writing a file of the .docx's size), and `export-pdf` of the same
 # document. Figures are CPU time (user + system) from GNU time, wall time

@@ -1,13 +1,13 @@
 #include "cli/clicommands.h"
 
-#include "formats/documentformats.h"
+#include "formats/bookformats.h"
 
 namespace {
 
 QVector<CliCommand> makeCommands()
 {
     QVector<CliCommand> commands{ checkCommand(), exportBtbCommand() };
-    for (const DocumentFormat &format : documentFormats())
+    for (const BookFormat &format : bookFormats())
         commands.append(formatExportCommand(format));
     commands += QVector<CliCommand>{ reprintPdfCommand(), exportXlsxCommand(), diffCommand(), showCommand(),
                                      importXlsxCommand() };

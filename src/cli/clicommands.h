@@ -8,7 +8,7 @@
 
 #include <functional>
 
-struct DocumentFormat;
+struct BookFormat;
 
 // A command of the batch tool: its name, its paragraph of the help, whether
 // it needs the GUI application object and what it runs. A new command is
@@ -41,7 +41,7 @@ QString cliUsage();
 CliCommand checkCommand();
 CliCommand exportBtbCommand();
 // export-ID PROJECT.prk OUTPUT.SUFFIX for a document format.
-CliCommand formatExportCommand(const DocumentFormat &format);
+CliCommand formatExportCommand(const BookFormat &format);
 // export-pdf PROJECT.prk OUTPUT.pdf --changed-since OLD.prk
 CliCommand reprintPdfCommand();
 CliCommand exportXlsxCommand();

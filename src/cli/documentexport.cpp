@@ -4,15 +4,15 @@
 #include "cli/cliprompt.h"
 #include "cli/projectrunner.h"
 
-#include "core/document/documentexportcommand.h"
-#include "core/document/documentformat.h"
-#include "core/document/documentsink.h"
+#include "core/book/bookexportrun.h"
+#include "core/book/bookformat.h"
+#include "core/book/booksink.h"
 #include "core/project/exportinputs.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
 #include "core/text/outputpath.h"
 
-int runDocumentExport(CliContext &context, const QStringList &args, const DocumentExportKind &kind)
+int runDocumentExport(CliContext &context, const QStringList &args, const BookExportKind &kind)
 {
     if (args.size() != 2 || args.at(0).startsWith(QLatin1String("--")) || args.at(1).startsWith(QLatin1String("--"))) {
         context.err << kind.command << QStringLiteral(": нужны файл проекта и выходной файл") << Qt::endl
@@ -39,21 +39,21 @@ int runDocumentExport(CliContext &context, const QStringList &args, const Docume
     // than holding every table of a large project until the end.
     FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
     documents.reportTo(&prompt);
-    DocumentFormat format;
+    BookFormat format;
     format.makeOutput = kind.makeOutput;
-    DocumentExportCommand command(project, documents, prompt, format);
+    BookExportRun command(project, documents, prompt, format);
     command.setInputFiles(inputs);
     return runProject(context, command, outputPath, outputPath + QStringLiteral(": документ не записан"));
 }
 
-CliCommand formatExportCommand(const DocumentFormat &format)
+CliCommand formatExportCommand(const BookFormat &format)
 {
     const QString usageLine = QStringLiteral("export-%1 ПРОЕКТ.prk ВЫХОД.%2").arg(format.id, format.suffix);
     CliCommand command;
     command.name = QStringLiteral("export-") + format.id;
     command.usage = QStringLiteral("  ") + usageLine + QLatin1Char('\n') + format.commandLineHelp;
     command.needsGuiApplication = format.needsGuiApplication;
-    const DocumentExportKind kind{ command.name,
+    const BookExportKind kind{ command.name,
                                    QStringLiteral("Использование: ezh-signals-cli ") + usageLine,
                                    format.makeOutput,
                                    {} };

@@ -2,7 +2,7 @@
 
 #include "cli/clicontext.h"
 
-#include "core/document/documentexport.h"
+#include "core/book/bookexport.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,16 +10,16 @@
 #include <functional>
 #include <memory>
 
-class DocumentOutput;
+class BookOutput;
 
-// What tells the batch tool's exports of the wiring documentation apart:
+// What tells the batch tool's exports of the wiring bookation apart:
 // the command's name and usage line, and the output the document is
 // written to.
-struct DocumentExportKind
+struct BookExportKind
 {
     QString command;
     QString usage;
-    std::function<std::unique_ptr<DocumentOutput>(const QString &output)> makeOutput;
+    std::function<std::unique_ptr<BookOutput>(const QString &output)> makeOutput;
     // Files the run reads besides the project's own, which the output must
     // not be either.
     QStringList inputs;
@@ -28,4 +28,4 @@ struct DocumentExportKind
 // PROJECT.prk OUTPUT: reads the project, refuses an output that is one of
 // the inputs or no regular file, opens every board's signal table and
 // writes the document; messages go to standard error.
-int runDocumentExport(CliContext &context, const QStringList &args, const DocumentExportKind &kind);
+int runDocumentExport(CliContext &context, const QStringList &args, const BookExportKind &kind);

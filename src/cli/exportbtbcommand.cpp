@@ -3,7 +3,7 @@
 #include "cli/cliprompt.h"
 #include "cli/projectrunner.h"
 
-#include "core/btb/btbexportcommand.h"
+#include "core/btb/btbexportrun.h"
 #include "core/project/project.h"
 #include "core/project/projectfile.h"
 #include "core/project/projectkinds.h"
@@ -80,8 +80,8 @@ int runExportBtb(CliContext &context, const QStringList &args)
     FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
     documents.reportTo(&prompt);
     // The export says everything itself, through the prompt.
-    BtbExportCommand command(project, documents, prompt, context.settings,
-                             options.add ? BtbExportCommand::Add : BtbExportCommand::Save);
+    BtbExportRun command(project, documents, prompt, context.settings,
+                             options.add ? BtbExportRun::Add : BtbExportRun::Save);
     return runProject(context, command, options.outputFile, QString());
 }
 

@@ -9,7 +9,7 @@
 #include "core/project/project.h"
 #include "core/text/filekind.h"
 #include "core/text/outputpath.h"
-#include "core/xlsx/xlsxexportcommand.h"
+#include "core/xlsx/xlsxexportrun.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ int exportProject(CliContext &context, const QString &projectPath, const QString
     CliPrompt prompt(context.err, false);
     FileDocumentSource documents(context.library.getter(), FileDocumentSource::Keep::LastDocument);
     documents.reportTo(&prompt);
-    XlsxExportCommand command(project, documents, prompt, inputs);
+    XlsxExportRun command(project, documents, prompt, inputs);
     return runProject(context, command, outputPath, outputPath + QStringLiteral(": книга не записана"));
 }
 
@@ -47,7 +47,7 @@ int exportDocument(CliContext &context, const QString &tablePath, const QString 
         context.err << outputPath << ": книга не записана" << Qt::endl;
         return ExitFileError;
     }
-    if (!XlsxExportCommand::exportDocument(*table, outputPath, inputs, &error)) {
+    if (!XlsxExportRun::exportDocument(*table, outputPath, inputs, &error)) {
         context.err << error << Qt::endl;
         return ExitFileError;
     }

@@ -1,6 +1,6 @@
 #include "cli/projectrunner.h"
 
-#include "core/document/exportsteps.h"
+#include "core/book/exportsteps.h"
 #include "core/run/projectrun.h"
 
 int runProject(CliContext &context, ProjectRun &run, const QString &target, const QString &startFailure)

@@ -69,8 +69,8 @@ int runReprintPdf(CliContext &context, const QStringList &args)
         return ExitDone;
     }
     const QStringList firstPage = ReprintSet::firstPage(comparison, oldFile, files.at(0));
-    const DocumentExportKind kind{ QStringLiteral("export-pdf"), QString::fromUtf8(kUsage),
-                                   [&](const QString &output) -> std::unique_ptr<DocumentOutput> {
+    const BookExportKind kind{ QStringLiteral("export-pdf"), QString::fromUtf8(kUsage),
+                                   [&](const QString &output) -> std::unique_ptr<BookOutput> {
                                        return std::make_unique<ReprintPdf>(output, firstPage, pages, sensorPage);
                                    },
                                    oldInputs };

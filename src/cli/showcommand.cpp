@@ -3,7 +3,7 @@
 
 #include "core/diff/tablesource.h"
 #include "core/doc/signaltable.h"
-#include "core/document/connectortables.h"
+#include "core/book/connectortables.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "formats/projectexports.h"
 
-#include "core/btb/btbexportcommand.h"
-#include "core/document/documentexportcommand.h"
+#include "core/btb/btbexportrun.h"
+#include "core/book/bookexportrun.h"
 #include "core/project/exportinputs.h"
-#include "core/xlsx/xlsxexportcommand.h"
-#include "formats/documentformats.h"
+#include "core/xlsx/xlsxexportrun.h"
+#include "formats/bookformats.h"
 
 namespace {
 
-ProjectExport btbExport(BtbExportCommand::Mode mode, const QString &actionName)
+ProjectExport btbExport(BtbExportRun::Mode mode, const QString &actionName)
 {
     ProjectExport row;
     row.actionName = actionName;
@@ -18,7 +18,7 @@ ProjectExport btbExport(BtbExportCommand::Mode mode, const QString &actionName)
     row.answersForAll = true;
     row.makeRun = [mode](Project &project, DocumentSource &documents, UserPrompt &prompt,
                          const AppSettings &settings) -> std::unique_ptr<ProjectRun> {
-        return std::make_unique<BtbExportCommand>(project, documents, prompt, settings, mode);
+        return std::make_unique<BtbExportRun>(project, documents, prompt, settings, mode);
     };
     return row;
 }
@@ -30,19 +30,19 @@ ProjectExport xlsxExport()
     row.command = QStringLiteral("export-xlsx");
     row.makeRun = [](Project &project, DocumentSource &documents, UserPrompt &prompt,
                      const AppSettings &settings) -> std::unique_ptr<ProjectRun> {
-        return std::make_unique<XlsxExportCommand>(project, documents, prompt, exportInputFiles(project, settings));
+        return std::make_unique<XlsxExportRun>(project, documents, prompt, exportInputFiles(project, settings));
     };
     return row;
 }
 
-ProjectExport documentExport(const DocumentFormat &format)
+ProjectExport documentExport(const BookFormat &format)
 {
     ProjectExport row;
     row.actionName = format.actionName;
     row.command = QStringLiteral("export-") + format.id;
     row.makeRun = [format](Project &project, DocumentSource &documents, UserPrompt &prompt,
                            const AppSettings &settings) -> std::unique_ptr<ProjectRun> {
-        auto run = std::make_unique<DocumentExportCommand>(project, documents, prompt, format);
+        auto run = std::make_unique<BookExportRun>(project, documents, prompt, format);
         run->setInputFiles(exportInputFiles(project, settings));
         return run;
     };
@@ -52,11 +52,11 @@ ProjectExport documentExport(const DocumentFormat &format)
 QVector<ProjectExport> makeExports()
 {
     QVector<ProjectExport> exports = {
-        btbExport(BtbExportCommand::Save, QStringLiteral("FileSaveBTBAction")),
-        btbExport(BtbExportCommand::Add, QStringLiteral("FileAddBTBAction")),
+        btbExport(BtbExportRun::Save, QStringLiteral("FileSaveBTBAction")),
+        btbExport(BtbExportRun::Add, QStringLiteral("FileAddBTBAction")),
         xlsxExport(),
     };
-    for (const DocumentFormat &format : documentFormats())
+    for (const BookFormat &format : bookFormats())
         exports.append(documentExport(format));
     return exports;
 }

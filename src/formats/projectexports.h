@@ -32,7 +32,7 @@ struct ProjectExport
 
 // Every export of the project, in the order of the window's project menu:
 // the driver table (replaced, then added to), the workbook, then the wiring
-// document in each of documentFormats().
+// document in each of bookFormats().
 const QVector<ProjectExport> &projectExports();
 
 // The export that this window action runs, or nullptr.

@@ -2,9 +2,9 @@
 
 #include "pages/pdfoutput.h"
 
-DocumentFormat pdfFormat()
+BookFormat pdfFormat()
 {
-    DocumentFormat format;
+    BookFormat format;
     format.id = QStringLiteral("pdf");
     format.actionName = QStringLiteral("ActionExportToPdf");
     format.caption = QStringLiteral("Экспортировать в PDF");
@@ -14,7 +14,7 @@ DocumentFormat pdfFormat()
     format.commandLineHelp = QStringLiteral("      Та же документация файлом PDF из страниц A4, как её пишет команда\n"
                                             "      окна \"Экспортировать в PDF\". Дисплей не нужен.\n");
     format.needsGuiApplication = true;
-    format.makeOutput = [](const QString &targetPath) -> std::unique_ptr<DocumentOutput> {
+    format.makeOutput = [](const QString &targetPath) -> std::unique_ptr<BookOutput> {
         return std::make_unique<PdfOutput>(targetPath);
     };
     return format;

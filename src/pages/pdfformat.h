@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document/documentformat.h"
+#include "core/book/bookformat.h"
 
-// The wiring document as a PDF file of A4 pages.
-DocumentFormat pdfFormat();
+// The wiring book as a PDF file of A4 pages.
+BookFormat pdfFormat();

@@ -1,6 +1,6 @@
 #include "pages/pdfoutput.h"
 
-#include "pages/documentpages.h"
+#include "pages/bookpages.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -57,21 +57,21 @@ bool PdfOutput::open(QString *error)
         *error = m_file.failure(QStringLiteral("не удаётся начать страницу"));
         return false;
     }
-    m_pages = std::make_unique<DocumentPages>(m_writer.get(), &m_painter);
+    m_pages = std::make_unique<BookPages>(m_writer.get(), &m_painter);
     return true;
 }
 
-void PdfOutput::paragraph(const DocumentParagraph &paragraph)
+void PdfOutput::paragraph(const BookParagraph &paragraph)
 {
     m_pages->paragraph(paragraph);
 }
 
-void PdfOutput::table(const DocumentTable &table)
+void PdfOutput::table(const BookTable &table)
 {
     m_pages->table(table);
 }
 
-void PdfOutput::finish(const DocumentParagraph &last)
+void PdfOutput::finish(const BookParagraph &last)
 {
     m_pages->finish(last);
     m_finished = true;

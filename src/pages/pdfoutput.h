@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document/documentsink.h"
+#include "core/book/booksink.h"
 
 #include "core/text/outputsavefile.h"
 
@@ -8,22 +8,22 @@
 
 #include <memory>
 
-class DocumentPages;
+class BookPages;
 class QPdfWriter;
 
-// The wiring document as a PDF file: A4 pages drawn by DocumentPages as
+// The wiring book as a PDF file: A4 pages drawn by BookPages as
 // the blocks arrive, the font embedded and the text selectable. The file
 // goes through a temporary file that replaces the target only at commit().
-class PdfOutput : public DocumentOutput
+class PdfOutput : public BookOutput
 {
 public:
     explicit PdfOutput(const QString &path);
     ~PdfOutput() override;
 
     bool open(QString *error) override;
-    void paragraph(const DocumentParagraph &paragraph) override;
-    void table(const DocumentTable &table) override;
-    void finish(const DocumentParagraph &last) override;
+    void paragraph(const BookParagraph &paragraph) override;
+    void table(const BookTable &table) override;
+    void finish(const BookParagraph &last) override;
     bool healthy() const override;
     bool commit(QString *error) override;
 
@@ -33,6 +33,6 @@ private:
     OutputSaveFile m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
-    std::unique_ptr<DocumentPages> m_pages;
+    std::unique_ptr<BookPages> m_pages;
     bool m_finished = false;
 };

@@ -3,8 +3,8 @@
 #include "pages/pagecanvas.h"
 #include "pages/pagefont.h"
 
-#include "core/document/connectortables.h"
-#include "core/document/sketchmarks.h"
+#include "core/book/connectortables.h"
+#include "core/book/sketchmarks.h"
 
 #include <algorithm>
 

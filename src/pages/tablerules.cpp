@@ -23,7 +23,7 @@ double widthOf(CellBorder border)
 }
 
 // The bottom line of the cell of row that covers the twip x.
-CellBorder bottomAt(const DocumentTable &table, int row, int x)
+CellBorder bottomAt(const BookTable &table, int row, int x)
 {
     int left = 0;
     for (const TableCell &cell : table.row(row).cells) {
@@ -36,7 +36,7 @@ CellBorder bottomAt(const DocumentTable &table, int row, int x)
 
 } // namespace
 
-void TableRules::addRow(const DocumentTable &table, int row, double top, double height)
+void TableRules::addRow(const BookTable &table, int row, double top, double height)
 {
     const TableRow &cells = table.row(row);
     levelEdge(table, row, top, false);
@@ -51,7 +51,7 @@ void TableRules::addRow(const DocumentTable &table, int row, double top, double 
         uprightEdge(x, meet(cells.cells.last().right, CellBorder::Default), top, top + height);
 }
 
-void TableRules::close(const DocumentTable &table, int lastRow, double y)
+void TableRules::close(const BookTable &table, int lastRow, double y)
 {
     levelEdge(table, lastRow, y, true);
     flush();
@@ -66,7 +66,7 @@ void TableRules::flush()
 
 // The level edge at the top of a row, or at its bottom; pieces of one
 // kind that meet are drawn as one line.
-void TableRules::levelEdge(const DocumentTable &table, int row, double y, bool bottom)
+void TableRules::levelEdge(const BookTable &table, int row, double y, bool bottom)
 {
     CellBorder current = CellBorder::None;
     int from = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document/documenttable.h"
+#include "core/book/booktable.h"
 
 #include <QHash>
 
@@ -28,10 +28,10 @@ public:
     // The edges of one row placed at top (points): its top edge, and its
     // upright edges, which are held open to join those of the following
     // rows.
-    void addRow(const DocumentTable &table, int row, double top, double height);
+    void addRow(const BookTable &table, int row, double top, double height);
     // The last row on the page or of the table, whose bottom edge is at y:
     // draws that edge and the upright lines held open.
-    void close(const DocumentTable &table, int lastRow, double y);
+    void close(const BookTable &table, int lastRow, double y);
 
 private:
     struct Run
@@ -41,7 +41,7 @@ private:
         double bottom = 0;
     };
 
-    void levelEdge(const DocumentTable &table, int row, double y, bool bottom);
+    void levelEdge(const BookTable &table, int row, double y, bool bottom);
     void uprightEdge(int x, CellBorder border, double top, double bottom);
     void drawRun(int x, const Run &run);
     void flush();

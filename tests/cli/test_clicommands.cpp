@@ -1,7 +1,7 @@
 #include "common/qtprint.h"
 
 #include "cli/clicommands.h"
-#include "formats/documentformats.h"
+#include "formats/bookformats.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ QStringList namesInHelpOrder()
 // in the help and the application object it needs.
 TEST(CliCommands, EveryDocumentFormatIsAnExportCommand)
 {
-    for (const DocumentFormat &format : documentFormats()) {
+    for (const BookFormat &format : bookFormats()) {
         const QString name = QStringLiteral("export-") + format.id;
         const CliCommand *command = findCliCommand(name, { QStringLiteral("a.prk"), QStringLiteral("b") });
         ASSERT_NE(command, nullptr) << name.toStdString();

@@ -1,9 +1,9 @@
 #include "common/pdftext.h"
 
-#include "core/document/documentbuilder.h"
-#include "core/document/documentexport.h"
-#include "core/document/exportsteps.h"
-#include "pages/documentpages.h"
+#include "core/book/bookbuilder.h"
+#include "core/book/bookexport.h"
+#include "core/book/exportsteps.h"
+#include "pages/bookpages.h"
 #include "pages/pagefont.h"
 #include "pages/pdfoutput.h"
 #include "pages/signaltablepages.h"
@@ -79,21 +79,21 @@ class PdfExportTest : public testing::Test
 protected:
     QString path() const { return m_dir.filePath(QStringLiteral("out.pdf")); }
 
-    DocumentExport::Result run(const QVector<BoardSnapshot> &boards, const SensorGroups &sensors, ExportSteps *steps)
+    BookExport::Result run(const QVector<BoardSnapshot> &boards, const SensorGroups &sensors, ExportSteps *steps)
     {
-        DocumentExport::Job job;
+        BookExport::Job job;
         job.targetPath = path();
         job.machineName = QStringLiteral("Станок 1");
         job.sensors = sensors;
         int next = 0;
         PdfOutput output(path());
-        return DocumentExport::run(
+        return BookExport::run(
                 job,
                 [&](BoardSnapshot *snapshot, QString *) {
                     if (next == boards.size())
-                        return DocumentExport::NextBoard::End;
+                        return BookExport::NextBoard::End;
                     *snapshot = boards.at(next++);
-                    return DocumentExport::NextBoard::Board;
+                    return BookExport::NextBoard::Board;
                 },
                 steps, &output);
     }
@@ -118,8 +118,8 @@ Drawn draw(Build build)
         QPdfWriter writer(&buffer);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
-        DocumentPages pages(&writer, &painter);
-        DocumentBuilder document(&pages);
+        BookPages pages(&writer, &painter);
+        BookBuilder document(&pages);
         build(document);
         document.finish();
         drawn.pages = pages.pageCount();
@@ -128,9 +128,9 @@ Drawn draw(Build build)
     return drawn;
 }
 
-DocumentTable &addRows(DocumentBuilder &document, int rows)
+BookTable &addRows(BookBuilder &document, int rows)
 {
-    DocumentTable &table = document.addTable(rows, 2);
+    BookTable &table = document.addTable(rows, 2);
     table.setRowHeight(Twips::fromPoints(14));
     for (int r = 0; r < rows; ++r)
         table.cell(r, 0).text = QStringLiteral("R%1").arg(r + 1);
@@ -146,9 +146,9 @@ TEST_F(PdfExportTest, EverySignalIsTextInDocumentOrderOnThePagesTheDocxBreaks)
         board(QStringLiteral("DO"), 0x310, { connector("Y1", 3) }),
     };
     ExportSteps steps(nullptr, nullptr);
-    const DocumentExport::Result result =
+    const BookExport::Result result =
             run(boards, { { { SensorKind::Optical, 1 }, { SensorKind::None, 0 }, { SensorKind::None, 0 } } }, &steps);
-    ASSERT_EQ(result.status, DocumentExport::Result::Status::Saved) << result.error.toStdString();
+    ASSERT_EQ(result.status, BookExport::Result::Status::Saved) << result.error.toStdString();
 
     const QString text = PdfText::fileText(path());
     QStringList expected = { QStringLiteral("Название станка:   Станок 1"),
@@ -172,8 +172,8 @@ TEST_F(PdfExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
     std::atomic<bool> cancel{ false };
     int calls = 0;
     ExportSteps steps([&]() { cancel = ++calls == 3; }, &cancel);
-    const DocumentExport::Result cancelled = run({ board(QStringLiteral("A"), 0, { connector("X1", 5) }) }, {}, &steps);
-    EXPECT_EQ(cancelled.status, DocumentExport::Result::Status::Cancelled);
+    const BookExport::Result cancelled = run({ board(QStringLiteral("A"), 0, { connector("X1", 5) }) }, {}, &steps);
+    EXPECT_EQ(cancelled.status, BookExport::Result::Status::Cancelled);
 
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -193,14 +193,14 @@ TEST_F(PdfExportTest, UnwritableTargetIsReportedByName)
 
 // A4 with 1 cm margins holds 785.2 pt: 56 rows of 14 pt, or 55 under one
 // line of text; the paragraph that always follows a table takes a line.
-TEST(DocumentPagesTest, TablesGoOnOverTheNextPageRowByRow)
+TEST(BookPagesTest, TablesGoOnOverTheNextPageRowByRow)
 {
-    EXPECT_EQ(draw([](DocumentBuilder &d) { addRows(d, 55); }).pages, 1);
-    const Drawn full = draw([](DocumentBuilder &d) { addRows(d, 57); });
+    EXPECT_EQ(draw([](BookBuilder &d) { addRows(d, 55); }).pages, 1);
+    const Drawn full = draw([](BookBuilder &d) { addRows(d, 57); });
     ASSERT_EQ(full.texts.size(), 2);
     EXPECT_TRUE(full.texts.at(0).endsWith("R56")) << full.texts.at(0).toStdString();
     EXPECT_EQ(full.texts.at(1), "R57");
-    const Drawn headed = draw([](DocumentBuilder &d) {
+    const Drawn headed = draw([](BookBuilder &d) {
         d.typeText(QStringLiteral("heading"));
         d.typeParagraph();
         addRows(d, 57);
@@ -209,9 +209,9 @@ TEST(DocumentPagesTest, TablesGoOnOverTheNextPageRowByRow)
     EXPECT_TRUE(headed.texts.at(0).endsWith("R55")) << headed.texts.at(0).toStdString();
 }
 
-TEST(DocumentPagesTest, PageBreaksAndMergeGroupsStartNewPages)
+TEST(BookPagesTest, PageBreaksAndMergeGroupsStartNewPages)
 {
-    EXPECT_EQ(draw([](DocumentBuilder &d) {
+    EXPECT_EQ(draw([](BookBuilder &d) {
                   d.typeText(QStringLiteral("one"));
                   d.insertPageBreak();
                   d.typeText(QStringLiteral("two"));
@@ -219,10 +219,10 @@ TEST(DocumentPagesTest, PageBreaksAndMergeGroupsStartNewPages)
               2);
     // A merge group over the last row that fits moves to the next page
     // whole; without the merge only the rows that do not fit move.
-    const Drawn plain = draw([](DocumentBuilder &d) { addRows(d, 60); });
+    const Drawn plain = draw([](BookBuilder &d) { addRows(d, 60); });
     ASSERT_EQ(plain.texts.size(), 2);
     EXPECT_TRUE(plain.texts.at(0).endsWith("R56")) << plain.texts.at(0).toStdString();
-    const Drawn merged = draw([](DocumentBuilder &d) { addRows(d, 60).mergeWithAbove(56, 0); });
+    const Drawn merged = draw([](BookBuilder &d) { addRows(d, 60).mergeWithAbove(56, 0); });
     ASSERT_EQ(merged.texts.size(), 2);
     EXPECT_TRUE(merged.texts.at(0).endsWith("R55")) << merged.texts.at(0).toStdString();
     EXPECT_TRUE(merged.texts.at(1).startsWith("R56")) << merged.texts.at(1).toStdString();
@@ -230,12 +230,12 @@ TEST(DocumentPagesTest, PageBreaksAndMergeGroupsStartNewPages)
 
 // A text far too long for its cell (one word, or words) is cut within the
 // cell with a mark; the cell beside it and the rows below keep their place.
-TEST(DocumentPagesTest, ALongTextIsCutWithinItsCellWithAMark)
+TEST(BookPagesTest, ALongTextIsCutWithinItsCellWithAMark)
 {
     const int cellWidth = 2000; // twips: 100 pt
     const QStringList texts = { QString(20000, QLatin1Char('W')), QStringLiteral("word ").repeated(4000) };
-    const Drawn drawn = draw([&](DocumentBuilder &d) {
-        DocumentTable &table = addRows(d, 3);
+    const Drawn drawn = draw([&](BookBuilder &d) {
+        BookTable &table = addRows(d, 3);
         table.setColumnWidth(0, cellWidth);
         table.setColumnWidth(1, cellWidth);
         table.cell(1, 1).text = texts.at(0);

@@ -3,8 +3,8 @@
 #include "core/diff/reprintoutput.h"
 #include "core/diff/sheetdiff.h"
 #include "core/doc/signaltable.h"
-#include "core/document/documentexport.h"
-#include "core/document/exportsteps.h"
+#include "core/book/bookexport.h"
+#include "core/book/exportsteps.h"
 #include "pages/pdfoutput.h"
 
 #include <gtest/gtest.h>
@@ -40,25 +40,25 @@ Board boardType(const QString &name, const QVector<std::pair<int, bool>> &connec
 // Exports the tables (and a sensor group) into a PDF at path, through the
 // output that wrap makes of the PDF output; returns the text of each page.
 QStringList exportPages(const std::vector<std::unique_ptr<SignalTable>> &tables, const QString &path,
-                        const std::function<DocumentOutput *(DocumentOutput &pdf)> &wrap)
+                        const std::function<BookOutput *(BookOutput &pdf)> &wrap)
 {
-    DocumentExport::Job job;
+    BookExport::Job job;
     job.targetPath = path;
     job.machineName = QStringLiteral("M");
     job.sensors = { { { SensorKind::Optical, 1 }, { SensorKind::None, 0 }, { SensorKind::None, 0 } } };
     size_t next = 0;
     PdfOutput pdf(path);
     ExportSteps steps(nullptr, nullptr);
-    const DocumentExport::Result result = DocumentExport::run(
+    const BookExport::Result result = BookExport::run(
             job,
             [&](BoardSnapshot *snapshot, QString *) {
                 if (next == tables.size())
-                    return DocumentExport::NextBoard::End;
+                    return BookExport::NextBoard::End;
                 *snapshot = tables.at(next++)->takeSnapshot();
-                return DocumentExport::NextBoard::Board;
+                return BookExport::NextBoard::Board;
             },
             &steps, wrap(pdf));
-    EXPECT_EQ(result.status, DocumentExport::Result::Status::Saved) << result.error.toStdString();
+    EXPECT_EQ(result.status, BookExport::Result::Status::Saved) << result.error.toStdString();
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return PdfText::pageTexts(file.readAll());
@@ -90,7 +90,7 @@ TEST(SheetPages, AreThePagesOfTheFullExport)
 
     QTemporaryDir dir;
     const QStringList pages =
-            exportPages(tables, dir.filePath(QStringLiteral("out.pdf")), [](DocumentOutput &pdf) { return &pdf; });
+            exportPages(tables, dir.filePath(QStringLiteral("out.pdf")), [](BookOutput &pdf) { return &pdf; });
     QVector<int> found;
     for (const QString &heading : headings) {
         int page = 0;
@@ -118,13 +118,13 @@ TEST(SheetPages, ReprintKeepsTheChosenPagesOfTheFullExport)
     }
     QTemporaryDir dir;
     const QStringList full =
-            exportPages(tables, dir.filePath(QStringLiteral("full.pdf")), [](DocumentOutput &pdf) { return &pdf; });
+            exportPages(tables, dir.filePath(QStringLiteral("full.pdf")), [](BookOutput &pdf) { return &pdf; });
     ASSERT_EQ(full.size(), 5); // A: X1+X2, X3+X4; B: X1+X2, X3; the sensors
 
     const QStringList firstPage{ QStringLiteral("Лист изменений"), QStringLiteral("X1/1: A → B") };
     std::unique_ptr<ReprintOutput> reprint;
     const QStringList chosen =
-            exportPages(tables, dir.filePath(QStringLiteral("chosen.pdf")), [&](DocumentOutput &pdf) {
+            exportPages(tables, dir.filePath(QStringLiteral("chosen.pdf")), [&](BookOutput &pdf) {
                 reprint = std::make_unique<ReprintOutput>(pdf, firstPage, QSet<int>{ 2, 4 }, 0);
                 return reprint.get();
             });
@@ -134,7 +134,7 @@ TEST(SheetPages, ReprintKeepsTheChosenPagesOfTheFullExport)
     EXPECT_EQ(chosen[2], full[3]);
 
     const QStringList sensors =
-            exportPages(tables, dir.filePath(QStringLiteral("sensors.pdf")), [&](DocumentOutput &pdf) {
+            exportPages(tables, dir.filePath(QStringLiteral("sensors.pdf")), [&](BookOutput &pdf) {
                 reprint = std::make_unique<ReprintOutput>(pdf, firstPage, QSet<int>{ 1 }, 5);
                 return reprint.get();
             });

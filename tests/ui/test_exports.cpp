@@ -7,7 +7,7 @@
 #include "core/settings/appsettings.h"
 #include "core/text/linefile.h"
 #include "documentviews.h"
-#include "formats/documentformats.h"
+#include "formats/bookformats.h"
 #include "formats/projectexports.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
@@ -196,7 +196,7 @@ void TestExports::exportRunsInTheBackgroundAndReturnsToIdle()
     QFETCH(QString, output);
     QFETCH(QString, dialogTitle);
     QFETCH(QByteArray, fileStart);
-    const DocumentFormat *documentFormat = findDocumentFormat(format);
+    const BookFormat *documentFormat = findDocumentFormat(format);
     QVERIFY(documentFormat);
     const std::unique_ptr<ExportController> exporter = makeExport(documentFormat->actionName);
     ExportController &controller = *exporter;
@@ -242,7 +242,7 @@ void TestExports::exportCancelledInTheSaveDialogWritesNothing()
 {
     QFETCH(QString, format);
     QFETCH(QString, dialogTitle);
-    const DocumentFormat *documentFormat = findDocumentFormat(format);
+    const BookFormat *documentFormat = findDocumentFormat(format);
     QVERIFY(documentFormat);
     const std::unique_ptr<ExportController> exporter = makeExport(documentFormat->actionName);
     ExportController &controller = *exporter;
@@ -432,7 +432,7 @@ void TestExports::projectExportsAskWhenTheCheckFindsErrors()
     QVERIFY(document);
     document->table()->setSignal(0, 1, "X ref");
     std::unique_ptr<ExportController> controller;
-    if (const DocumentFormat *format = findDocumentFormat(command))
+    if (const BookFormat *format = findDocumentFormat(command))
         controller = makeExport(format->actionName);
     const auto run = [&] {
         if (command == "btb")

@@ -1,11 +1,11 @@
 #include "cli/cliboardlibrary.h"
 #include "common/recordingprompt.h"
 #include "core/board/boardlibrary.h"
-#include "core/btb/btbexportcommand.h"
+#include "core/btb/btbexportrun.h"
 #include "core/check/projectcheck.h"
 #include "core/common/filedocumentsource.h"
 #include "core/doc/signaltable.h"
-#include "core/document/documentexportcommand.h"
+#include "core/book/bookexportrun.h"
 #include "core/project/project.h"
 #include "core/settings/appsettings.h"
 #include "core/text/linefile.h"
@@ -193,8 +193,8 @@ void TestParity::btbExport()
     const QString bad = writeProject(kind);
     makeSource(side);
 
-    BtbExportCommand command(m_project, *m_documents, *m_prompt, m_settings);
-    QVERIFY(command.start(BtbExportCommand::Save));
+    BtbExportRun command(m_project, *m_documents, *m_prompt, m_settings);
+    QVERIFY(command.start(BtbExportRun::Save));
     const bool done = command.run(path("out.btb"));
     const QString said = messages().join('\n');
     if (stopsTheCommand(kind)) {
@@ -225,7 +225,7 @@ void TestParity::documentExport()
     const QString bad = writeProject(kind);
     makeSource(side);
 
-    DocumentExportCommand command(m_project, *m_documents, *m_prompt);
+    BookExportRun command(m_project, *m_documents, *m_prompt);
     QVERIFY(!command.start());
     const QString said = messages().join('\n');
     if (stopsTheCommand(kind))

@@ -10,7 +10,7 @@ class Project;
 class ProjectChecker;
 
 // The project check: everything in a project that would make its driver and
-// bit table or its wiring documentation wrong (errors), and the spare pins
+// bit table or its wiring bookation wrong (errors), and the spare pins
 // (notes), found before an export runs.
 //
 // The rows are walked as the exports walk them: the rack grid top to bottom,

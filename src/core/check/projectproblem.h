@@ -26,7 +26,7 @@ struct ProblemPlace
 };
 
 // One thing the project check found: an error makes the driver and bit
-// table or the wiring documentation of the project wrong or impossible; a
+// table or the wiring bookation of the project wrong or impossible; a
 // note is worth a look but normal on a real machine (spare pins).
 struct ProjectProblem
 {

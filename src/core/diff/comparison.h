@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
-// A connector sheet of the wiring documentation whose text differs between
+// A connector sheet of the wiring bookation whose text differs between
 // the two versions: the sheet to reprint.
 struct SheetChange
 {

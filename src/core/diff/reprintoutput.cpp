@@ -1,6 +1,6 @@
 #include "core/diff/reprintoutput.h"
 
-ReprintOutput::ReprintOutput(DocumentOutput &output, const QStringList &firstPage, const QSet<int> &pages, int keepFrom)
+ReprintOutput::ReprintOutput(BookOutput &output, const QStringList &firstPage, const QSet<int> &pages, int keepFrom)
     : m_output(output),
       m_firstPage(firstPage),
       m_pages(pages),
@@ -13,7 +13,7 @@ bool ReprintOutput::open(QString *error)
     if (!m_output.open(error))
         return false;
     for (int i = 0; i < m_firstPage.size(); ++i)
-        m_output.paragraph(DocumentParagraph{ m_firstPage.at(i), i == m_firstPage.size() - 1 });
+        m_output.paragraph(BookParagraph{ m_firstPage.at(i), i == m_firstPage.size() - 1 });
     return true;
 }
 
@@ -25,7 +25,7 @@ void ReprintOutput::passHeldBreak()
     m_holdsBreak = false;
 }
 
-void ReprintOutput::paragraph(const DocumentParagraph &paragraph)
+void ReprintOutput::paragraph(const BookParagraph &paragraph)
 {
     const int page = m_page;
     if (paragraph.pageBreak)
@@ -42,7 +42,7 @@ void ReprintOutput::paragraph(const DocumentParagraph &paragraph)
     m_holdsBreak = true;
 }
 
-void ReprintOutput::table(const DocumentTable &table)
+void ReprintOutput::table(const BookTable &table)
 {
     if (!keeps(m_page))
         return;
@@ -50,7 +50,7 @@ void ReprintOutput::table(const DocumentTable &table)
     m_output.table(table);
 }
 
-void ReprintOutput::finish(const DocumentParagraph &last)
+void ReprintOutput::finish(const BookParagraph &last)
 {
     if (keeps(m_page)) {
         passHeldBreak();
@@ -58,9 +58,9 @@ void ReprintOutput::finish(const DocumentParagraph &last)
         return;
     }
     if (m_holdsBreak) {
-        m_output.finish(DocumentParagraph{ m_heldBreak.text, false });
+        m_output.finish(BookParagraph{ m_heldBreak.text, false });
         m_holdsBreak = false;
         return;
     }
-    m_output.finish(DocumentParagraph());
+    m_output.finish(BookParagraph());
 }

@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QStringList>
 
-// The pages of the full wiring document to print again after a change of
+// The pages of the full wiring book to print again after a change of
 // the project, and the first page that lists the changes.
 namespace ReprintSet {
 

@@ -4,7 +4,7 @@
 
 class SignalTable;
 
-// The connector sheets of the wiring documentation that two versions of a
+// The connector sheets of the wiring bookation that two versions of a
 // board print differently. A sheet carries the machine name, the
 // connector's heading (board type, connector, direction, base address) and
 // per pin its label, signal and auxiliary text; comments are not printed,

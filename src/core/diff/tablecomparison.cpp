@@ -5,7 +5,7 @@
 
 #include "core/doc/signaltable.h"
 #include "core/doc/signaltablefile.h"
-#include "core/document/connectortables.h"
+#include "core/book/connectortables.h"
 #include "core/project/boardplacement.h"
 
 #include <algorithm>

@@ -53,7 +53,7 @@ BoardSnapshot SignalTable::takeSnapshot() const
     snapshot.totalPins = totalPinRows();
     snapshot.connectors = m_connectors;
     // Bit numbers and comments belong to the driver table, not to the
-    // wiring document.
+    // wiring book.
     for (Connector &connector : snapshot.connectors) {
         for (Pin &pin : connector.pins) {
             pin.comment.clear();

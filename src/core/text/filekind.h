@@ -13,7 +13,7 @@ enum class FileKind {
     BoardLibrary, // ".pl"
     DriverTable,  // ".btb"
     Workbook,     // ".xlsx"
-    Docx,         // ".docx", the wiring document for Word
+    Docx,         // ".docx", the wiring book for Word
     Pdf,          // ".pdf"
     Csv,          // ".csv", one connector page
 };

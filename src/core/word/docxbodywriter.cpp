@@ -1,6 +1,6 @@
 #include "core/word/docxbodywriter.h"
 
-#include "core/document/documentparagraph.h"
+#include "core/book/bookparagraph.h"
 
 #include <QIODevice>
 
@@ -44,7 +44,7 @@ bool blanksMatter(QStringView text)
 }
 
 // The cell of row whose left edge is left, or -1.
-int cellAt(const DocumentTable &table, int row, int left)
+int cellAt(const BookTable &table, int row, int left)
 {
     int x = 0;
     const TableRow &r = table.row(row);
@@ -57,7 +57,7 @@ int cellAt(const DocumentTable &table, int row, int left)
 }
 
 // The row below continues a merge group of this row.
-bool continuesBelow(const DocumentTable &table, int row)
+bool continuesBelow(const BookTable &table, int row)
 {
     if (row + 1 >= table.rowCount())
         return false;
@@ -72,7 +72,7 @@ bool continuesBelow(const DocumentTable &table, int row)
 // The lines of a cell; for the top cell of a merge group also those of
 // the cells below it, which are drawn from the top cell, the only one whose
 // paragraph shows. *height gets the group's height in twips.
-QVector<CellLine> groupLines(const DocumentTable &table, int row, int column, int *height)
+QVector<CellLine> groupLines(const BookTable &table, int row, int column, int *height)
 {
     const TableCell &cell = table.cell(row, column);
     QVector<CellLine> lines = cell.lines;
@@ -146,13 +146,13 @@ DocxBodyWriter::DocxBodyWriter(QIODevice *device)
              "<w:body>";
 }
 
-void DocxBodyWriter::paragraph(const DocumentParagraph &paragraph)
+void DocxBodyWriter::paragraph(const BookParagraph &paragraph)
 {
     writeParagraph(paragraph.text, paragraph.pageBreak, {});
     m_afterTable = false;
 }
 
-void DocxBodyWriter::table(const DocumentTable &table)
+void DocxBodyWriter::table(const BookTable &table)
 {
     // Two tables with nothing between them would read as one.
     if (m_afterTable)
@@ -161,7 +161,7 @@ void DocxBodyWriter::table(const DocumentTable &table)
     m_afterTable = true;
 }
 
-void DocxBodyWriter::finish(const DocumentParagraph &last)
+void DocxBodyWriter::finish(const BookParagraph &last)
 {
     writeParagraph(last.text, last.pageBreak, {});
     writeSection();
@@ -245,7 +245,7 @@ void DocxBodyWriter::writeText(QStringView text)
     xml.text(text) << "</w:t>";
 }
 
-void DocxBodyWriter::writeTable(const DocumentTable &table)
+void DocxBodyWriter::writeTable(const BookTable &table)
 {
     XmlBytes &xml = m_xml;
     const QVector<int> edges = table.gridEdges();
@@ -288,7 +288,7 @@ void DocxBodyWriter::writeTable(const DocumentTable &table)
     xml << "</w:tbl>";
 }
 
-void DocxBodyWriter::writeCell(const DocumentTable &table, int row, int column, const QVector<int> &edges,
+void DocxBodyWriter::writeCell(const BookTable &table, int row, int column, const QVector<int> &edges,
                                const ParagraphFormat &rowFormat)
 {
     XmlBytes &xml = m_xml;
@@ -326,7 +326,7 @@ void DocxBodyWriter::writeCell(const DocumentTable &table, int row, int column, 
     xml << "</w:tc>";
 }
 
-void DocxBodyWriter::writeCellProperties(const DocumentTable &table, int row, int column, const QVector<int> &edges,
+void DocxBodyWriter::writeCellProperties(const BookTable &table, int row, int column, const QVector<int> &edges,
                                          bool centred)
 {
     XmlBytes &xml = m_xml;
@@ -353,7 +353,7 @@ void DocxBodyWriter::writeCellProperties(const DocumentTable &table, int row, in
 
 // A line removed on one side of a shared edge is removed on the other side
 // too, as when a word processor takes away a cell's border.
-void DocxBodyWriter::writeBorders(const DocumentTable &table, int row, int column)
+void DocxBodyWriter::writeBorders(const BookTable &table, int row, int column)
 {
     const TableCell &cell = table.cell(row, column);
     CellBorder left = cell.left;

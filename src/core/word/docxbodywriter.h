@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/document/documentsink.h"
-#include "core/document/documenttable.h"
+#include "core/book/booksink.h"
+#include "core/book/booktable.h"
 #include "core/word/xmlbytes.h"
 
 #include <QString>
@@ -14,16 +14,16 @@ class QIODevice;
 // lines drawn in table cells as shapes anchored in the cell's paragraph.
 // The part goes to the device in large pieces while it is written: the
 // whole of it may be tens of megabytes.
-class DocxBodyWriter : public DocumentSink
+class DocxBodyWriter : public BookSink
 {
 public:
     // Writes the start of the part. The device is not owned.
     explicit DocxBodyWriter(QIODevice *device);
 
-    void paragraph(const DocumentParagraph &paragraph) override;
-    void table(const DocumentTable &table) override;
+    void paragraph(const BookParagraph &paragraph) override;
+    void table(const BookTable &table) override;
     // Writes the end of the part and hands everything on to the device.
-    void finish(const DocumentParagraph &last) override;
+    void finish(const BookParagraph &last) override;
 
     // False once a write to the device has failed.
     bool ok() const { return m_xml.ok(); }
@@ -46,11 +46,11 @@ private:
                         const QVector<CellLine> &lines = {});
     void writeRuns(const QString &text);
     void writeText(QStringView text);
-    void writeTable(const DocumentTable &table);
-    void writeCell(const DocumentTable &table, int row, int column, const QVector<int> &edges,
+    void writeTable(const BookTable &table);
+    void writeCell(const BookTable &table, int row, int column, const QVector<int> &edges,
                    const ParagraphFormat &format);
-    void writeCellProperties(const DocumentTable &table, int row, int column, const QVector<int> &edges, bool centred);
-    void writeBorders(const DocumentTable &table, int row, int column);
+    void writeCellProperties(const BookTable &table, int row, int column, const QVector<int> &edges, bool centred);
+    void writeBorders(const BookTable &table, int row, int column);
     void writeLine(const CellLine &line);
     void writeSection();
 

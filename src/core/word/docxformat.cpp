@@ -2,9 +2,9 @@
 
 #include "core/word/docxpackage.h"
 
-DocumentFormat docxFormat()
+BookFormat docxFormat()
 {
-    DocumentFormat format;
+    BookFormat format;
     format.id = QStringLiteral("doc");
     format.actionName = QStringLiteral("ActionExportToWord");
     format.caption = QStringLiteral("Экспортировать в WORD");
@@ -13,7 +13,7 @@ DocumentFormat docxFormat()
     format.suffix = QStringLiteral("docx");
     format.commandLineHelp = QStringLiteral("      Документация по подключению всего проекта, в точности как её пишет\n"
                                             "      команда окна \"Экспортировать в WORD\".\n");
-    format.makeOutput = [](const QString &targetPath) -> std::unique_ptr<DocumentOutput> {
+    format.makeOutput = [](const QString &targetPath) -> std::unique_ptr<BookOutput> {
         return std::make_unique<DocxPackage>(targetPath);
     };
     return format;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document/documentformat.h"
+#include "core/book/bookformat.h"
 
-// The wiring document as a Word file (.docx).
-DocumentFormat docxFormat();
+// The wiring book as a Word file (.docx).
+BookFormat docxFormat();

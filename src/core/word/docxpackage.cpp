@@ -46,7 +46,7 @@ const char kDocumentRels[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalon
                              "</Relationships>";
 
 // Without a default font readers fall back to their own; the whole text of
-// the wiring document is Times New Roman 12 pt with no paragraph spacing.
+// the wiring book is Times New Roman 12 pt with no paragraph spacing.
 const char kStyles[] =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
@@ -181,17 +181,17 @@ bool DocxPackage::open(QString *error)
     return true;
 }
 
-void DocxPackage::paragraph(const DocumentParagraph &paragraph)
+void DocxPackage::paragraph(const BookParagraph &paragraph)
 {
     m_body->paragraph(paragraph);
 }
 
-void DocxPackage::table(const DocumentTable &table)
+void DocxPackage::table(const BookTable &table)
 {
     m_body->table(table);
 }
 
-void DocxPackage::finish(const DocumentParagraph &last)
+void DocxPackage::finish(const BookParagraph &last)
 {
     m_body->finish(last);
     m_finished = true;

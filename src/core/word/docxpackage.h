@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document/documentsink.h"
+#include "core/book/booksink.h"
 
 #include "core/text/outputsavefile.h"
 
@@ -17,7 +17,7 @@ class QuaZip;
 // The document part is packed while the document is built, block by block,
 // on a thread of its own; the file goes through a temporary file that
 // replaces the target only at commit(), when everything was written.
-class DocxPackage : public DocumentOutput
+class DocxPackage : public BookOutput
 {
 public:
     // The deflate level of every part. On the long, repetitive markup of a
@@ -30,9 +30,9 @@ public:
     ~DocxPackage() override;
 
     bool open(QString *error) override;
-    void paragraph(const DocumentParagraph &paragraph) override;
-    void table(const DocumentTable &table) override;
-    void finish(const DocumentParagraph &last) override;
+    void paragraph(const BookParagraph &paragraph) override;
+    void table(const BookTable &table) override;
+    void finish(const BookParagraph &last) override;
     bool healthy() const override;
     bool commit(QString *error) override;
 

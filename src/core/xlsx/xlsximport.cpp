@@ -6,7 +6,7 @@
 #include "core/diff/tablecomparison.h"
 #include "core/diff/tablesource.h"
 #include "core/doc/signaltablefile.h"
-#include "core/document/exportsteps.h"
+#include "core/book/exportsteps.h"
 #include "core/project/project.h"
 #include "core/text/fileidentity.h"
 #include "core/xlsx/workbook.h"

@@ -1,6 +1,6 @@
 #include "core/xlsx/xlsximportrun.h"
 
-#include "core/document/exportsteps.h"
+#include "core/book/exportsteps.h"
 
 #include <QFileInfo>
 #include <QThread>

@@ -8,8 +8,8 @@
 
 #include "core/diff/reprintoutput.h"
 #include "core/diff/reprintset.h"
-#include "core/document/documentexportcommand.h"
-#include "core/document/exportsteps.h"
+#include "core/book/bookexportrun.h"
+#include "core/book/exportsteps.h"
 #include "core/project/exportinputs.h"
 #include "core/project/project.h"
 #include "pages/pdfformat.h"
@@ -35,7 +35,7 @@
 #include <QPushButton>
 
 // What the printout and the PDF of the changed sheets keep of the full
-// wiring document: taken from the comparison when the command starts.
+// wiring book: taken from the comparison when the command starts.
 struct CompareCommands::ReprintPlan
 {
     QStringList firstPage;
@@ -65,15 +65,15 @@ CompareCommands::CompareCommands(DocumentManager &documents, Project &project, c
 {
     setObjectName(QStringLiteral("CompareCommands"));
     m_panel = new ChangesPanel(host);
-    DocumentFormat format = pdfFormat();
+    BookFormat format = pdfFormat();
     format.question = QStringLiteral("Куда сохранить изменённые листы PDF?");
     const std::shared_ptr<const ReprintPlan> plan = m_plan;
-    format.makeOutput = [plan](const QString &targetPath) -> std::unique_ptr<DocumentOutput> {
+    format.makeOutput = [plan](const QString &targetPath) -> std::unique_ptr<BookOutput> {
         return std::make_unique<ReprintPdf>(targetPath, plan->firstPage, plan->pages, plan->keepFrom);
     };
     const auto makeRun = [format, &project, &settings](DocumentSource &sheets,
                                                        UserPrompt &prompt) -> std::unique_ptr<ProjectRun> {
-        auto run = std::make_unique<DocumentExportCommand>(project, sheets, prompt, format);
+        auto run = std::make_unique<BookExportRun>(project, sheets, prompt, format);
         run->setInputFiles(exportInputFiles(project, settings));
         return run;
     };
@@ -376,7 +376,7 @@ void CompareCommands::printChangedSheets()
     const auto draw = [&](QPrinter *printer, QString *error) {
         WindowPrompt prompt(parent);
         ProjectDocumentSource documents(m_documents);
-        DocumentExportCommand command(project, documents, prompt);
+        BookExportRun command(project, documents, prompt);
         if (!command.start())
             return false;
         PrinterOutput output(printer);
@@ -385,11 +385,11 @@ void CompareCommands::printChangedSheets()
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         // The pages go to the printer, not to a file: the name only passes
         // the export's check of its target and is never written.
-        const DocumentExport::Result result =
+        const BookExport::Result result =
                 command.run(QDir(QDir::tempPath()).filePath(QStringLiteral("ezh-changed-sheets")), &steps, &reprint);
         QGuiApplication::restoreOverrideCursor();
         *error = result.error;
-        return result.status == DocumentExport::Result::Status::Saved;
+        return result.status == BookExport::Result::Status::Saved;
     };
     QString error;
     if (!m_printer->printPages(QStringLiteral("Изменённые листы"), draw, &error) && !error.isEmpty())

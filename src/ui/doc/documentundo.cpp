@@ -9,12 +9,12 @@
 
 // One step: the changes in the order they were made. Pushed after the
 // changes were made, so its first redo does nothing.
-class EditCommand : public QUndoCommand
+class EditStep : public QUndoCommand
 {
 public:
     enum { TypingId = 1 };
 
-    EditCommand(DocumentUndo *owner, const QString &text, QObject *editor = nullptr)
+    EditStep(DocumentUndo *owner, const QString &text, QObject *editor = nullptr)
         : QUndoCommand(text),
           m_owner(owner),
           m_editor(editor),
@@ -44,7 +44,7 @@ public:
     // Keys typed into the same, still open, editor of the same cell.
     bool mergeWith(const QUndoCommand *other) override
     {
-        const auto *next = static_cast<const EditCommand *>(other);
+        const auto *next = static_cast<const EditStep *>(other);
         if (!m_editor || m_editor != next->m_editor || m_changes.size() != 1 || next->m_changes.size() != 1)
             return false;
         DocumentUndo::Change &mine = m_changes.first();
@@ -111,14 +111,14 @@ DocumentUndo::~DocumentUndo()
 void DocumentUndo::beginStep(const QString &text)
 {
     if (m_depth++ == 0)
-        m_open = new EditCommand(this, text);
+        m_open = new EditStep(this, text);
 }
 
 void DocumentUndo::endStep()
 {
     if (m_depth == 0 || --m_depth > 0)
         return;
-    EditCommand *command = std::exchange(m_open, nullptr);
+    EditStep *command = std::exchange(m_open, nullptr);
     if (command->isEmpty())
         delete command;
     else
@@ -133,7 +133,7 @@ void DocumentUndo::record(const Change &change, QObject *editor)
         m_open->add(change);
         return;
     }
-    auto *command = new EditCommand(this, stepName(change), editor);
+    auto *command = new EditStep(this, stepName(change), editor);
     command->add(change);
     m_stack->push(command);
 }

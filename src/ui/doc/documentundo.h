@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class EditCommand;
+class EditStep;
 class QUndoStack;
 
 // The undo history of one document. It records every text and base
@@ -76,7 +76,7 @@ private:
     SignalTable *m_table;
     QUndoStack *m_stack;
     EditorSource m_editorSource;
-    EditCommand *m_open = nullptr;
+    EditStep *m_open = nullptr;
     int m_depth = 0;
     bool m_replaying = false;
 };

@@ -1,6 +1,6 @@
 #include "ui/export/runthread.h"
 
-#include "core/document/exportsteps.h"
+#include "core/book/exportsteps.h"
 
 RunThread::RunThread(ProjectRun &run, QString target, MainThread &calls, QObject *parent)
     : QThread(parent),

@@ -4,7 +4,7 @@
 
 #include "ui/main/mainform.h"
 
-#include "formats/documentformats.h"
+#include "formats/bookformats.h"
 #include "ui/check/checkpanel.h"
 #include "ui/common/imagelist.h"
 #include "ui/doc/documentmanager.h"
@@ -450,8 +450,8 @@ QVector<WindowCommand> MainForm::projectCommands()
 QVector<WindowCommand> MainForm::formatCommands()
 {
     QVector<WindowCommand> commands;
-    for (int i = 0; i < documentFormats().size(); ++i) {
-        const DocumentFormat &format = documentFormats().at(i);
+    for (int i = 0; i < bookFormats().size(); ++i) {
+        const BookFormat &format = bookFormats().at(i);
         commands.append({ nullptr,
                           format.actionName,
                           format.caption,

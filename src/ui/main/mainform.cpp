@@ -3,7 +3,7 @@
 #include "core/recovery/recoveryfolder.h"
 #include "core/settings/settingsgroups.h"
 #include "core/settings/settingsstore.h"
-#include "formats/documentformats.h"
+#include "formats/bookformats.h"
 #include "formats/projectexports.h"
 #include "ui/check/checkpanel.h"
 #include "ui/common/dialogs.h"

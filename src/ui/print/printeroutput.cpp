@@ -1,6 +1,6 @@
 #include "ui/print/printeroutput.h"
 
-#include "pages/documentpages.h"
+#include "pages/bookpages.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -35,21 +35,21 @@ bool PrinterOutput::open(QString *error)
         *error = QStringLiteral("%1: не удаётся начать печать").arg(printerName());
         return false;
     }
-    m_pages = std::make_unique<DocumentPages>(m_printer, &m_painter);
+    m_pages = std::make_unique<BookPages>(m_printer, &m_painter);
     return true;
 }
 
-void PrinterOutput::paragraph(const DocumentParagraph &paragraph)
+void PrinterOutput::paragraph(const BookParagraph &paragraph)
 {
     m_pages->paragraph(paragraph);
 }
 
-void PrinterOutput::table(const DocumentTable &table)
+void PrinterOutput::table(const BookTable &table)
 {
     m_pages->table(table);
 }
 
-void PrinterOutput::finish(const DocumentParagraph &last)
+void PrinterOutput::finish(const BookParagraph &last)
 {
     m_pages->finish(last);
 }

@@ -6,7 +6,7 @@
 #include "core/doc/signaltable.h"
 #include "core/project/project.h"
 #include "core/settings/appsettings.h"
-#include "core/xlsx/xlsxexportcommand.h"
+#include "core/xlsx/xlsxexportrun.h"
 #include "ui/common/statusnote.h"
 #include "ui/doc/documentnames.h"
 #include "ui/doc/tabledocument.h"
@@ -58,7 +58,7 @@ void XlsxExportController::exportActiveDocument()
     if (target.isEmpty())
         return;
     QString error;
-    if (!XlsxExportCommand::exportDocument(table, target, QStringList(m_settings.files()) << table.fileName(), &error))
+    if (!XlsxExportRun::exportDocument(table, target, QStringList(m_settings.files()) << table.fileName(), &error))
         Dialogs::error(parent, error);
     else
         reportSaved(parent, target);

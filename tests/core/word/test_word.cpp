@@ -1,10 +1,10 @@
 #include "common/qtprint.h"
 #include "docxreader.h"
 
-#include "core/document/documentexport.h"
-#include "core/document/exportsteps.h"
-#include "core/document/sensortables.h"
-#include "core/document/sketchmarks.h"
+#include "core/book/bookexport.h"
+#include "core/book/exportsteps.h"
+#include "core/book/sensortables.h"
+#include "core/book/sketchmarks.h"
 #include "core/word/docxbodywriter.h"
 #include "core/word/docxpackage.h"
 #include "core/word/xmlbytes.h"
@@ -49,35 +49,35 @@ BoardSnapshot board(const QString &name, int address, const QVector<Connector> &
     return snapshot;
 }
 
-class DocumentExportTest : public testing::Test
+class BookExportTest : public testing::Test
 {
 protected:
     QString path() const { return m_dir.filePath(QStringLiteral("out.docx")); }
 
-    DocumentExport::Result run(const QVector<BoardSnapshot> &boards, const SensorGroups &sensors = {})
+    BookExport::Result run(const QVector<BoardSnapshot> &boards, const SensorGroups &sensors = {})
     {
-        DocumentExport::Job job;
+        BookExport::Job job;
         job.targetPath = path();
         job.machineName = QStringLiteral("Станок 1");
         job.sensors = sensors;
         int next = 0;
         ExportSteps steps([this]() { ++m_steps; }, nullptr);
         DocxPackage package(job.targetPath);
-        return DocumentExport::run(
+        return BookExport::run(
                 job,
                 [&](BoardSnapshot *snapshot, QString *) {
                     if (next == boards.size())
-                        return DocumentExport::NextBoard::End;
+                        return BookExport::NextBoard::End;
                     *snapshot = boards.at(next++);
-                    return DocumentExport::NextBoard::Board;
+                    return BookExport::NextBoard::Board;
                 },
                 &steps, &package);
     }
 
     DocxReader::Body written(const QVector<BoardSnapshot> &boards, const SensorGroups &sensors = {})
     {
-        const DocumentExport::Result result = run(boards, sensors);
-        EXPECT_EQ(result.status, DocumentExport::Result::Status::Saved) << result.error.toStdString();
+        const BookExport::Result result = run(boards, sensors);
+        EXPECT_EQ(result.status, BookExport::Result::Status::Saved) << result.error.toStdString();
         DocxReader::Body body = DocxReader::read(path());
         EXPECT_TRUE(body.error.isEmpty()) << body.error.toStdString();
         return body;
@@ -89,7 +89,7 @@ protected:
 
 } // namespace
 
-TEST_F(DocumentExportTest, OneConnectorGivesHeadingsATableOfItsPinsAndAPageBreak)
+TEST_F(BookExportTest, OneConnectorGivesHeadingsATableOfItsPinsAndAPageBreak)
 {
     const BoardSnapshot di = board(QStringLiteral("DI-32"), 0x300, { connector("X1", true, 10) });
     const DocxReader::Body body = written({ di });
@@ -113,7 +113,7 @@ TEST_F(DocumentExportTest, OneConnectorGivesHeadingsATableOfItsPinsAndAPageBreak
     EXPECT_EQ(table.rows.at(9).cells.at(2).text, "A10");
 }
 
-TEST_F(DocumentExportTest, PageBreaksFollowTheLineCountOfThePage)
+TEST_F(BookExportTest, PageBreaksFollowTheLineCountOfThePage)
 {
     // 20 + 0 + 20 + 4 fits after the first table; 8 + 22 + 20 + 4 does not
     // after the second; the board's last connector always ends the page.
@@ -126,7 +126,7 @@ TEST_F(DocumentExportTest, PageBreaksFollowTheLineCountOfThePage)
                             u("B  X3 output   базовый адрес - 000 (HEX)"), "T", "B", "" }));
 }
 
-TEST_F(DocumentExportTest, TablesOfTheNextBoardFollowAndAddressesShowAsHex)
+TEST_F(BookExportTest, TablesOfTheNextBoardFollowAndAddressesShowAsHex)
 {
     const QVector<BoardSnapshot> boards = {
         board(QStringLiteral("P0"), 0, { connector("X1", true, 3), connector("X2", false, 3) }),
@@ -154,7 +154,7 @@ TEST_F(DocumentExportTest, TablesOfTheNextBoardFollowAndAddressesShowAsHex)
     EXPECT_EQ(body.outline().count(kMachineHeading), 4);
 }
 
-TEST_F(DocumentExportTest, PaintConnectorHasASketchColumnWithItsMarks)
+TEST_F(BookExportTest, PaintConnectorHasASketchColumnWithItsMarks)
 {
     Connector relay = connector("X7", false, 6, true);
     // Contacts 1 and 2 of a relay and their common terminal P5, then a
@@ -204,7 +204,7 @@ TEST_F(DocumentExportTest, PaintConnectorHasASketchColumnWithItsMarks)
     EXPECT_GT(second.rows.at(0).cells.at(0).shapes, 0);
 }
 
-TEST_F(DocumentExportTest, ConnectorWithoutPinsKeepsItsHeadingsOnly)
+TEST_F(BookExportTest, ConnectorWithoutPinsKeepsItsHeadingsOnly)
 {
     const BoardSnapshot b = board(QStringLiteral("E"), 0, { connector("X0", true, 0), connector("X1", true, 2) });
     const DocxReader::Body body = written({ b });
@@ -213,7 +213,7 @@ TEST_F(DocumentExportTest, ConnectorWithoutPinsKeepsItsHeadingsOnly)
                             u("E  X1 input   базовый адрес - 000 (HEX)"), "T", "B", "" }));
 }
 
-TEST_F(DocumentExportTest, OneOpticalSensorGivesItsHeadingAndTable)
+TEST_F(BookExportTest, OneOpticalSensorGivesItsHeadingAndTable)
 {
     const DocxReader::Body body =
             written({}, { { { SensorKind::Optical, 1 }, { SensorKind::None, 0 }, { SensorKind::None, 0 } } });
@@ -261,7 +261,7 @@ TEST_F(DocumentExportTest, OneOpticalSensorGivesItsHeadingAndTable)
     }
 }
 
-TEST_F(DocumentExportTest, SensorNumbersRunOverGroupsWithOneHeadingPerGroup)
+TEST_F(BookExportTest, SensorNumbersRunOverGroupsWithOneHeadingPerGroup)
 {
     const DocxReader::Body body =
             written({}, { { { SensorKind::Optical, 1 }, { SensorKind::Vtm, 1 }, { SensorKind::None, 1 } } });
@@ -301,7 +301,7 @@ void PrintTo(const SensorBreakCase &c, std::ostream *os)
         *os << int(group.kind) << ":" << group.count << " ";
 }
 
-class SensorPageBreakTest : public DocumentExportTest, public testing::WithParamInterface<SensorBreakCase>
+class SensorPageBreakTest : public BookExportTest, public testing::WithParamInterface<SensorBreakCase>
 { };
 
 TEST_P(SensorPageBreakTest, BreaksAfterThirtyEightLines)
@@ -333,11 +333,11 @@ INSTANTIATE_TEST_SUITE_P(
                 SensorBreakCase{ { { { SensorKind::Optical, 0 }, { SensorKind::Vtm, 0 }, { SensorKind::Selsyn, -1 } } },
                                  { "" } }));
 
-TEST_F(DocumentExportTest, SensorKindWithoutTemplateIsReportedAndLeftOut)
+TEST_F(BookExportTest, SensorKindWithoutTemplateIsReportedAndLeftOut)
 {
-    const DocumentExport::Result result =
+    const BookExport::Result result =
             run({}, { { { SensorKind(4), 2 }, { SensorKind::Selsyn, 1 }, { SensorKind::None, 0 } } });
-    ASSERT_EQ(result.status, DocumentExport::Result::Status::Saved);
+    ASSERT_EQ(result.status, BookExport::Result::Status::Saved);
     ASSERT_EQ(result.problems.size(), 1);
     EXPECT_TRUE(result.problems.first().contains(QStringLiteral("группа 1"))) << result.problems.first().toStdString();
     EXPECT_TRUE(result.problems.first().contains(QStringLiteral("вида датчика 4")));
@@ -347,7 +347,7 @@ TEST_F(DocumentExportTest, SensorKindWithoutTemplateIsReportedAndLeftOut)
     EXPECT_TRUE(body.outline().contains(QStringLiteral(" DB15F   Датчик положения 1к")));
 }
 
-TEST_F(DocumentExportTest, StepCountIsTheNumberOfStepsOfARun)
+TEST_F(BookExportTest, StepCountIsTheNumberOfStepsOfARun)
 {
     const QVector<BoardSnapshot> boards = {
         board(QStringLiteral("A"), 0, { connector("X1", true, 5), connector("X2", false, 0) }),
@@ -355,33 +355,33 @@ TEST_F(DocumentExportTest, StepCountIsTheNumberOfStepsOfARun)
     };
     const SensorGroups sensors = { { { SensorKind::Optical, 2 }, { SensorKind(9), 1 }, { SensorKind::Selsyn, 1 } } };
     run(boards, sensors);
-    EXPECT_EQ(m_steps, DocumentExport::stepCount({ { 2, 5 }, { 1, 7 } }, sensors));
+    EXPECT_EQ(m_steps, BookExport::stepCount({ { 2, 5 }, { 1, 7 } }, sensors));
     EXPECT_EQ(m_steps, 3 + (2 + 5) + (1 + 7) + (2 + 1) + 1 + (1 + 1));
 }
 
-TEST_F(DocumentExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
+TEST_F(BookExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
 {
     {
         QFile old(path());
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    DocumentExport::Job job;
+    BookExport::Job job;
     job.targetPath = path();
     ExportSteps quiet(nullptr, nullptr);
     // Each output is dropped after its run, as its owner would: an output
     // that is not committed leaves nothing behind once it is gone (on
     // Windows its temporary file is visible until then).
     auto failing = std::make_unique<DocxPackage>(job.targetPath);
-    const DocumentExport::Result failed = DocumentExport::run(
+    const BookExport::Result failed = BookExport::run(
             job,
             [](BoardSnapshot *, QString *error) {
                 *error = QStringLiteral("b.st: gone");
-                return DocumentExport::NextBoard::Failed;
+                return BookExport::NextBoard::Failed;
             },
             &quiet, failing.get());
     failing.reset();
-    EXPECT_EQ(failed.status, DocumentExport::Result::Status::Failed);
+    EXPECT_EQ(failed.status, BookExport::Result::Status::Failed);
     EXPECT_EQ(failed.error, "b.st: gone");
 
     std::atomic<bool> cancel{ false };
@@ -390,18 +390,18 @@ TEST_F(DocumentExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
     const BoardSnapshot b = board(QStringLiteral("A"), 0, { connector("X1", true, 5) });
     bool given = false;
     auto cancelling = std::make_unique<DocxPackage>(job.targetPath);
-    const DocumentExport::Result cancelled = DocumentExport::run(
+    const BookExport::Result cancelled = BookExport::run(
             job,
             [&](BoardSnapshot *snapshot, QString *) {
                 if (given)
-                    return DocumentExport::NextBoard::End;
+                    return BookExport::NextBoard::End;
                 given = true;
                 *snapshot = b;
-                return DocumentExport::NextBoard::Board;
+                return BookExport::NextBoard::Board;
             },
             &steps, cancelling.get());
     cancelling.reset();
-    EXPECT_EQ(cancelled.status, DocumentExport::Result::Status::Cancelled);
+    EXPECT_EQ(cancelled.status, BookExport::Result::Status::Cancelled);
     EXPECT_EQ(calls, 3);
 
     QFile file(path());
@@ -410,20 +410,20 @@ TEST_F(DocumentExportTest, FailedOrCancelledRunLeavesTheTargetAsItWas)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{ "out.docx" });
 }
 
-TEST_F(DocumentExportTest, UnwritableTargetIsReportedByName)
+TEST_F(BookExportTest, UnwritableTargetIsReportedByName)
 {
-    DocumentExport::Job job;
+    BookExport::Job job;
     job.targetPath = m_dir.filePath(QStringLiteral("missing/out.docx"));
     ExportSteps steps(nullptr, nullptr);
     DocxPackage package(job.targetPath);
-    const DocumentExport::Result result = DocumentExport::run(
-            job, [](BoardSnapshot *, QString *) { return DocumentExport::NextBoard::End; }, &steps, &package);
-    EXPECT_EQ(result.status, DocumentExport::Result::Status::Failed);
+    const BookExport::Result result = BookExport::run(
+            job, [](BoardSnapshot *, QString *) { return BookExport::NextBoard::End; }, &steps, &package);
+    EXPECT_EQ(result.status, BookExport::Result::Status::Failed);
     EXPECT_TRUE(result.error.startsWith(job.targetPath)) << result.error.toStdString();
     EXPECT_FALSE(QFile::exists(job.targetPath));
 }
 
-TEST_F(DocumentExportTest, TextsAreEscapedAndCharactersXmlCannotHoldAreDropped)
+TEST_F(BookExportTest, TextsAreEscapedAndCharactersXmlCannotHoldAreDropped)
 {
     Connector c = connector("X1", true, 2);
     c.pins[0].signal = QStringLiteral("a<b>&\"c\x01\x1f d\uFFFF");
@@ -441,7 +441,7 @@ TEST_F(DocumentExportTest, TextsAreEscapedAndCharactersXmlCannotHoldAreDropped)
     EXPECT_EQ(DocxBodyWriter::xmlSafe(loneSurrogate), QStringLiteral("okx"));
 }
 
-TEST_F(DocumentExportTest, TextsWhoseBlanksMatterSayThatTheyDo)
+TEST_F(BookExportTest, TextsWhoseBlanksMatterSayThatTheyDo)
 {
     Connector c = connector("X1", true, 4);
     c.pins[0].signal = QStringLiteral(" lead");
@@ -514,7 +514,7 @@ TEST(SketchMarksTest, PiecesOfARowThatContinueEachOtherAreOneLine)
     EXPECT_EQ(first, (QVector<CellLine>{ { width, 10, wire, 10 }, { wire, 10, wire, height } }));
 }
 
-TEST_F(DocumentExportTest, PackageHoldsStylesAndSettingsOfTheDocument)
+TEST_F(BookExportTest, PackageHoldsStylesAndSettingsOfTheDocument)
 {
     written({});
     QString error;

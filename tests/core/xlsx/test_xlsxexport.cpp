@@ -3,10 +3,10 @@
 #include "common/memorydocuments.h"
 #include "common/recordingprompt.h"
 #include "core/doc/signaltable.h"
-#include "core/document/exportsteps.h"
+#include "core/book/exportsteps.h"
 #include "core/project/project.h"
 #include "core/xlsx/workbookwriter.h"
-#include "core/xlsx/xlsxexportcommand.h"
+#include "core/xlsx/xlsxexportrun.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ protected:
 
     WorkbookReadback::Workbook exportProject()
     {
-        XlsxExportCommand command(m_project, m_documents, m_prompt);
+        XlsxExportRun command(m_project, m_documents, m_prompt);
         EXPECT_TRUE(command.start());
         QString error;
         EXPECT_TRUE(command.run(path(), {}, &error)) << error.toStdString();
@@ -165,7 +165,7 @@ TEST_F(XlsxExportTest, ProjectSheetListsTheMachineAndItsBoardRows)
 TEST_F(XlsxExportTest, RowWithoutFileNameStopsTheCommandWithBothMessages)
 {
     m_project.setRow(Project::CanGrid, 0, { "AX", "", "" });
-    XlsxExportCommand command(m_project, m_documents, m_prompt);
+    XlsxExportRun command(m_project, m_documents, m_prompt);
     EXPECT_FALSE(command.start());
     EXPECT_EQ(m_prompt.messages,
               (QStringList{ QStringLiteral("Нет имени файла для платы AX"),
@@ -175,7 +175,7 @@ TEST_F(XlsxExportTest, RowWithoutFileNameStopsTheCommandWithBothMessages)
 TEST_F(XlsxExportTest, FailedRunLeavesTheTargetAndTheFolderAsTheyWere)
 {
     writeFile(path(), "old workbook");
-    XlsxExportCommand command(m_project, m_documents, m_prompt);
+    XlsxExportRun command(m_project, m_documents, m_prompt);
     ASSERT_TRUE(command.start());
     // The last board's document goes away while the workbook is written.
     m_documents.remove("c.st");
@@ -193,7 +193,7 @@ TEST_F(XlsxExportTest, CancelledRunLeavesTheTargetAsItWas)
     writeFile(path(), "old workbook");
     int steps = 0;
     {
-        XlsxExportCommand command(m_project, m_documents, m_prompt);
+        XlsxExportRun command(m_project, m_documents, m_prompt);
         ASSERT_TRUE(command.start());
         ExportSteps counted([&] { ++steps; }, command.cancelFlag());
         DirectCalls calls;
@@ -201,7 +201,7 @@ TEST_F(XlsxExportTest, CancelledRunLeavesTheTargetAsItWas)
         EXPECT_EQ(steps, command.stepCount());
     }
     for (int cancelAt = 1; cancelAt < steps; ++cancelAt) {
-        XlsxExportCommand command(m_project, m_documents, m_prompt);
+        XlsxExportRun command(m_project, m_documents, m_prompt);
         ASSERT_TRUE(command.start());
         int step = 0;
         ExportSteps cancelling(
@@ -220,7 +220,7 @@ TEST_F(XlsxExportTest, CancelledRunLeavesTheTargetAsItWas)
 TEST_F(XlsxExportTest, RefusesTargetsThatAreInputsOrNoFiles)
 {
     writeFile(path("a.st"), "table");
-    XlsxExportCommand command(m_project, m_documents, m_prompt);
+    XlsxExportRun command(m_project, m_documents, m_prompt);
     ASSERT_TRUE(command.start());
     QString error;
     EXPECT_FALSE(command.run(path("a.st"), { path("a.st") }, &error));
@@ -236,7 +236,7 @@ TEST_F(XlsxExportTest, DocumentAloneIsOneSheetNamedAfterItsBoard)
     SignalTable *table = m_documents.documentForFile("a.st");
     table->setFileName(QStringLiteral("/machines/m1/a.st"));
     QString error;
-    ASSERT_TRUE(XlsxExportCommand::exportDocument(*table, path(), {}, &error)) << error.toStdString();
+    ASSERT_TRUE(XlsxExportRun::exportDocument(*table, path(), {}, &error)) << error.toStdString();
     const WorkbookReadback::Workbook book = WorkbookReadback::read(path());
     ASSERT_EQ(book.names(), QStringList{ "DI" });
     EXPECT_EQ(row(book.sheets.first(), 1), (QStringList{ "Плата", "DI", "Файл", "a.st", "Адрес", "AB0" }));

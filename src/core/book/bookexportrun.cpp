@@ -1,15 +1,15 @@
-#include "core/document/documentexportcommand.h"
+#include "core/book/bookexportrun.h"
 
 #include "core/common/documentsource.h"
 #include "core/common/userprompt.h"
 #include "core/doc/signaltable.h"
-#include "core/document/documentsink.h"
+#include "core/book/booksink.h"
 #include "core/project/project.h"
 
 #include <QFileInfo>
 
-DocumentExportCommand::DocumentExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
-                                             DocumentFormat format)
+BookExportRun::BookExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt,
+                                             BookFormat format)
     : m_project(project),
       m_documents(documents),
       m_prompt(prompt),
@@ -17,7 +17,7 @@ DocumentExportCommand::DocumentExportCommand(Project &project, DocumentSource &d
 {
 }
 
-bool DocumentExportCommand::start()
+bool BookExportRun::start()
 {
     m_files.clear();
     m_next = 0;
@@ -28,14 +28,14 @@ bool DocumentExportCommand::start()
     }
     // Every board's document is opened before anything is written, so that
     // a missing one stops the command before it starts.
-    QVector<DocumentExport::BoardSize> sizes;
+    QVector<BookExport::BoardSize> sizes;
     for (const BoardPlacement &placement : walk) {
         const SignalTable *document = m_documents.documentForFile(placement.fileName);
         if (!document)
             return false;
         sizes.append({ document->connectorCount(), document->totalPinRows() });
     }
-    m_stepCount = DocumentExport::stepCount(sizes, m_project.sensors());
+    m_stepCount = BookExport::stepCount(sizes, m_project.sensors());
     for (const BoardPlacement &placement : walk)
         m_files.append(placement.fileName);
     // What the run needs of the project, taken now: the project belongs to
@@ -44,9 +44,9 @@ bool DocumentExportCommand::start()
     return true;
 }
 
-DocumentExport::Job DocumentExportCommand::job(const QString &targetPath) const
+BookExport::Job BookExportRun::job(const QString &targetPath) const
 {
-    DocumentExport::Job job;
+    BookExport::Job job;
     job.targetPath = targetPath;
     job.inputFiles = m_inputFiles;
     job.machineName = m_project.machineName();
@@ -54,48 +54,48 @@ DocumentExport::Job DocumentExportCommand::job(const QString &targetPath) const
     return job;
 }
 
-DocumentExport::NextBoard DocumentExportCommand::takeNextSnapshot(BoardSnapshot *snapshot, QString *error)
+BookExport::NextBoard BookExportRun::takeNextSnapshot(BoardSnapshot *snapshot, QString *error)
 {
     if (m_next >= m_files.size())
-        return DocumentExport::NextBoard::End;
+        return BookExport::NextBoard::End;
     const QString name = m_files.at(m_next++);
     const SignalTable *document = m_documents.documentForFile(name);
     if (!document) {
         *error = QStringLiteral("%1: документ платы недоступен, экспорт прерван").arg(name);
-        return DocumentExport::NextBoard::Failed;
+        return BookExport::NextBoard::Failed;
     }
     *snapshot = document->takeSnapshot();
-    return DocumentExport::NextBoard::Board;
+    return BookExport::NextBoard::Board;
 }
 
-DocumentExport::Result DocumentExportCommand::run(const QString &targetPath, ExportSteps *steps, DocumentOutput *output)
+BookExport::Result BookExportRun::run(const QString &targetPath, ExportSteps *steps, BookOutput *output)
 {
-    return DocumentExport::run(
+    return BookExport::run(
             job(targetPath),
             [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); }, steps,
             output);
 }
 
-ProjectRun::Result DocumentExportCommand::run(const QString &targetPath, ExportSteps &steps, MainThread &)
+ProjectRun::Result BookExportRun::run(const QString &targetPath, ExportSteps &steps, MainThread &)
 {
-    DocumentExport::Job job = m_job;
+    BookExport::Job job = m_job;
     job.targetPath = targetPath;
-    const std::unique_ptr<DocumentOutput> output = m_format.makeOutput(targetPath);
-    const DocumentExport::Result result = DocumentExport::run(
+    const std::unique_ptr<BookOutput> output = m_format.makeOutput(targetPath);
+    const BookExport::Result result = BookExport::run(
             job, [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); },
             &steps, output.get());
     switch (result.status) {
-    case DocumentExport::Result::Status::Saved:
+    case BookExport::Result::Status::Saved:
         return done(result.problems);
-    case DocumentExport::Result::Status::Cancelled:
+    case BookExport::Result::Status::Cancelled:
         return cancelled();
-    case DocumentExport::Result::Status::Failed:
+    case BookExport::Result::Status::Failed:
         break;
     }
     return failed(result.error);
 }
 
-ProjectRun::FileQuestion DocumentExportCommand::fileQuestion() const
+ProjectRun::FileQuestion BookExportRun::fileQuestion() const
 {
     FileQuestion question;
     question.title = m_format.question;
@@ -105,7 +105,7 @@ ProjectRun::FileQuestion DocumentExportCommand::fileQuestion() const
     return question;
 }
 
-QString DocumentExportCommand::doneNote(const QString &targetPath) const
+QString BookExportRun::doneNote(const QString &targetPath) const
 {
     return QStringLiteral("Документ записан: %1").arg(targetPath);
 }

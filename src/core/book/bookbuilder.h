@@ -1,26 +1,26 @@
 #pragma once
 
-#include "core/document/documentparagraph.h"
-#include "core/document/documenttable.h"
+#include "core/book/bookparagraph.h"
+#include "core/book/booktable.h"
 
 #include <QString>
 
 #include <memory>
 
-class DocumentSink;
+class BookSink;
 
-// The wiring document as it is built: A4 with 1 cm margins, Times New
+// The wiring book as it is built: A4 with 1 cm margins, Times New
 // Roman 12 pt throughout. It is written the way one types into a word
 // processor: an insertion point stands in the current (last) paragraph;
 // text is typed into it, a new paragraph ends it, and a table is added
 // before it. Every finished block goes to the sink at once: the document
 // holds only the current paragraph and the table being filled.
-class DocumentBuilder
+class BookBuilder
 {
 public:
     // The sink is not owned.
-    explicit DocumentBuilder(DocumentSink *sink);
-    ~DocumentBuilder();
+    explicit BookBuilder(BookSink *sink);
+    ~BookBuilder();
 
     // Types text at the insertion point.
     void typeText(const QString &text);
@@ -30,7 +30,7 @@ public:
     // empty paragraph below it. A paragraph holding text is ended first.
     // The reference stays valid until the next paragraph or table is
     // started, when the table goes to the sink.
-    DocumentTable &addTable(int rows, int columns);
+    BookTable &addTable(int rows, int columns);
     // Ends the current paragraph with a page break; the insertion point
     // moves to the top of the next page.
     void insertPageBreak();
@@ -40,7 +40,7 @@ public:
 private:
     void handOverTable();
 
-    DocumentSink *m_sink;
-    std::unique_ptr<DocumentTable> m_table; // added, not yet handed over
-    DocumentParagraph m_current;
+    BookSink *m_sink;
+    std::unique_ptr<BookTable> m_table; // added, not yet handed over
+    BookParagraph m_current;
 };

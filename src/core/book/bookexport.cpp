@@ -1,14 +1,14 @@
-#include "core/document/documentexport.h"
+#include "core/book/bookexport.h"
 
-#include "core/document/connectortables.h"
-#include "core/document/documentbuilder.h"
-#include "core/document/documentsink.h"
-#include "core/document/exportsteps.h"
-#include "core/document/sensortables.h"
-#include "core/document/sensortemplates.h"
+#include "core/book/connectortables.h"
+#include "core/book/bookbuilder.h"
+#include "core/book/booksink.h"
+#include "core/book/exportsteps.h"
+#include "core/book/sensortables.h"
+#include "core/book/sensortemplates.h"
 #include "core/text/outputpath.h"
 
-namespace DocumentExport {
+namespace BookExport {
 
 namespace {
 
@@ -29,7 +29,7 @@ Result cancelled()
 
 } // namespace
 
-Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps, DocumentOutput *output)
+Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps, BookOutput *output)
 {
     QString refusal;
     if (!checkOutputPath(job.targetPath, job.inputFiles, &refusal))
@@ -39,7 +39,7 @@ Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps
     QString error;
     if (!output->open(&error))
         return failed(error);
-    DocumentBuilder document(output);
+    BookBuilder document(output);
     ConnectorTables boards(&document, job.machineName);
     // A failed write ends the walk; commit() says what went wrong.
     while (output->healthy()) {
@@ -78,4 +78,4 @@ int stepCount(const QVector<BoardSize> &boards, const SensorGroups &sensors)
     return count;
 }
 
-} // namespace DocumentExport
+} // namespace BookExport

@@ -5,12 +5,12 @@
 #include <functional>
 #include <memory>
 
-class DocumentOutput;
+class BookOutput;
 
-// A file format of the wiring document: what its export says to the user
+// A file format of the wiring book: what its export says to the user
 // and how its output is made. The window's export actions and the batch
-// tool's export commands are made from the list of them (documentformats.h).
-struct DocumentFormat
+// tool's export commands are made from the list of them (bookformats.h).
+struct BookFormat
 {
     // The batch tool's command is "export-" + id.
     QString id;
@@ -30,5 +30,5 @@ struct DocumentFormat
     bool needsGuiApplication = false;
     // The output that writes the format to targetPath; the export calls it
     // on its worker thread.
-    std::function<std::unique_ptr<DocumentOutput>(const QString &targetPath)> makeOutput;
+    std::function<std::unique_ptr<BookOutput>(const QString &targetPath)> makeOutput;
 };

@@ -3,8 +3,8 @@
 #include "common/memorydocuments.h"
 #include "common/recordingprompt.h"
 #include "core/doc/signaltable.h"
-#include "core/document/documentexportcommand.h"
-#include "core/document/exportsteps.h"
+#include "core/book/bookexportrun.h"
+#include "core/book/exportsteps.h"
 #include "core/project/project.h"
 #include "core/word/docxpackage.h"
 
@@ -30,10 +30,10 @@ std::unique_ptr<SignalTable> makeTable(const QString &boardName, int pins)
     return table;
 }
 
-class DocumentExportCommandTest : public testing::Test
+class BookExportRunTest : public testing::Test
 {
 protected:
-    DocumentExportCommandTest()
+    BookExportRunTest()
     {
         m_project.setProjectKind(Project::RackAndCan);
         m_project.setMachineName(QStringLiteral("Станок 1"));
@@ -55,16 +55,16 @@ protected:
 
 } // namespace
 
-TEST_F(DocumentExportCommandTest, WritesTheBoardsInProjectOrderThenTheSensors)
+TEST_F(BookExportRunTest, WritesTheBoardsInProjectOrderThenTheSensors)
 {
-    DocumentExportCommand command(m_project, m_documents, m_prompt);
+    BookExportRun command(m_project, m_documents, m_prompt);
     ASSERT_TRUE(command.start());
     EXPECT_EQ(command.stepCount(), 3 + (1 + 2) + (1 + 3) + (1 + 4) + (1 + 1));
     int steps = 0;
     ExportSteps counter([&]() { ++steps; }, nullptr);
     DocxPackage package(path());
-    const DocumentExport::Result result = command.run(path(), &counter, &package);
-    ASSERT_EQ(result.status, DocumentExport::Result::Status::Saved) << result.error.toStdString();
+    const BookExport::Result result = command.run(path(), &counter, &package);
+    ASSERT_EQ(result.status, BookExport::Result::Status::Saved) << result.error.toStdString();
     EXPECT_EQ(steps, command.stepCount());
     EXPECT_TRUE(m_prompt.messages.isEmpty());
 
@@ -79,33 +79,33 @@ TEST_F(DocumentExportCommandTest, WritesTheBoardsInProjectOrderThenTheSensors)
     EXPECT_EQ(body.tables.size(), 4);
 }
 
-TEST_F(DocumentExportCommandTest, RowWithoutFileNameStopsTheCommandWithBothMessages)
+TEST_F(BookExportRunTest, RowWithoutFileNameStopsTheCommandWithBothMessages)
 {
     m_project.setRow(Project::CanGrid, 0, { "AX", "", "" });
-    DocumentExportCommand command(m_project, m_documents, m_prompt);
+    BookExportRun command(m_project, m_documents, m_prompt);
     EXPECT_FALSE(command.start());
     EXPECT_EQ(m_prompt.messages,
               (QStringList{ QStringLiteral("Нет имени файла для платы AX"),
                             QStringLiteral("Для экспорта неоходимы имена файлов для всех плат в проекте!") }));
 }
 
-TEST_F(DocumentExportCommandTest, MissingDocumentStopsTheCommandBeforeItStarts)
+TEST_F(BookExportRunTest, MissingDocumentStopsTheCommandBeforeItStarts)
 {
     m_documents.remove("b.st");
-    DocumentExportCommand command(m_project, m_documents, m_prompt);
+    BookExportRun command(m_project, m_documents, m_prompt);
     EXPECT_FALSE(command.start());
     EXPECT_TRUE(m_prompt.messages.isEmpty());
 }
 
-TEST_F(DocumentExportCommandTest, DocumentGoneDuringTheRunFailsItByName)
+TEST_F(BookExportRunTest, DocumentGoneDuringTheRunFailsItByName)
 {
-    DocumentExportCommand command(m_project, m_documents, m_prompt);
+    BookExportRun command(m_project, m_documents, m_prompt);
     ASSERT_TRUE(command.start());
     m_documents.remove("c.st");
     ExportSteps steps(nullptr, nullptr);
     DocxPackage package(path());
-    const DocumentExport::Result result = command.run(path(), &steps, &package);
-    EXPECT_EQ(result.status, DocumentExport::Result::Status::Failed);
+    const BookExport::Result result = command.run(path(), &steps, &package);
+    EXPECT_EQ(result.status, BookExport::Result::Status::Failed);
     EXPECT_TRUE(result.error.startsWith(QLatin1String("c.st:"))) << result.error.toStdString();
     EXPECT_FALSE(QFile::exists(path()));
 }

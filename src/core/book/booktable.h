@@ -61,10 +61,10 @@ struct TableRow
 // A table of the document model, built the way the export builds tables in
 // a word processor: rows and columns first, then widths, heights, texts,
 // borders, merges and splits. Rows and cells count from 0.
-class DocumentTable
+class BookTable
 {
 public:
-    DocumentTable(int rows, int columns);
+    BookTable(int rows, int columns);
 
     int rowCount() const { return m_rows.size(); }
     const TableRow &row(int row) const { return m_rows.at(row); }

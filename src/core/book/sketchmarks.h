@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/board/board.h"
-#include "core/document/documenttable.h"
+#include "core/book/booktable.h"
 
 // The wiring sketch beside the pins of a Paint connector, drawn row by row
 // in the sketch column of the connector's table. The shapes are those of

@@ -14,12 +14,12 @@ class UserPrompt;
 // sheet and then a sheet per board in the order of the board walk (see
 // WorkbookSheets for the layout). A ProjectRun: the window asks for the
 // target between start() and run(); the batch tool calls both in a row.
-class XlsxExportCommand : public ProjectRun
+class XlsxExportRun : public ProjectRun
 {
 public:
     // All references must outlive the command. inputFiles are the files the
     // target must not be (checkOutputPath).
-    XlsxExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
+    XlsxExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt,
                       const QStringList &inputFiles = {});
 
     // Takes the board walk and opens every board's document. Returns false

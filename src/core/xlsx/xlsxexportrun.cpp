@@ -1,4 +1,4 @@
-#include "core/xlsx/xlsxexportcommand.h"
+#include "core/xlsx/xlsxexportrun.h"
 
 #include "core/common/documentsource.h"
 #include "core/common/userprompt.h"
@@ -9,12 +9,12 @@
 #include "core/xlsx/workbooksheets.h"
 #include "core/xlsx/workbookwriter.h"
 
-#include "core/document/exportsteps.h"
+#include "core/book/exportsteps.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-XlsxExportCommand::XlsxExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
+XlsxExportRun::XlsxExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt,
                                      const QStringList &inputFiles)
     : m_project(project),
       m_documents(documents),
@@ -23,7 +23,7 @@ XlsxExportCommand::XlsxExportCommand(Project &project, DocumentSource &documents
 {
 }
 
-bool XlsxExportCommand::start()
+bool XlsxExportRun::start()
 {
     m_files.clear();
     m_locations.clear();
@@ -45,7 +45,7 @@ bool XlsxExportCommand::start()
     return true;
 }
 
-bool XlsxExportCommand::run(const QString &targetPath, const QStringList &inputFiles, QString *error)
+bool XlsxExportRun::run(const QString &targetPath, const QStringList &inputFiles, QString *error)
 {
     m_inputFiles = inputFiles;
     ExportSteps steps(nullptr, cancelFlag());
@@ -55,7 +55,7 @@ bool XlsxExportCommand::run(const QString &targetPath, const QStringList &inputF
     return result.status == Result::Status::Done;
 }
 
-ProjectRun::Result XlsxExportCommand::run(const QString &targetPath, ExportSteps &steps, MainThread &mainThread)
+ProjectRun::Result XlsxExportRun::run(const QString &targetPath, ExportSteps &steps, MainThread &mainThread)
 {
     QString error;
     if (!checkOutputPath(targetPath, m_inputFiles, &error))
@@ -85,7 +85,7 @@ ProjectRun::Result XlsxExportCommand::run(const QString &targetPath, ExportSteps
     return done();
 }
 
-ProjectRun::FileQuestion XlsxExportCommand::fileQuestion() const
+ProjectRun::FileQuestion XlsxExportRun::fileQuestion() const
 {
     FileQuestion question;
     question.title = QStringLiteral("Экспортировать в Excel");
@@ -101,12 +101,12 @@ ProjectRun::FileQuestion XlsxExportCommand::fileQuestion() const
     return question;
 }
 
-QString XlsxExportCommand::doneNote(const QString &targetPath) const
+QString XlsxExportRun::doneNote(const QString &targetPath) const
 {
     return QStringLiteral("Книга Excel записана: %1").arg(targetPath);
 }
 
-bool XlsxExportCommand::exportDocument(const SignalTable &table, const QString &targetPath,
+bool XlsxExportRun::exportDocument(const SignalTable &table, const QString &targetPath,
                                        const QStringList &inputFiles, QString *error)
 {
     if (!checkOutputPath(targetPath, inputFiles, error))

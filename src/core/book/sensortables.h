@@ -5,11 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-class DocumentBuilder;
+class BookBuilder;
 class ExportSteps;
 struct SensorTemplate;
 
-// The feedback sensor section that ends the wiring document: for every
+// The feedback sensor section that ends the wiring book: for every
 // sensor of the project's sensor groups a title with the sensor's
 // designation (1к, 2к, ... over all groups) and the table of the contacts
 // of its DB15F connector, built from the template of the sensor's kind.
@@ -18,7 +18,7 @@ class SensorTables
 public:
     static constexpr int kPageLines = 38;
 
-    explicit SensorTables(DocumentBuilder *document);
+    explicit SensorTables(BookBuilder *document);
 
     // Writes the section, one step per table and one per group. A group
     // whose kind has no template is skipped with a message in *problems
@@ -31,5 +31,5 @@ public:
 private:
     void writeTable(const SensorTemplate &sensor, const QString &designation);
 
-    DocumentBuilder *m_document;
+    BookBuilder *m_document;
 };

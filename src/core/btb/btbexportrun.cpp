@@ -1,4 +1,4 @@
-#include "core/btb/btbexportcommand.h"
+#include "core/btb/btbexportrun.h"
 
 #include "core/btb/exportboard.h"
 #include "core/btb/inifile.h"
@@ -6,7 +6,7 @@
 #include "core/common/documentsource.h"
 #include "core/common/userprompt.h"
 #include "core/doc/signaltable.h"
-#include "core/document/exportsteps.h"
+#include "core/book/exportsteps.h"
 #include "core/project/exportinputs.h"
 #include "core/project/project.h"
 #include "core/settings/appsettings.h"
@@ -14,7 +14,7 @@
 #include "core/text/filelock.h"
 #include "core/text/outputpath.h"
 
-BtbExportCommand::BtbExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
+BtbExportRun::BtbExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt,
                                    const AppSettings &settings, Mode mode)
     : m_project(project),
       m_documents(documents),
@@ -25,7 +25,7 @@ BtbExportCommand::BtbExportCommand(Project &project, DocumentSource &documents, 
 {
 }
 
-bool BtbExportCommand::start()
+bool BtbExportRun::start()
 {
     const Mode mode = m_mode;
     m_walk = m_project.boardWalk(&m_prompt);
@@ -41,7 +41,7 @@ bool BtbExportCommand::start()
     return false;
 }
 
-bool BtbExportCommand::exportBoards(IniFile &ini, ExportSteps &steps, QStringList *unwritable, int *exported)
+bool BtbExportRun::exportBoards(IniFile &ini, ExportSteps &steps, QStringList *unwritable, int *exported)
 {
     bool eraseFirst = m_mode == Save;
     int canCount = 0;
@@ -65,21 +65,21 @@ bool BtbExportCommand::exportBoards(IniFile &ini, ExportSteps &steps, QStringLis
     return true;
 }
 
-ProjectRun::Result BtbExportCommand::fail(const QString &message)
+ProjectRun::Result BtbExportRun::fail(const QString &message)
 {
     m_walk.clear();
     m_prompt.showMessage(message);
     return failed();
 }
 
-bool BtbExportCommand::run(const QString &fileName)
+bool BtbExportRun::run(const QString &fileName)
 {
     ExportSteps steps(nullptr, cancelFlag());
     DirectCalls calls;
     return run(fileName, steps, calls).status == Result::Status::Done;
 }
 
-ProjectRun::Result BtbExportCommand::run(const QString &fileName, ExportSteps &steps, MainThread &)
+ProjectRun::Result BtbExportRun::run(const QString &fileName, ExportSteps &steps, MainThread &)
 {
     if (m_walk.isEmpty())
         return failed();
@@ -133,7 +133,7 @@ ProjectRun::Result BtbExportCommand::run(const QString &fileName, ExportSteps &s
     return done();
 }
 
-ProjectRun::FileQuestion BtbExportCommand::fileQuestion() const
+ProjectRun::FileQuestion BtbExportRun::fileQuestion() const
 {
     FileQuestion question;
     // "Добавить в .btb" adds to the file it names: nothing is replaced there.
@@ -143,7 +143,7 @@ ProjectRun::FileQuestion BtbExportCommand::fileQuestion() const
     return question;
 }
 
-QString BtbExportCommand::doneNote(const QString &fileName) const
+QString BtbExportRun::doneNote(const QString &fileName) const
 {
     return QStringLiteral("Таблица драйверов записана: %1").arg(fileName);
 }

@@ -23,7 +23,7 @@ class UserPrompt;
 // and panel entries, and writes the file once, atomically: nothing is
 // written before the end, and a failure leaves the file on disk as it was.
 // Everything the commands say goes through prompt.
-class BtbExportCommand : public ProjectRun
+class BtbExportRun : public ProjectRun
 {
 public:
     enum Mode {
@@ -32,7 +32,7 @@ public:
     };
 
     // All references must outlive the command; the settings are copied.
-    BtbExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt, const AppSettings &settings,
+    BtbExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt, const AppSettings &settings,
                      Mode mode = Save);
 
     // Takes the project's board walk. Returns false, after the command's

@@ -1,9 +1,9 @@
 #include "btbtestdata.h"
 #include "common/memorydocuments.h"
 #include "common/qtprint.h"
-#include "core/btb/btbexportcommand.h"
+#include "core/btb/btbexportrun.h"
 #include "core/btb/inifile.h"
-#include "core/document/exportsteps.h"
+#include "core/book/exportsteps.h"
 #include "core/project/project.h"
 #include "core/settings/appsettings.h"
 #include "scriptedprompt.h"
@@ -48,9 +48,9 @@ protected:
         m_project.setRows(Project::CanGrid, can);
     }
 
-    bool run(BtbExportCommand::Mode mode)
+    bool run(BtbExportRun::Mode mode)
     {
-        BtbExportCommand command(m_project, m_documents, m_prompt, m_settings);
+        BtbExportRun command(m_project, m_documents, m_prompt, m_settings);
         return command.start(mode) && command.run(m_btb);
     }
 
@@ -91,11 +91,11 @@ TEST_F(BtbCommand, AProjectWithoutFileNamesEndsWithTheMessageOfEachCommand)
 {
     const struct
     {
-        BtbExportCommand::Mode mode;
+        BtbExportRun::Mode mode;
         const char *message;
     } cases[] = {
-        { BtbExportCommand::Save, "Для экспорта неоходимы имена файлов для всех плат в проекте!" },
-        { BtbExportCommand::Add, "Для экспорта необходимы имена файлов для всех плат в проекте!" },
+        { BtbExportRun::Save, "Для экспорта неоходимы имена файлов для всех плат в проекте!" },
+        { BtbExportRun::Add, "Для экспорта необходимы имена файлов для всех плат в проекте!" },
     };
     for (const auto &c : cases) {
         m_prompt.messages.clear();
@@ -123,7 +123,7 @@ TEST_F(BtbCommand, SaveReplacesTheBoardSectionsAndLeavesEverythingElseByteForByt
 
     useProject(Project::RackOnly, { { "DI16", "/prj/di16.st", "300" } });
     m_documents.add("/prj/di16.st", document("DI16", 768, { " X ref", "Door" }, { "switch" }));
-    ASSERT_TRUE(run(BtbExportCommand::Save));
+    ASSERT_TRUE(run(BtbExportRun::Save));
 
     const QByteArray expected =
             cp1251Lines({ u("; таблица станка"), "[Tavrimore]", u("Ident=Таблица драйверов и битов"), "Version=4",
@@ -148,7 +148,7 @@ TEST_F(BtbCommand, CanNumbersCountOnlyExportedCanBoardsAndAMissingFirstBoardEras
     m_documents.add("do8.st", document("DO8", 0x320, { "Lamp" }));
     m_documents.add("c1.st", document("CAN-IO", 0, { "In1" }));
     m_documents.add("c2.st", document("CAN-IO", 0x10, { "In2" }));
-    ASSERT_TRUE(run(BtbExportCommand::Save));
+    ASSERT_TRUE(run(BtbExportRun::Save));
 
     EXPECT_EQ(m_documents.requested, QStringList({ "missing.st", "do8.st", "gone.st", "c1.st", "c2.st" }));
     const IniFile ini = table();
@@ -170,7 +170,7 @@ TEST_F(BtbCommand, TwoRowsWithTheSameFileExportThatDocumentTwice)
 {
     useProject(Project::RackOnly, { { "DI16", "di16.st", "300" }, { "DI16", "di16.st", "300" } });
     m_documents.add("di16.st", document("DI16", 768, { "A" }));
-    ASSERT_TRUE(run(BtbExportCommand::Save));
+    ASSERT_TRUE(run(BtbExportRun::Save));
     const IniFile ini = table();
     EXPECT_EQ(ini.keys("Drivers").mid(0, 2), QStringList({ "In_DI16", "In_DI16_1" }));
     EXPECT_EQ(ini.value("Bits", "A_1"), "In_DI16_1,0,");
@@ -186,7 +186,7 @@ TEST_F(BtbCommand, AddingTwiceAsksAboutEverythingAndFollowsTheAnswers)
         QFile::remove(m_btb);
         useProject(Project::RackOnly, { { "DI16", "di16.st", "300" } });
         m_documents.add("di16.st", document("DI16", 768, { "X ref", "Door" }, { "switch" }));
-        ASSERT_TRUE(run(BtbExportCommand::Add));
+        ASSERT_TRUE(run(BtbExportRun::Add));
         IniFile changed = table();
         changed.setValue("Type driver", "SYS", "9,9");
         changed.setValue("Bits", "Start", "old");
@@ -194,7 +194,7 @@ TEST_F(BtbCommand, AddingTwiceAsksAboutEverythingAndFollowsTheAnswers)
         ASSERT_TRUE(changed.save(m_btb, &error));
 
         m_prompt = ScriptedPrompt(yes);
-        ASSERT_TRUE(run(BtbExportCommand::Add));
+        ASSERT_TRUE(run(BtbExportRun::Add));
         EXPECT_EQ(m_prompt.questions,
                   QStringList({ u("Выход \"X_ref\" существует! Изменить параметры?"),
                                 u("Выход \"Door\" существует! Изменить параметры?") })
@@ -218,7 +218,7 @@ TEST_F(BtbCommand, ThePanelFileFollowsThePanelKind)
         QFile::remove(m_btb);
         useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } }, {}, PanelKind(panelKind));
         m_documents.add("do8.st", document("DO8", 0));
-        ASSERT_TRUE(run(BtbExportCommand::Save));
+        ASSERT_TRUE(run(BtbExportRun::Save));
         const IniFile ini = table();
         EXPECT_EQ(ini.hasKey("Bits", "Bosch"), panelKind == 2);
         EXPECT_EQ(ini.hasKey("Bits", "Start"), panelKind != 2);
@@ -253,7 +253,7 @@ TEST_F(BtbCommand, AnUnreadableSignalFileStopsTheCommandAndLeavesTheTableAlone)
         m_settings.*c.setting = c.value;
         useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } });
         m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
-        EXPECT_FALSE(run(BtbExportCommand::Save));
+        EXPECT_FALSE(run(BtbExportRun::Save));
         m_settings = saved;
 
         ASSERT_EQ(m_prompt.messages.size(), 1);
@@ -275,7 +275,7 @@ TEST_F(BtbCommand, ARunThatExportsNoBoardWritesNothing)
         const QByteArray before = TestFiles::readBytes(m_btb);
         m_prompt = ScriptedPrompt();
         useProject(Project::RackOnly, { { "DO8", "gone1.st", "0" }, { "DI16", "gone2.st", "0" } });
-        EXPECT_FALSE(run(BtbExportCommand::Add));
+        EXPECT_FALSE(run(BtbExportRun::Add));
         EXPECT_EQ(QFile::exists(m_btb), existing);
         EXPECT_EQ(TestFiles::readBytes(m_btb), before);
         ASSERT_EQ(m_prompt.messages.size(), 1);
@@ -300,7 +300,7 @@ TEST_F(BtbCommand, ControlCharactersAndUnwritableDriversAreRefusedWithTheirBits)
     auto odd = document("DI16", 0x10, { "OddBoardBit" });
     odd->setHeader("B=1", odd->inputCount(), 0, odd->outputCount(), 0, 0x10);
     m_documents.add("b.st", std::move(odd));
-    ASSERT_TRUE(run(BtbExportCommand::Save));
+    ASSERT_TRUE(run(BtbExportRun::Save));
 
     ASSERT_EQ(m_prompt.messages.size(), 1);
     const QStringList lines = m_prompt.messages.first().split('\n');
@@ -328,9 +328,9 @@ TEST_F(BtbCommand, ALockedTableFailsAfterTheWaitAndStaysAsItWas)
     ASSERT_TRUE(other.tryLock(0));
     useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } });
     m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
-    BtbExportCommand command(m_project, m_documents, m_prompt, m_settings);
+    BtbExportRun command(m_project, m_documents, m_prompt, m_settings);
     command.setLockWait(50);
-    ASSERT_TRUE(command.start(BtbExportCommand::Save));
+    ASSERT_TRUE(command.start(BtbExportRun::Save));
     EXPECT_FALSE(command.run(m_btb));
     ASSERT_EQ(m_prompt.messages.size(), 1);
     EXPECT_TRUE(m_prompt.messages.first().contains(m_btb + ".lock"));
@@ -340,7 +340,7 @@ TEST_F(BtbCommand, ALockedTableFailsAfterTheWaitAndStaysAsItWas)
 
     other.unlock();
     m_prompt = ScriptedPrompt();
-    EXPECT_TRUE(run(BtbExportCommand::Save));
+    EXPECT_TRUE(run(BtbExportRun::Save));
     EXPECT_FALSE(QFile::exists(m_btb + ".lock"));
 }
 
@@ -359,7 +359,7 @@ TEST_F(BtbCommand, AnOutputThatIsAnInputIsRefused)
         m_project.setProjectFile(prk);
         m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
         m_btb = output;
-        EXPECT_FALSE(run(BtbExportCommand::Save));
+        EXPECT_FALSE(run(BtbExportRun::Save));
         EXPECT_EQ(TestFiles::readBytes(output), before);
         ASSERT_EQ(m_prompt.messages.size(), 1);
         EXPECT_TRUE(m_prompt.messages.first().startsWith(output));
@@ -375,7 +375,7 @@ TEST_F(BtbCommand, NamesTheControllerWouldMisreadAreListedInOneMessage)
     TestFiles::writeLines(m_settings.sysFileName, { "x;y=SYS_in,1," });
     useProject(Project::RackOnly, { { "DI16", "di16.st", "0" } });
     m_documents.add("di16.st", document("DI16", 0, { "A=1", "Fine" }));
-    ASSERT_TRUE(run(BtbExportCommand::Save));
+    ASSERT_TRUE(run(BtbExportRun::Save));
 
     ASSERT_EQ(m_prompt.messages.size(), 1);
     const QStringList lines = m_prompt.messages.first().split('\n');
@@ -394,7 +394,7 @@ TEST_F(BtbCommand, AnUnreadableDocumentStopsTheCommandBeforeAnythingIsWritten)
     useProject(Project::RackOnly, { { "DO8", "do8.st", "0" }, { "DI16", "bad.st", "0" } });
     m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
     m_documents.makeUnreadable("bad.st");
-    EXPECT_FALSE(run(BtbExportCommand::Save));
+    EXPECT_FALSE(run(BtbExportRun::Save));
     EXPECT_EQ(TestFiles::readBytes(m_btb), before);
 }
 
@@ -403,13 +403,13 @@ TEST_F(BtbCommand, ATableThatCannotBeWrittenIsReportedWithItsName)
     m_btb = m_dir.filePath("no-such-folder/machine.btb");
     useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } });
     m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
-    EXPECT_FALSE(run(BtbExportCommand::Save));
+    EXPECT_FALSE(run(BtbExportRun::Save));
     ASSERT_EQ(m_prompt.messages.size(), 1);
     EXPECT_TRUE(m_prompt.messages.first().startsWith(m_btb)) << m_prompt.messages.first().toStdString();
 
     m_btb = m_dir.path(); // a folder cannot be read as a table
     m_prompt = ScriptedPrompt();
-    EXPECT_FALSE(run(BtbExportCommand::Save));
+    EXPECT_FALSE(run(BtbExportRun::Save));
     ASSERT_EQ(m_prompt.messages.size(), 1);
     EXPECT_TRUE(m_prompt.messages.first().startsWith(m_btb));
 }
@@ -421,19 +421,19 @@ TEST_F(BtbCommand, ReplacingATableKeepsThePreviousOneAsBackup)
     useProject(Project::RackOnly, { { "DO8", "do8.st", "0" } });
     m_documents.add("do8.st", document("DO8", 0, { "Lamp" }));
     const QString backup = m_btb + ".bak";
-    ASSERT_TRUE(run(BtbExportCommand::Save));
+    ASSERT_TRUE(run(BtbExportRun::Save));
     EXPECT_FALSE(QFile::exists(backup)); // nothing was replaced
 
     const QByteArray first = TestFiles::readBytes(m_btb);
     m_documents.add("do8.st", document("DO8", 0, { "Horn" }));
-    ASSERT_TRUE(run(BtbExportCommand::Save));
+    ASSERT_TRUE(run(BtbExportRun::Save));
     EXPECT_EQ(TestFiles::readBytes(backup), first);
     const QByteArray second = TestFiles::readBytes(m_btb);
     EXPECT_NE(second, first);
 
     m_settings.keepBackups = false;
     m_documents.add("do8.st", document("DO8", 0, { "Siren" }));
-    ASSERT_TRUE(run(BtbExportCommand::Save));
+    ASSERT_TRUE(run(BtbExportRun::Save));
     EXPECT_EQ(TestFiles::readBytes(backup), first);
 }
 
@@ -447,8 +447,8 @@ TEST_F(BtbCommand, CancelledRunLeavesTheTableAsItWas)
     TestFiles::writeLines(m_btb, { "[Bits]", "Old=In_X,0," });
     const QByteArray before = TestFiles::readBytes(m_btb);
     for (int cancelAt = 1; cancelAt <= 3; ++cancelAt) {
-        BtbExportCommand command(m_project, m_documents, m_prompt, m_settings);
-        ASSERT_TRUE(command.start(BtbExportCommand::Save));
+        BtbExportRun command(m_project, m_documents, m_prompt, m_settings);
+        ASSERT_TRUE(command.start(BtbExportRun::Save));
         int step = 0;
         ExportSteps steps(
                 [&] {

@@ -1,4 +1,4 @@
-#include "core/document/sketchmarks.h"
+#include "core/book/sketchmarks.h"
 
 #include <algorithm>
 

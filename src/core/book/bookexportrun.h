@@ -1,31 +1,31 @@
 #pragma once
 
-#include "core/document/documentexport.h"
-#include "core/document/documentformat.h"
+#include "core/book/bookexport.h"
+#include "core/book/bookformat.h"
 #include "core/run/projectrun.h"
 
 #include <QString>
 #include <QStringList>
 
-class DocumentOutput;
+class BookOutput;
 class DocumentSource;
 class ExportSteps;
 class Project;
 class UserPrompt;
 
-// The export of the wiring document over a project, in any of its formats
+// The export of the wiring book over a project, in any of its formats
 // ("Экспортировать в WORD", "Экспортировать в PDF"): the checks and the
-// board walk around DocumentExport::run(). A ProjectRun: the window runs
+// board walk around BookExport::run(). A ProjectRun: the window runs
 // it on a worker, whose documents hand over each board as a copy taken on
 // the main thread, into the output that format makes. The printing of the
 // changed sheets calls run() with an output of its own, on the calling
 // thread.
-class DocumentExportCommand : public ProjectRun
+class BookExportRun : public ProjectRun
 {
 public:
     // All references must outlive the command.
-    DocumentExportCommand(Project &project, DocumentSource &documents, UserPrompt &prompt,
-                          DocumentFormat format = {});
+    BookExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt,
+                          BookFormat format = {});
 
     // Takes the project's board walk and opens the document of every
     // board. Returns false when there is nothing to export: a board row
@@ -47,27 +47,27 @@ public:
     void setInputFiles(const QStringList &files) { m_inputFiles = files; }
 
     // What the run needs from the project, taken by value.
-    DocumentExport::Job job(const QString &targetPath) const;
+    BookExport::Job job(const QString &targetPath) const;
 
     // Main thread: the snapshot of the next board of the walk (the first one
     // on the first call). A board whose document has gone since start()
     // fails the run with a message naming its file, rather than ending the
     // document early as if it were complete.
-    DocumentExport::NextBoard takeNextSnapshot(BoardSnapshot *snapshot, QString *error);
+    BookExport::NextBoard takeNextSnapshot(BoardSnapshot *snapshot, QString *error);
 
     // The whole export on the calling thread, after start(), into output,
     // whose own path is targetPath.
-    DocumentExport::Result run(const QString &targetPath, ExportSteps *steps, DocumentOutput *output);
+    BookExport::Result run(const QString &targetPath, ExportSteps *steps, BookOutput *output);
 
 private:
     Project &m_project;
     DocumentSource &m_documents;
     UserPrompt &m_prompt;
-    DocumentFormat m_format;
+    BookFormat m_format;
     // The walk's files, taken by start(); the run goes through them once.
     QStringList m_files;
     int m_next = 0;
     int m_stepCount = 0;
     QStringList m_inputFiles;
-    DocumentExport::Job m_job;
+    BookExport::Job m_job;
 };

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// A paragraph of the wiring document: one line of text.
-struct DocumentParagraph
+// A paragraph of the wiring book: one line of text.
+struct BookParagraph
 {
     QString text;
     bool pageBreak = false; // a page break after the text

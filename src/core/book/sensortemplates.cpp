@@ -1,4 +1,4 @@
-#include "core/document/sensortemplates.h"
+#include "core/book/sensortemplates.h"
 
 #include "core/text/fields.h"
 

@@ -1,4 +1,4 @@
-#include "core/document/documenttable.h"
+#include "core/book/booktable.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ constexpr int kTextWidth = 11906 - 2 * 567;
 
 } // namespace
 
-DocumentTable::DocumentTable(int rows, int columns)
+BookTable::BookTable(int rows, int columns)
 {
     const int width = columns > 0 ? kTextWidth / columns : 0;
     TableRow row;
@@ -20,7 +20,7 @@ DocumentTable::DocumentTable(int rows, int columns)
     m_rows.fill(row, std::max(rows, 0));
 }
 
-void DocumentTable::setColumnWidth(int column, int twips)
+void BookTable::setColumnWidth(int column, int twips)
 {
     for (TableRow &row : m_rows) {
         if (column >= 0 && column < row.cells.size())
@@ -28,13 +28,13 @@ void DocumentTable::setColumnWidth(int column, int twips)
     }
 }
 
-void DocumentTable::setRowHeight(int twips)
+void BookTable::setRowHeight(int twips)
 {
     for (TableRow &row : m_rows)
         row.height = twips;
 }
 
-bool DocumentTable::mergeWithAbove(int row, int column)
+bool BookTable::mergeWithAbove(int row, int column)
 {
     if (row <= 0 || row >= m_rows.size() || column < 0)
         return false;
@@ -50,7 +50,7 @@ bool DocumentTable::mergeWithAbove(int row, int column)
     return true;
 }
 
-void DocumentTable::splitCell(int row, int column, int leftWidth)
+void BookTable::splitCell(int row, int column, int leftWidth)
 {
     QVector<TableCell> &cells = m_rows[row].cells;
     TableCell right = cells[column];
@@ -61,7 +61,7 @@ void DocumentTable::splitCell(int row, int column, int leftWidth)
     cells.insert(column + 1, right);
 }
 
-QVector<int> DocumentTable::gridEdges() const
+QVector<int> BookTable::gridEdges() const
 {
     QVector<int> edges;
     for (const TableRow &row : m_rows) {
@@ -77,7 +77,7 @@ QVector<int> DocumentTable::gridEdges() const
     return edges;
 }
 
-int DocumentTable::cellLeft(int row, int column) const
+int BookTable::cellLeft(int row, int column) const
 {
     int x = 0;
     for (int c = 0; c < column; ++c)

@@ -1,8 +1,8 @@
-#include "pages/documentpages.h"
+#include "pages/bookpages.h"
 
 #include "pages/pagefont.h"
 
-#include "core/document/documentparagraph.h"
+#include "core/book/bookparagraph.h"
 
 #include <QStringView>
 
@@ -17,7 +17,7 @@ constexpr double kCellMargin = 108 * kTwip;
 const QString kCutMark = QStringLiteral("\u2026");
 
 // The row below continues a merge group of this row.
-bool continuesBelow(const DocumentTable &table, int row)
+bool continuesBelow(const BookTable &table, int row)
 {
     if (row + 1 >= table.rowCount())
         return false;
@@ -39,14 +39,14 @@ QStringList textLines(const QString &text)
 
 } // namespace
 
-DocumentPages::DocumentPages(QPagedPaintDevice *device, QPainter *painter)
+BookPages::BookPages(QPagedPaintDevice *device, QPainter *painter)
     : m_canvas(device, painter, kMargin),
       m_rules(&m_canvas)
 {
     m_canvas.setFont(PageFont::serif(kFontSize));
 }
 
-void DocumentPages::paragraph(const DocumentParagraph &paragraph)
+void BookPages::paragraph(const BookParagraph &paragraph)
 {
     // A line too long for the page wraps at its blanks, as in the .docx.
     for (const QString &line : textLines(paragraph.text)) {
@@ -65,11 +65,11 @@ void DocumentPages::paragraph(const DocumentParagraph &paragraph)
     m_afterTable = false;
 }
 
-void DocumentPages::table(const DocumentTable &table)
+void BookPages::table(const BookTable &table)
 {
     // Two tables in a row have an empty paragraph between them.
     if (m_afterTable)
-        paragraph(DocumentParagraph());
+        paragraph(BookParagraph());
     for (int r = 0; r < table.rowCount(); ++r) {
         const double height = rowHeight(table, r);
         // A merge group moves to the next page as a whole.
@@ -89,18 +89,18 @@ void DocumentPages::table(const DocumentTable &table)
     m_afterTable = true;
 }
 
-void DocumentPages::finish(const DocumentParagraph &last)
+void BookPages::finish(const BookParagraph &last)
 {
     paragraph(last);
 }
 
-bool DocumentPages::fits(double height) const
+bool BookPages::fits(double height) const
 {
     // A block taller than a whole page starts at the top of one.
     return m_y == 0 || m_y + height <= m_canvas.textHeight() + 1e-6;
 }
 
-double DocumentPages::place(double height)
+double BookPages::place(double height)
 {
     if (m_canvas.beginPage()) {
         m_y = 0;
@@ -114,13 +114,13 @@ double DocumentPages::place(double height)
     return top;
 }
 
-double DocumentPages::rowHeight(const DocumentTable &table, int row) const
+double BookPages::rowHeight(const BookTable &table, int row) const
 {
     const int height = table.row(row).height;
     return height > 0 ? height * kTwip : m_canvas.lineHeight();
 }
 
-double DocumentPages::keptHeight(const DocumentTable &table, int row) const
+double BookPages::keptHeight(const BookTable &table, int row) const
 {
     double height = rowHeight(table, row);
     for (int r = row; continuesBelow(table, r); ++r)
@@ -128,7 +128,7 @@ double DocumentPages::keptHeight(const DocumentTable &table, int row) const
     return height;
 }
 
-double DocumentPages::groupHeight(const DocumentTable &table, int row, int column) const
+double BookPages::groupHeight(const BookTable &table, int row, int column) const
 {
     double height = rowHeight(table, row);
     if (table.cell(row, column).merge != TableCell::Merge::Restart)
@@ -146,7 +146,7 @@ double DocumentPages::groupHeight(const DocumentTable &table, int row, int colum
     return height;
 }
 
-void DocumentPages::drawCellText(const DocumentTable &table, int row, int column, double top)
+void BookPages::drawCellText(const BookTable &table, int row, int column, double top)
 {
     const TableCell &cell = table.cell(row, column);
     const double left = table.cellLeft(row, column) * kTwip;
@@ -175,7 +175,7 @@ void DocumentPages::drawCellText(const DocumentTable &table, int row, int column
 
 // How much of text fits in width on one line: all of it, or up to the last
 // blank that fits, or, for a single long word, the characters that fit.
-qsizetype DocumentPages::fittingLength(QStringView text, double width) const
+qsizetype BookPages::fittingLength(QStringView text, double width) const
 {
     // No glyph of the font is wider than its size: short texts fit unmeasured.
     if (text.isEmpty() || text.size() * kFontSize <= width)

@@ -2,27 +2,27 @@
 
 #include <QString>
 
-class DocumentTable;
-struct DocumentParagraph;
+class BookTable;
+struct BookParagraph;
 
-// Receives the wiring document block by block, in document order, while it
+// Receives the wiring book block by block, in document order, while it
 // is built: a writer turns each block into its output at once, so that no
 // writer ever holds more than the block in hand.
-class DocumentSink
+class BookSink
 {
 public:
-    virtual ~DocumentSink() = default;
+    virtual ~BookSink() = default;
 
-    virtual void paragraph(const DocumentParagraph &paragraph) = 0;
-    virtual void table(const DocumentTable &table) = 0;
+    virtual void paragraph(const BookParagraph &paragraph) = 0;
+    virtual void table(const BookTable &table) = 0;
     // The document's last paragraph; nothing follows it.
-    virtual void finish(const DocumentParagraph &last) = 0;
+    virtual void finish(const BookParagraph &last) = 0;
 };
 
 // A sink that is a file: opened before the first block, committed after
 // the last. Until commit() the target path stays as it was; an output
 // dropped without commit() leaves it so.
-class DocumentOutput : public DocumentSink
+class BookOutput : public BookSink
 {
 public:
     // On failure *error names the file.

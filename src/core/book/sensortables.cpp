@@ -1,8 +1,8 @@
-#include "core/document/sensortables.h"
+#include "core/book/sensortables.h"
 
-#include "core/document/documentbuilder.h"
-#include "core/document/exportsteps.h"
-#include "core/document/sensortemplates.h"
+#include "core/book/bookbuilder.h"
+#include "core/book/exportsteps.h"
+#include "core/book/sensortemplates.h"
 #include "core/project/projectkinds.h"
 
 namespace {
@@ -23,7 +23,7 @@ int overlineWidth(const QString &signal)
 
 } // namespace
 
-SensorTables::SensorTables(DocumentBuilder *document)
+SensorTables::SensorTables(BookBuilder *document)
     : m_document(document)
 {
 }
@@ -89,7 +89,7 @@ bool SensorTables::write(const SensorGroups &groups, ExportSteps *steps, QString
 
 void SensorTables::writeTable(const SensorTemplate &sensor, const QString &designation)
 {
-    DocumentTable &table = m_document->addTable(sensor.contacts.size() + 1, 3);
+    BookTable &table = m_document->addTable(sensor.contacts.size() + 1, 3);
     table.setColumnWidth(0, Twips::fromPoints(60));
     table.setColumnWidth(1, Twips::fromPoints(200));
     table.setColumnWidth(2, Twips::fromPoints(200));

@@ -1,10 +1,10 @@
-#include "core/document/connectortables.h"
+#include "core/book/connectortables.h"
 
-#include "core/document/documentbuilder.h"
-#include "core/document/exportsteps.h"
-#include "core/document/sketchmarks.h"
+#include "core/book/bookbuilder.h"
+#include "core/book/exportsteps.h"
+#include "core/book/sketchmarks.h"
 
-ConnectorTables::ConnectorTables(DocumentBuilder *document, const QString &machineName)
+ConnectorTables::ConnectorTables(BookBuilder *document, const QString &machineName)
     : m_document(document),
       m_machineName(machineName)
 {
@@ -52,7 +52,7 @@ bool ConnectorTables::writeBlock(const BoardSnapshot &board, int index, ExportSt
     // headings only.
     if (rows > 0) {
         const int sketch = connector.isPaint ? 1 : 0;
-        DocumentTable &table = m_document->addTable(rows, sketch + 3);
+        BookTable &table = m_document->addTable(rows, sketch + 3);
         if (sketch) {
             table.setColumnWidth(0, Twips::fromPoints(kSketchWidth));
             table.setLeftBorder(CellBorder::None);
@@ -99,7 +99,7 @@ bool ConnectorTables::breaksAfter(const BoardSnapshot &board, int index, int use
     return board.connectors.at(index + 1).pinCount() + usedLines + connector.pinCount() + 4 > kPageLines;
 }
 
-void ConnectorTables::drawPaintMarks(DocumentTable &table, const Connector &connector, int row)
+void ConnectorTables::drawPaintMarks(BookTable &table, const Connector &connector, int row)
 {
     table.cell(row, 0).lines = SketchMarks::rowLines(connector.pins, row, kSketchWidth, kRowHeight);
     const Pin &pin = connector.pins.at(row);

@@ -4,11 +4,11 @@
 
 #include <QString>
 
-class DocumentBuilder;
-class DocumentTable;
+class BookBuilder;
+class BookTable;
 class ExportSteps;
 
-// The board part of the wiring document: for every connector of every
+// The board part of the wiring book: for every connector of every
 // board two heading lines and a table with one row per pin (pin label,
 // signal, auxiliary text), with the wiring sketch of Paint connectors in
 // an extra column on the left, and the page breaks between them.
@@ -19,7 +19,7 @@ public:
     static constexpr int kRowHeight = 14;    // points
     static constexpr int kSketchWidth = 100; // points
 
-    ConnectorTables(DocumentBuilder *document, const QString &machineName);
+    ConnectorTables(BookBuilder *document, const QString &machineName);
 
     // Writes the blocks of all connectors of one board, making one step
     // per connector and one per pin row. Returns false when the steps say
@@ -36,9 +36,9 @@ public:
 
 private:
     bool writeBlock(const BoardSnapshot &board, int index, ExportSteps *steps);
-    void drawPaintMarks(DocumentTable &table, const Connector &connector, int row);
+    void drawPaintMarks(BookTable &table, const Connector &connector, int row);
 
-    DocumentBuilder *m_document;
+    BookBuilder *m_document;
     QString m_machineName;
     int m_usedLines = 0;
 };

@@ -9,16 +9,16 @@
 
 #include <functional>
 
-class DocumentOutput;
+class BookOutput;
 class ExportSteps;
 
-// The export of the wiring document: board after board, the connector
+// The export of the wiring book: board after board, the connector
 // tables of every board of the project, then the feedback sensor tables,
-// handed block by block to one output (a DocumentFormat's). The run touches nothing but its own arguments,
+// handed block by block to one output (a BookFormat's). The run touches nothing but its own arguments,
 // so a window can run it in a worker thread: it receives each board as a
 // snapshot by value from a callback (which the window answers on its main
 // thread) and reports progress through ExportSteps.
-namespace DocumentExport {
+namespace BookExport {
 
 struct Job
 {
@@ -54,7 +54,7 @@ struct Result
 // Builds the document into output, which the run opens first and commits
 // last; job.targetPath is the output's path. A failed or cancelled run
 // leaves the target path as it was.
-Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps, DocumentOutput *output);
+Result run(const Job &job, const SnapshotCallback &nextBoard, ExportSteps *steps, BookOutput *output);
 
 struct BoardSize
 {
@@ -68,4 +68,4 @@ struct BoardSize
 // maximum is full exactly when a run ends.
 int stepCount(const QVector<BoardSize> &boards, const SensorGroups &sensors);
 
-} // namespace DocumentExport
+} // namespace BookExport
