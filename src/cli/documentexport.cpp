@@ -53,10 +53,9 @@ CliCommand formatExportCommand(const BookFormat &format)
     command.name = QStringLiteral("export-") + format.id;
     command.usage = QStringLiteral("  ") + usageLine + QLatin1Char('\n') + format.commandLineHelp;
     command.needsGuiApplication = format.needsGuiApplication;
-    const BookExportKind kind{ command.name,
-                                   QStringLiteral("Использование: ezh-signals-cli ") + usageLine,
-                                   format.makeOutput,
-                                   {} };
+    const BookExportKind kind{
+        command.name, QStringLiteral("Использование: ezh-signals-cli ") + usageLine, format.makeOutput, {}
+    };
     command.run = [kind](CliContext &context, const QStringList &args) {
         return runDocumentExport(context, args, kind);
     };

@@ -81,7 +81,7 @@ int runExportBtb(CliContext &context, const QStringList &args)
     documents.reportTo(&prompt);
     // The export says everything itself, through the prompt.
     BtbExportRun command(project, documents, prompt, context.settings,
-                             options.add ? BtbExportRun::Add : BtbExportRun::Save);
+                         options.add ? BtbExportRun::Add : BtbExportRun::Save);
     return runProject(context, command, options.outputFile, QString());
 }
 

@@ -70,10 +70,10 @@ int runReprintPdf(CliContext &context, const QStringList &args)
     }
     const QStringList firstPage = ReprintSet::firstPage(comparison, oldFile, files.at(0));
     const BookExportKind kind{ QStringLiteral("export-pdf"), QString::fromUtf8(kUsage),
-                                   [&](const QString &output) -> std::unique_ptr<BookOutput> {
-                                       return std::make_unique<ReprintPdf>(output, firstPage, pages, sensorPage);
-                                   },
-                                   oldInputs };
+                               [&](const QString &output) -> std::unique_ptr<BookOutput> {
+                                   return std::make_unique<ReprintPdf>(output, firstPage, pages, sensorPage);
+                               },
+                               oldInputs };
     return runDocumentExport(context, files, kind);
 }
 

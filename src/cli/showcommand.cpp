@@ -1,9 +1,9 @@
 #include "cli/clicommands.h"
 #include "cli/clicontext.h"
 
+#include "core/book/connectortables.h"
 #include "core/diff/tablesource.h"
 #include "core/doc/signaltable.h"
-#include "core/book/connectortables.h"
 
 namespace {
 

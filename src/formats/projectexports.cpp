@@ -1,7 +1,7 @@
 #include "formats/projectexports.h"
 
-#include "core/btb/btbexportrun.h"
 #include "core/book/bookexportrun.h"
+#include "core/btb/btbexportrun.h"
 #include "core/project/exportinputs.h"
 #include "core/xlsx/xlsxexportrun.h"
 #include "formats/bookformats.h"

@@ -1,10 +1,10 @@
 #include "common/pdftext.h"
 
+#include "core/book/bookexport.h"
+#include "core/book/exportsteps.h"
 #include "core/diff/reprintoutput.h"
 #include "core/diff/sheetdiff.h"
 #include "core/doc/signaltable.h"
-#include "core/book/bookexport.h"
-#include "core/book/exportsteps.h"
 #include "pages/pdfoutput.h"
 
 #include <gtest/gtest.h>
@@ -123,21 +123,19 @@ TEST(SheetPages, ReprintKeepsTheChosenPagesOfTheFullExport)
 
     const QStringList firstPage{ QStringLiteral("Лист изменений"), QStringLiteral("X1/1: A → B") };
     std::unique_ptr<ReprintOutput> reprint;
-    const QStringList chosen =
-            exportPages(tables, dir.filePath(QStringLiteral("chosen.pdf")), [&](BookOutput &pdf) {
-                reprint = std::make_unique<ReprintOutput>(pdf, firstPage, QSet<int>{ 2, 4 }, 0);
-                return reprint.get();
-            });
+    const QStringList chosen = exportPages(tables, dir.filePath(QStringLiteral("chosen.pdf")), [&](BookOutput &pdf) {
+        reprint = std::make_unique<ReprintOutput>(pdf, firstPage, QSet<int>{ 2, 4 }, 0);
+        return reprint.get();
+    });
     ASSERT_EQ(chosen.size(), 3);
     EXPECT_TRUE(chosen[0].contains(QStringLiteral("Лист изменений"))) << chosen[0].toStdString();
     EXPECT_EQ(chosen[1], full[1]);
     EXPECT_EQ(chosen[2], full[3]);
 
-    const QStringList sensors =
-            exportPages(tables, dir.filePath(QStringLiteral("sensors.pdf")), [&](BookOutput &pdf) {
-                reprint = std::make_unique<ReprintOutput>(pdf, firstPage, QSet<int>{ 1 }, 5);
-                return reprint.get();
-            });
+    const QStringList sensors = exportPages(tables, dir.filePath(QStringLiteral("sensors.pdf")), [&](BookOutput &pdf) {
+        reprint = std::make_unique<ReprintOutput>(pdf, firstPage, QSet<int>{ 1 }, 5);
+        return reprint.get();
+    });
     ASSERT_EQ(sensors.size(), 3);
     EXPECT_EQ(sensors[1], full[0]);
     EXPECT_EQ(sensors[2], full[4]);

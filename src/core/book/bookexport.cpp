@@ -1,8 +1,8 @@
 #include "core/book/bookexport.h"
 
-#include "core/book/connectortables.h"
 #include "core/book/bookbuilder.h"
 #include "core/book/booksink.h"
+#include "core/book/connectortables.h"
 #include "core/book/exportsteps.h"
 #include "core/book/sensortables.h"
 #include "core/book/sensortemplates.h"

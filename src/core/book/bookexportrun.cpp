@@ -1,15 +1,14 @@
 #include "core/book/bookexportrun.h"
 
+#include "core/book/booksink.h"
 #include "core/common/documentsource.h"
 #include "core/common/userprompt.h"
 #include "core/doc/signaltable.h"
-#include "core/book/booksink.h"
 #include "core/project/project.h"
 
 #include <QFileInfo>
 
-BookExportRun::BookExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt,
-                                             BookFormat format)
+BookExportRun::BookExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt, BookFormat format)
     : m_project(project),
       m_documents(documents),
       m_prompt(prompt),
@@ -82,8 +81,8 @@ ProjectRun::Result BookExportRun::run(const QString &targetPath, ExportSteps &st
     job.targetPath = targetPath;
     const std::unique_ptr<BookOutput> output = m_format.makeOutput(targetPath);
     const BookExport::Result result = BookExport::run(
-            job, [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); },
-            &steps, output.get());
+            job, [this](BoardSnapshot *snapshot, QString *error) { return takeNextSnapshot(snapshot, error); }, &steps,
+            output.get());
     switch (result.status) {
     case BookExport::Result::Status::Saved:
         return done(result.problems);

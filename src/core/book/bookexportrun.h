@@ -24,8 +24,7 @@ class BookExportRun : public ProjectRun
 {
 public:
     // All references must outlive the command.
-    BookExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt,
-                          BookFormat format = {});
+    BookExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt, BookFormat format = {});
 
     // Takes the project's board walk and opens the document of every
     // board. Returns false when there is nothing to export: a board row

@@ -1,12 +1,12 @@
 #include "core/btb/btbexportrun.h"
 
+#include "core/book/exportsteps.h"
 #include "core/btb/exportboard.h"
 #include "core/btb/inifile.h"
 #include "core/btb/systemdrivers.h"
 #include "core/common/documentsource.h"
 #include "core/common/userprompt.h"
 #include "core/doc/signaltable.h"
-#include "core/book/exportsteps.h"
 #include "core/project/exportinputs.h"
 #include "core/project/project.h"
 #include "core/settings/appsettings.h"
@@ -14,8 +14,8 @@
 #include "core/text/filelock.h"
 #include "core/text/outputpath.h"
 
-BtbExportRun::BtbExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt,
-                                   const AppSettings &settings, Mode mode)
+BtbExportRun::BtbExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt, const AppSettings &settings,
+                           Mode mode)
     : m_project(project),
       m_documents(documents),
       m_prompt(prompt),

@@ -33,7 +33,7 @@ public:
 
     // All references must outlive the command; the settings are copied.
     BtbExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt, const AppSettings &settings,
-                     Mode mode = Save);
+                 Mode mode = Save);
 
     // Takes the project's board walk. Returns false, after the command's
     // message, when there is none (the walk has named a row without file

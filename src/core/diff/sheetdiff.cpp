@@ -2,8 +2,8 @@
 
 #include "core/diff/tablecomparison.h"
 
-#include "core/doc/signaltable.h"
 #include "core/book/connectortables.h"
+#include "core/doc/signaltable.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include "core/diff/btbentrydiff.h"
 #include "core/diff/sheetdiff.h"
 
+#include "core/book/connectortables.h"
 #include "core/doc/signaltable.h"
 #include "core/doc/signaltablefile.h"
-#include "core/book/connectortables.h"
 #include "core/project/boardplacement.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include <QFileInfo>
 
 XlsxExportRun::XlsxExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt,
-                                     const QStringList &inputFiles)
+                             const QStringList &inputFiles)
     : m_project(project),
       m_documents(documents),
       m_prompt(prompt),
@@ -106,8 +106,8 @@ QString XlsxExportRun::doneNote(const QString &targetPath) const
     return QStringLiteral("Книга Excel записана: %1").arg(targetPath);
 }
 
-bool XlsxExportRun::exportDocument(const SignalTable &table, const QString &targetPath,
-                                       const QStringList &inputFiles, QString *error)
+bool XlsxExportRun::exportDocument(const SignalTable &table, const QString &targetPath, const QStringList &inputFiles,
+                                   QString *error)
 {
     if (!checkOutputPath(targetPath, inputFiles, error))
         return false;

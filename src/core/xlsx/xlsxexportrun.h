@@ -19,8 +19,7 @@ class XlsxExportRun : public ProjectRun
 public:
     // All references must outlive the command. inputFiles are the files the
     // target must not be (checkOutputPath).
-    XlsxExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt,
-                      const QStringList &inputFiles = {});
+    XlsxExportRun(Project &project, DocumentSource &documents, UserPrompt &prompt, const QStringList &inputFiles = {});
 
     // Takes the board walk and opens every board's document. Returns false
     // when there is nothing to export: a row without file name (after the

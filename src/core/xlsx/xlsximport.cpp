@@ -1,12 +1,12 @@
 #include "core/xlsx/xlsximport.h"
 
+#include "core/book/exportsteps.h"
 #include "core/btb/exportboard.h"
 #include "core/btb/inifile.h"
 #include "core/diff/pindiff.h"
 #include "core/diff/tablecomparison.h"
 #include "core/diff/tablesource.h"
 #include "core/doc/signaltablefile.h"
-#include "core/book/exportsteps.h"
 #include "core/project/project.h"
 #include "core/text/fileidentity.h"
 #include "core/xlsx/workbook.h"

@@ -6,10 +6,10 @@
 #include "ui/diff/documentcomparison.h"
 #include "ui/diff/projectchanges.h"
 
-#include "core/diff/reprintoutput.h"
-#include "core/diff/reprintset.h"
 #include "core/book/bookexportrun.h"
 #include "core/book/exportsteps.h"
+#include "core/diff/reprintoutput.h"
+#include "core/diff/reprintset.h"
 #include "core/project/exportinputs.h"
 #include "core/project/project.h"
 #include "pages/pdfformat.h"

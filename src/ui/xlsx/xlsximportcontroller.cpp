@@ -45,8 +45,8 @@ private:
 
 } // namespace
 
-XlsxImportController::XlsxImportController(DocumentManager &documents, const Project &project,
-                                           ExportProgressBar *bar, QObject *parent)
+XlsxImportController::XlsxImportController(DocumentManager &documents, const Project &project, ExportProgressBar *bar,
+                                           QObject *parent)
     : QObject(parent),
       m_documents(documents),
       m_project(project),

@@ -2,9 +2,9 @@
 
 #include "common/memorydocuments.h"
 #include "common/recordingprompt.h"
-#include "core/doc/signaltable.h"
 #include "core/book/bookexportrun.h"
 #include "core/book/exportsteps.h"
+#include "core/doc/signaltable.h"
 #include "core/project/project.h"
 #include "core/word/docxpackage.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/memorydocuments.h"
 #include "common/recordingprompt.h"
-#include "core/doc/signaltable.h"
 #include "core/book/exportsteps.h"
+#include "core/doc/signaltable.h"
 #include "core/project/project.h"
 #include "core/xlsx/workbookwriter.h"
 #include "core/xlsx/xlsxexportrun.h"
