@@ -90,7 +90,8 @@ public:
     // and the user would not open it read-only (no view appears then).
     TableDocument *openDocument(const QString &fileName);
     // The open document of this file (documentOf); else the file opened now
-    // if it exists and its name contains ".st"; else nullptr. A file that
+    // if it exists and its name is a table's (TableFiles::isTableToRead);
+    // else nullptr. A file that
     // cannot be read is reported, gets no document, and *readFailed (may be
     // nullptr) says so: a command that asked ends there. So does a file
     // that another program holds when the user would not open it read-only.
