@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -976,10 +977,15 @@ void TestMainForm::settingsSurviveRestart()
 
 void TestMainForm::settingsDialogReopensWhereItWasLeft()
 {
+    // Near the screen's corner, so that the dialog fits where it was left
+    // whatever its size with the system's fonts (a dialog that would leave
+    // the screen is moved back onto it).
+    QPoint leftAt;
     {
         auto window = makeWindow(false);
-        m_aboutAnswer = [](SettingsDialog *box) {
-            box->move(120, 130);
+        m_aboutAnswer = [&leftAt](SettingsDialog *box) {
+            leftAt = box->screen()->availableGeometry().topLeft() + QPoint(20, 30);
+            box->move(leftAt);
             box->reject();
             return box->result();
         };
@@ -998,7 +1004,7 @@ void TestMainForm::settingsDialogReopensWhereItWasLeft()
         return box->result();
     };
     window->actions().settingsAction->trigger();
-    QCOMPARE(shownAt, QPoint(120, 130));
+    QCOMPARE(shownAt, leftAt);
 }
 
 // Without a settings file the window keeps its settings in the per-user
